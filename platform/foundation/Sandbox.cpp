@@ -1,0 +1,91 @@
+#include "platform/foundation/Sandbox.h"
+
+#include "platform/BuildConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+QMutex homeLock;
+QString homeOverride;
+
+QString defaultHome()
+{
+    const QString env = qEnvironmentVariable("BRIGHTWICK_HOME");
+    if (!env.isEmpty())
+        return QDir::cleanPath(QDir(env).absolutePath());
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/brightwick/home");
+}
+
+QString under(const QString &relative)
+{
+    return Sandbox::home() + QLatin1Char('/') + relative;
+}
+
+} // namespace
+
+QString Sandbox::home()
+{
+    QMutexLocker locker(&homeLock);
+    if (homeOverride.isEmpty())
+        homeOverride = defaultHome();
+    return homeOverride;
+}
+
+void Sandbox::setHome(const QString &path)
+{
+    QMutexLocker locker(&homeLock);
+    homeOverride = QDir::cleanPath(QDir(path).absolutePath());
+}
+
+QString Sandbox::documents() { return under(QStringLiteral("Documents")); }
+QString Sandbox::library() { return under(QStringLiteral("Library")); }
+QString Sandbox::caches() { return under(QStringLiteral("Library/Caches")); }
+QString Sandbox::preferences() { return under(QStringLiteral("Library/Preferences")); }
+QString Sandbox::privateDocuments() { return under(QStringLiteral("Library/Private Documents")); }
+QString Sandbox::tmp() { return under(QStringLiteral("tmp")); }
+
+void Sandbox::ensureLayout()
+{
+    for (const QString &dir : {documents(), caches(), preferences(), privateDocuments(), tmp()})
+        QDir().mkpath(dir);
+}
+
+QString Bundle::resourcesDir()
+{
+    const QString env = qEnvironmentVariable("BRIGHTWICK_RESOURCES");
+    if (!env.isEmpty())
+        return env;
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/resources");
+        if (QFileInfo(beside).isDir())
+            return beside;
+    }
+    return QStringLiteral(BW_SOURCE_DIR "/resources");
+}
+
+QString Bundle::pathForResource(const QString &name, const QString &ext)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("..")))
+        return {};
+    QString file = name;
+    if (!ext.isEmpty() && !name.endsWith(QLatin1Char('.') + ext))
+        file += QLatin1Char('.') + ext;
+    const QString path = resourcesDir() + QLatin1Char('/') + file;
+    if (QFileInfo::exists(path))
+        return path;
+    // Artwork lives in resources/images; data files at the top.
+    const QString image = resourcesDir() + QStringLiteral("/images/") + file;
+    return QFileInfo::exists(image) ? image : QString();
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The app's home folder, laid out like a phone app's sandbox:
+//   Documents, Library/Caches, Library/Preferences, Library/Private Documents, tmp.
+// BRIGHTWICK_HOME moves it; tests give each run (or test) its own with setHome().
+class Sandbox {
+public:
+    static QString home();
+    static void setHome(const QString &path);
+
+    static QString documents();
+    static QString library();
+    static QString caches();
+    static QString preferences();
+    static QString privateDocuments();
+    static QString tmp();
+
+    // Creates the standard folders under home() when missing.
+    static void ensureLayout();
+};
+
+// Read-only resources shipped with the app (resources/ in the source tree).
+class Bundle {
+public:
+    static QString resourcesDir();
+    // Path of "<name>.<ext>" (ext may be empty, or already part of name); empty when missing.
+    static QString pathForResource(const QString &name, const QString &ext = {});
+};
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// gtest main for every test executable: a QApplication on the offscreen platform,
+// a private runtime folder and sandbox home per run, and a loud failure when no
+// Chinese font is installed (every Chinese glyph would render as a box).
+#include "support/TestSupport.h"
+
+#include "platform/foundation/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/bw-runtime-XXXXXX"));
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    }
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bw-home-XXXXXX"));
+    qputenv("BRIGHTWICK_HOME", home.path().toUtf8());
+    platform::Sandbox::setHome(home.path());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brightwick-tests"));
+
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) {
+        std::fprintf(stderr, "No Simplified Chinese font is installed (install fonts-wqy-microhei).\n");
+        return 2;
+    }
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

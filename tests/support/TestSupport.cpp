@@ -1,0 +1,82 @@
+#include "support/TestSupport.h"
+
+#include "platform/foundation/Sandbox.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QPixmap>
+#include <QThread>
+#include <QWidget>
+
+namespace testsupport {
+
+bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void spin(std::chrono::milliseconds duration)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (timer.elapsed() < duration.count())
+            QThread::msleep(1);
+    } while (timer.elapsed() < duration.count());
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    if (!widget)
+        return;
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+QString screenshot(QWidget *widget, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("BRIGHTWICK_SCREENSHOTS");
+    if (dir.isEmpty() || !widget)
+        return {};
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    return widget->grab().save(path) ? path : QString();
+}
+
+QString fixturePath(const QString &relative)
+{
+    QString root = qEnvironmentVariable("BRIGHTWICK_SOURCE_DIR");
+    if (root.isEmpty())
+        root = QStringLiteral(BW_TEST_SOURCE_DIR);
+    return root + QStringLiteral("/tests/fixtures/") + relative;
+}
+
+void SandboxTest::SetUp()
+{
+    m_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/bw-test-home-XXXXXX"));
+    ASSERT_TRUE(m_home->isValid());
+    platform::Sandbox::setHome(m_home->path());
+    platform::Sandbox::ensureLayout();
+}
+
+void SandboxTest::TearDown()
+{
+    m_home.reset();
+}
+
+} // namespace testsupport

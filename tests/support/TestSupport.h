@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace testsupport {
+
+// Runs the event loop until `condition` holds or `timeout` passes; returns the condition.
+bool waitFor(const std::function<bool()> &condition,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// Runs the event loop for `duration` (timers, queued calls, network replies).
+void spin(std::chrono::milliseconds duration = std::chrono::milliseconds(0));
+
+// Types text (Chinese included) into the focused or given widget through an input-method
+// commit, the way a phone keyboard delivers it (QTest::keyClicks aborts on CJK text).
+void typeText(QWidget *widget, const QString &text);
+
+// Saves a PNG of the widget into $BRIGHTWICK_SCREENSHOTS/<name>.png when that is set.
+// Returns the path written, or an empty string.
+QString screenshot(QWidget *widget, const QString &name);
+
+// Path of a file under tests/fixtures.
+QString fixturePath(const QString &relative);
+
+// A fresh sandbox home for each test: Documents, Library/Caches, ... all empty.
+class SandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString homePath() const { return m_home ? m_home->path() : QString(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+} // namespace testsupport
