@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace platform {
+
+// Apple's XML property-list format. Dictionaries become QVariantMap, arrays QVariantList,
+// and back; strings, integers, reals, booleans, dates (QDateTime, UTC) and data
+// (QByteArray) map to their plist types. Values a property list cannot hold (null or
+// invalid variants, and anything else with no plist form) are left out wherever they
+// sit, so saving a decoded JSON reply never fails because of a null inside it.
+class Plist {
+public:
+    static QVariant parse(const QByteArray &xml, bool *ok = nullptr);
+    // Empty when the value itself has no plist form.
+    static QByteArray serialize(const QVariant &value);
+
+    static QVariant read(const QString &path, bool *ok = nullptr);
+    // Replaces the file atomically: readers see the old file or the new one, never a
+    // part. Does not create missing folders; returns false when nothing was written.
+    static bool write(const QString &path, const QVariant &value);
+};
+
+} // namespace platform

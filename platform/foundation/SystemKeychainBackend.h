@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/foundation/KeychainBackend.h"
+#include "platform/foundation/MemoryKeychainBackend.h"
+
+#include <QMutex>
+
+#include <atomic>
+
+namespace platform {
+
+// The system keychain (qtkeychain: the secret service on Linux). Each call waits for its
+// job. When no secret service answers, the items live in memory for the rest of the run
+// and one notice says so on the console; a secret is never written anywhere in the clear.
+class SystemKeychainBackend : public KeychainBackend {
+public:
+    explicit SystemKeychainBackend(const QString &serviceName);
+
+    KeychainStatus load(const QString &key, KeychainRecord *record) override;
+    KeychainStatus store(const QString &key, const KeychainRecord &record) override;
+    KeychainStatus remove(const QString &key) override;
+
+    bool isRunOnly() const { return m_runOnly.load(); }
+
+private:
+    enum class Outcome { Ok, NotFound, Unavailable, Failed };
+    struct JobResult {
+        Outcome outcome = Outcome::Failed;
+        QByteArray data;
+    };
+    enum class Op { Read, Write, Delete };
+
+    JobResult run(Op op, const QString &key, const QByteArray &data = {});
+    // Switches to the run-only store on the first unavailable answer; true when switched.
+    bool fallBackIfUnavailable(Outcome outcome);
+    static KeychainStatus statusOf(Outcome outcome);
+
+    QString m_serviceName;
+    std::atomic<bool> m_runOnly{false};
+    MemoryKeychainBackend m_runStore;
+    QMutex m_noticeLock;
+};
+
+} // namespace platform
