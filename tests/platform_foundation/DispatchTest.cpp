@@ -1,0 +1,171 @@
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Timer.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using platform::Dispatch;
+using platform::Timer;
+
+TEST(DispatchTest, MainQueueRunsLaterAndInOrder)
+{
+    QList<int> order;
+    for (int i = 0; i < 50; ++i)
+        Dispatch::main([&order, i] { order << i; });
+    EXPECT_TRUE(order.isEmpty()) << "queued, never run inline";
+    ASSERT_TRUE(testsupport::waitFor([&] { return order.size() == 50; }));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(order[i], i);
+}
+
+TEST(DispatchTest, BackgroundWorkHandsItsResultToTheMainThread)
+{
+    QThread *worker = nullptr;
+    QThread *resultThread = nullptr;
+    QList<int> order;
+    Dispatch::background([&] {
+        worker = QThread::currentThread();
+        for (int i = 0; i < 20; ++i)
+            Dispatch::main([&order, &resultThread, i] {
+                resultThread = QThread::currentThread();
+                order << i;
+            });
+    });
+    ASSERT_TRUE(testsupport::waitFor([&] { return order.size() == 20; }));
+    EXPECT_NE(worker, QCoreApplication::instance()->thread());
+    EXPECT_EQ(resultThread, QCoreApplication::instance()->thread());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(order[i], i);
+    EXPECT_TRUE(Dispatch::isMainThread());
+    std::atomic<bool> offMain{true};
+    std::thread([&] { offMain = !Dispatch::isMainThread(); }).join();
+    EXPECT_TRUE(offMain);
+}
+
+TEST(DispatchTest, WorkForADestroyedContextIsDropped)
+{
+    int runs = 0;
+    auto context = std::make_unique<QObject>();
+    Dispatch::main(context.get(), [&] { ++runs; });
+    Dispatch::after(0, context.get(), [&] { ++runs; });
+    context.reset();
+    QObject alive;
+    bool ran = false;
+    Dispatch::after(1, &alive, [&] { ran = true; });
+    ASSERT_TRUE(testsupport::waitFor([&] { return ran; }));
+    testsupport::spin();
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(DispatchTest, DelayedWorkRunsOnTheMainThreadByDelay)
+{
+    QStringList order;
+    QThread *thread = nullptr;
+    Dispatch::after(60, nullptr, [&] { order << QStringLiteral("late"); });
+    std::thread([&] {
+        Dispatch::after(5, nullptr, [&] {
+            thread = QThread::currentThread();
+            order << QStringLiteral("early");
+        });
+    }).join();
+    ASSERT_TRUE(testsupport::waitFor([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("early"), QStringLiteral("late")}));
+    EXPECT_EQ(thread, QCoreApplication::instance()->thread());
+}
+
+TEST(DispatchTest, HighPriorityStartsBeforeLowWhenThePoolIsBusy)
+{
+    const int threads = qMax(4, QThread::idealThreadCount());
+    QSemaphore started, release;
+    for (int i = 0; i < threads; ++i)
+        Dispatch::background([&] {
+            started.release();
+            release.acquire();
+        });
+    ASSERT_TRUE(testsupport::waitFor([&] { return started.available() == threads; }));
+
+    QMutex lock;
+    QStringList order;
+    QSemaphore done;
+    auto record = [&](const QString &tag) {
+        return [&, tag] {
+            QMutexLocker locker(&lock);
+            order << tag;
+            done.release();
+        };
+    };
+    Dispatch::background(record(QStringLiteral("low")), Dispatch::Priority::Low);
+    Dispatch::background(record(QStringLiteral("default")));
+    Dispatch::background(record(QStringLiteral("high")), Dispatch::Priority::High);
+    // Free one pool thread: it runs the queued work one by one, highest first.
+    release.release(1);
+    ASSERT_TRUE(done.tryAcquire(3, 10000));
+    release.release(threads - 1);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("high"), QStringLiteral("default"), QStringLiteral("low")}));
+}
+
+TEST(TimerTest, SingleShotFiresOnceAndIsSpent)
+{
+    QObject owner;
+    int fired = 0;
+    Timer *timer = Timer::scheduled(0.01, false, [&] { ++fired; }, &owner);
+    EXPECT_TRUE(timer->isValid());
+    ASSERT_TRUE(testsupport::waitFor([&] { return fired == 1; }));
+    EXPECT_FALSE(timer->isValid());
+    timer->start();
+    timer->fire();
+    testsupport::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(TimerTest, RepeatingTimerTicksUntilInvalidated)
+{
+    QObject owner;
+    int ticks = 0;
+    QThread *thread = nullptr;
+    Timer *timer = nullptr;
+    timer = Timer::scheduled(0.005, true, [&] {
+        thread = QThread::currentThread();
+        if (++ticks == 3)
+            timer->invalidate();
+    }, &owner);
+    ASSERT_TRUE(testsupport::waitFor([&] { return ticks >= 3; }));
+    testsupport::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_FALSE(timer->isRunning());
+    EXPECT_EQ(thread, QCoreApplication::instance()->thread());
+}
+
+TEST(TimerTest, TimerNeverFiresAfterInvalidationOrItsOwnerIsGone)
+{
+    int fired = 0;
+    auto owner = std::make_unique<QObject>();
+    Timer::scheduled(0.001, true, [&] { ++fired; }, owner.get());
+    Timer *stopped = Timer::scheduled(0.001, false, [&] { ++fired; }, nullptr);
+    stopped->invalidate();
+    owner.reset();
+    testsupport::spin(std::chrono::milliseconds(50));
+    delete stopped;
+    EXPECT_EQ(fired, 0);
+}
+
+TEST(TimerTest, ActionMayDeleteItsOwnTimer)
+{
+    auto owner = std::make_unique<QObject>();
+    int fired = 0;
+    Timer::scheduled(0.001, true, [&] {
+        ++fired;
+        owner.reset();
+    }, owner.get());
+    ASSERT_TRUE(testsupport::waitFor([&] { return fired == 1; }));
+    testsupport::spin(std::chrono::milliseconds(30));
+    EXPECT_EQ(fired, 1);
+}
