@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Generates the emoji code tables and the per-block emoji accessor classes.
+
+Inputs (Debian package unicode-data, needed only when regenerating):
+  /usr/share/unicode/UnicodeData.txt        character names
+  /usr/share/unicode/emoji/emoji-test.txt   Unicode's emoji groups
+
+Outputs (committed):
+  resources/Emoji<Group>.plist     code -> code point, one per group
+  resources/ToEmoji<Group>.plist   emoji text -> code, one per group
+  widgets/Emoji{Emoticons,Pictographs,Transport,MapSymbols}.{h,cpp}
+
+Codes are the group's prefix and a three-digit number, counted from 001 in the order the
+blocks are listed (emoticons, pictographs, transport, map symbols), ascending within each. Existing server texts carry these codes, so a
+regeneration must keep every group's membership and order: append, never renumber.
+"""
+
+import keyword
+import os
+import plistlib
+import re
+import sys
+
+import genargs
+
+# The four blocks, their code point ranges (inclusive, ascending) and their filter names.
+BLOCKS = [
+    ("EmojiEmoticons", "allEmoticonsInDict", [(0x1F600, 0x1F640), (0x1F645, 0x1F64F)]),
+    ("EmojiPictographs", "allPictographsInDict", [
+        (0x1F300, 0x1F320), (0x1F330, 0x1F335), (0x1F337, 0x1F37C), (0x1F380, 0x1F393),
+        (0x1F3A0, 0x1F3C4), (0x1F3C6, 0x1F3CA), (0x1F3E0, 0x1F3F0),
+        (0x1F400, 0x1F43E), (0x1F440, 0x1F440), (0x1F442, 0x1F4F7), (0x1F4F9, 0x1F4FC),
+        (0x1F500, 0x1F53D), (0x1F540, 0x1F543), (0x1F550, 0x1F567), (0x1F5FB, 0x1F5FF)]),
+    ("EmojiTransport", "allTransportInDict", [(0x1F680, 0x1F6A4)]),
+    ("EmojiMapSymbols", "allMapSymbolsInDict", [(0x1F6A5, 0x1F6C5)]),
+]
+EXPECTED_COUNTS = {"EmojiEmoticons": 76, "EmojiPictographs": 533, "EmojiTransport": 37,
+                   "EmojiMapSymbols": 33}
+
+# Table name suffix and code prefix of each group, in the order the encode tables merge.
+GROUPS = [("Face", "f"), ("Flower", "fl"), ("Status", "st"), ("Symbol", "s"), ("Meal", "m")]
+
+# Accessor names the naming rule must produce (a check that the rule is applied as meant).
+NAME_CHECKS = {
+    0x1F600: "grinningFace", 0x1F602: "faceWithTearsOfJoy", 0x1F648: "seeNoEvilMonkey",
+    0x1F300: "cyclone", 0x1F383: "jackOLantern", 0x1F455: "tShirt",
+    0x1F567: "clockFaceTwelveThirty", 0x1F5FF: "moyai", 0x1F680: "rocket",
+    0x1F6A4: "speedboat", 0x1F6A5: "horizontalTrafficLight", 0x1F6C5: "leftLuggage",
+}
+
+CPP_KEYWORDS = {"new", "delete", "class", "default", "register", "switch", "case", "for",
+                "while", "do", "if", "else", "return", "union", "template", "this", "signals",
+                "slots", "emit", "foreach"}
+
+
+def code_points(ranges):
+    for first, last in ranges:
+        yield from range(first, last + 1)
+
+
+def read_names(path):
+    names = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split(";")
+            names[int(fields[0], 16)] = fields[1]
+    return names
+
+
+def read_emoji_groups(path):
+    """Unicode's emoji group of each single-character emoji (its bare or VS16 form)."""
+    groups = {}
+    group = subgroup = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("# group:"):
+                group = line.split(":", 1)[1].strip()
+            elif line.startswith("# subgroup:"):
+                subgroup = line.split(":", 1)[1].strip()
+            elif line.strip() and not line.startswith("#"):
+                seq = line.split(";")[0].split()
+                if len(seq) == 1 or (len(seq) == 2 and seq[1] == "FE0F"):
+                    groups.setdefault(int(seq[0], 16), (group, subgroup))
+    return groups
+
+
+def accessor_name(unicode_name):
+    if not re.fullmatch(r"[A-Z0-9][A-Z0-9 \-]*", unicode_name):
+        raise SystemExit(f"unexpected character name {unicode_name!r}")
+    words = [w for w in re.split(r"[ \-]", unicode_name.lower()) if w]
+    name = words[0] + "".join(w[0].upper() + w[1:] for w in words[1:])
+    if name in CPP_KEYWORDS or keyword.iskeyword(name) or name[0].isdigit():
+        raise SystemExit(f"accessor name {name!r} is not a usable identifier")
+    return name
+
+
+def group_of(cp, emoji_groups):
+    """Faces and people; plants; food and drink; symbols; everything else is status.
+
+    Characters that Unicode does not list as emoji (the religious crosses U+1F540..U+1F543)
+    are symbols.
+    """
+    group, subgroup = emoji_groups.get(cp, ("Symbols", None))
+    if group in ("Smileys & Emotion", "People & Body"):
+        return "Face"
+    if group == "Animals & Nature" and subgroup.startswith("plant-"):
+        return "Flower"
+    if group == "Food & Drink":
+        return "Meal"
+    if group == "Symbols":
+        return "Symbol"
+    return "Status"
+
+
+def write_plist(path, table):
+    with open(path, "wb") as f:
+        plistlib.dump(table, f, fmt=plistlib.FMT_XML, sort_keys=True)
+
+
+def cpp_literal(cp):
+    return f'QStringLiteral("\\U{cp:08X}")'
+
+
+def write_block_class(widgets, cls, filter_name, ranges, names):
+    banner = ("// Generated by tools/gen/gen_emoji_tables.py from Unicode's character names.\n"
+              "// Do not edit: change the generator and run it again.\n")
+    header = [banner, "#pragma once\n",
+              '#include "widgets/EmojiCodeTables.h"\n',
+              "#include <QString>", "#include <QStringList>\n",
+              f"// The emoji of one Unicode block, one accessor per character, named after its",
+              f"// Unicode name.",
+              f"class {cls} {{",
+              "public:",
+              f"    {cls}() = delete;\n",
+              "    // The emoji of this block, ascending by code point, that `dict` has as keys.",
+              f"    static QStringList {filter_name}(const EmojiDictionary &dict);\n"]
+    source = [banner, f'#include "widgets/{cls}.h"\n',
+              '#include "widgets/EmojiBlockFilter.h"\n',
+              "#include <array>\n",
+              "namespace {\n",
+              f"constexpr std::array<EmojiBlockFilter::Range, {len(ranges)}> kRanges{{{{"]
+    for first, last in ranges:
+        source.append(f"    {{0x{first:X}, 0x{last:X}}},")
+    source += ["}};\n", "} // namespace\n",
+               f"QStringList {cls}::{filter_name}(const EmojiDictionary &dict)",
+               "{", "    return EmojiBlockFilter::emojiInDict(kRanges, dict);", "}\n"]
+    for cp in code_points(ranges):
+        name = accessor_name(names[cp])
+        header.append(f"    static QString {name}(); // U+{cp:X}")
+        source.append(f"QString {cls}::{name}() {{ return {cpp_literal(cp)}; }}")
+    header += ["};"]
+    with open(os.path.join(widgets, cls + ".h"), "w", encoding="utf-8") as f:
+        f.write("\n".join(header) + "\n")
+    with open(os.path.join(widgets, cls + ".cpp"), "w", encoding="utf-8") as f:
+        f.write("\n".join(source) + "\n")
+
+
+def main():
+    args = genargs.parse(__doc__)
+
+    names = read_names(os.path.join(args.unicode_dir, "UnicodeData.txt"))
+    emoji_groups = read_emoji_groups(os.path.join(args.unicode_dir, "emoji", "emoji-test.txt"))
+
+    all_cps = []
+    for cls, _, ranges in BLOCKS:
+        cps = list(code_points(ranges))
+        if len(cps) != EXPECTED_COUNTS[cls]:
+            raise SystemExit(f"{cls}: {len(cps)} emoji, expected {EXPECTED_COUNTS[cls]}")
+        all_cps += cps
+    for cp, expected in NAME_CHECKS.items():
+        if accessor_name(names[cp]) != expected:
+            raise SystemExit(f"U+{cp:X} names {accessor_name(names[cp])}, expected {expected}")
+    seen = {}
+    for cp in all_cps:
+        name = accessor_name(names[cp])
+        if name in seen:
+            raise SystemExit(f"U+{cp:X} and U+{seen[name]:X} share the name {name}")
+        seen[name] = cp
+
+    members = {g: [] for g, _ in GROUPS}
+    for cp in all_cps:
+        members[group_of(cp, emoji_groups)].append(cp)
+
+    resources = os.path.join(args.root, "resources")
+    for group, prefix in GROUPS:
+        decode = {}
+        encode = {}
+        for number, cp in enumerate(members[group], start=1):
+            code = f"{prefix}{number:03d}"
+            decode[code] = cp
+            encode[chr(cp)] = code
+        write_plist(os.path.join(resources, f"Emoji{group}.plist"), decode)
+        write_plist(os.path.join(resources, f"ToEmoji{group}.plist"), encode)
+
+    widgets = os.path.join(args.root, "widgets")
+    for cls, filter_name, ranges in BLOCKS:
+        write_block_class(widgets, cls, filter_name, ranges, names)
+
+    print(", ".join(f"{g} {len(members[g])}" for g, _ in GROUPS), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
