@@ -1,0 +1,93 @@
+#include "platform/net/HttpBody.h"
+
+#include <QRandomGenerator>
+
+namespace platform {
+
+namespace {
+
+bool unreserved(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+        || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+void appendPartHeader(QByteArray &body, const QByteArray &boundary, const QByteArray &disposition,
+                      const QByteArray &contentType)
+{
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; " + disposition + "\r\n";
+    if (!contentType.isEmpty())
+        body += "Content-Type: " + contentType + "\r\n";
+    body += "\r\n";
+}
+
+} // namespace
+
+QByteArray HttpBody::percentEncode(const QString &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() * 3);
+    for (const char c : utf8) {
+        if (unreserved(c)) {
+            out += c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+QByteArray HttpBody::urlEncodedForm(const HttpFormFields &fields)
+{
+    QByteArray out;
+    for (const auto &[name, value] : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += percentEncode(name) + '=' + percentEncode(value);
+    }
+    return out;
+}
+
+QByteArray HttpBody::multipart(const HttpFormFields &fields, const QList<HttpFilePart> &files,
+                               const QByteArray &boundary)
+{
+    QByteArray body;
+    for (const auto &[name, value] : fields) {
+        appendPartHeader(body, boundary, "name=\"" + name.toUtf8() + '"', {});
+        body += value.toUtf8() + "\r\n";
+    }
+    for (const HttpFilePart &file : files) {
+        const QByteArray type = file.contentType.isEmpty() ? QByteArray("application/octet-stream")
+                                                           : file.contentType.toUtf8();
+        appendPartHeader(body, boundary,
+                         "name=\"" + file.partName.toUtf8() + "\"; filename=\"" + file.fileName.toUtf8() + '"',
+                         type);
+        body += file.data + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return body;
+}
+
+QByteArray HttpBody::boundaryFor(const HttpFormFields &fields, const QList<HttpFilePart> &files)
+{
+    for (;;) {
+        const QByteArray boundary = "Boundary-"
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        bool clash = false;
+        for (const auto &field : fields)
+            clash = clash || field.second.toUtf8().contains(boundary);
+        for (const auto &file : files)
+            clash = clash || file.data.contains(boundary);
+        if (!clash)
+            return boundary;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,528 @@
+#include "platform/net/HttpRequest.h"
+
+#include "platform/net/HttpQueue.h"
+#include "platform/net/NetworkActivityIndicator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QThread>
+
+namespace platform {
+
+namespace {
+
+bool onMainThread()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+QNetworkAccessManager &manager()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared)
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    return *shared;
+}
+
+bool sameName(const QByteArray &a, const QByteArray &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Qt reports an HTTP error status (404, 500, 400 ...) as a reply error too; those are
+// answers from the server, not transport failures.
+bool isTransportFailure(QNetworkReply::NetworkError error, int status)
+{
+    if (error == QNetworkReply::NoError)
+        return status <= 0;
+    if (status <= 0)
+        return true;
+    return error < 200 || error == QNetworkReply::ProtocolUnknownError
+        || error == QNetworkReply::ProtocolFailure;
+}
+
+HttpError errorKind(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return HttpError::ConnectionRefused;
+    case QNetworkReply::HostNotFoundError: return HttpError::HostNotFound;
+    case QNetworkReply::TimeoutError: return HttpError::Timeout;
+    case QNetworkReply::OperationCanceledError: return HttpError::Cancelled;
+    case QNetworkReply::RemoteHostClosedError: return HttpError::ConnectionClosed;
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolUnknownError: return HttpError::InvalidReply;
+    default: return HttpError::Other;
+    }
+}
+
+qint64 totalFromContentRange(const QByteArray &value)
+{
+    // "bytes 100-199/5000"
+    const qsizetype slash = value.lastIndexOf('/');
+    if (slash < 0)
+        return -1;
+    bool ok = false;
+    const qint64 total = value.mid(slash + 1).trimmed().toLongLong(&ok);
+    return ok ? total : -1;
+}
+
+} // namespace
+
+std::shared_ptr<HttpRequest> HttpRequest::create(const QUrl &url)
+{
+    std::shared_ptr<HttpRequest> request(new HttpRequest(url));
+    QCoreApplication *app = QCoreApplication::instance();
+    // Replies and timers live on the main thread, whoever builds the request.
+    if (app && !onMainThread())
+        request->moveToThread(app->thread());
+    return request;
+}
+
+HttpRequest::HttpRequest(const QUrl &url)
+    : m_url(url)
+{
+    m_timer.setParent(this);
+    m_file.setParent(this);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        abortTransfer();
+        fail(HttpError::Timeout, QStringLiteral("The request timed out"));
+    });
+}
+
+HttpRequest::~HttpRequest()
+{
+    if (m_reply) {
+        disconnect(m_reply, nullptr, this, nullptr);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    if (m_state == State::Running)
+        NetworkActivityIndicator::shared().requestEnded();
+}
+
+QByteArray HttpRequest::effectiveMethod() const
+{
+    const QByteArray method = m_method.isEmpty() ? QByteArray("GET") : m_method.toUpper();
+    const bool carriesBody = !m_body.isEmpty() || !m_fields.isEmpty() || !m_files.isEmpty();
+    return method == "GET" && carriesBody ? QByteArray("POST") : method;
+}
+
+void HttpRequest::setHeader(const QByteArray &name, const QByteArray &value)
+{
+    m_headers.removeIf([&name](const auto &h) { return sameName(h.first, name); });
+    m_headers.append({name, value});
+}
+
+QByteArray HttpRequest::header(const QByteArray &name) const
+{
+    for (const auto &h : m_headers) {
+        if (sameName(h.first, name))
+            return h.second;
+    }
+    return {};
+}
+
+void HttpRequest::addFormField(const QString &name, const QString &value)
+{
+    m_fields.append({name, value});
+}
+
+void HttpRequest::setFormField(const QString &name, const QString &value)
+{
+    for (auto &field : m_fields) {
+        if (field.first == name) {
+            field.second = value;
+            return;
+        }
+    }
+    addFormField(name, value);
+}
+
+void HttpRequest::addFile(const QByteArray &data, const QString &fileName, const QString &contentType,
+                          const QString &partName)
+{
+    m_files.append({data, fileName, contentType, partName});
+}
+
+void HttpRequest::setOwner(QObject *owner)
+{
+    disconnect(m_ownerWatch);
+    m_owner = owner;
+    m_ownerAddress = owner;
+    if (owner) {
+        m_ownerWatch = connect(owner, &QObject::destroyed, this, [this] {
+            if (!isEnded())
+                clearCallbacksAndCancel();
+        });
+    }
+}
+
+QString HttpRequest::temporaryFileDownloadPath() const
+{
+    if (!m_temporary.isEmpty() || m_destination.isEmpty())
+        return m_temporary;
+    return m_destination + QStringLiteral(".download");
+}
+
+void HttpRequest::clearCallbacks()
+{
+    m_started = nullptr;
+    m_finished = nullptr;
+    m_failed = nullptr;
+    m_cancelled = nullptr;
+    m_bytesReceived = nullptr;
+    m_totalLength = nullptr;
+}
+
+void HttpRequest::startAsynchronous()
+{
+    HttpQueue::shared().add(shared_from_this());
+}
+
+bool HttpRequest::startSynchronous()
+{
+    if (!onMainThread()) {
+        bool finished = false;
+        QMetaObject::invokeMethod(this, [this, &finished] { finished = startSynchronous(); },
+                                  Qt::BlockingQueuedConnection);
+        return finished;
+    }
+    if (m_state != State::Ready)
+        return m_state == State::Finished;
+    const auto self = shared_from_this();
+    QEventLoop loop;
+    connect(this, &HttpRequest::ended, &loop, &QEventLoop::quit);
+    start();
+    if (!isEnded())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return m_state == State::Finished;
+}
+
+void HttpRequest::cancel()
+{
+    if (isEnded())
+        return;
+    const auto self = shared_from_this();
+    abortTransfer();
+    runCancelledCallback();
+    fail(HttpError::Cancelled, QStringLiteral("The request was cancelled"));
+}
+
+void HttpRequest::clearCallbacksAndCancel()
+{
+    if (isEnded()) {
+        clearCallbacks();
+        return;
+    }
+    const auto self = shared_from_this();
+    abortTransfer();
+    runCancelledCallback();
+    clearCallbacks();
+    fail(HttpError::Cancelled, QStringLiteral("The request was cancelled"));
+}
+
+void HttpRequest::runCancelledCallback()
+{
+    if (!m_cancelled)
+        return;
+    const Callback callback = std::move(m_cancelled);
+    m_cancelled = nullptr;
+    callback(*this);
+}
+
+void HttpRequest::start()
+{
+    if (!onMainThread()) {
+        if (!m_startQueued) {
+            m_startQueued = true;
+            QMetaObject::invokeMethod(this, [self = shared_from_this()] { self->start(); },
+                                      Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (m_state != State::Ready)
+        return;
+    const auto self = shared_from_this();
+    m_state = State::Running;
+    NetworkActivityIndicator::shared().requestStarted();
+    emit started();
+    if (m_started) {
+        const Callback callback = m_started;
+        callback(*this);
+    }
+    if (m_state == State::Running)
+        send();
+}
+
+void HttpRequest::send()
+{
+    QNetworkRequest request(m_url);
+    QByteArray payload;
+    QByteArray contentType;
+    bool forceContentType = false;
+    if (!m_files.isEmpty()) {
+        const QByteArray boundary = HttpBody::boundaryFor(m_fields, m_files);
+        payload = HttpBody::multipart(m_fields, m_files, boundary);
+        contentType = "multipart/form-data; boundary=" + boundary;
+        forceContentType = true;
+    } else if (!m_fields.isEmpty()) {
+        payload = HttpBody::urlEncodedForm(m_fields);
+        contentType = "application/x-www-form-urlencoded; charset=utf-8";
+    } else {
+        payload = m_body;
+    }
+    const QByteArray method = effectiveMethod();
+    bool hasContentType = false;
+    for (const auto &[name, value] : m_headers) {
+        // The length is always that of the bytes sent, whatever the caller computed.
+        if (sameName(name, "Content-Length"))
+            continue;
+        if (sameName(name, "Content-Type")) {
+            if (forceContentType)
+                continue;
+            hasContentType = true;
+        }
+        request.setRawHeader(name, value);
+    }
+    if (!hasContentType && method != "GET" && method != "HEAD") {
+        request.setRawHeader("Content-Type", contentType.isEmpty()
+                                                 ? QByteArray("application/x-www-form-urlencoded")
+                                                 : contentType);
+    }
+    if (!m_destination.isEmpty())
+        prepareDownload();
+    if (m_resumeOffset > 0)
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
+    if (!m_destination.isEmpty())
+        request.setRawHeader("Accept-Encoding", "identity");
+
+    QNetworkReply *reply = nullptr;
+    if (method == "GET")
+        reply = manager().get(request);
+    else if (method == "HEAD")
+        reply = manager().head(request);
+    else
+        reply = manager().sendCustomRequest(request, method, payload);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaData);
+    connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
+    connect(reply, &QNetworkReply::uploadProgress, this, &HttpRequest::restartTimer);
+    connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::restartTimer);
+    restartTimer();
+}
+
+void HttpRequest::prepareDownload()
+{
+    const QString temporary = temporaryFileDownloadPath();
+    QDir().mkpath(QFileInfo(temporary).absolutePath());
+    QDir().mkpath(QFileInfo(m_destination).absolutePath());
+    if (!m_allowResume)
+        QFile::remove(temporary);
+    const QFileInfo info(temporary);
+    m_resumeOffset = m_allowResume && info.exists() ? info.size() : 0;
+}
+
+void HttpRequest::restartTimer()
+{
+    if (m_timeoutMs > 0 && m_state == State::Running)
+        m_timer.start(m_timeoutMs);
+}
+
+void HttpRequest::onMetaData()
+{
+    if (!m_reply || m_headersSeen)
+        return;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return;
+    m_headersSeen = true;
+    m_status = status.toInt();
+    m_responseHeaders = m_reply->rawHeaderPairs();
+    if (m_destination.isEmpty())
+        return;
+
+    const QVariant lengthHeader = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 length = lengthHeader.isValid() ? lengthHeader.toLongLong() : -1;
+    const QString temporary = temporaryFileDownloadPath();
+    m_file.setFileName(temporary);
+    if (m_status == 206 && m_resumeOffset > 0) {
+        m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+        const qint64 announced = totalFromContentRange(m_reply->rawHeader("Content-Range"));
+        m_expectedTotal = announced >= 0 ? announced : (length >= 0 ? m_resumeOffset + length : -1);
+    } else if (m_status >= 200 && m_status < 300) {
+        // A server that ignores Range sends the whole file again: start the file over.
+        m_resumeOffset = 0;
+        m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        m_expectedTotal = length;
+    } else {
+        // An error page is no part of the file; a range the server cannot satisfy means
+        // the partial file cannot be continued.
+        if (m_status == 416)
+            QFile::remove(temporary);
+        return;
+    }
+    if (!m_bodyToFile) {
+        m_fileFailed = true;
+        return;
+    }
+    if (m_totalLength) {
+        const LengthCallback callback = m_totalLength;
+        callback(*this, m_expectedTotal);
+    }
+}
+
+bool HttpRequest::writingToFile() const
+{
+    return m_bodyToFile && m_file.isOpen();
+}
+
+void HttpRequest::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    onMetaData();
+    if (m_fileFailed) {
+        abortTransfer();
+        fail(HttpError::FileError, QStringLiteral("Cannot write %1").arg(temporaryFileDownloadPath()));
+        return;
+    }
+    restartTimer();
+    const QByteArray chunk = m_reply->readAll();
+    if (chunk.isEmpty())
+        return;
+    if (!writingToFile()) {
+        m_data += chunk;
+        return;
+    }
+    // Flushed at once: the local file server reads the growing file while it downloads.
+    if (m_file.write(chunk) != chunk.size() || !m_file.flush()) {
+        abortTransfer();
+        fail(HttpError::FileError, QStringLiteral("Cannot write %1").arg(m_file.fileName()));
+        return;
+    }
+    m_bytesWritten += chunk.size();
+    if (m_bytesReceived) {
+        const ProgressCallback callback = m_bytesReceived;
+        callback(*this, chunk.size(), m_expectedTotal);
+    }
+}
+
+void HttpRequest::onReplyFinished()
+{
+    if (!m_reply || m_state != State::Running)
+        return;
+    const auto self = shared_from_this();
+    onReadyRead();
+    if (!m_reply || m_state != State::Running)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    m_timer.stop();
+    disconnect(reply, nullptr, this, nullptr);
+    reply->deleteLater();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        m_status = status.toInt();
+        m_responseHeaders = reply->rawHeaderPairs();
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    if (isTransportFailure(error, m_status)) {
+        if (m_file.isOpen())
+            m_file.close();
+        fail(errorKind(error), reply->errorString());
+        return;
+    }
+    succeed();
+}
+
+void HttpRequest::succeed()
+{
+    if (writingToFile()) {
+        m_file.close();
+        const QString temporary = m_file.fileName();
+        QFile::remove(m_destination);
+        if (!QFile::rename(temporary, m_destination)) {
+            fail(HttpError::FileError, QStringLiteral("Cannot move the download to %1").arg(m_destination));
+            return;
+        }
+    }
+    end(State::Finished);
+}
+
+void HttpRequest::fail(HttpError error, const QString &text)
+{
+    if (isEnded())
+        return;
+    m_error = error;
+    m_errorString = text;
+    if (m_file.isOpen())
+        m_file.close();
+    if (!m_destination.isEmpty() && !m_allowResume && m_state == State::Running)
+        QFile::remove(temporaryFileDownloadPath());
+    end(State::Failed);
+}
+
+void HttpRequest::end(State state)
+{
+    const auto self = shared_from_this();
+    const bool wasRunning = m_state == State::Running;
+    m_state = state;
+    if (wasRunning)
+        NetworkActivityIndicator::shared().requestEnded();
+    const Callback callback = state == State::Finished ? m_finished : m_failed;
+    if (callback)
+        callback(*this);
+    emit ended();
+}
+
+void HttpRequest::abortTransfer()
+{
+    m_timer.stop();
+    if (m_reply) {
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+QByteArray HttpRequest::responseHeader(const QByteArray &name) const
+{
+    for (const auto &h : m_responseHeaders) {
+        if (sameName(h.first, name))
+            return h.second;
+    }
+    return {};
+}
+
+QString HttpRequest::responseString() const
+{
+    const QByteArray type = responseHeader("Content-Type").toLower();
+    const qsizetype at = type.indexOf("charset=");
+    if (at >= 0) {
+        QByteArray charset = type.mid(at + 8);
+        const qsizetype end = charset.indexOf(';');
+        if (end >= 0)
+            charset.truncate(end);
+        charset = charset.trimmed().replace("\"", "");
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(m_data);
+    }
+    return QString::fromUtf8(m_data);
+}
+
+} // namespace platform

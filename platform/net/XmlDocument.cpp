@@ -1,0 +1,133 @@
+#include "platform/net/XmlDocument.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+xmlDocPtr docOf(void *doc)
+{
+    return static_cast<xmlDocPtr>(doc);
+}
+
+void initialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+QString stringValue(xmlNodePtr node)
+{
+    xmlChar *content = xmlNodeGetContent(node);
+    if (!content)
+        return QString();
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(content));
+    xmlFree(content);
+    return text;
+}
+
+xmlNodePtr findElement(xmlNodePtr node, const xmlChar *localName)
+{
+    for (xmlNodePtr n = node; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlStrEqual(n->name, localName))
+            return n;
+        // An undeclared prefix stays part of the name ("soap:Body"); compare after it.
+        const xmlChar *colon = xmlStrchr(n->name, ':');
+        if (!n->ns && colon && xmlStrEqual(colon + 1, localName))
+            return n;
+        if (xmlNodePtr found = findElement(n->children, localName))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+XmlDocument::XmlDocument(const QByteArray &utf8)
+{
+    initialiseOnce();
+    if (utf8.isEmpty())
+        return;
+    // No XML_PARSE_NOENT (entity substitution) and no DTD loading: external entities stay
+    // unresolved references, and NONET keeps libxml2 off the network.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    m_doc = xmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options);
+}
+
+XmlDocument::~XmlDocument()
+{
+    if (m_doc)
+        xmlFreeDoc(docOf(m_doc));
+}
+
+XmlDocument::XmlDocument(XmlDocument &&other) noexcept
+    : m_doc(other.m_doc)
+{
+    other.m_doc = nullptr;
+}
+
+XmlDocument &XmlDocument::operator=(XmlDocument &&other) noexcept
+{
+    if (this != &other) {
+        if (m_doc)
+            xmlFreeDoc(docOf(m_doc));
+        m_doc = other.m_doc;
+        other.m_doc = nullptr;
+    }
+    return *this;
+}
+
+std::optional<QString> XmlDocument::stringForXPath(const QString &xpath,
+                                                   const QMap<QString, QString> &namespaces) const
+{
+    if (!m_doc)
+        return std::nullopt;
+    xmlXPathContextPtr context = xmlXPathNewContext(docOf(m_doc));
+    if (!context)
+        return std::nullopt;
+    for (auto it = namespaces.cbegin(); it != namespaces.cend(); ++it) {
+        xmlXPathRegisterNs(context, reinterpret_cast<const xmlChar *>(it.key().toUtf8().constData()),
+                           reinterpret_cast<const xmlChar *>(it.value().toUtf8().constData()));
+    }
+    const QByteArray expression = xpath.toUtf8();
+    xmlXPathObjectPtr result =
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(expression.constData()), context);
+    std::optional<QString> value;
+    if (result) {
+        if (result->type == XPATH_NODESET) {
+            if (result->nodesetval && result->nodesetval->nodeNr > 0)
+                value = stringValue(result->nodesetval->nodeTab[0]);
+        } else {
+            xmlChar *text = xmlXPathCastToString(result);
+            if (text) {
+                value = QString::fromUtf8(reinterpret_cast<const char *>(text));
+                xmlFree(text);
+            }
+        }
+        xmlXPathFreeObject(result);
+    }
+    xmlXPathFreeContext(context);
+    return value;
+}
+
+std::optional<QString> XmlDocument::firstElementNamed(const QString &localName) const
+{
+    if (!m_doc)
+        return std::nullopt;
+    const QByteArray name = localName.toUtf8();
+    xmlNodePtr found = findElement(xmlDocGetRootElement(docOf(m_doc)),
+                                   reinterpret_cast<const xmlChar *>(name.constData()));
+    if (!found)
+        return std::nullopt;
+    return stringValue(found);
+}
+
+} // namespace platform

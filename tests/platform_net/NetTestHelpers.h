@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/net/HttpRequest.h"
+#include "support/FakeServer.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThread>
+#include <QTcpServer>
+
+// What a request's callbacks saw, in order.
+struct CallbackLog {
+    QStringList events;
+    platform::HttpError error = platform::HttpError::None;
+    bool onMainThread = true;
+};
+
+inline void recordCallbacks(const platform::HttpRequestPtr &request, CallbackLog &log)
+{
+    const auto note = [&log](const QString &event) {
+        log.events << event;
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            log.onMainThread = false;
+    };
+    request->setStartedCallback([note](platform::HttpRequest &) { note(QStringLiteral("started")); });
+    request->setFinishedCallback([note](platform::HttpRequest &) { note(QStringLiteral("finished")); });
+    request->setFailedCallback([note, &log](platform::HttpRequest &r) {
+        log.error = r.error();
+        note(QStringLiteral("failed"));
+    });
+    request->setCancelledCallback([note](platform::HttpRequest &) { note(QStringLiteral("cancelled")); });
+}
+
+// Starts the request on the shared queue and waits until it has ended.
+inline bool runToEnd(const platform::HttpRequestPtr &request,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(8000))
+{
+    request->startAsynchronous();
+    return testsupport::waitFor([&request] { return request->isEnded(); }, timeout);
+}
+
+// A loopback port that nothing listens on.
+inline quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}

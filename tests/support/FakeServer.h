@@ -1,0 +1,128 @@
+#pragma once
+
+// A scripted HTTP server on a free loopback port for black-box tests of anything that
+// talks HTTP. It records every request byte for byte and answers from a script.
+//
+//   testsupport::FakeServer server;                       // listening at once
+//   server.on("GET", "/api/login", FakeReply::json(R"({"code":200})"));
+//   server.on("POST", "/slow", FakeReply::text("late").withDelay(2000ms));
+//   server.onAny(FakeReply::status(500, "<html>oops</html>"));
+//   ... point the code under test at server.url("/api/login") ...
+//   ASSERT_TRUE(server.waitForRequests(1));
+//   const auto request = server.lastRequest();
+//   EXPECT_EQ(request.rawQuery, "a=1&b=%20");
+//
+// Scripts are matched by exact method and path (the path without its query); the first
+// script added for a method+path wins until it is replaced by on() with the same pair.
+// With no match the catch-all answers, or 404 "no script" when there is none.
+// A script may also be a function of the recorded request (for Range replies and such).
+//
+// Faults: FakeReply::Fault::Drop closes the connection without answering; Truncate
+// announces the whole body's length, sends the first `truncateAt` bytes and closes.
+// A delay is waited before answering (the request is recorded first, so a test can
+// see it arrive while the reply is still held back). Destroying the server cuts every
+// pending delay short.
+//
+// Every accessor is thread-safe; the server runs on its own threads.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// One part of a multipart/form-data body.
+struct RecordedPart {
+    QByteArray rawHeaders;   // the part's header block exactly as sent, without the blank line
+    QByteArray name;         // the Content-Disposition name, byte for byte (may hold quotes)
+    QByteArray fileName;     // empty for a plain field
+    QByteArray contentType;  // the part's Content-Type header, empty when absent
+    QByteArray body;
+};
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray path;          // percent-decoded path, without the query
+    QByteArray target;        // the request target exactly as sent (path and query)
+    QByteArray rawQuery;      // everything after the first "?", undecoded
+    QList<QPair<QString, QString>> queryItems;  // decoded, in order
+    HeaderList headers;       // sorted by name (case-insensitive), values as sent
+    QByteArray body;          // raw body bytes
+    QList<QPair<QString, QString>> formFields;  // decoded urlencoded body, in order
+    QList<RecordedPart> parts;                  // multipart parts, in order
+    QByteArray multipartBoundary;
+
+    // First header of that name (case-insensitive), empty when absent.
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    // First query item / form field of that name, empty when absent.
+    QString queryItem(const QString &name) const;
+    QString formField(const QString &name) const;
+};
+
+struct FakeReply {
+    enum class Fault { None, Drop, Truncate };
+
+    int status = 200;
+    QByteArray contentType = "text/plain; charset=utf-8";
+    HeaderList headers;
+    QByteArray body;
+    std::chrono::milliseconds delay{0};
+    Fault fault = Fault::None;
+    qsizetype truncateAt = 0;
+
+    static FakeReply text(const QByteArray &body, int status = 200);
+    static FakeReply json(const QByteArray &body, int status = 200);
+    static FakeReply html(const QByteArray &body, int status);
+    static FakeReply xml(const QByteArray &body, int status = 200);
+    static FakeReply dropped();
+    static FakeReply truncated(const QByteArray &body, qsizetype sendBytes);
+
+    FakeReply withDelay(std::chrono::milliseconds wait) const;
+    FakeReply withHeader(const QByteArray &name, const QByteArray &value) const;
+};
+
+using FakeHandler = std::function<FakeReply(const RecordedRequest &)>;
+
+class FakeServer {
+public:
+    FakeServer();
+    ~FakeServer();
+    FakeServer(const FakeServer &) = delete;
+    FakeServer &operator=(const FakeServer &) = delete;
+
+    quint16 port() const;
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+    // baseUrl() + path (path starts with "/").
+    QString url(const QString &path) const;
+
+    void on(const QByteArray &method, const QByteArray &path, const FakeReply &reply);
+    void on(const QByteArray &method, const QByteArray &path, FakeHandler handler);
+    void onAny(const FakeReply &reply);
+    void onAny(FakeHandler handler);
+    void clearScripts();
+
+    QList<RecordedRequest> requests() const;
+    int requestCount() const;
+    // The last recorded request; a default one when none arrived.
+    RecordedRequest lastRequest() const;
+    void clearRequests();
+
+    // Spins the Qt event loop until at least n requests were recorded or the time is up.
+    bool waitForRequests(int n, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace testsupport
