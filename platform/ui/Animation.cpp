@@ -1,0 +1,222 @@
+#include "platform/ui/Animation.h"
+
+#include "platform/ui/View.h"
+
+#include <QCoreApplication>
+#include <QEasingCurve>
+#include <QParallelAnimationGroup>
+#include <QPauseAnimation>
+#include <QPointer>
+#include <QSequentialAnimationGroup>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct Change {
+    QPointer<View> view;
+    int property;
+    QVariant from;
+    QVariant to;
+};
+
+struct State {
+    bool enabled = true;
+    double speed = 1.0;
+    int recordingDepth = 0;
+    std::vector<Change> *recording = nullptr;
+    // Running animations per view and property, so a new change of the same property
+    // cuts the old one short.
+    std::map<std::pair<View *, int>, QPointer<QVariantAnimation>> running;
+    int runningGroups = 0;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QEasingCurve easing(Animation::Curve curve)
+{
+    switch (curve) {
+    case Animation::Curve::EaseIn: return QEasingCurve(QEasingCurve::InQuad);
+    case Animation::Curve::EaseOut: return QEasingCurve(QEasingCurve::OutQuad);
+    case Animation::Curve::Linear: return QEasingCurve(QEasingCurve::Linear);
+    case Animation::Curve::EaseInOut: break;
+    }
+    return QEasingCurve(QEasingCurve::InOutQuad);
+}
+
+} // namespace
+
+// Friend access to the views' on-screen values.
+class AnimationApplier {
+public:
+    static void apply(View *view, int property, const QVariant &value)
+    {
+        switch (property) {
+        case 0: view->setShownFrame(value.toRectF()); break;
+        case 1: view->setShownAlpha(value.toReal()); break;
+        default: view->setShownScale(value.toReal()); break;
+        }
+    }
+};
+
+void Animation::animate(double seconds, const std::function<void()> &changes,
+                        const std::function<void(bool)> &completion, Curve curve, double delay)
+{
+    State &s = state();
+    std::vector<Change> recorded;
+    std::vector<Change> *outer = s.recording;
+    const bool animate = s.enabled && (seconds > 0 || delay > 0) && s.speed > 0;
+    if (animate) {
+        s.recording = &recorded;
+        ++s.recordingDepth;
+    }
+    if (changes)
+        changes();
+    if (animate) {
+        --s.recordingDepth;
+        s.recording = outer;
+    }
+    if (!animate || recorded.empty()) {
+        // Nothing to move: the completion still comes later, as it would after an animation.
+        if (completion)
+            QTimer::singleShot(animate ? int(delay * 1000 * s.speed) : 0, qApp, [completion] { completion(true); });
+        return;
+    }
+
+    auto *group = new QParallelAnimationGroup(qApp);
+    auto finished = std::make_shared<bool>(true);
+    for (const Change &change : recorded) {
+        if (!change.view)
+            continue;
+        const auto key = std::make_pair(change.view.data(), change.property);
+        if (auto old = s.running[key])
+            old->stop();
+        auto *anim = new QVariantAnimation;
+        anim->setStartValue(change.from);
+        anim->setEndValue(change.to);
+        anim->setDuration(qMax(1, int(seconds * 1000 * s.speed)));
+        anim->setEasingCurve(easing(curve));
+        QPointer<View> view = change.view;
+        const int property = change.property;
+        QObject::connect(anim, &QVariantAnimation::valueChanged, anim, [view, property](const QVariant &value) {
+            if (view)
+                AnimationApplier::apply(view, property, value);
+        });
+        // Stopped before its end: a later change took over.
+        QObject::connect(anim, &QAbstractAnimation::stateChanged, anim,
+                         [anim, finished](QAbstractAnimation::State now, QAbstractAnimation::State) {
+                             if (now == QAbstractAnimation::Stopped && anim->currentTime() < anim->duration())
+                                 *finished = false;
+                         });
+        s.running[key] = anim;
+        AnimationApplier::apply(view, property, change.from);
+        if (delay > 0) {
+            auto *sequence = new QSequentialAnimationGroup;
+            sequence->addPause(int(delay * 1000 * s.speed));
+            sequence->addAnimation(anim);
+            group->addAnimation(sequence);
+        } else {
+            group->addAnimation(anim);
+        }
+    }
+    ++s.runningGroups;
+    QObject::connect(group, &QAbstractAnimation::finished, group, [group, completion, finished] {
+        State &st = state();
+        --st.runningGroups;
+        for (auto it = st.running.begin(); it != st.running.end();) {
+            if (!it->second || it->second->group() == group || (it->second->group() && it->second->group()->group() == group))
+                it = st.running.erase(it);
+            else
+                ++it;
+        }
+        group->deleteLater();
+        if (completion)
+            completion(*finished);
+    });
+    group->start();
+}
+
+void Animation::setAnimationsEnabled(bool enabled)
+{
+    state().enabled = enabled;
+}
+
+bool Animation::animationsEnabled()
+{
+    return state().enabled;
+}
+
+void Animation::performWithoutAnimation(const std::function<void()> &changes)
+{
+    State &s = state();
+    const bool was = s.enabled;
+    std::vector<Change> *outer = s.recording;
+    s.enabled = false;
+    s.recording = nullptr;
+    if (changes)
+        changes();
+    s.recording = outer;
+    s.enabled = was;
+}
+
+void Animation::setSpeedFactor(double factor)
+{
+    state().speed = qMax(0.0, factor);
+}
+
+double Animation::speedFactor()
+{
+    return state().speed;
+}
+
+int Animation::runningCount()
+{
+    return state().runningGroups;
+}
+
+bool Animation::recording()
+{
+    return state().recording != nullptr;
+}
+
+void Animation::record(View *view, Property property, const QVariant &from, const QVariant &to)
+{
+    State &s = state();
+    if (!s.recording)
+        return;
+    // A second change of the same property in one block replaces the first target.
+    for (Change &change : *s.recording) {
+        if (change.view == view && change.property == int(property)) {
+            change.to = to;
+            return;
+        }
+    }
+    s.recording->push_back({view, int(property), from, to});
+}
+
+void Animation::cancel(View *view, Property property)
+{
+    State &s = state();
+    const auto it = s.running.find(std::make_pair(view, int(property)));
+    if (it == s.running.end())
+        return;
+    if (it->second) {
+        // Stop without applying further values; the group still reports its completion.
+        QObject::disconnect(it->second, &QVariantAnimation::valueChanged, nullptr, nullptr);
+        it->second->setCurrentTime(0);
+        it->second->stop();
+    }
+    s.running.erase(it);
+}
+
+} // namespace platform

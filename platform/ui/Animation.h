@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QRectF>
+#include <QVariant>
+
+#include <functional>
+
+namespace platform {
+
+class View;
+
+// Property animations in the phone's block style: the changes made to views inside
+// `changes` (frame, alpha, scale) move from their current on-screen value to the new one
+// over `seconds`; the views' getters answer the new values at once. `completion` runs on
+// the main thread when every change has arrived (finished = true) or when a later change of
+// the same property cut it short (finished = false). Chained animations start another
+// animate() from a completion.
+class Animation {
+public:
+    enum class Curve { EaseInOut, EaseIn, EaseOut, Linear };
+
+    static void animate(double seconds, const std::function<void()> &changes,
+                        const std::function<void(bool finished)> &completion = {},
+                        Curve curve = Curve::EaseInOut, double delay = 0);
+
+    // Switched off, every change lands at once and completions still run (queued).
+    static void setAnimationsEnabled(bool enabled);
+    static bool animationsEnabled();
+    static void performWithoutAnimation(const std::function<void()> &changes);
+
+    // Tests may shorten every duration by this factor (1 = real time, 0 = instant).
+    static void setSpeedFactor(double factor);
+    static double speedFactor();
+
+    // Number of animations running now.
+    static int runningCount();
+
+private:
+    friend class View;
+    enum class Property { Frame, Alpha, Scale };
+    static bool recording();
+    static void record(View *view, Property property, const QVariant &from, const QVariant &to);
+    static void cancel(View *view, Property property);
+};
+
+} // namespace platform

@@ -1,0 +1,231 @@
+#include "platform/ui/Application.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StatusBarView.h"
+#include "platform/ui/Window.h"
+
+#include <QDesktopServices>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+const QString Application::DidFinishLaunchingNotification = QStringLiteral("ApplicationDidFinishLaunchingNotification");
+const QString Application::WillResignActiveNotification = QStringLiteral("ApplicationWillResignActiveNotification");
+const QString Application::DidEnterBackgroundNotification = QStringLiteral("ApplicationDidEnterBackgroundNotification");
+const QString Application::WillEnterForegroundNotification = QStringLiteral("ApplicationWillEnterForegroundNotification");
+const QString Application::DidBecomeActiveNotification = QStringLiteral("ApplicationDidBecomeActiveNotification");
+const QString Application::WillTerminateNotification = QStringLiteral("ApplicationWillTerminateNotification");
+const QString Application::DidReceiveMemoryWarningNotification = QStringLiteral("ApplicationDidReceiveMemoryWarningNotification");
+
+Application &Application::shared()
+{
+    static Application *app = new Application;
+    return *app;
+}
+
+Application::Application()
+{
+    m_opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
+
+void Application::post(const QString &name)
+{
+    NotificationCenter::defaultCenter().post(name, this);
+}
+
+bool Application::finishLaunching(const QVariantMap &options)
+{
+    if (m_launched)
+        return true;
+    m_launched = true;
+    m_state = ApplicationState::Inactive;
+    const bool ok = m_delegate ? m_delegate->didFinishLaunching(options) : true;
+    post(DidFinishLaunchingNotification);
+    becomeActive();
+    return ok;
+}
+
+void Application::resignActive()
+{
+    if (m_state != ApplicationState::Active)
+        return;
+    m_state = ApplicationState::Inactive;
+    if (m_delegate)
+        m_delegate->willResignActive();
+    post(WillResignActiveNotification);
+}
+
+void Application::enterBackground()
+{
+    if (m_state == ApplicationState::Background)
+        return;
+    resignActive();
+    m_state = ApplicationState::Background;
+    if (m_delegate)
+        m_delegate->didEnterBackground();
+    post(DidEnterBackgroundNotification);
+}
+
+void Application::enterForeground()
+{
+    if (m_state != ApplicationState::Background)
+        return;
+    m_state = ApplicationState::Inactive;
+    if (m_delegate)
+        m_delegate->willEnterForeground();
+    post(WillEnterForegroundNotification);
+}
+
+void Application::becomeActive()
+{
+    if (m_state == ApplicationState::Active)
+        return;
+    enterForeground();
+    m_state = ApplicationState::Active;
+    if (m_delegate)
+        m_delegate->didBecomeActive();
+    post(DidBecomeActiveNotification);
+}
+
+void Application::terminate()
+{
+    if (m_delegate)
+        m_delegate->willTerminate();
+    post(WillTerminateNotification);
+}
+
+void Application::receiveMemoryWarning()
+{
+    if (m_delegate)
+        m_delegate->didReceiveMemoryWarning();
+    post(DidReceiveMemoryWarningNotification);
+}
+
+bool Application::handleOpenURL(const QUrl &url, const QString &sourceApplication)
+{
+    return m_delegate ? m_delegate->openURL(url, sourceApplication) : false;
+}
+
+void Application::receiveRemoteNotification(const QVariantMap &payload)
+{
+    if (m_delegate)
+        m_delegate->didReceiveRemoteNotification(payload);
+}
+
+void Application::setStatusBarHidden(bool hidden, bool)
+{
+    m_statusBarHidden = hidden;
+    restack();
+}
+
+void Application::setStatusBarStyle(StatusBarStyle style, bool)
+{
+    m_statusBarStyle = style;
+    restack();
+}
+
+void Application::beginIgnoringInteractionEvents()
+{
+    ++m_ignoring;
+    applyInteractionBlock();
+}
+
+void Application::endIgnoringInteractionEvents()
+{
+    m_ignoring = qMax(0, m_ignoring - 1);
+    applyInteractionBlock();
+}
+
+void Application::applyInteractionBlock()
+{
+    // A clear widget over every layer swallows the touches while the app ignores them.
+    QWidget *display = Screen::main().display();
+    auto *blocker = display->findChild<QWidget *>(QStringLiteral("InteractionBlocker"), Qt::FindDirectChildrenOnly);
+    if (!blocker) {
+        blocker = new QWidget(display);
+        blocker->setObjectName(QStringLiteral("InteractionBlocker"));
+        blocker->setGeometry(display->rect());
+    }
+    blocker->setVisible(m_ignoring > 0);
+    blocker->raise();
+}
+
+bool Application::openURL(const QUrl &url)
+{
+    if (!url.isValid() || url.isEmpty())
+        return false;
+    return m_opener ? m_opener(url) : false;
+}
+
+QList<Window *> Application::windows() const
+{
+    std::vector<Window *> sorted = m_windows;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Window *a, const Window *b) {
+        return a->m_level != b->m_level ? a->m_level < b->m_level : a->m_order < b->m_order;
+    });
+    return QList<Window *>(sorted.begin(), sorted.end());
+}
+
+void Application::registerWindow(Window *window)
+{
+    m_windows.push_back(window);
+    window->m_order = m_nextOrder++;
+    restack();
+}
+
+void Application::unregisterWindow(Window *window)
+{
+    m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+    if (m_keyWindow == window || !m_keyWindow)
+        chooseKeyWindow(window);
+    restack();
+}
+
+void Application::chooseKeyWindow(Window *leaving)
+{
+    m_keyWindow = nullptr;
+    // The frontmost remaining normal-level window takes the keyboard back.
+    const QList<Window *> all = windows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (*it != leaving && !(*it)->hidden() && (*it)->windowLevel() <= WindowLevel::Normal) {
+            m_keyWindow = *it;
+            break;
+        }
+    }
+}
+
+Window *Application::keyWindow() const
+{
+    return m_keyWindow;
+}
+
+void Application::setKeyWindow(Window *window)
+{
+    m_keyWindow = window;
+}
+
+void Application::restack()
+{
+    QWidget *display = Screen::main().display();
+    if (!m_statusBar)
+        m_statusBar = new StatusBarView(display);
+    m_statusBar->setLight(m_statusBarStyle == StatusBarStyle::LightContent);
+    m_statusBar->setVisible(!m_statusBarHidden);
+    bool statusBarPlaced = false;
+    for (Window *window : windows()) {
+        if (!statusBarPlaced && window->m_level >= WindowLevel::StatusBar) {
+            m_statusBar->raise();
+            statusBarPlaced = true;
+        }
+        window->raise();
+    }
+    if (!statusBarPlaced)
+        m_statusBar->raise();
+    if (m_ignoring > 0)
+        applyInteractionBlock();
+}
+
+} // namespace platform

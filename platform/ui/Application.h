@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class Window;
+class StatusBarView;
+
+// What the app's delegate hears from the application. Every hook has a default that does
+// nothing, so a delegate implements only what it needs.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool didFinishLaunching(const QVariantMap &options) { return true; }
+    virtual void willResignActive() {}
+    virtual void didEnterBackground() {}
+    virtual void willEnterForeground() {}
+    virtual void didBecomeActive() {}
+    virtual void willTerminate() {}
+    virtual void didReceiveMemoryWarning() {}
+    virtual bool openURL(const QUrl &url, const QString &sourceApplication) { return false; }
+    virtual void didReceiveRemoteNotification(const QVariantMap &payload) {}
+    virtual void didRegisterForRemoteNotifications(const QByteArray &token) {}
+};
+
+enum class ApplicationState { Active, Inactive, Background };
+enum class StatusBarStyle { Default, LightContent };
+
+// The application object: state and lifecycle, the windows, the status bar and the icon
+// badge. Lifecycle steps are driven by the run (start-up, focus changes) or by tests; each
+// runs the delegate's hook and then posts the matching notification on the default
+// notification centre (object: the application).
+class Application : public QObject {
+    Q_OBJECT
+public:
+    static Application &shared();
+
+    // Notification names posted by the lifecycle steps.
+    static const QString DidFinishLaunchingNotification;
+    static const QString WillResignActiveNotification;
+    static const QString DidEnterBackgroundNotification;
+    static const QString WillEnterForegroundNotification;
+    static const QString DidBecomeActiveNotification;
+    static const QString WillTerminateNotification;
+    static const QString DidReceiveMemoryWarningNotification;
+
+    void setDelegate(ApplicationDelegate *delegate) { m_delegate = delegate; }
+    ApplicationDelegate *delegate() const { return m_delegate; }
+
+    ApplicationState state() const { return m_state; }
+    // Start-up: launching, then active.
+    bool finishLaunching(const QVariantMap &options = {});
+    // active -> inactive -> background, and back; out-of-order calls pass through the
+    // steps in between, so the delegate always hears a consistent sequence.
+    void resignActive();
+    void enterBackground();
+    void enterForeground();
+    void becomeActive();
+    void terminate();
+    void receiveMemoryWarning();
+    bool handleOpenURL(const QUrl &url, const QString &sourceApplication = {});
+    void receiveRemoteNotification(const QVariantMap &payload);
+
+    int applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(int number) { m_badge = qMax(0, number); }
+
+    bool isStatusBarHidden() const { return m_statusBarHidden; }
+    void setStatusBarHidden(bool hidden, bool animated = false);
+    StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
+    void setStatusBarStyle(StatusBarStyle style, bool animated = false);
+    // Height the status bar takes now: 20 pt, or 0 when hidden.
+    double statusBarHeight() const { return m_statusBarHidden ? 0 : 20; }
+
+    bool isNetworkActivityIndicatorVisible() const { return m_networkActivity; }
+    void setNetworkActivityIndicatorVisible(bool visible) { m_networkActivity = visible; }
+
+    // While ignoring, no touch reaches any window (nested begin/end pairs count).
+    void beginIgnoringInteractionEvents();
+    void endIgnoringInteractionEvents();
+    bool isIgnoringInteractionEvents() const { return m_ignoring > 0; }
+
+    // Opens a URL with the system; tests replace the opener to see what would open.
+    bool openURL(const QUrl &url);
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_opener = std::move(opener); }
+
+    // Windows, back to front.
+    QList<Window *> windows() const;
+    Window *keyWindow() const;
+
+private:
+    friend class Window;
+    Application();
+    void registerWindow(Window *window);
+    void unregisterWindow(Window *window);
+    void setKeyWindow(Window *window);
+    void chooseKeyWindow(Window *leaving);
+    void restack();
+    void post(const QString &name);
+    void applyInteractionBlock();
+
+    ApplicationDelegate *m_delegate = nullptr;
+    ApplicationState m_state = ApplicationState::Inactive;
+    bool m_launched = false;
+    int m_badge = 0;
+    bool m_statusBarHidden = false;
+    StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
+    bool m_networkActivity = false;
+    int m_ignoring = 0;
+    std::function<bool(const QUrl &)> m_opener;
+    std::vector<Window *> m_windows;
+    QPointer<Window> m_keyWindow;
+    QPointer<StatusBarView> m_statusBar;
+    quint64 m_nextOrder = 1;
+};
+
+} // namespace platform

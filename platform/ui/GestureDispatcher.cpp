@@ -1,0 +1,78 @@
+#include "platform/ui/GestureDispatcher.h"
+
+#include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/View.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace platform {
+
+void GestureDispatcher::install()
+{
+    static GestureDispatcher *instance = nullptr;
+    if (instance || !qApp)
+        return;
+    instance = new GestureDispatcher;
+    instance->setParent(qApp);
+    qApp->installEventFilter(instance);
+}
+
+bool GestureDispatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton && !(mouse->buttons() & Qt::LeftButton) && type != QEvent::MouseButtonRelease)
+        return false;
+    // An ignored event travels up to the parents as the same event; see it once.
+    const QPointF global = mouse->globalPosition();
+    const quint64 time = mouse->timestamp();
+    if (int(type) == m_lastType && time == m_lastTime && global == m_lastPos)
+        return false;
+    m_lastType = int(type);
+    m_lastTime = time;
+    m_lastPos = global;
+
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        for (const auto &recognizer : m_active) {
+            if (recognizer)
+                recognizer->cancelTracking();
+        }
+        m_active.clear();
+        bool underControl = false;
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (auto *view = qobject_cast<View *>(w)) {
+                for (GestureRecognizer *recognizer : view->gestureRecognizers()) {
+                    if (recognizer->isEnabled() && !(underControl && recognizer->yieldsToControls()))
+                        m_active.emplace_back(recognizer);
+                }
+            }
+            if (auto *control = qobject_cast<Control *>(w); control && control->isEnabled())
+                underControl = true;
+        }
+        for (const auto &recognizer : m_active)
+            recognizer->pressed(global, time);
+        return false;
+    }
+    const auto active = m_active;
+    for (const auto &recognizer : active) {
+        if (!recognizer)
+            continue;
+        if (type == QEvent::MouseMove)
+            recognizer->moved(global, time);
+        else
+            recognizer->released(global, time);
+    }
+    if (type == QEvent::MouseButtonRelease)
+        m_active.clear();
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,173 @@
+#include "platform/ui/Image.h"
+
+#include "platform/foundation/Sandbox.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTransform>
+
+namespace platform {
+
+namespace {
+QString &imagesDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+
+QHash<QString, Image> &namedCache()
+{
+    static QHash<QString, Image> cache;
+    return cache;
+}
+} // namespace
+
+Image::Image(const QImage &bitmap, qreal scale, Orientation orientation)
+    : m_bitmap(bitmap)
+    , m_scale(scale > 0 ? scale : 1.0)
+    , m_orientation(orientation)
+{
+}
+
+QString Image::imagesDir()
+{
+    if (!imagesDirOverride().isEmpty())
+        return imagesDirOverride();
+    return Bundle::resourcesDir() + QStringLiteral("/images");
+}
+
+void Image::setImagesDir(const QString &dir)
+{
+    imagesDirOverride() = dir;
+    namedCache().clear();
+}
+
+Image Image::named(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    auto &cache = namedCache();
+    if (auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
+    const QString dir = imagesDir() + QLatin1Char('/');
+    QString base = name;
+    if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) || base.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
+        base.chop(4);
+    Image image;
+    if (QImage bitmap(dir + base + QStringLiteral("@2x.png")); !bitmap.isNull())
+        image = Image(bitmap, 2.0);
+    else if (QImage plain(dir + name); !plain.isNull() && name.contains(QLatin1Char('.')))
+        image = Image(plain, 1.0);
+    else if (QImage png(dir + base + QStringLiteral(".png")); !png.isNull())
+        image = Image(png, 1.0);
+    else if (QFile::exists(dir + base + QStringLiteral(".svg"))) {
+        QSvgRenderer renderer(dir + base + QStringLiteral(".svg"));
+        if (renderer.isValid()) {
+            QImage bitmap(renderer.defaultSize() * 2, QImage::Format_ARGB32_Premultiplied);
+            bitmap.fill(Qt::transparent);
+            QPainter painter(&bitmap);
+            renderer.render(&painter);
+            painter.end();
+            image = Image(bitmap, 2.0);
+        }
+    }
+    if (!image.isNull())
+        cache.insert(name, image);
+    return image;
+}
+
+Image Image::fromFile(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    QImage bitmap = reader.read();
+    const qreal scale = path.contains(QStringLiteral("@2x.")) ? 2.0 : 1.0;
+    return Image(bitmap, scale);
+}
+
+Image Image::fromData(const QByteArray &data, qreal scale)
+{
+    QImage bitmap;
+    bitmap.loadFromData(data);
+    return Image(bitmap, scale);
+}
+
+QSizeF Image::size() const
+{
+    QSizeF s = QSizeF(m_bitmap.size()) / m_scale;
+    switch (m_orientation) {
+    case Orientation::Left:
+    case Orientation::Right:
+    case Orientation::LeftMirrored:
+    case Orientation::RightMirrored:
+        return s.transposed();
+    default:
+        return s;
+    }
+}
+
+QImage Image::uprightBitmap() const
+{
+    QTransform t;
+    bool mirror = false;
+    switch (m_orientation) {
+    case Orientation::Up: return m_bitmap;
+    case Orientation::Down: t.rotate(180); break;
+    case Orientation::Left: t.rotate(-90); break;
+    case Orientation::Right: t.rotate(90); break;
+    case Orientation::UpMirrored: mirror = true; break;
+    case Orientation::DownMirrored: t.rotate(180); mirror = true; break;
+    case Orientation::LeftMirrored: t.rotate(-90); mirror = true; break;
+    case Orientation::RightMirrored: t.rotate(90); mirror = true; break;
+    }
+    QImage turned = m_bitmap.transformed(t);
+    return mirror ? turned.mirrored(true, false) : turned;
+}
+
+Image Image::resizable(const QMarginsF &capInsets) const
+{
+    Image copy = *this;
+    copy.m_caps = capInsets;
+    return copy;
+}
+
+void Image::draw(QPainter &painter, const QRectF &target) const
+{
+    if (isNull())
+        return;
+    const QImage pixels = uprightBitmap();
+    if (m_caps.isNull()) {
+        painter.drawImage(target, pixels);
+        return;
+    }
+    // Nine-part stretch: corners fixed, edges stretched along one axis, the middle in both.
+    const qreal s = m_scale;
+    const QMarginsF c = m_caps;
+    const qreal xs[4] = {0, c.left(), pixels.width() / s - c.right(), pixels.width() / s};
+    const qreal ys[4] = {0, c.top(), pixels.height() / s - c.bottom(), pixels.height() / s};
+    const qreal xt[4] = {target.left(), target.left() + c.left(), target.right() - c.right(), target.right()};
+    const qreal yt[4] = {target.top(), target.top() + c.top(), target.bottom() - c.bottom(), target.bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF src(xs[col] * s, ys[row] * s, (xs[col + 1] - xs[col]) * s, (ys[row + 1] - ys[row]) * s);
+            const QRectF dst(xt[col], yt[row], xt[col + 1] - xt[col], yt[row + 1] - yt[row]);
+            if (src.width() > 0 && src.height() > 0 && dst.width() > 0 && dst.height() > 0)
+                painter.drawImage(dst, pixels, src);
+        }
+    }
+}
+
+QByteArray Image::pngData() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    uprightBitmap().save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace platform

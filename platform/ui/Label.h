@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <QFont>
+
+namespace platform {
+
+// Text on a clear background: font, colour, alignment and a number of lines (0 = as many
+// as fit); long text wraps at words (or characters for Chinese) and ends in "…".
+class Label : public View {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent = nullptr);
+    explicit Label(const QRectF &frame, const QString &text = {}, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QFont font() const { return m_font; }
+    void setFont(const QFont &font);
+    QColor textColor() const { return m_color; }
+    void setTextColor(const QColor &color);
+    Qt::Alignment textAlignment() const { return m_alignment; }
+    // Horizontal alignment; the text is always centred vertically, as on a phone.
+    void setTextAlignment(Qt::Alignment alignment);
+    int numberOfLines() const { return m_lines; }
+    void setNumberOfLines(int lines);
+    bool adjustsFontSizeToFitWidth() const { return m_adjusts; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    void setHighlightedTextColor(const QColor &color) { m_highlightedColor = color; }
+    void setHighlighted(bool highlighted);
+
+    QSizeF sizeThatFits(const QSizeF &size) const override;
+
+protected:
+    void drawContent(QPainter &painter) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color = Qt::black;
+    QColor m_highlightedColor;
+    bool m_highlighted = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    int m_lines = 1;
+    bool m_adjusts = false;
+};
+
+} // namespace platform

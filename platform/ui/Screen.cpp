@@ -1,0 +1,47 @@
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+namespace platform {
+
+Screen &Screen::main()
+{
+    static Screen *screen = new Screen;
+    return *screen;
+}
+
+QWidget *Screen::display()
+{
+    if (!m_display) {
+        m_display = new QWidget;
+        m_display->setObjectName(QStringLiteral("PhoneDisplay"));
+        m_display->setWindowTitle(QApplication::applicationDisplayName());
+        m_display->setFixedSize(bounds().size().toSize());
+        m_display->setAutoFillBackground(true);
+        QPalette palette = m_display->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        m_display->setPalette(palette);
+    }
+    return m_display;
+}
+
+void Screen::show()
+{
+    display()->show();
+}
+
+QImage Screen::grab()
+{
+    QWidget *widget = display();
+    QPixmap pixmap(widget->size() * scale());
+    pixmap.setDevicePixelRatio(scale());
+    pixmap.fill(Qt::black);
+    widget->render(&pixmap);
+    return pixmap.toImage();
+}
+
+} // namespace platform

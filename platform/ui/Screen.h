@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// The phone's screen: one top-level 320 x 568-point widget (drawn at scale 2) that holds
+// every window as a full-size layer. The current display mode is what the app asks to
+// choose between layouts; tests set it (an invalid size means the screen cannot tell).
+class Screen : public QObject {
+    Q_OBJECT
+public:
+    static Screen &main();
+
+    QRectF bounds() const { return QRectF(0, 0, 320, 568); }
+    qreal scale() const { return 2.0; }
+    QSize currentModeSize() const { return m_modeSize; }
+    void setCurrentModeSize(const QSize &pixels) { m_modeSize = pixels; }
+    bool hasMode(const QSize &pixels) const { return m_modeSize.isValid() && m_modeSize == pixels; }
+
+    // The top-level widget that shows the phone (created on first use, shown on demand).
+    QWidget *display();
+    void show();
+
+    // A PNG-ready picture of the whole phone, at the screen's scale.
+    QImage grab();
+
+private:
+    Screen() = default;
+    QSize m_modeSize{640, 1136};
+    QPointer<QWidget> m_display;
+};
+
+} // namespace platform

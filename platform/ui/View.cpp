@@ -1,0 +1,468 @@
+#include "platform/ui/View.h"
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Window.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRegion>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace platform {
+
+View::View(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+View::View(const QRectF &frame, QWidget *parent)
+    : View(parent)
+{
+    setFrame(frame);
+}
+
+View::~View()
+{
+    for (GestureRecognizer *recognizer : m_recognizers)
+        recognizer->detachFromView();
+}
+
+void View::setFrame(const QRectF &frame)
+{
+    if (Animation::recording() && frame != m_shownFrame) {
+        Animation::record(this, Animation::Property::Frame, m_shownFrame, frame);
+        m_frame = frame;
+        return;
+    }
+    Animation::cancel(this, Animation::Property::Frame);
+    m_frame = frame;
+    setShownFrame(frame);
+}
+
+void View::setCenter(const QPointF &center)
+{
+    QRectF frame = m_frame;
+    frame.moveCenter(center);
+    setFrame(frame);
+}
+
+void View::setScale(qreal scale)
+{
+    if (Animation::recording() && scale != m_shownScale) {
+        Animation::record(this, Animation::Property::Scale, m_shownScale, scale);
+        m_scale = scale;
+        return;
+    }
+    Animation::cancel(this, Animation::Property::Scale);
+    m_scale = scale;
+    setShownScale(scale);
+}
+
+void View::setShownFrame(const QRectF &frame)
+{
+    m_shownFrame = frame;
+    applyGeometry();
+}
+
+void View::setShownScale(qreal scale)
+{
+    m_shownScale = scale;
+    applyGeometry();
+}
+
+void View::applyGeometry()
+{
+    // A scaled view keeps its centre; its content is laid out in the scaled size.
+    QRectF shown = m_shownFrame;
+    if (m_shownScale != 1.0) {
+        const QPointF c = shown.center();
+        shown.setSize(shown.size() * std::max<qreal>(m_shownScale, 0));
+        shown.moveCenter(c);
+    }
+    const QRect rounded(QPoint(qRound(shown.x()), qRound(shown.y())),
+                        QSize(qMax(0, qRound(shown.width())), qMax(0, qRound(shown.height()))));
+    if (rounded != geometry())
+        setGeometry(rounded);
+}
+
+View *View::superview() const
+{
+    View *parent = qobject_cast<View *>(parentWidget());
+    // A scroll view hosts its subviews in an inner content view; they report the scroll view.
+    if (parent && parent->m_hostOf)
+        return parent->m_hostOf;
+    return parent;
+}
+
+QList<View *> View::subviews() const
+{
+    const View *host = const_cast<View *>(this)->contentHost();
+    QList<View *> result;
+    // QWidget keeps its children in stacking order, back to front.
+    for (QObject *child : host->children()) {
+        auto *view = qobject_cast<View *>(child);
+        if (view && !view->m_hostOf)
+            result.append(view);
+    }
+    return result;
+}
+
+void View::markAsContentHostOf(View *owner)
+{
+    m_hostOf = owner;
+}
+
+void View::attach(View *view, int index)
+{
+    if (!view || view == this)
+        return;
+    View *host = contentHost();
+    if (view->parentWidget() != host)
+        view->setParent(host);
+    // `index` is the place among the other subviews, back to front.
+    QList<View *> others = subviews();
+    others.removeOne(view);
+    index = std::clamp(index, 0, int(others.size()));
+    if (index >= others.size())
+        view->raise();
+    else
+        view->stackUnder(others.at(index));
+    view->applyGeometry();
+    view->QWidget::setVisible(!view->m_hidden);
+}
+
+int View::indexAmongOthers(View *view, View *sibling) const
+{
+    QList<View *> others = subviews();
+    others.removeOne(view);
+    return others.indexOf(sibling);
+}
+
+void View::addSubview(View *view)
+{
+    attach(view, INT_MAX);
+}
+
+void View::insertSubview(View *view, int index)
+{
+    attach(view, index);
+}
+
+void View::insertSubviewBelow(View *view, View *sibling)
+{
+    const int index = indexAmongOthers(view, sibling);
+    attach(view, index < 0 ? INT_MAX : index);
+}
+
+void View::insertSubviewAbove(View *view, View *sibling)
+{
+    const int index = indexAmongOthers(view, sibling);
+    attach(view, index < 0 ? INT_MAX : index + 1);
+}
+
+void View::bringSubviewToFront(View *view)
+{
+    if (view && view->superview() == this)
+        view->raise();
+}
+
+void View::sendSubviewToBack(View *view)
+{
+    if (view && view->superview() == this)
+        view->lower();
+}
+
+void View::removeFromSuperview()
+{
+    if (!parentWidget())
+        return;
+    // Giving up the keyboard first keeps the keyboard emulation in step.
+    endEditing();
+    QWidget::setVisible(false);
+    setParent(nullptr);
+}
+
+bool View::isDescendantOf(const View *view) const
+{
+    for (const QWidget *w = this; w; w = w->parentWidget()) {
+        if (w == view)
+            return true;
+    }
+    return false;
+}
+
+Window *View::window() const
+{
+    for (QWidget *w = const_cast<View *>(this); w; w = w->parentWidget()) {
+        if (auto *window = qobject_cast<Window *>(w))
+            return window;
+    }
+    return nullptr;
+}
+
+View *View::viewWithTag(int tag)
+{
+    if (m_tag == tag)
+        return this;
+    for (View *child : subviews()) {
+        if (View *found = child->viewWithTag(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+void View::setVisible(bool visible)
+{
+    m_hidden = !visible;
+    QWidget::setVisible(visible);
+}
+
+void View::setAlpha(qreal alpha)
+{
+    alpha = std::clamp<qreal>(alpha, 0, 1);
+    if (Animation::recording() && alpha != m_shownAlpha) {
+        Animation::record(this, Animation::Property::Alpha, m_shownAlpha, alpha);
+        m_alpha = alpha;
+        return;
+    }
+    Animation::cancel(this, Animation::Property::Alpha);
+    m_alpha = alpha;
+    setShownAlpha(alpha);
+}
+
+void View::setShownAlpha(qreal alpha)
+{
+    m_shownAlpha = alpha;
+    // A transparent view lets touches through to what lies beneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_interaction || m_shownAlpha < 0.01);
+    applyEffect();
+}
+
+void View::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    update();
+}
+
+void View::setUserInteractionEnabled(bool enabled)
+{
+    m_interaction = enabled;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_interaction || m_shownAlpha < 0.01);
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    m_clips = clips;
+    applyMask();
+}
+
+void View::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    applyMask();
+    update();
+}
+
+void View::setBorderWidth(qreal width)
+{
+    m_borderWidth = width;
+    update();
+}
+
+void View::setBorderColor(const QColor &color)
+{
+    m_borderColor = color;
+    update();
+}
+
+void View::setShadow(const QColor &color, qreal opacity, const QPointF &offset, qreal radius)
+{
+    m_shadowColor = color;
+    m_shadowOpacity = opacity;
+    m_shadowOffset = offset;
+    m_shadowRadius = radius;
+    applyEffect();
+}
+
+void View::setContentMode(ContentMode mode)
+{
+    m_contentMode = mode;
+    update();
+}
+
+void View::applyEffect()
+{
+    // A widget carries one graphics effect: partial transparency wins over the shadow.
+    if (m_shownAlpha < 1.0) {
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(effect);
+        }
+        effect->setOpacity(m_shownAlpha);
+    } else if (m_shadowOpacity > 0) {
+        auto *effect = qobject_cast<QGraphicsDropShadowEffect *>(graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsDropShadowEffect(this);
+            setGraphicsEffect(effect);
+        }
+        QColor c = m_shadowColor;
+        c.setAlphaF(std::clamp<qreal>(m_shadowOpacity, 0, 1) * c.alphaF());
+        effect->setColor(c);
+        effect->setOffset(m_shadowOffset);
+        effect->setBlurRadius(m_shadowRadius * 2);
+    } else if (graphicsEffect()) {
+        setGraphicsEffect(nullptr);
+    }
+}
+
+void View::applyMask()
+{
+    if (m_clips && m_cornerRadius > 0 && width() > 0 && height() > 0) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    } else {
+        clearMask();
+    }
+}
+
+bool View::isVisibleOnScreen() const
+{
+    for (const QWidget *w = this; w; w = w->parentWidget()) {
+        if (w->isHidden())
+            return false;
+        if (auto *view = qobject_cast<const View *>(w); view && view->m_shownAlpha < 0.01)
+            return false;
+        if (qobject_cast<const Window *>(w))
+            return w->isVisible();
+    }
+    return false;
+}
+
+void View::setNeedsLayout()
+{
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QTimer::singleShot(0, this, [this] { layoutIfNeeded(); });
+}
+
+void View::layoutIfNeeded()
+{
+    m_layoutPending = false;
+    layoutSubviews();
+}
+
+QSizeF View::sizeThatFits(const QSizeF &) const
+{
+    return m_frame.size();
+}
+
+void View::sizeToFit()
+{
+    const QSizeF fitted = sizeThatFits(m_frame.size());
+    setFrame(QRectF(m_frame.topLeft(), fitted));
+}
+
+QPointF View::convertPointToView(const QPointF &point, const View *view) const
+{
+    const QPointF global = mapToGlobal(point);
+    return view ? view->mapFromGlobal(global) : global;
+}
+
+QPointF View::convertPointFromView(const QPointF &point, const View *view) const
+{
+    const QPointF global = view ? view->mapToGlobal(point) : point;
+    return mapFromGlobal(global);
+}
+
+QRectF View::convertRectToView(const QRectF &rect, const View *view) const
+{
+    return QRectF(convertPointToView(rect.topLeft(), view), rect.size());
+}
+
+void View::addGestureRecognizer(GestureRecognizer *recognizer)
+{
+    if (!recognizer || std::find(m_recognizers.begin(), m_recognizers.end(), recognizer) != m_recognizers.end())
+        return;
+    if (View *old = recognizer->view())
+        old->removeGestureRecognizer(recognizer);
+    m_recognizers.push_back(recognizer);
+    recognizer->attachToView(this);
+}
+
+void View::removeGestureRecognizer(GestureRecognizer *recognizer)
+{
+    auto it = std::find(m_recognizers.begin(), m_recognizers.end(), recognizer);
+    if (it == m_recognizers.end())
+        return;
+    m_recognizers.erase(it);
+    recognizer->detachFromView();
+}
+
+QList<GestureRecognizer *> View::gestureRecognizers() const
+{
+    return QList<GestureRecognizer *>(m_recognizers.begin(), m_recognizers.end());
+}
+
+bool View::endEditing()
+{
+    QWidget *focused = focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return false;
+    focused->clearFocus();
+    return true;
+}
+
+QImage View::snapshot(qreal scale)
+{
+    QPixmap pixmap(size().toSize() * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    render(&pixmap, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return pixmap.toImage();
+}
+
+void View::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect());
+    if (m_background.alpha() > 0) {
+        if (m_cornerRadius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
+            painter.fillPath(path, m_background);
+        } else {
+            painter.fillRect(r, m_background);
+        }
+    }
+    drawContent(painter);
+    if (m_borderWidth > 0) {
+        QPen pen(m_borderColor, m_borderWidth);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal half = m_borderWidth / 2;
+        painter.drawRoundedRect(r.adjusted(half, half, -half, -half), m_cornerRadius, m_cornerRadius);
+    }
+}
+
+void View::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyMask();
+    layoutIfNeeded();
+}
+
+} // namespace platform

@@ -1,0 +1,301 @@
+#include "platform/ui/ViewController.h"
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/LayoutRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QDebug>
+
+namespace platform {
+
+namespace {
+constexpr double kPresentSeconds = 0.3;
+}
+
+ViewController::ViewController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ViewController::ViewController(const QString &nibName, QObject *parent)
+    : QObject(parent)
+    , m_nibName(nibName)
+{
+}
+
+ViewController::~ViewController()
+{
+    if (m_parentController)
+        m_parentController->m_children.removeOne(this);
+    for (ViewController *child : std::as_const(m_children))
+        child->m_parentController = nullptr;
+    if (m_presenting && m_presenting->m_presented == this)
+        m_presenting->m_presented = nullptr;
+    delete m_view.data();
+}
+
+View *ViewController::view()
+{
+    if (!m_view) {
+        loadView();
+        if (!m_view)
+            setView(new View(QRectF(0, 0, 320, 568)));
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+void ViewController::setView(View *view)
+{
+    m_view = view;
+}
+
+void ViewController::loadView()
+{
+    if (!m_nibName.isEmpty()) {
+        if (View *loaded = LayoutRegistry::shared().load(m_nibName, this)) {
+            setView(loaded);
+            return;
+        }
+        qWarning() << "No layout named" << m_nibName;
+    }
+    auto *view = new View(QRectF(0, 0, 320, 568));
+    view->setBackgroundColor(Qt::white);
+    setView(view);
+}
+
+void ViewController::setTitle(const QString &title)
+{
+    m_title = title;
+    navigationItem()->setTitle(title);
+}
+
+NavigationItem *ViewController::navigationItem()
+{
+    if (!m_navigationItem)
+        m_navigationItem = new NavigationItem(m_title, this);
+    return m_navigationItem;
+}
+
+TabBarItem *ViewController::tabBarItem()
+{
+    if (!m_tabBarItem)
+        m_tabBarItem = new TabBarItem(m_title, Image(), Image(), this);
+    return m_tabBarItem;
+}
+
+void ViewController::setTabBarItem(TabBarItem *item)
+{
+    m_tabBarItem = item;
+    if (item && !item->parent())
+        item->setParent(this);
+}
+
+void ViewController::addChildViewController(ViewController *child)
+{
+    if (!child || child == this || child->m_parentController == this)
+        return;
+    child->removeFromParentViewController();
+    child->willMoveToParentViewController(this);
+    child->m_parentController = this;
+    m_children.append(child);
+    if (!child->parent())
+        child->setParent(this);
+}
+
+void ViewController::removeFromParentViewController()
+{
+    ViewController *parent = m_parentController;
+    if (!parent)
+        return;
+    parent->m_children.removeOne(this);
+    m_parentController = nullptr;
+    didMoveToParentViewController(nullptr);
+}
+
+NavigationController *ViewController::navigationController() const
+{
+    for (ViewController *c = m_parentController; c; c = c->m_parentController) {
+        if (auto *nav = qobject_cast<NavigationController *>(c))
+            return nav;
+    }
+    // A presented screen answers for the navigation it was presented from only when it is one.
+    return nullptr;
+}
+
+TabBarController *ViewController::tabBarController() const
+{
+    for (ViewController *c = m_parentController; c; c = c->m_parentController) {
+        if (auto *tab = qobject_cast<TabBarController *>(c))
+            return tab;
+    }
+    return nullptr;
+}
+
+QList<ViewController *> ViewController::appearanceChildren() const
+{
+    QList<ViewController *> result;
+    if (!m_view)
+        return result;
+    for (ViewController *child : m_children) {
+        if (child->m_view && child->m_view->isDescendantOf(m_view) && !child->m_view->hidden())
+            result.append(child);
+    }
+    return result;
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated)
+{
+    if (appearing) {
+        if (m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing)
+            return;
+        m_appearance = Appearance::Appearing;
+        view();
+        viewWillAppear(animated);
+    } else {
+        if (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing)
+            return;
+        m_appearance = Appearance::Disappearing;
+        viewWillDisappear(animated);
+    }
+    m_transitionAnimated = animated;
+    for (ViewController *child : appearanceChildren())
+        child->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition()
+{
+    if (m_appearance == Appearance::Appearing) {
+        m_appearance = Appearance::Appeared;
+        viewDidAppear(m_transitionAnimated);
+    } else if (m_appearance == Appearance::Disappearing) {
+        m_appearance = Appearance::Disappeared;
+        viewDidDisappear(m_transitionAnimated);
+    } else {
+        return;
+    }
+    for (ViewController *child : m_children)
+        child->endAppearanceTransition();
+}
+
+void ViewController::presentViewController(ViewController *controller, bool animated, std::function<void()> completion)
+{
+    if (!controller || controller == this)
+        return;
+    if (m_presented) {
+        qWarning() << "Attempt to present" << controller << "while already presenting" << m_presented.data();
+        return;
+    }
+    Window *window = view()->window();
+    if (!window) {
+        qWarning() << "Attempt to present" << controller << "from a screen that is not in a window";
+        return;
+    }
+    ViewController *covered = window->rootViewController();
+    while (covered && covered->m_presented)
+        covered = covered->m_presented;
+    if (!controller->parent())
+        controller->setParent(this);
+    m_presented = controller;
+    controller->m_presenting = this;
+    controller->m_covered = covered;
+
+    View *incoming = controller->view();
+    const QRectF target = window->bounds();
+    incoming->setFrame(animated && Animation::animationsEnabled() ? target.translated(0, target.height()) : target);
+    if (covered)
+        covered->beginAppearanceTransition(false, animated);
+    controller->beginAppearanceTransition(true, animated);
+    window->addSubview(incoming);
+    if (!animated) {
+        finishPresentation(covered, false, completion);
+        return;
+    }
+    QPointer<ViewController> self(this);
+    QPointer<ViewController> coveredGuard(covered);
+    Animation::animate(kPresentSeconds, [incoming, target] { incoming->setFrame(target); },
+                       [self, coveredGuard, completion](bool) {
+                           if (self)
+                               self->finishPresentation(coveredGuard, true, completion);
+                       });
+}
+
+void ViewController::finishPresentation(ViewController *covered, bool, const std::function<void()> &completion)
+{
+    if (covered && covered->m_view)
+        covered->m_view->QWidget::setVisible(false);
+    if (covered)
+        covered->endAppearanceTransition();
+    if (m_presented)
+        m_presented->endAppearanceTransition();
+    if (completion)
+        completion();
+}
+
+void ViewController::dismissViewController(bool animated, std::function<void()> completion)
+{
+    if (m_presented)
+        dismissPresented(animated, completion);
+    else if (m_presenting)
+        m_presenting->dismissPresented(animated, completion);
+}
+
+void ViewController::dismissPresented(bool animated, const std::function<void()> &completion)
+{
+    ViewController *first = m_presented;
+    if (!first)
+        return;
+    // Everything presented above goes too; only the frontmost screen is seen leaving.
+    QList<QPointer<ViewController>> chain;
+    for (ViewController *c = first; c; c = c->m_presented)
+        chain.append(c);
+    ViewController *top = chain.last();
+    QPointer<ViewController> covered = first->m_covered;
+
+    top->beginAppearanceTransition(false, animated);
+    if (covered) {
+        covered->beginAppearanceTransition(true, animated);
+        if (covered->m_view)
+            covered->m_view->QWidget::setVisible(!covered->m_view->hidden());
+    }
+    QPointer<ViewController> self(this);
+    auto finish = [self, chain, covered, completion] {
+        for (const auto &c : chain) {
+            if (!c)
+                continue;
+            if (c->m_view)
+                c->m_view->removeFromSuperview();
+        }
+        if (chain.last())
+            chain.last()->endAppearanceTransition();
+        if (covered)
+            covered->endAppearanceTransition();
+        for (const auto &c : chain) {
+            if (!c)
+                continue;
+            ViewController *presenter = c->m_presenting;
+            c->m_presenting = nullptr;
+            c->m_covered = nullptr;
+            if (presenter && presenter->m_presented == c)
+                presenter->m_presented = nullptr;
+            if (c->parent() == presenter)
+                c->deleteLater();
+        }
+        if (completion)
+            completion();
+    };
+    View *leaving = top->m_view;
+    if (!animated || !leaving || !Animation::animationsEnabled()) {
+        finish();
+        return;
+    }
+    const QRectF gone = leaving->frame().translated(0, leaving->frame().height());
+    Animation::animate(kPresentSeconds, [leaving, gone] { leaving->setFrame(gone); }, [finish](bool) { finish(); });
+}
+
+} // namespace platform
