@@ -211,7 +211,7 @@ TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
 
 TEST_F(HttpRequestTest, TimeOutIsPerRequestWithATenSecondDefault)
 {
-    server.on("GET", "/trickle", FakeReply::text("done").withDelay(250ms));
+    server.on("GET", "/trickle", FakeReply::text("done").withDelay(600ms));
     auto first = request("/trickle");
     first->setTimeout(150);
     ASSERT_TRUE(runToEnd(first));

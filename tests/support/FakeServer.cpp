@@ -318,6 +318,8 @@ struct FakeServer::Impl {
             res.status = 500;
             return;
         }
+        // A scripted reply is final: httplib must not cut a Range out of it once more.
+        const_cast<httplib::Request &>(req).ranges.clear();
         res.status = reply.status;
         for (const auto &[name, value] : reply.headers)
             res.set_header(name.toStdString(), value.toStdString());

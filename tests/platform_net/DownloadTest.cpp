@@ -1,0 +1,160 @@
+#include "NetTestHelpers.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using platform::HttpError;
+using platform::HttpRequest;
+using testsupport::FakeReply;
+using testsupport::FakeServer;
+using testsupport::RecordedRequest;
+
+namespace {
+
+QByteArray randomBytes(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (char &c : data)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return data;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Serves `video` with Range support (206 and Content-Range), as a video host does.
+testsupport::FakeHandler rangeServer(const QByteArray &video)
+{
+    return [video](const RecordedRequest &request) {
+        const QByteArray range = request.header("Range");
+        if (!range.startsWith("bytes="))
+            return FakeReply::text(video);
+        const qint64 from = range.mid(6, range.indexOf('-') - 6).toLongLong();
+        FakeReply reply = FakeReply::text(video.mid(from), 206);
+        return reply.withHeader("Content-Range", "bytes " + QByteArray::number(from) + '-'
+                                                     + QByteArray::number(video.size() - 1) + '/'
+                                                     + QByteArray::number(video.size()));
+    };
+}
+
+} // namespace
+
+class DownloadTest : public ::testing::Test {
+protected:
+    FakeServer server;
+    QTemporaryDir dir;
+    QByteArray video = randomBytes(300000);
+
+    QString finalPath() const { return dir.filePath(QStringLiteral("Cache/vedio.mp4")); }
+    QString tempPath() const { return dir.filePath(QStringLiteral("Temp/vedio.mp4")); }
+
+    platform::HttpRequestPtr download(qint64 &received, qint64 &total)
+    {
+        auto r = HttpRequest::create(QUrl(server.url("/video.mp4")));
+        r->setDownloadDestinationPath(finalPath());
+        r->setTemporaryFileDownloadPath(tempPath());
+        r->setAllowResumeForFileDownloads(true);
+        r->setBytesReceivedCallback([&received, &total](HttpRequest &, qint64 bytes, qint64 expected) {
+            received += bytes;
+            total = expected;
+        });
+        return r;
+    }
+};
+
+TEST_F(DownloadTest, WritesThroughTheTemporaryFileAndMovesItIntoPlace)
+{
+    server.on("GET", "/video.mp4", FakeReply::text(video));
+    qint64 received = 0, total = 0, announced = 0;
+    auto r = download(received, total);
+    r->setTotalLengthCallback([&announced](HttpRequest &, qint64 length) { announced = length; });
+    ASSERT_TRUE(runToEnd(r));
+
+    EXPECT_EQ(r->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(readFile(finalPath()), video);
+    EXPECT_FALSE(QFile::exists(tempPath()));
+    EXPECT_EQ(received, video.size());
+    EXPECT_EQ(total, video.size());
+    EXPECT_EQ(announced, video.size());
+    EXPECT_FALSE(server.lastRequest().hasHeader("Range"));
+    EXPECT_TRUE(r->responseData().isEmpty());
+}
+
+TEST_F(DownloadTest, ResumesFromThePartialTemporaryFile)
+{
+    server.on("GET", "/video.mp4", rangeServer(video));
+    QDir().mkpath(dir.filePath(QStringLiteral("Temp")));
+    writeFile(tempPath(), video.left(120000));
+    qint64 received = 0, total = 0;
+    auto r = download(received, total);
+    ASSERT_TRUE(runToEnd(r));
+
+    EXPECT_EQ(server.lastRequest().header("Range"), "bytes=120000-");
+    EXPECT_EQ(readFile(finalPath()), video);
+    EXPECT_EQ(received, video.size() - 120000);
+    EXPECT_EQ(total, video.size());  // what is on disk plus what the reply brings
+}
+
+TEST_F(DownloadTest, ServerIgnoringRangeStartsTheFileOver)
+{
+    server.on("GET", "/video.mp4", FakeReply::text(video));
+    QDir().mkpath(dir.filePath(QStringLiteral("Temp")));
+    writeFile(tempPath(), video.left(5000));
+    qint64 received = 0, total = 0;
+    ASSERT_TRUE(runToEnd(download(received, total)));
+    EXPECT_EQ(readFile(finalPath()), video);
+    EXPECT_EQ(total, video.size());
+}
+
+TEST_F(DownloadTest, BrokenDownloadKeepsItsPartForTheNextAttempt)
+{
+    server.on("GET", "/video.mp4", FakeReply::truncated(video, 100000));
+    qint64 received = 0, total = 0;
+    auto first = download(received, total);
+    ASSERT_TRUE(runToEnd(first));
+    EXPECT_EQ(first->error(), HttpError::ConnectionClosed);
+    EXPECT_FALSE(QFile::exists(finalPath()));
+    EXPECT_EQ(readFile(tempPath()), video.left(100000));
+
+    server.on("GET", "/video.mp4", rangeServer(video));
+    auto second = download(received, total);
+    ASSERT_TRUE(runToEnd(second));
+    EXPECT_EQ(server.lastRequest().header("Range"), "bytes=100000-");
+    EXPECT_EQ(readFile(finalPath()), video);
+}
+
+TEST_F(DownloadTest, ErrorPageNeverBecomesTheFile)
+{
+    server.on("GET", "/video.mp4", FakeReply::html("<html>404</html>", 404));
+    qint64 received = 0, total = 0;
+    auto r = download(received, total);
+    ASSERT_TRUE(runToEnd(r));
+    EXPECT_EQ(r->statusCode(), 404);
+    EXPECT_FALSE(QFile::exists(finalPath()));
+    EXPECT_EQ(received, 0);
+    EXPECT_EQ(r->responseString(), QStringLiteral("<html>404</html>"));
+}
+
+TEST_F(DownloadTest, WithoutResumeAnOldPartIsDiscarded)
+{
+    server.on("GET", "/video.mp4", rangeServer(video));
+    QDir().mkpath(dir.filePath(QStringLiteral("Temp")));
+    writeFile(tempPath(), QByteArray(777, 'z'));
+    qint64 received = 0, total = 0;
+    auto r = download(received, total);
+    r->setAllowResumeForFileDownloads(false);
+    ASSERT_TRUE(runToEnd(r));
+    EXPECT_FALSE(server.lastRequest().hasHeader("Range"));
+    EXPECT_EQ(readFile(finalPath()), video);
+}

@@ -1,0 +1,213 @@
+#include "NetTestHelpers.h"
+
+#include "platform/net/HttpBatchQueue.h"
+#include "platform/net/HttpQueue.h"
+#include "platform/net/NetworkActivityIndicator.h"
+
+#include <atomic>
+
+using platform::HttpBatchQueue;
+using platform::HttpError;
+using platform::HttpQueue;
+using platform::HttpRequest;
+using platform::NetworkActivityIndicator;
+using testsupport::FakeReply;
+using testsupport::FakeServer;
+using namespace std::chrono_literals;
+
+class HttpQueueTest : public ::testing::Test {
+protected:
+    FakeServer server;
+
+    void TearDown() override { HttpQueue::shared().cancelAll(); }
+
+    platform::HttpRequestPtr slowRequest(QObject *owner, CallbackLog &log)
+    {
+        auto r = HttpRequest::create(QUrl(server.url("/slow")));
+        r->setOwner(owner);
+        recordCallbacks(r, log);
+        return r;
+    }
+};
+
+TEST_F(HttpQueueTest, ScreenCancelsOnlyTheRequestsItStarted)
+{
+    server.on("GET", "/slow", FakeReply::text("done").withDelay(400ms));
+    QObject loginScreen, profileScreen;
+    CallbackLog loginLog, profileLog;
+    auto login = slowRequest(&loginScreen, loginLog);
+    auto profile = slowRequest(&profileScreen, profileLog);
+    login->startAsynchronous();
+    profile->startAsynchronous();
+    ASSERT_EQ(HttpQueue::shared().operationCount(), 2);
+    ASSERT_TRUE(server.waitForRequests(2));
+
+    HttpQueue::shared().cancelAllOwnedBy(&profileScreen);
+    EXPECT_EQ(profileLog.events, QStringList({"started", "cancelled"}));
+    EXPECT_EQ(HttpQueue::shared().operations(), QList<platform::HttpRequestPtr>({login}));
+
+    ASSERT_TRUE(testsupport::waitFor([&] { return login->isEnded(); }));
+    testsupport::spin(50ms);
+    EXPECT_EQ(loginLog.events, QStringList({"started", "finished"}));
+    EXPECT_EQ(login->responseString(), QStringLiteral("done"));
+    EXPECT_EQ(profileLog.events, QStringList({"started", "cancelled"}));
+    EXPECT_EQ(HttpQueue::shared().operationCount(), 0);
+}
+
+TEST_F(HttpQueueTest, DestroyedOwnerCancelsItsRequestsQuietly)
+{
+    server.on("GET", "/slow", FakeReply::text("done").withDelay(300ms));
+    auto screen = std::make_unique<QObject>();
+    CallbackLog log;
+    auto r = slowRequest(screen.get(), log);
+    r->startAsynchronous();
+    ASSERT_TRUE(server.waitForRequests(1));
+    screen.reset();
+    EXPECT_TRUE(r->isEnded());
+    testsupport::spin(400ms);
+    EXPECT_EQ(log.events, QStringList({"started", "cancelled"}));
+    EXPECT_EQ(HttpQueue::shared().operationCount(), 0);
+}
+
+TEST_F(HttpQueueTest, CancelReportsFailureOnceAndOnlyOnce)
+{
+    server.on("GET", "/slow", FakeReply::text("done").withDelay(300ms));
+    CallbackLog log;
+    auto r = slowRequest(nullptr, log);
+    r->startAsynchronous();
+    r->cancel();
+    r->cancel();
+    testsupport::spin(400ms);
+    EXPECT_EQ(log.events, QStringList({"started", "cancelled", "failed"}));
+    EXPECT_EQ(log.error, HttpError::Cancelled);
+
+    // Not yet started: it never reaches the server.
+    CallbackLog idleLog;
+    auto idle = slowRequest(nullptr, idleLog);
+    idle->cancel();
+    idle->startAsynchronous();
+    testsupport::spin(50ms);
+    EXPECT_EQ(idleLog.events, QStringList({"cancelled", "failed"}));
+}
+
+TEST_F(HttpQueueTest, ActivityIndicatorFollowsRunningRequestsAndTheApp)
+{
+    auto &indicator = NetworkActivityIndicator::shared();
+    QList<bool> changes;
+    QObject context;
+    QObject::connect(&indicator, &NetworkActivityIndicator::visibleChanged, &context,
+                     [&changes](bool visible) { changes << visible; });
+    server.on("GET", "/slow", FakeReply::text("done").withDelay(200ms));
+    CallbackLog a, b;
+    auto first = slowRequest(nullptr, a), second = slowRequest(nullptr, b);
+    first->startAsynchronous();
+    second->startAsynchronous();
+    testsupport::spin(10ms);
+    EXPECT_EQ(indicator.runningRequests(), 2);
+    EXPECT_TRUE(indicator.isVisible());
+    ASSERT_TRUE(testsupport::waitFor([&] { return first->isEnded() && second->isEnded(); }));
+    EXPECT_EQ(indicator.runningRequests(), 0);
+    EXPECT_FALSE(indicator.isVisible());
+
+    indicator.setVisible(true);
+    EXPECT_TRUE(indicator.isVisible());
+    indicator.setVisible(false);
+    EXPECT_EQ(changes, QList<bool>({true, false, true, false}));
+}
+
+// Counts how many requests the server is handling at once.
+struct ConcurrencyProbe {
+    std::atomic<int> now {0};
+    std::atomic<int> most {0};
+
+    testsupport::FakeHandler handler(std::chrono::milliseconds hold)
+    {
+        return [this, hold](const testsupport::RecordedRequest &request) {
+            const int current = ++now;
+            int seen = most.load();
+            while (current > seen && !most.compare_exchange_weak(seen, current)) {
+            }
+            const bool fails = request.path.endsWith("/fail");
+            // A failure waits until another request is under way, so it has one to cancel.
+            for (int i = 0; fails && i < 200 && now.load() < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!fails)
+                std::this_thread::sleep_for(hold);
+            --now;
+            if (fails)
+                return FakeReply::dropped();
+            return FakeReply::text(request.path);
+        };
+    }
+};
+
+TEST_F(HttpQueueTest, BatchSendsOneAtATimeAndReportsEachAndTheEnd)
+{
+    ConcurrencyProbe probe;
+    server.onAny(probe.handler(60ms));
+    HttpBatchQueue batch;
+    QStringList events;
+    batch.setRequestStartedCallback([&](HttpRequest &r) { events << "start " + r.userInfo()["name"].toString(); });
+    batch.setRequestFinishedCallback([&](HttpRequest &r) { events << "finish " + r.responseString(); });
+    batch.setRequestFailedCallback([&](HttpRequest &r) { events << "fail " + r.userInfo()["name"].toString(); });
+    batch.setQueueFinishedCallback([&] { events << QStringLiteral("end"); });
+    for (const char *name : {"0", "1", "2"}) {
+        auto r = HttpRequest::create(QUrl(server.url(QStringLiteral("/photo/%1").arg(name))));
+        r->setUserInfo({{QStringLiteral("name"), QString::fromLatin1(name)}});
+        r->addFile("jpeg", QStringLiteral("picture.jpg"), QStringLiteral("image/jpeg"), QStringLiteral("file"));
+        batch.add(r);
+    }
+    batch.go();
+    ASSERT_TRUE(testsupport::waitFor([&] { return events.contains(QStringLiteral("end")); }));
+    EXPECT_EQ(events, QStringList({"start 0", "finish /photo/0", "start 1", "finish /photo/1", "start 2",
+                                   "finish /photo/2", "end"}));
+    EXPECT_EQ(probe.most.load(), 1);
+    EXPECT_EQ(HttpQueue::shared().operationCount(), 0);  // a batch is not on the shared queue
+}
+
+TEST_F(HttpQueueTest, BatchWithCancelOnFailureReportsTheRestAsFailed)
+{
+    ConcurrencyProbe probe;
+    server.onAny(probe.handler(300ms));
+    HttpBatchQueue batch;
+    batch.setMaxConcurrent(2);
+    batch.setCancelsOnFailure(true);
+    QStringList failed;
+    int finished = 0, ends = 0;
+    batch.setRequestFinishedCallback([&](HttpRequest &) { ++finished; });
+    batch.setRequestFailedCallback([&](HttpRequest &r) { failed << r.url().path(); });
+    batch.setQueueFinishedCallback([&] { ++ends; });
+    for (const char *path : {"/fail", "/a", "/b", "/c"})
+        batch.add(HttpRequest::create(QUrl(server.url(QString::fromLatin1(path)))));
+    batch.go();
+    ASSERT_TRUE(testsupport::waitFor([&] { return ends > 0; }));
+    testsupport::spin(100ms);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(failed, QStringList({"/fail", "/a", "/b", "/c"}));
+    QStringList sent;
+    for (const auto &request : server.requests())
+        sent << QString::fromUtf8(request.path);
+    EXPECT_TRUE(sent.contains(QStringLiteral("/a")));  // two ran at once
+    EXPECT_FALSE(sent.contains(QStringLiteral("/b")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("/c")));
+}
+
+TEST_F(HttpQueueTest, BatchResetStopsQuietly)
+{
+    server.onAny(FakeReply::text("ok").withDelay(200ms));
+    HttpBatchQueue batch;
+    int callbacks = 0;
+    batch.setRequestFinishedCallback([&](HttpRequest &) { ++callbacks; });
+    batch.setRequestFailedCallback([&](HttpRequest &) { ++callbacks; });
+    batch.setQueueFinishedCallback([&] { ++callbacks; });
+    batch.add(HttpRequest::create(QUrl(server.url("/a"))));
+    batch.add(HttpRequest::create(QUrl(server.url("/b"))));
+    batch.go();
+    ASSERT_TRUE(server.waitForRequests(1));
+    batch.reset();
+    testsupport::spin(300ms);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(batch.requestCount(), 0);
+    EXPECT_EQ(server.requestCount(), 1);
+}
