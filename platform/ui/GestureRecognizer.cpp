@@ -2,6 +2,7 @@
 
 #include "platform/ui/GestureDispatcher.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace platform {
 
@@ -16,6 +17,11 @@ GestureRecognizer::~GestureRecognizer()
 {
     if (m_view)
         m_view->removeGestureRecognizer(this);
+}
+
+View *GestureRecognizer::view() const
+{
+    return m_view;
 }
 
 void GestureRecognizer::addTarget(Action action)
@@ -36,7 +42,7 @@ QPointF GestureRecognizer::locationInView(const View *view) const
     if (view)
         return view->mapFromGlobal(m_last);
     if (m_view && m_view->window())
-        return reinterpret_cast<const QWidget *>(m_view->window())->mapFromGlobal(m_last);
+        return m_view->window()->mapFromGlobal(m_last);
     return m_last;
 }
 

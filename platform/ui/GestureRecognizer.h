@@ -32,7 +32,7 @@ public:
     State state() const { return m_state; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    View *view() const { return m_view; }
+    View *view() const;
 
     // Asked before the recogniser leaves Possible; answering false fails it.
     void setShouldBegin(std::function<bool(GestureRecognizer *)> hook) { m_shouldBegin = std::move(hook); }

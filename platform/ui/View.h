@@ -126,6 +126,10 @@ public:
     // Ends editing of a text input in the subtree (gives up the keyboard).
     bool endEditing();
 
+    // Marks this view as the inner content view of `owner` (a scroll view's plane): its
+    // subviews report `owner` as their superview.
+    void markAsContentHostOf(View *owner);
+
     // Screenshot of this view at the given pixel ratio.
     QImage snapshot(qreal scale = 2.0);
 
@@ -134,9 +138,6 @@ protected:
     virtual void drawContent(QPainter &painter) {}
     // A subclass that hosts its subviews in an inner view (a scroll view's content) returns it.
     virtual View *contentHost() { return this; }
-    // Marks this view as the inner content view of `owner`: its subviews report `owner`
-    // as their superview.
-    void markAsContentHostOf(View *owner);
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

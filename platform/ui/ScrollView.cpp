@@ -1,0 +1,229 @@
+#include "platform/ui/ScrollView.h"
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/PanGestureRecognizer.h"
+
+#include <QEasingCurve>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// How far a flick carries: distance = velocity * kCarry (seconds), as a phone's normal rate.
+constexpr double kCarry = 0.35;
+constexpr double kFlickSpeed = 60;
+} // namespace
+
+ScrollView::ScrollView(QWidget *parent)
+    : View(parent)
+    , m_content(new View(this))
+    , m_pan(new PanGestureRecognizer)
+{
+    init();
+}
+
+ScrollView::ScrollView(const QRectF &frame, QWidget *parent)
+    : View(frame, parent)
+    , m_content(new View(this))
+    , m_pan(new PanGestureRecognizer)
+{
+    init();
+}
+
+void ScrollView::init()
+{
+    m_content->markAsContentHostOf(this);
+    m_content->show();
+    setClipsToBounds(true);
+    m_pan->addTarget([this](GestureRecognizer *) { onPan(); });
+    addGestureRecognizer(m_pan);
+    layoutSubviews();
+}
+
+void ScrollView::setContentSize(const QSizeF &size)
+{
+    m_contentSize = size;
+    layoutSubviews();
+}
+
+void ScrollView::setContentInset(const EdgeInsets &inset)
+{
+    m_inset = inset;
+    layoutSubviews();
+}
+
+void ScrollView::setScrollEnabled(bool enabled)
+{
+    m_scrollEnabled = enabled;
+    m_pan->setEnabled(enabled);
+}
+
+QPointF ScrollView::minimumOffset() const
+{
+    return QPointF(-m_inset.left, -m_inset.top);
+}
+
+QPointF ScrollView::maximumOffset() const
+{
+    const QPointF min = minimumOffset();
+    return QPointF(qMax(min.x(), m_contentSize.width() + m_inset.right - qreal(width())),
+                   qMax(min.y(), m_contentSize.height() + m_inset.bottom - qreal(height())));
+}
+
+QPointF ScrollView::clamp(const QPointF &offset) const
+{
+    const QPointF min = minimumOffset();
+    const QPointF max = maximumOffset();
+    return QPointF(qBound(min.x(), offset.x(), max.x()), qBound(min.y(), offset.y(), max.y()));
+}
+
+void ScrollView::layoutSubviews()
+{
+    // The plane covers the content and at least the view, so touches land on it everywhere.
+    const QSizeF plane(qMax(m_contentSize.width(), qreal(width())) + qMax<qreal>(0, -m_offset.x()),
+                       qMax(m_contentSize.height(), qreal(height())) + qMax<qreal>(0, -m_offset.y()));
+    m_content->setFrame(QRectF(QPointF(-m_offset.x(), -m_offset.y()), plane));
+    m_content->lower();
+}
+
+void ScrollView::applyOffset(const QPointF &offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    layoutSubviews();
+    update();
+    contentOffsetChanged();
+    if (onDidScroll)
+        onDidScroll(this);
+}
+
+void ScrollView::setContentOffset(const QPointF &offset, bool animated)
+{
+    if (m_animation)
+        m_animation->stop();
+    if (animated && Animation::animationsEnabled()) {
+        animateTo(offset, 300, false);
+        return;
+    }
+    applyOffset(offset);
+}
+
+void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
+{
+    QPointF target = m_offset;
+    if (rect.bottom() > m_offset.y() + height())
+        target.setY(rect.bottom() - height());
+    if (rect.top() < target.y())
+        target.setY(rect.top());
+    if (rect.right() > m_offset.x() + width())
+        target.setX(rect.right() - width());
+    if (rect.left() < target.x())
+        target.setX(rect.left());
+    setContentOffset(clamp(target), animated);
+}
+
+void ScrollView::animateTo(const QPointF &target, int ms, bool deceleration)
+{
+    if (m_animation)
+        m_animation->stop();
+    auto *anim = new QVariantAnimation(this);
+    anim->setStartValue(m_offset);
+    anim->setEndValue(target);
+    anim->setDuration(qMax(1, int(ms * Animation::speedFactor())));
+    anim->setEasingCurve(deceleration ? QEasingCurve::OutCubic : QEasingCurve::InOutQuad);
+    connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { applyOffset(v.toPointF()); });
+    connect(anim, &QAbstractAnimation::finished, this, [this, deceleration] {
+        if (deceleration) {
+            m_decelerating = false;
+            if (onDidEndDecelerating)
+                onDidEndDecelerating(this);
+        } else if (onDidEndScrollingAnimation) {
+            onDidEndScrollingAnimation(this);
+        }
+    });
+    m_animation = anim;
+    if (deceleration)
+        m_decelerating = true;
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ScrollView::onPan()
+{
+    switch (m_pan->state()) {
+    case GestureRecognizer::State::Began:
+        if (m_animation)
+            m_animation->stop();
+        m_decelerating = false;
+        m_dragging = true;
+        m_dragStart = m_offset;
+        if (onWillBeginDragging)
+            onWillBeginDragging(this);
+        [[fallthrough]];
+    case GestureRecognizer::State::Changed: {
+        QPointF wanted = m_dragStart - m_pan->translation();
+        // Only the axes whose content is larger than the view follow the finger.
+        if (m_contentSize.width() <= width())
+            wanted.setX(m_offset.x());
+        if (m_contentSize.height() <= height())
+            wanted.setY(m_offset.y());
+        const QPointF clamped = clamp(wanted);
+        // Past an edge the content follows at half speed (or not at all without bounce).
+        applyOffset(m_bounces ? clamped + (wanted - clamped) / 2 : clamped);
+        break;
+    }
+    case GestureRecognizer::State::Ended:
+    case GestureRecognizer::State::Cancelled: {
+        m_dragging = false;
+        settle(m_pan->velocity());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ScrollView::settle(const QPointF &velocity)
+{
+    // Velocity is the finger's; the content offset moves the other way.
+    QPointF target;
+    if (m_paging && width() > 0 && height() > 0) {
+        const QSizeF page = size();
+        auto pageFor = [](qreal offset, qreal start, qreal length, qreal speed) {
+            qreal index = std::round(offset / length);
+            if (speed < -kFlickSpeed * 4)
+                index = std::floor(start / length) + 1;
+            else if (speed > kFlickSpeed * 4)
+                index = std::ceil(start / length) - 1;
+            return index * length;
+        };
+        target = clamp(QPointF(pageFor(m_offset.x(), m_dragStart.x(), page.width(), velocity.x()),
+                               pageFor(m_offset.y(), m_dragStart.y(), page.height(), velocity.y())));
+    } else {
+        target = clamp(m_offset - velocity * kCarry);
+    }
+    const bool moves = target != m_offset;
+    if (onDidEndDragging)
+        onDidEndDragging(this, moves);
+    if (!moves)
+        return;
+    if (onWillBeginDecelerating)
+        onWillBeginDecelerating(this);
+    animateTo(target, m_paging ? 300 : 600, true);
+}
+
+void ScrollView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_scrollEnabled) {
+        event->ignore();
+        return;
+    }
+    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 2.0 : QPointF(event->pixelDelta());
+    applyOffset(clamp(m_offset - delta));
+    event->accept();
+}
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace platform {
+
+class PanGestureRecognizer;
+
+// A view whose subviews live on a content plane of `contentSize` that a person drags
+// (or a wheel scrolls); contentOffset is the plane's point at the view's top-left corner.
+// After a drag it decelerates, or with paging settles on the nearest page; past the edges
+// it bounces back. Subclasses that lay out by the visible area override
+// contentOffsetChanged(); others listen through the callbacks.
+class ScrollView : public View {
+    Q_OBJECT
+public:
+    explicit ScrollView(QWidget *parent = nullptr);
+    explicit ScrollView(const QRectF &frame, QWidget *parent = nullptr);
+
+    QSizeF contentSize() const { return m_contentSize; }
+    void setContentSize(const QSizeF &size);
+    QPointF contentOffset() const { return m_offset; }
+    void setContentOffset(const QPointF &offset, bool animated = false);
+    EdgeInsets contentInset() const { return m_inset; }
+    void setContentInset(const EdgeInsets &inset);
+    // The part of the content plane on screen now.
+    QRectF visibleRect() const { return QRectF(m_offset, size()); }
+    void scrollRectToVisible(const QRectF &rect, bool animated);
+
+    bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool paging) { m_paging = paging; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled);
+    bool bounces() const { return m_bounces; }
+    void setBounces(bool bounces) { m_bounces = bounces; }
+
+    bool isDragging() const { return m_dragging; }
+    bool isDecelerating() const { return m_decelerating; }
+    PanGestureRecognizer *panGestureRecognizer() const { return m_pan; }
+
+    // Callbacks, in the order a drag produces them.
+    std::function<void(ScrollView *)> onDidScroll;
+    std::function<void(ScrollView *)> onWillBeginDragging;
+    std::function<void(ScrollView *, bool willDecelerate)> onDidEndDragging;
+    std::function<void(ScrollView *)> onWillBeginDecelerating;
+    std::function<void(ScrollView *)> onDidEndDecelerating;
+    std::function<void(ScrollView *)> onDidEndScrollingAnimation;
+
+    // Smallest and largest offsets the content may rest at.
+    QPointF minimumOffset() const;
+    QPointF maximumOffset() const;
+
+protected:
+    View *contentHost() override { return m_content; }
+    virtual void contentOffsetChanged() {}
+    void layoutSubviews() override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void init();
+    void applyOffset(const QPointF &offset);
+    void onPan();
+    void settle(const QPointF &velocity);
+    void animateTo(const QPointF &target, int ms, bool deceleration);
+    QPointF clamp(const QPointF &offset) const;
+
+    View *m_content;
+    QSizeF m_contentSize;
+    QPointF m_offset;
+    EdgeInsets m_inset;
+    bool m_paging = false;
+    bool m_scrollEnabled = true;
+    bool m_bounces = true;
+    bool m_dragging = false;
+    bool m_decelerating = false;
+    QPointF m_dragStart;
+    PanGestureRecognizer *m_pan;
+    QPointer<QVariantAnimation> m_animation;
+};
+
+} // namespace platform
