@@ -1,9 +1,9 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/ui/Screenshot.h"
+
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
-#include <QPixmap>
 #include <QWidget>
 
 namespace platform {
@@ -36,12 +36,7 @@ void Screen::show()
 
 QImage Screen::grab()
 {
-    QWidget *widget = display();
-    QPixmap pixmap(widget->size() * scale());
-    pixmap.setDevicePixelRatio(scale());
-    pixmap.fill(Qt::black);
-    widget->render(&pixmap);
-    return pixmap.toImage();
+    return Screenshot::grab(display(), scale());
 }
 
 } // namespace platform

@@ -2,13 +2,15 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QRegion>
 #include <QTimer>
 
@@ -418,20 +420,16 @@ QList<GestureRecognizer *> View::gestureRecognizers() const
 
 bool View::endEditing()
 {
-    QWidget *focused = focusWidget();
-    if (!focused || !isAncestorOf(focused))
+    View *responder = Keyboard::shared().firstResponder();
+    auto *input = dynamic_cast<TextInput *>(responder);
+    if (!input || !responder->isDescendantOf(this))
         return false;
-    focused->clearFocus();
-    return true;
+    return input->resignFirstResponder();
 }
 
 QImage View::snapshot(qreal scale)
 {
-    QPixmap pixmap(size().toSize() * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    render(&pixmap, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return pixmap.toImage();
+    return Screenshot::grab(this, scale);
 }
 
 void View::paintEvent(QPaintEvent *)

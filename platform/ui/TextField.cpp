@@ -1,0 +1,231 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace platform {
+
+TextField::TextField(QWidget *parent)
+    : Control(parent)
+    , m_edit(new QLineEdit(this))
+{
+    init();
+}
+
+TextField::TextField(const QRectF &frame, QWidget *parent)
+    : Control(frame, parent)
+    , m_edit(new QLineEdit(this))
+{
+    init();
+}
+
+void TextField::init()
+{
+    m_edit->setFrame(false);
+    m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    m_edit->setFont(Font::system(17));
+    m_edit->installEventFilter(this);
+    setFocusProxy(m_edit);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &now) { edited(now); });
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] { returnKeyPressed(); });
+    layoutSubviews();
+}
+
+QString TextField::text() const
+{
+    return m_edit->text();
+}
+
+void TextField::setText(const QString &text)
+{
+    m_edit->setText(text);
+    m_lastText = text;
+}
+
+QString TextField::placeholder() const
+{
+    return m_edit->placeholderText();
+}
+
+void TextField::setPlaceholder(const QString &placeholder)
+{
+    m_edit->setPlaceholderText(placeholder);
+}
+
+QFont TextField::font() const
+{
+    return m_edit->font();
+}
+
+void TextField::setFont(const QFont &font)
+{
+    m_edit->setFont(font);
+}
+
+void TextField::setTextColor(const QColor &color)
+{
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Text, color);
+    m_edit->setPalette(palette);
+}
+
+void TextField::setTextAlignment(Qt::Alignment alignment)
+{
+    m_edit->setAlignment(alignment | Qt::AlignVCenter);
+}
+
+void TextField::setSecureTextEntry(bool secure)
+{
+    m_secure = secure;
+    m_edit->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TextField::setBorderStyle(BorderStyle style)
+{
+    switch (style) {
+    case BorderStyle::None:
+        setBorderWidth(0);
+        setCornerRadius(0);
+        break;
+    case BorderStyle::Line:
+        setBorderWidth(1);
+        setBorderColor(Qt::black);
+        setCornerRadius(0);
+        break;
+    case BorderStyle::RoundedRect:
+        setBorderWidth(1);
+        setBorderColor(QColor(200, 200, 200));
+        setCornerRadius(5);
+        if (backgroundColor().alpha() == 0)
+            setBackgroundColor(Qt::white);
+        break;
+    }
+}
+
+void TextField::setLeftView(View *view)
+{
+    if (m_leftView && m_leftView != view)
+        m_leftView->deleteLater();
+    m_leftView = view;
+    if (view)
+        addSubview(view);
+    layoutSubviews();
+}
+
+void TextField::layoutSubviews()
+{
+    qreal left = cornerRadius() > 0 ? 7 : 0;
+    if (m_leftView) {
+        const QSizeF s = m_leftView->size();
+        m_leftView->setFrame(QRectF(0, (height() - s.height()) / 2, s.width(), s.height()));
+        left = s.width();
+    }
+    m_edit->setGeometry(QRect(int(left), 0, qMax(0, width() - int(left) - (cornerRadius() > 0 ? 7 : 0)), height()));
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (m_first)
+        return true;
+    if (!isEnabled() || (shouldBeginEditing && !shouldBeginEditing(this)))
+        return false;
+    m_first = true;
+    m_lastText = m_edit->text();
+    if (!m_edit->hasFocus())
+        m_edit->setFocus(Qt::OtherFocusReason);
+    Keyboard::shared().inputBecameFirstResponder(this);
+    if (didBeginEditing)
+        didBeginEditing(this);
+    sendActions(Event::EditingDidBegin);
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (!m_first)
+        return true;
+    if (shouldEndEditing && !shouldEndEditing(this))
+        return false;
+    m_first = false;
+    if (m_edit->hasFocus())
+        m_edit->clearFocus();
+    Keyboard::shared().inputResignedFirstResponder(this);
+    if (didEndEditing)
+        didEndEditing(this);
+    sendActions(Event::EditingDidEnd);
+    return true;
+}
+
+void TextField::returnKeyPressed()
+{
+    if (shouldReturn && !shouldReturn(this))
+        return;
+    sendActions(Event::EditingDidEndOnExit);
+}
+
+void TextField::edited(const QString &now)
+{
+    if (m_reverting)
+        return;
+    const QString before = m_lastText;
+    if (shouldChangeCharacters) {
+        // The edit as one replacement: what lies between the common start and end.
+        int prefix = 0;
+        while (prefix < before.size() && prefix < now.size() && before[prefix] == now[prefix])
+            ++prefix;
+        int suffix = 0;
+        while (suffix < before.size() - prefix && suffix < now.size() - prefix
+               && before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+            ++suffix;
+        const QString replacement = now.mid(prefix, now.size() - prefix - suffix);
+        if (!shouldChangeCharacters(this, prefix, before.size() - prefix - suffix, replacement)) {
+            m_reverting = true;
+            m_edit->setText(before);
+            m_edit->setCursorPosition(prefix);
+            m_reverting = false;
+            return;
+        }
+    }
+    m_lastText = m_edit->text();
+    sendActions(Event::EditingChanged);
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Typed text arrives at the field; the editor inside takes it as a person's typing.
+    if (!m_first)
+        becomeFirstResponder();
+    QCoreApplication::sendEvent(m_edit, event);
+}
+
+void TextField::mousePressEvent(QMouseEvent *event)
+{
+    if (isEnabled())
+        becomeFirstResponder();
+    event->accept();
+}
+
+bool TextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::FocusIn && !m_first)
+            becomeFirstResponder();
+        else if (event->type() == QEvent::FocusOut && m_first
+                 && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+            resignFirstResponder();
+        else if (event->type() == QEvent::MouseButtonPress && !isEnabled())
+            return true;
+    }
+    return Control::eventFilter(watched, event);
+}
+
+} // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+#include "platform/ui/TextInput.h"
+
+#include <QFont>
+#include <QPointer>
+
+#include <functional>
+
+class QLineEdit;
+
+namespace platform {
+
+// A one-line text input: placeholder, secure entry, return key, first responder with the
+// soft keyboard, and the delegate questions and answers a phone's text field has.
+class TextField : public Control, public TextInput {
+    Q_OBJECT
+public:
+    enum class BorderStyle { None, Line, RoundedRect };
+
+    explicit TextField(QWidget *parent = nullptr);
+    explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+    QString placeholder() const;
+    void setPlaceholder(const QString &placeholder);
+    QFont font() const;
+    void setFont(const QFont &font);
+    void setTextColor(const QColor &color);
+    void setTextAlignment(Qt::Alignment alignment);
+    bool isSecureTextEntry() const { return m_secure; }
+    void setSecureTextEntry(bool secure);
+    void setBorderStyle(BorderStyle style);
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
+    ReturnKey returnKeyType() const override { return m_returnKey; }
+    void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
+    // A view shown inside the field on the left (an icon), always.
+    void setLeftView(View *view);
+
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isFirstResponder() const override { return m_first; }
+    void returnKeyPressed() override;
+
+    // Delegate questions and answers; unset questions answer yes.
+    std::function<bool(TextField *)> shouldBeginEditing;
+    std::function<void(TextField *)> didBeginEditing;
+    std::function<bool(TextField *)> shouldEndEditing;
+    std::function<void(TextField *)> didEndEditing;
+    std::function<bool(TextField *)> shouldReturn;
+    // Asked before an edit replaces `length` characters at `position` with `replacement`.
+    std::function<bool(TextField *, int position, int length, const QString &replacement)> shouldChangeCharacters;
+
+    QLineEdit *editor() const { return m_edit; }
+
+protected:
+    void layoutSubviews() override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void init();
+    void edited(const QString &now);
+
+    QLineEdit *m_edit;
+    QPointer<View> m_leftView;
+    QString m_lastText;
+    bool m_secure = false;
+    bool m_first = false;
+    bool m_reverting = false;
+    KeyboardType m_keyboardType = KeyboardType::Default;
+    ReturnKey m_returnKey = ReturnKey::Default;
+};
+
+} // namespace platform

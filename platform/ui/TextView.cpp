@@ -1,0 +1,181 @@
+#include "platform/ui/TextView.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace platform {
+
+TextView::TextView(QWidget *parent)
+    : View(parent)
+    , m_edit(new QPlainTextEdit(this))
+{
+    init();
+}
+
+TextView::TextView(const QRectF &frame, QWidget *parent)
+    : View(frame, parent)
+    , m_edit(new QPlainTextEdit(this))
+{
+    init();
+}
+
+void TextView::init()
+{
+    m_edit->setFrameShape(QFrame::NoFrame);
+    m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    m_edit->setFont(Font::system(14));
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->installEventFilter(this);
+    setFocusProxy(m_edit);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    if (backgroundColor().alpha() == 0)
+        setBackgroundColor(Qt::white);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { changed(); });
+    layoutSubviews();
+}
+
+QString TextView::text() const
+{
+    return m_edit->toPlainText();
+}
+
+void TextView::setText(const QString &text)
+{
+    m_reverting = true;
+    m_edit->setPlainText(text);
+    m_reverting = false;
+    m_lastText = text;
+}
+
+QString TextView::placeholder() const
+{
+    return m_edit->placeholderText();
+}
+
+void TextView::setPlaceholder(const QString &placeholder)
+{
+    m_edit->setPlaceholderText(placeholder);
+}
+
+QFont TextView::font() const
+{
+    return m_edit->font();
+}
+
+void TextView::setFont(const QFont &font)
+{
+    m_edit->setFont(font);
+}
+
+void TextView::setTextColor(const QColor &color)
+{
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Text, color);
+    m_edit->setPalette(palette);
+}
+
+void TextView::setEditable(bool editable)
+{
+    m_editable = editable;
+    m_edit->setReadOnly(!editable);
+}
+
+void TextView::layoutSubviews()
+{
+    m_edit->setGeometry(rect());
+}
+
+bool TextView::becomeFirstResponder()
+{
+    if (m_first)
+        return true;
+    if (!m_editable || (shouldBeginEditing && !shouldBeginEditing(this)))
+        return false;
+    m_first = true;
+    m_lastText = text();
+    if (!m_edit->hasFocus())
+        m_edit->setFocus(Qt::OtherFocusReason);
+    Keyboard::shared().inputBecameFirstResponder(this);
+    if (didBeginEditing)
+        didBeginEditing(this);
+    return true;
+}
+
+bool TextView::resignFirstResponder()
+{
+    if (!m_first)
+        return true;
+    m_first = false;
+    if (m_edit->hasFocus())
+        m_edit->clearFocus();
+    Keyboard::shared().inputResignedFirstResponder(this);
+    if (didEndEditing)
+        didEndEditing(this);
+    return true;
+}
+
+void TextView::returnKeyPressed()
+{
+    m_edit->textCursor().insertText(QStringLiteral("\n"));
+}
+
+void TextView::changed()
+{
+    if (m_reverting)
+        return;
+    const QString before = m_lastText;
+    const QString now = text();
+    if (before == now)
+        return;
+    if (shouldChangeText) {
+        int prefix = 0;
+        while (prefix < before.size() && prefix < now.size() && before[prefix] == now[prefix])
+            ++prefix;
+        int suffix = 0;
+        while (suffix < before.size() - prefix && suffix < now.size() - prefix
+               && before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+            ++suffix;
+        if (!shouldChangeText(this, prefix, before.size() - prefix - suffix, now.mid(prefix, now.size() - prefix - suffix))) {
+            m_reverting = true;
+            m_edit->setPlainText(before);
+            QTextCursor cursor = m_edit->textCursor();
+            cursor.setPosition(prefix);
+            m_edit->setTextCursor(cursor);
+            m_reverting = false;
+            return;
+        }
+    }
+    m_lastText = now;
+    if (didChange)
+        didChange(this);
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!m_first && !becomeFirstResponder())
+        return;
+    QCoreApplication::sendEvent(m_edit, event);
+}
+
+bool TextView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::FocusIn && !m_first)
+            becomeFirstResponder();
+        else if (event->type() == QEvent::FocusOut && m_first
+                 && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+            resignFirstResponder();
+    }
+    return View::eventFilter(watched, event);
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/TextInput.h"
+#include "platform/ui/View.h"
+
+#include <QFont>
+
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace platform {
+
+// A multi-line text input that scrolls its text: placeholder, editable flag, return key,
+// first responder with the soft keyboard and the delegate hooks of a phone's text view.
+class TextView : public View, public TextInput {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget *parent = nullptr);
+    explicit TextView(const QRectF &frame, QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+    QString placeholder() const;
+    void setPlaceholder(const QString &placeholder);
+    QFont font() const;
+    void setFont(const QFont &font);
+    void setTextColor(const QColor &color);
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable);
+    bool isSecureTextEntry() const { return false; }
+    ReturnKey returnKeyType() const override { return m_returnKey; }
+    void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
+
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isFirstResponder() const override { return m_first; }
+    // The return key types a line break unless shouldChangeText refuses "\n".
+    void returnKeyPressed() override;
+
+    std::function<bool(TextView *)> shouldBeginEditing;
+    std::function<void(TextView *)> didBeginEditing;
+    std::function<void(TextView *)> didEndEditing;
+    std::function<void(TextView *)> didChange;
+    std::function<bool(TextView *, int position, int length, const QString &replacement)> shouldChangeText;
+
+    QPlainTextEdit *editor() const { return m_edit; }
+
+protected:
+    void layoutSubviews() override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void init();
+    void changed();
+
+    QPlainTextEdit *m_edit;
+    QString m_lastText;
+    bool m_editable = true;
+    bool m_first = false;
+    bool m_reverting = false;
+    ReturnKey m_returnKey = ReturnKey::Default;
+};
+
+} // namespace platform
