@@ -1,0 +1,51 @@
+#include "app/foundation/HXJModelClass.h"
+
+#include "app/foundation/HXJModel.h"
+
+namespace {
+
+std::vector<HXJModelPropertyInfo> resolve(const std::vector<HXJModelPropertyInfo> &declared)
+{
+    std::vector<HXJModelPropertyInfo> resolved;
+    resolved.reserve(declared.size());
+    for (const HXJModelPropertyInfo &property : declared) {
+        if (auto info = HXJModelPropertyInfo::propertyInfoWithProperty(property))
+            resolved.push_back(*info);
+        else
+            resolved.push_back(property);
+    }
+    return resolved;
+}
+
+} // namespace
+
+HXJModelClass::HXJModelClass(const char *name, const HXJModelClass *superclass,
+                             std::vector<HXJModelPropertyInfo> declared)
+    : m_name(name)
+    , m_superclass(superclass)
+    , m_declared(resolve(declared))
+{
+    m_table = mapPropertyInfosWithClass(this);
+    HXJModel::registerModelInfos(m_name, m_table);
+}
+
+bool HXJModelClass::isKindOf(const HXJModelClass *other) const
+{
+    for (const HXJModelClass *cls = this; cls; cls = cls->m_superclass) {
+        if (cls == other)
+            return true;
+    }
+    return false;
+}
+
+QHash<QString, HXJModelPropertyInfo> HXJModelClass::mapPropertyInfosWithClass(const HXJModelClass *cls)
+{
+    QHash<QString, HXJModelPropertyInfo> table;
+    for (; cls && !cls->isRoot(); cls = cls->m_superclass) {
+        for (const HXJModelPropertyInfo &property : cls->m_declared) {
+            if (property.isMapped() && property.type() != HXJModelPropertyTypeNone)
+                table.insert(property.mapName(), property);
+        }
+    }
+    return table;
+}

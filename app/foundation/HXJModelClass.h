@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/foundation/HXJModelPropertyInfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+// The run-time description of a record class: its name, its superclass and the properties
+// it declares itself, in declaration order. Made once, at the class's first use (a
+// function-local static in the class's staticModelClass()); making it resolves every
+// declaration, so a faulty declaration throws there and at every later use.
+class HXJModelClass {
+public:
+    HXJModelClass(const char *name, const HXJModelClass *superclass,
+                  std::vector<HXJModelPropertyInfo> declared);
+
+    const char *name() const { return m_name; }
+    const HXJModelClass *superclass() const { return m_superclass; }
+    bool isRoot() const { return m_superclass == nullptr; }
+    // Whether this class is `other` or derives from it.
+    bool isKindOf(const HXJModelClass *other) const;
+    // The properties declared at this level (mapped and plain), resolved.
+    const std::vector<HXJModelPropertyInfo> &declaredProperties() const { return m_declared; }
+    // JSON key -> property, over this class and its superclasses below the root.
+    const QHash<QString, HXJModelPropertyInfo> &propertyTable() const { return m_table; }
+
+    // The table of a class: a key mapped at two levels keeps the level nearest the root,
+    // since that level is entered last; a key mapped twice at one level keeps the later one.
+    static QHash<QString, HXJModelPropertyInfo> mapPropertyInfosWithClass(const HXJModelClass *cls);
+
+private:
+    const char *m_name;
+    const HXJModelClass *m_superclass;
+    std::vector<HXJModelPropertyInfo> m_declared;
+    QHash<QString, HXJModelPropertyInfo> m_table;
+};

@@ -1,0 +1,173 @@
+#include "JsonSupport.h"
+#include "TestRecords.h"
+
+#include "app/foundation/HXJModelException.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+TEST(HXJModelRecord, FillsEveryKindOfPropertyFromAReply)
+{
+    KitChild child;
+    child.fillWithJsonDict(decodeJson(R"({
+        "PKID": 7, "active": "yes", "small": "70000", "medium": 12.7, "big": "9000000000",
+        "ratio": "0.5", "score": 2, "nick": null,
+        "tags": ["a", null], "editableTags": ["b", null],
+        "extra": {"n": null}, "editableExtra": {"n": null},
+        "toys": [{"name": "ball", "count": "3"}, "text", null, {"name": "kite"}],
+        "editableToys": [{"name": "drum"}],
+        "favourite": {"name": "bear", "count": 1},
+        "unmapped": "ignored"
+    })"));
+    EXPECT_EQ(child.PKID, QStringLiteral("7"));
+    EXPECT_TRUE(child.active);
+    EXPECT_EQ(child.small, 4464);
+    EXPECT_EQ(child.medium, 12);
+    EXPECT_EQ(child.big, 9000000000LL);
+    EXPECT_FLOAT_EQ(child.ratio, 0.5f);
+    EXPECT_DOUBLE_EQ(child.score, 2.0);
+    EXPECT_EQ(child.nickname, QString());
+    EXPECT_FALSE(child.nickname.isNull());
+
+    // Plain containers keep nulls; the mutable ones get a deep mutable copy.
+    ASSERT_EQ(child.tags.size(), 2);
+    EXPECT_EQ(child.tags[1].metaType().id(), QMetaType::Nullptr);
+    ASSERT_TRUE(child.editableTags.has_value());
+    EXPECT_EQ(child.editableTags->at(1).metaType().id(), QMetaType::QString);
+    EXPECT_EQ(child.extra.value(QStringLiteral("n")).metaType().id(), QMetaType::Nullptr);
+    EXPECT_EQ(child.editableExtra->value(QStringLiteral("n")).metaType().id(), QMetaType::QString);
+
+    // Entries of a record list that are not objects are skipped.
+    ASSERT_EQ(child.toys.size(), 2);
+    EXPECT_EQ(child.toys[0]->name, QStringLiteral("ball"));
+    EXPECT_EQ(child.toys[0]->count, 3);
+    EXPECT_EQ(child.toys[1]->name, QStringLiteral("kite"));
+    ASSERT_TRUE(child.editableToys.has_value());
+    ASSERT_EQ(child.editableToys->size(), 1);
+    ASSERT_TRUE(child.favourite);
+    EXPECT_EQ(child.favourite->name, QStringLiteral("bear"));
+}
+
+TEST(HXJModelRecord, MistypedValuesGiveNeutralValuesAndAbsentKeysKeepTheirs)
+{
+    KitChild child;
+    child.fillWithJsonDict(decodeJson(R"({"PKID": "A1", "medium": 5, "toys": [{}], "favourite": {}})"));
+    child.fillWithJsonDict(decodeJson(R"({"medium": "x", "toys": {"name": "no list"},
+                                          "favourite": [1], "editableTags": "no list"})"));
+    EXPECT_EQ(child.PKID, QStringLiteral("A1")) << "a key absent from the second reply keeps its value";
+    EXPECT_EQ(child.medium, 0);
+    EXPECT_TRUE(child.toys.isEmpty());
+    EXPECT_FALSE(child.favourite);
+    EXPECT_FALSE(child.editableTags.has_value()) << "a mistyped list is nil, not an empty list";
+
+    const KitChild before = child;
+    child.fillWithJsonDict(decodeJson(R"({"other": 1, "pkid": "case matters"})"));
+    child.fillWithJsonDict(decodeJson("[1, 2]"));
+    child.fillWithJsonDict(QVariant());
+    EXPECT_EQ(child.PKID, before.PKID);
+    EXPECT_EQ(child.medium, before.medium);
+}
+
+TEST(HXJModelRecord, TableTieBreaksFavourTheLevelNearestTheBase)
+{
+    auto record = HXJModel::initWithJsonDict<KitDerived>(decodeJson(R"({"title": "T", "same": "S"})"));
+    EXPECT_EQ(record->baseTitle, QStringLiteral("T"));
+    EXPECT_TRUE(record->derivedTitle.isEmpty());
+    EXPECT_TRUE(record->first.isEmpty());
+    EXPECT_EQ(record->second, QStringLiteral("S")) << "at one level the later declaration wins";
+
+    const auto infos = HXJModel::modelInfos();
+    ASSERT_TRUE(infos.contains(QStringLiteral("KitDerived")));
+    const auto table = infos.value(QStringLiteral("KitDerived"));
+    EXPECT_EQ(table.size(), 2);
+    EXPECT_EQ(table.value(QStringLiteral("title")).name(), QStringLiteral("baseTitle"));
+    EXPECT_EQ(table.value(QStringLiteral("title")).var(), QStringLiteral("_baseTitle"));
+}
+
+TEST(HXJModelRecord, AClassThatMapsNothingIsLeftAlone)
+{
+    KitEmpty record;
+    record.fillWithJsonDict(decodeJson(R"({"untouched": "changed"})"));
+    EXPECT_EQ(record.untouched, QStringLiteral("kept"));
+    EXPECT_TRUE(KitEmpty::staticModelClass().propertyTable().isEmpty());
+
+    HXJModel base;
+    base.fillWithJsonDict(decodeJson(R"({"a": 1})"));
+    EXPECT_TRUE(base.description().isEmpty());
+}
+
+TEST(HXJModelRecord, ModelTableRecordsTheNestedClass)
+{
+    const auto &table = KitChild::staticModelClass().propertyTable();
+    const HXJModelPropertyInfo toys = table.value(QStringLiteral("editableToys"));
+    EXPECT_EQ(toys.type(), HXJModelPropertyTypeMutableModelArray);
+    EXPECT_STREQ(toys.modelClassName(), "KitToy");
+    EXPECT_EQ(toys.modelClass(), &KitToy::staticModelClass());
+    EXPECT_EQ(table.value(QStringLiteral("favourite")).type(), HXJModelPropertyTypeModel);
+    EXPECT_EQ(table.value(QStringLiteral("nick")).type(), HXJModelPropertyTypeMutableString);
+    EXPECT_EQ(table.value(QStringLiteral("small")).type(), HXJModelPropertyTypeInt16);
+    EXPECT_FALSE(table.contains(QStringLiteral("note")));
+}
+
+struct RefusalCase {
+    const char *label;
+    std::function<void()> use;
+    QString reason;
+};
+
+TEST(HXJModelRecord, UnsupportedDeclarationsAreRefusedAtEveryUse)
+{
+    const RefusalCase cases[] = {
+        {"date field", [] { KitDated().fillWithJsonDict(decodeJson(R"({"when": 1})")); },
+         QStringLiteral("Unsupport HXJModel Type (when, T@\"QDateTime\")")},
+        {"date field, dump", [] { (void)KitDated().description(); },
+         QStringLiteral("Unsupport HXJModel Type (when, T@\"QDateTime\")")},
+        {"list of a foreign class", [] { KitForeignList().fillWithJsonDict(QVariantMap()); },
+         QStringLiteral("Unsupport HXJModel Type (things, T@\"QList<std::shared_ptr<KitPlainThing> >\")")},
+        {"code the field cannot hold", [] { (void)KitMisdeclared::staticModelClass(); },
+         QStringLiteral("Unsupport HXJModel Type (count, Tint)")},
+    };
+    for (const auto &c : cases) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                c.use();
+                ADD_FAILURE() << c.label << ": no refusal";
+            } catch (const HXJModelException &e) {
+                EXPECT_EQ(e.name(), QStringLiteral("Unsupport HXJModel Type")) << c.label;
+                EXPECT_EQ(e.reason(), c.reason) << c.label;
+            }
+        }
+    }
+    EXPECT_FALSE(HXJModel::modelInfos().contains(QStringLiteral("KitDated")));
+}
+
+TEST(HXJModelRecord, DumpListsPropertiesWithNestedRecordsIndented)
+{
+    KitDump record;
+    record.fillWithJsonDict(decodeJson(R"({"Title": "a\nb", "Best": {"name": "x", "count": 1},
+                                           "Toys": [{"name": "y", "count": 2}]})"));
+    record.note = QStringLiteral("n");
+    const QString expected = QStringLiteral(
+        "\nJP name:title type:HXJModelPropertyTypeString map:Title value:a\nb"
+        "\nJP name:best type:HXJModelPropertyTypeModel map:Best value:"
+        "\n\tJP name:name type:HXJModelPropertyTypeString map:name value:x"
+        "\n\tJP name:count type:HXJModelPropertyTypeInt32 map:count value:1"
+        "\nJP name:toys type:HXJModelPropertyTypeModelArray map:Toys value:"
+        "\n\t-"
+        "\n\tJP name:name type:HXJModelPropertyTypeString map:name value:y"
+        "\n\tJP name:count type:HXJModelPropertyTypeInt32 map:count value:2"
+        "\n P name:note value:n");
+    EXPECT_EQ(record.description(), expected);
+
+    QString indented;
+    KitToy toy;
+    toy.name = QStringLiteral("p\nq");
+    toy.descriptionWithBuffer(indented, 2);
+    EXPECT_EQ(indented, QStringLiteral("\n\t\tJP name:name type:HXJModelPropertyTypeString map:name value:p\n\t\tq"
+                                       "\n\t\tJP name:count type:HXJModelPropertyTypeInt32 map:count value:0"));
+}
+
+} // namespace
