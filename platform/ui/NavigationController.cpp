@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/ContainerView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -9,19 +10,6 @@ namespace platform {
 
 namespace {
 constexpr double kSlideSeconds = 0.3;
-
-// Fills its owner: the navigation controller's view keeps the bar and the content in place.
-class NavigationView : public View {
-public:
-    std::function<void()> onLayout;
-
-protected:
-    void layoutSubviews() override
-    {
-        if (onLayout)
-            onLayout();
-    }
-};
 } // namespace
 
 NavigationController::NavigationController(ViewController *root, QObject *parent)
@@ -56,14 +44,12 @@ ViewController *NavigationController::visibleViewController() const
 
 void NavigationController::loadView()
 {
-    auto *view = new NavigationView;
+    auto *view = new ContainerView([this] { layoutContent(); });
     view->setFrame(QRectF(0, 0, 320, 568));
-    view->setBackgroundColor(Qt::white);
     m_content = new View;
     view->addSubview(m_content);
     m_bar = new NavigationBar;
     view->addSubview(m_bar);
-    view->onLayout = [this] { layoutContent(); };
     setView(view);
     if (ViewController *top = topViewController())
         m_content->addSubview(top->view());

@@ -1,24 +1,11 @@
 #include "platform/ui/TabBarController.h"
 
+#include "platform/ui/ContainerView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
 
 namespace platform {
-
-namespace {
-class TabView : public View {
-public:
-    std::function<void()> onLayout;
-
-protected:
-    void layoutSubviews() override
-    {
-        if (onLayout)
-            onLayout();
-    }
-};
-} // namespace
 
 TabBarController::TabBarController(QObject *parent)
     : ViewController(parent)
@@ -49,15 +36,13 @@ TabBar *TabBarController::tabBar()
 
 void TabBarController::loadView()
 {
-    auto *view = new TabView;
+    auto *view = new ContainerView([this] { layoutContent(); });
     view->setFrame(QRectF(0, 0, 320, 568));
-    view->setBackgroundColor(Qt::white);
     m_content = new View;
     view->addSubview(m_content);
     m_tabBar = new TabBar;
     view->addSubview(m_tabBar);
     m_tabBar->setOnTap([this](int index) { tapTab(index); });
-    view->onLayout = [this] { layoutContent(); };
     setView(view);
     QList<TabBarItem *> items;
     for (ViewController *c : viewControllers())

@@ -177,19 +177,11 @@ void TextField::edited(const QString &now)
         return;
     const QString before = m_lastText;
     if (shouldChangeCharacters) {
-        // The edit as one replacement: what lies between the common start and end.
-        int prefix = 0;
-        while (prefix < before.size() && prefix < now.size() && before[prefix] == now[prefix])
-            ++prefix;
-        int suffix = 0;
-        while (suffix < before.size() - prefix && suffix < now.size() - prefix
-               && before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix])
-            ++suffix;
-        const QString replacement = now.mid(prefix, now.size() - prefix - suffix);
-        if (!shouldChangeCharacters(this, prefix, before.size() - prefix - suffix, replacement)) {
+        const Replacement change = TextInput::replacement(before, now);
+        if (!shouldChangeCharacters(this, change.position, change.length, change.text)) {
             m_reverting = true;
             m_edit->setText(before);
-            m_edit->setCursorPosition(prefix);
+            m_edit->setCursorPosition(change.position);
             m_reverting = false;
             return;
         }

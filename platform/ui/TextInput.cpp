@@ -16,4 +16,16 @@ QString TextInput::returnKeyTitle(ReturnKey key)
     return QStringLiteral("换行");
 }
 
+TextInput::Replacement TextInput::replacement(const QString &before, const QString &after)
+{
+    int prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    int suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix
+           && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return {prefix, int(before.size()) - prefix - suffix, after.mid(prefix, after.size() - prefix - suffix)};
+}
+
 } // namespace platform

@@ -19,6 +19,15 @@ public:
 
     // The return key's label on the Chinese keyboard.
     static QString returnKeyTitle(ReturnKey key);
+
+    // An edit from `before` to `after` as one replacement: `length` characters at
+    // `position` became `text` (what lies between the common start and the common end).
+    struct Replacement {
+        int position = 0;
+        int length = 0;
+        QString text;
+    };
+    static Replacement replacement(const QString &before, const QString &after);
 };
 
 } // namespace platform

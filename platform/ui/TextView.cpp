@@ -136,18 +136,12 @@ void TextView::changed()
     if (before == now)
         return;
     if (shouldChangeText) {
-        int prefix = 0;
-        while (prefix < before.size() && prefix < now.size() && before[prefix] == now[prefix])
-            ++prefix;
-        int suffix = 0;
-        while (suffix < before.size() - prefix && suffix < now.size() - prefix
-               && before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix])
-            ++suffix;
-        if (!shouldChangeText(this, prefix, before.size() - prefix - suffix, now.mid(prefix, now.size() - prefix - suffix))) {
+        const Replacement change = TextInput::replacement(before, now);
+        if (!shouldChangeText(this, change.position, change.length, change.text)) {
             m_reverting = true;
             m_edit->setPlainText(before);
             QTextCursor cursor = m_edit->textCursor();
-            cursor.setPosition(prefix);
+            cursor.setPosition(change.position);
             m_edit->setTextCursor(cursor);
             m_reverting = false;
             return;

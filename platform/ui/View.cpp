@@ -93,8 +93,13 @@ void View::applyGeometry()
     }
     const QRect rounded(QPoint(qRound(shown.x()), qRound(shown.y())),
                         QSize(qMax(0, qRound(shown.width())), qMax(0, qRound(shown.height()))));
-    if (rounded != geometry())
-        setGeometry(rounded);
+    if (rounded == geometry())
+        return;
+    const bool resized = rounded.size() != QWidget::size();
+    setGeometry(rounded);
+    // A view not on screen gets no resize event until shown; its layout must not wait.
+    if (resized && !isVisible())
+        layoutIfNeeded();
 }
 
 View *View::superview() const

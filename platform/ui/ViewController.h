@@ -42,7 +42,7 @@ public:
     QString nibName() const { return m_nibName; }
 
     View *view();
-    bool isViewLoaded() const { return m_view != nullptr; }
+    bool isViewLoaded() const;
     void setView(View *view);
 
     QString title() const { return m_title; }

@@ -1,0 +1,283 @@
+#include "QtPrinters.h"
+#include "RecordingController.h"
+
+#include "support/TestSupport.h"
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/LayoutRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/UiTrace.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<Window>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        testsupport::spin();
+    }
+    RecordingController *screen(const QString &name) { return new RecordingController(name, &log, nullptr); }
+    // The log since the last call.
+    QStringList take()
+    {
+        QStringList taken = log;
+        log.clear();
+        return taken;
+    }
+
+    QStringList log;
+    std::unique_ptr<Window> window;
+};
+
+} // namespace
+
+TEST_F(ScreenTest, RootOfAShownWindowLoadsOnceAndAppears)
+{
+    RecordingController *root = screen("root");
+    window->setRootViewController(root);
+    EXPECT_EQ(take(), (QStringList{"root.load", "root.willAppear", "root.didAppear"}));
+    EXPECT_EQ(root->view()->frame(), QRectF(0, 0, 320, 568));
+    window->setHidden(true);
+    EXPECT_EQ(take(), (QStringList{"root.willDisappear", "root.didDisappear"}));
+}
+
+TEST_F(ScreenTest, PushAndPopRunTheOutgoingWillDisappearBeforeTheIncomingWillAppear)
+{
+    auto *nav = new NavigationController(screen("a"));
+    window->setRootViewController(nav);
+    take();
+    QPointer<RecordingController> b = screen("b");
+    nav->pushViewController(b, true);
+    EXPECT_EQ(take(), (QStringList{"a.willDisappear", "b.load", "b.willAppear"}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return log.size() == 2; }));
+    EXPECT_EQ(take(), (QStringList{"a.didDisappear", "b.didAppear"}));
+    EXPECT_EQ(UiTrace::topScreen(), QStringLiteral("RecordingController"));
+    EXPECT_EQ(nav->topViewController(), b.data());
+    EXPECT_EQ(b->navigationController(), nav);
+
+    EXPECT_EQ(nav->popViewController(false), b.data());
+    EXPECT_EQ(take(), (QStringList{"b.willDisappear", "a.willAppear", "b.didDisappear", "a.didAppear"}));
+    testsupport::spin();
+    EXPECT_TRUE(b.isNull()) << "a popped screen that the stack adopted is released";
+}
+
+TEST_F(ScreenTest, PopToRootAndToAScreenReleaseEverythingAboveIt)
+{
+    auto *nav = new NavigationController(screen("a"));
+    window->setRootViewController(nav);
+    QPointer<ViewController> b = screen("b"), c = screen("c"), d = screen("d");
+    for (ViewController *s : {b.data(), c.data(), d.data()})
+        nav->pushViewController(s, false);
+    take();
+    EXPECT_EQ(nav->popToViewController(b, false), (QList<ViewController *>{c, d}));
+    EXPECT_EQ(take(), (QStringList{"d.willDisappear", "b.willAppear", "d.didDisappear", "b.didAppear"}));
+    EXPECT_EQ(nav->popToRootViewController(false).size(), 1);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    testsupport::spin();
+    EXPECT_TRUE(b.isNull() && c.isNull() && d.isNull());
+    EXPECT_TRUE(nav->popToRootViewController(false).isEmpty());
+    EXPECT_EQ(nav->popViewController(false), nullptr) << "the root never pops";
+}
+
+TEST_F(ScreenTest, NavigationBarSitsUnderTheStatusBarAndShowsTheTopScreensItem)
+{
+    auto *nav = new NavigationController(screen("首页"));
+    window->setRootViewController(nav);
+    NavigationBar *bar = nav->navigationBar();
+    EXPECT_EQ(bar->frame(), QRectF(0, 0, 320, 64));
+    ViewController *root = nav->topViewController();
+    EXPECT_EQ(root->view()->frame(), QRectF(0, 0, 320, 504)) << "content starts under the bar";
+    EXPECT_EQ(root->view()->mapTo(window.get(), QPoint(0, 0)), QPoint(0, 64));
+    EXPECT_EQ(bar->shownTitle(), QStringLiteral("首页"));
+    EXPECT_EQ(bar->backButton(), nullptr);
+
+    auto *title = new Label(QRectF(0, 0, 100, 44), QStringLiteral("详情"));
+    RecordingController *detail = screen("detail");
+    detail->navigationItem()->setTitleView(title);
+    bool rightTapped = false;
+    detail->navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("完成"), [&] { rightTapped = true; }));
+    nav->pushViewController(detail, false);
+    EXPECT_EQ(bar->shownTitleView(), title);
+    EXPECT_EQ(title->frame(), QRectF(110, 20, 100, 44));
+    ASSERT_NE(bar->backButton(), nullptr);
+    EXPECT_TRUE(TouchSimulator::tapButton(QStringLiteral("完成")));
+    EXPECT_TRUE(rightTapped);
+
+    EXPECT_TRUE(TouchSimulator::tap(bar->backButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+    EXPECT_EQ(bar->shownTitle(), QStringLiteral("首页"));
+
+    Application::shared().setStatusBarHidden(true);
+    nav->setNavigationBarHidden(false);
+    EXPECT_EQ(bar->frame().height(), 44);
+    Application::shared().setStatusBarHidden(false);
+    nav->setNavigationBarHidden(true);
+    EXPECT_TRUE(bar->hidden());
+    EXPECT_EQ(root->view()->frame(), QRectF(0, 0, 320, 568));
+}
+
+TEST_F(ScreenTest, TabTapsAskTheShouldSelectHookWhileCodeSelectsDirectly)
+{
+    auto *tabs = new TabBarController;
+    RecordingController *a = screen("a");
+    RecordingController *b = screen("b");
+    a->setTabBarItem(new TabBarItem(QStringLiteral("接送"), {}, {}));
+    b->setTabBarItem(new TabBarItem(QStringLiteral("消息"), {}, {}));
+    tabs->setViewControllers({a, b});
+    window->setRootViewController(tabs);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    take();
+
+    bool allow = false;
+    QList<ViewController *> asked;
+    tabs->setShouldSelect([&](ViewController *c) {
+        asked << c;
+        return allow;
+    });
+    const QPointF secondTab = tabs->tabBar()->mapTo(window.get(), tabs->tabBar()->itemRect(1).center().toPoint());
+    TouchSimulator::tap(secondTab);
+    EXPECT_EQ(asked, (QList<ViewController *>{b}));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_TRUE(take().isEmpty());
+
+    allow = true;
+    TouchSimulator::tap(secondTab);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(take(), (QStringList{"a.willDisappear", "b.load", "b.willAppear", "a.didDisappear", "b.didAppear"}));
+
+    tabs->setSelectedIndex(0);
+    EXPECT_EQ(asked.size(), 2) << "selection in code does not ask";
+    EXPECT_EQ(tabs->selectedViewController(), a);
+    EXPECT_EQ(a->view()->frame(), QRectF(0, 0, 320, 568 - 49));
+}
+
+TEST_F(ScreenTest, ReinstallingTabsKeepsScreensTheOwnerHoldsAndReleasesAdoptedOnes)
+{
+    QObject owner;
+    auto *tabs = new TabBarController;
+    auto *kept = new RecordingController("kept", &log, &owner);
+    QPointer<ViewController> adopted = screen("adopted");
+    tabs->setViewControllers({adopted, kept});
+    window->setRootViewController(tabs);
+    tabs->setViewControllers({kept});
+    testsupport::spin();
+    EXPECT_TRUE(adopted.isNull());
+    EXPECT_EQ(tabs->selectedViewController(), kept);
+    tabs->setViewControllers({});
+    tabs->setViewControllers({kept});
+    EXPECT_EQ(kept->parent(), &owner);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+}
+
+TEST_F(ScreenTest, PresentationCoversTheWindowAndDismissalBringsThePresenterBack)
+{
+    auto *nav = new NavigationController(screen("a"));
+    window->setRootViewController(nav);
+    take();
+    ViewController *a = nav->topViewController();
+    QPointer<RecordingController> modal = screen("modal");
+    bool presented = false;
+    a->presentViewController(modal, true, [&] { presented = true; });
+    EXPECT_EQ(take(), (QStringList{"modal.load", "a.willDisappear", "modal.willAppear"}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return presented; }));
+    EXPECT_EQ(take(), (QStringList{"a.didDisappear", "modal.didAppear"}));
+    EXPECT_EQ(a->presentedViewController(), modal.data());
+    EXPECT_EQ(modal->presentingViewController(), a);
+    EXPECT_EQ(modal->view()->frame(), QRectF(0, 0, 320, 568));
+    EXPECT_EQ(UiTrace::topViewController(), modal.data());
+
+    QPointer<RecordingController> second = screen("second");
+    modal->presentViewController(second, false);
+    take();
+    bool dismissed = false;
+    a->dismissViewController(false, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(take(), (QStringList{"second.willDisappear", "a.willAppear", "second.didDisappear", "a.didAppear"}))
+        << "dismissing the first presented screen takes everything above with it";
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    testsupport::spin();
+    EXPECT_TRUE(modal.isNull() && second.isNull());
+    EXPECT_TRUE(nav->view()->isVisibleOnScreen());
+}
+
+TEST_F(ScreenTest, PresentingTwiceOrFromAScreenOutsideAWindowChangesNothing)
+{
+    RecordingController *root = screen("root");
+    window->setRootViewController(root);
+    root->presentViewController(screen("one"), false);
+    auto *two = screen("two");
+    bool ran = false;
+    root->presentViewController(two, false, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_NE(root->presentedViewController(), two);
+    delete two;
+
+    RecordingController loose("loose", &log);
+    auto *three = screen("three");
+    loose.presentViewController(three, false, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(loose.presentedViewController(), nullptr);
+    delete three;
+}
+
+TEST_F(ScreenTest, ChildContainmentTracksParentsAndLayoutsLoadFromTheRegistry)
+{
+    RecordingController parent("parent", &log);
+    auto *child = screen("child");
+    parent.addChildViewController(child);
+    EXPECT_EQ(child->parentViewController(), &parent);
+    EXPECT_EQ(parent.childViewControllers(), (QList<ViewController *>{child}));
+    child->removeFromParentViewController();
+    EXPECT_EQ(child->parentViewController(), nullptr);
+    EXPECT_TRUE(parent.childViewControllers().isEmpty());
+
+    QObject *builtFor = nullptr;
+    LayoutRegistry::shared().add(QStringLiteral("DemoScreen-ip5"), [&](QObject *owner) {
+        builtFor = owner;
+        auto *view = new View(QRectF(0, 0, 320, 568));
+        view->setTag(568);
+        return view;
+    });
+    LayoutRegistry::shared().add(QStringLiteral("DemoScreen"), [](QObject *) { return new View(QRectF(0, 0, 320, 480)); });
+    struct Case {
+        QSize mode;
+        QString expected;
+    };
+    const Case cases[] = {{QSize(640, 1136), "DemoScreen-ip5"}, {QSize(640, 960), "DemoScreen"}, {QSize(), "DemoScreen"}};
+    for (const Case &c : cases) {
+        Screen::main().setCurrentModeSize(c.mode);
+        EXPECT_EQ(LayoutRegistry::nameForScreen(QStringLiteral("DemoScreen")), c.expected);
+    }
+    Screen::main().setCurrentModeSize(QSize(640, 1136));
+    LayoutRegistry::shared().clearLoadedNames();
+    ViewController fromLayout(LayoutRegistry::nameForScreen(QStringLiteral("DemoScreen")));
+    EXPECT_EQ(fromLayout.view()->tag(), 568);
+    EXPECT_EQ(builtFor, &fromLayout);
+    EXPECT_EQ(LayoutRegistry::shared().loadedNames(), (QStringList{"DemoScreen-ip5"}));
+    delete child;
+}

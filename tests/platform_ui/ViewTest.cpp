@@ -1,0 +1,207 @@
+#include "QtPrinters.h"
+#include "support/TestSupport.h"
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+struct Hierarchy {
+    std::unique_ptr<View> root = std::make_unique<View>(QRectF(0, 0, 320, 568));
+    View *a = new View(QRectF(10, 10, 100, 100));
+    View *a1 = new View(QRectF(5, 5, 20, 20));
+    View *b = new View(QRectF(10, 200, 100, 100));
+    Hierarchy()
+    {
+        a->setTag(1);
+        a1->setTag(11);
+        b->setTag(2);
+        root->addSubview(a);
+        a->addSubview(a1);
+        root->addSubview(b);
+    }
+};
+
+} // namespace
+
+TEST(View, SubviewsKeepTheirOrderAndMoveWhenInsertedOrRaised)
+{
+    Hierarchy h;
+    EXPECT_EQ(h.root->subviews(), (QList<View *>{h.a, h.b}));
+    auto *c = new View;
+    h.root->insertSubview(c, 0);
+    EXPECT_EQ(h.root->subviews(), (QList<View *>{c, h.a, h.b}));
+    h.root->bringSubviewToFront(c);
+    EXPECT_EQ(h.root->subviews(), (QList<View *>{h.a, h.b, c}));
+    h.root->insertSubviewBelow(c, h.a);
+    EXPECT_EQ(h.root->subviews(), (QList<View *>{c, h.a, h.b}));
+    h.root->insertSubviewAbove(c, h.a);
+    EXPECT_EQ(h.root->subviews(), (QList<View *>{h.a, c, h.b}));
+    h.root->sendSubviewToBack(h.b);
+    EXPECT_EQ(h.root->subviews(), (QList<View *>{h.b, h.a, c}));
+
+    c->removeFromSuperview();
+    EXPECT_EQ(c->superview(), nullptr);
+    EXPECT_EQ(h.root->subviews(), (QList<View *>{h.b, h.a}));
+    delete c;
+}
+
+TEST(View, ViewWithTagSearchesTheSubtreeDepthFirstIncludingItself)
+{
+    Hierarchy h;
+    h.root->setTag(99);
+    struct Case {
+        int tag;
+        View *expected;
+    };
+    const Case cases[] = {{99, h.root.get()}, {1, h.a}, {11, h.a1}, {2, h.b}, {12345, nullptr}};
+    for (const Case &c : cases)
+        EXPECT_EQ(h.root->viewWithTag(c.tag), c.expected) << c.tag;
+    EXPECT_EQ(h.b->viewWithTag(11), nullptr);
+}
+
+TEST(View, FrameIsInPointsAndConvertsBetweenViews)
+{
+    Hierarchy h;
+    h.a->setFrame(QRectF(10.5, 20.25, 100, 50));
+    EXPECT_EQ(h.a->frame(), QRectF(10.5, 20.25, 100, 50));
+    EXPECT_EQ(h.a->bounds(), QRectF(0, 0, 100, 50));
+    EXPECT_EQ(h.a->center(), QPointF(60.5, 45.25));
+    h.a->setFrame(QRectF(10, 20, 100, 50));
+    EXPECT_EQ(h.a1->convertPointToView(QPointF(1, 1), h.root.get()), QPointF(16, 26));
+    EXPECT_EQ(h.root->convertPointToView(QPointF(16, 26), h.a1), QPointF(1, 1));
+    EXPECT_EQ(h.b->convertPointFromView(QPointF(0, 0), h.a), QPointF(0, -180));
+}
+
+TEST(View, HiddenFlagSurvivesBeingAddedAndVisibilityFollowsAncestors)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    auto *parent = new View(QRectF(0, 0, 100, 100));
+    auto *child = new View(QRectF(0, 0, 10, 10));
+    child->setHidden(true);
+    parent->addSubview(child);
+    window.addSubview(parent);
+    EXPECT_TRUE(child->hidden());
+    EXPECT_FALSE(child->isVisibleOnScreen());
+    child->setHidden(false);
+    EXPECT_TRUE(child->isVisibleOnScreen());
+    parent->setAlpha(0);
+    EXPECT_FALSE(child->isVisibleOnScreen());
+    parent->setAlpha(1);
+    parent->setHidden(true);
+    EXPECT_FALSE(child->isVisibleOnScreen());
+    EXPECT_FALSE(child->hidden());
+}
+
+TEST(View, TouchesSkipViewsThatTakeNoInteractionAndReachWhatLiesBeneath)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    struct PressCounter : View {
+        int presses = 0;
+        using View::View;
+        void mousePressEvent(QMouseEvent *) override { ++presses; }
+    };
+    auto *below = new PressCounter(QRectF(0, 0, 320, 568));
+    auto *cover = new PressCounter(QRectF(0, 0, 320, 300));
+    window.addSubview(below);
+    window.addSubview(cover);
+
+    struct Case {
+        const char *name;
+        std::function<void()> setup;
+        int coverPresses;
+        int belowPresses;
+    };
+    const Case cases[] = {
+        {"cover takes it", [] {}, 1, 0},
+        {"no interaction", [&] { cover->setUserInteractionEnabled(false); }, 0, 1},
+        {"transparent", [&] { cover->setUserInteractionEnabled(true); cover->setAlpha(0.0); }, 0, 1},
+        {"hidden", [&] { cover->setAlpha(1); cover->setHidden(true); }, 0, 1},
+    };
+    for (const Case &c : cases) {
+        cover->presses = below->presses = 0;
+        c.setup();
+        TouchSimulator::tap(QPointF(100, 100));
+        EXPECT_EQ(cover->presses, c.coverPresses) << c.name;
+        EXPECT_EQ(below->presses, c.belowPresses) << c.name;
+    }
+}
+
+TEST(View, NeedsLayoutRunsLayoutOnceOnTheNextTurnAndOnEveryResize)
+{
+    struct Counting : View {
+        int layouts = 0;
+        void layoutSubviews() override { ++layouts; }
+    };
+    Counting view;
+    view.setFrame(QRectF(0, 0, 10, 10));
+    const int afterResize = view.layouts;
+    EXPECT_GE(afterResize, 1);
+    view.setNeedsLayout();
+    view.setNeedsLayout();
+    EXPECT_EQ(view.layouts, afterResize);
+    testsupport::spin();
+    EXPECT_EQ(view.layouts, afterResize + 1);
+}
+
+TEST(View, AnimatedChangesAnswerTheTargetAtOnceAndArriveOnScreenLater)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    auto *view = new View(QRectF(0, 0, 100, 100));
+    window.addSubview(view);
+    bool finished = false;
+    bool completed = false;
+    Animation::animate(0.2, [&] {
+        view->setFrame(QRectF(100, 200, 50, 50));
+        view->setAlpha(0.5);
+    }, [&](bool f) {
+        completed = true;
+        finished = f;
+    });
+    EXPECT_EQ(view->frame(), QRectF(100, 200, 50, 50));
+    EXPECT_EQ(view->alpha(), 0.5);
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 100, 100));
+    ASSERT_TRUE(testsupport::waitFor([&] { return completed; }));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(view->geometry(), QRect(100, 200, 50, 50));
+}
+
+TEST(View, ChainedAnimationsRunOneAfterAnotherAndAnInterruptedOneReportsNotFinished)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    auto *view = new View(QRectF(0, 0, 100, 100));
+    window.addSubview(view);
+    QList<QString> steps;
+    Animation::animate(0.05, [&] { view->setFrame(QRectF(0, 100, 100, 100)); }, [&](bool) {
+        steps << QStringLiteral("down");
+        EXPECT_EQ(view->geometry().y(), 100);
+        Animation::animate(0.05, [&] { view->setScale(2.0); }, [&](bool) { steps << QStringLiteral("grown"); });
+    });
+    ASSERT_TRUE(testsupport::waitFor([&] { return steps.size() == 2; }));
+    EXPECT_EQ(steps, (QList<QString>{"down", "grown"}));
+    // Scale keeps the centre: 100 x 100 at (0, 100) doubled is 200 x 200 at (-50, 50).
+    EXPECT_EQ(view->geometry(), QRect(-50, 50, 200, 200));
+
+    bool firstFinished = true;
+    bool done = false;
+    Animation::animate(1.0, [&] { view->setAlpha(0.2); }, [&](bool f) {
+        firstFinished = f;
+        done = true;
+    });
+    view->setAlpha(1.0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
+    EXPECT_FALSE(firstFinished);
+    EXPECT_EQ(view->alpha(), 1.0);
+}
