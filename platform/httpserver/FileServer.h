@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// The embedded HTTP file server that hands downloaded videos to the movie player: it
+// serves one document root on 127.0.0.1 only (never on the network, never announced),
+// GET and HEAD only, with Range support (206 and Content-Range). Any path that leaves the
+// document root ("..", encoded dots, symbolic links out) is answered 404.
+//
+// A file still being downloaded is announced at its expected length (from the length
+// provider) and bytes not yet on disk are waited for, up to growthTimeout() without
+// progress. With no provider, or a provided length of 0 or one smaller than the file, the
+// file's real size is announced.
+//
+// start() and stop() are for the main thread; the server answers on its own threads, so
+// the length provider must be thread-safe.
+class FileServer {
+public:
+    using LengthProvider = std::function<qint64()>;
+
+    FileServer();
+    ~FileServer();
+    FileServer(const FileServer &) = delete;
+    FileServer &operator=(const FileServer &) = delete;
+
+    void setDocumentRoot(const QString &path) { m_root = path; }
+    QString documentRoot() const { return m_root; }
+    // Config::fileServerPort() unless set; 0 takes any free port (see listeningPort()).
+    void setPort(quint16 port) { m_port = port; }
+    quint16 port() const { return m_port; }
+    // The Bonjour service type, kept for callers; nothing is announced.
+    void setType(const QString &type) { m_type = type; }
+    QString type() const { return m_type; }
+
+    void setLengthProvider(LengthProvider provider) { m_lengthProvider = std::move(provider); }
+    void setGrowthTimeout(std::chrono::milliseconds timeout) { m_growthTimeout = timeout; }
+    std::chrono::milliseconds growthTimeout() const { return m_growthTimeout; }
+
+    // False (with the reason in `error`) when the port cannot be taken; the first such
+    // failure is logged. Starting a running server does nothing.
+    bool start(QString *error = nullptr);
+    // Ends every connection and releases the port.
+    void stop();
+    bool isRunning() const { return m_running != nullptr; }
+    quint16 listeningPort() const;
+
+    struct Running;
+
+private:
+    QString m_root;
+    quint16 m_port;
+    QString m_type;
+    LengthProvider m_lengthProvider;
+    std::chrono::milliseconds m_growthTimeout {20000};
+    bool m_failureLogged = false;
+    std::unique_ptr<Running> m_running;
+};
+
+} // namespace platform

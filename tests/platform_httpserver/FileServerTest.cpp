@@ -1,0 +1,345 @@
+#include "platform/httpserver/FileServer.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+using platform::FileServer;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct RawReply {
+    bool connected = false;
+    int status = 0;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const
+    {
+        for (const auto &h : headers) {
+            if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+                return h.second;
+        }
+        return {};
+    }
+};
+
+// Sends the request text exactly as written (no client library tidies the path) and
+// reads until the server closes.
+RawReply rawRequest(const char *address, quint16 port, const QByteArray &request)
+{
+    RawReply reply;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval timeout {5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    inet_pton(AF_INET, address, &to.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return reply;
+    }
+    reply.connected = true;
+    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    QByteArray all;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        all.append(buffer, n);
+    }
+    ::close(fd);
+    const qsizetype split = all.indexOf("\r\n\r\n");
+    const QList<QByteArray> lines = all.left(split).split('\n');
+    if (lines.isEmpty() || split < 0)
+        return reply;
+    reply.status = lines.first().split(' ').value(1).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            reply.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+    }
+    reply.body = all.mid(split + 4);
+    return reply;
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (char &c : data)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return data;
+}
+
+void writeFile(const QString &path, const QByteArray &data, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(mode));
+    file.write(data);
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QByteArray get(const QByteArray &target, const QByteArray &extra = {})
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extra + "\r\n";
+}
+
+} // namespace
+
+class FileServerTest : public ::testing::Test {
+protected:
+    QTemporaryDir sandbox;
+    QString root = sandbox.filePath(QStringLiteral("Library/Private Documents/Temp"));
+    QByteArray video = randomBytes(200000);
+    FileServer server;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(root));
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/sub")));
+        writeFile(root + QStringLiteral("/vedio.mp4"), video);
+        writeFile(sandbox.filePath(QStringLiteral("Library/Private Documents/secret.txt")), "SECRET-OUTSIDE");
+        QFile::link(sandbox.filePath(QStringLiteral("Library/Private Documents/secret.txt")),
+                    root + QStringLiteral("/link-out.txt"));
+        QFile::link(root + QStringLiteral("/vedio.mp4"), root + QStringLiteral("/sub/link-in.mp4"));
+        server.setDocumentRoot(root);
+        server.setPort(0);
+        ASSERT_TRUE(server.start());
+    }
+
+    RawReply fetch(const QByteArray &target, const QByteArray &extra = {})
+    {
+        return rawRequest("127.0.0.1", server.listeningPort(), get(target, extra));
+    }
+};
+
+TEST_F(FileServerTest, ServesTheFileByteForByte)
+{
+    const RawReply reply = fetch("/vedio.mp4");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, video);
+    EXPECT_EQ(reply.header("Content-Type"), "video/mp4");
+    EXPECT_EQ(reply.header("Content-Length"), QByteArray::number(video.size()));
+    EXPECT_EQ(reply.header("Accept-Ranges"), "bytes");
+
+    EXPECT_EQ(fetch("/sub/link-in.mp4").body, video);  // a link that stays inside
+
+    const RawReply head = rawRequest("127.0.0.1", server.listeningPort(),
+                                     "HEAD /vedio.mp4 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.header("Content-Length"), QByteArray::number(video.size()));
+    EXPECT_TRUE(head.body.isEmpty());
+}
+
+TEST_F(FileServerTest, AnswersRangesWith206AndContentRange)
+{
+    const QByteArray size = QByteArray::number(video.size());
+    const struct {
+        QByteArray range;
+        int status;
+        QByteArray contentRange;
+        QByteArray body;
+    } cases[] = {
+        {"bytes=0-99", 206, "bytes 0-99/" + size, video.left(100)},
+        {"bytes=150000-", 206, "bytes 150000-199999/" + size, video.mid(150000)},
+        {"bytes=-500", 206, "bytes 199500-199999/" + size, video.right(500)},
+        {"bytes=199990-300000", 206, "bytes 199990-199999/" + size, video.right(10)},
+        {"bytes=200000-", 416, "bytes */" + size, QByteArray()},
+    };
+    for (const auto &c : cases) {
+        const RawReply reply = fetch("/vedio.mp4", "Range: " + c.range + "\r\n");
+        EXPECT_EQ(reply.status, c.status) << c.range.constData();
+        EXPECT_EQ(reply.header("Content-Range"), c.contentRange) << c.range.constData();
+        EXPECT_EQ(reply.body, c.body) << c.range.constData();
+        if (c.status == 206) {
+            EXPECT_EQ(reply.header("Content-Length"), QByteArray::number(c.body.size()));
+        }
+    }
+}
+
+TEST_F(FileServerTest, RefusesEveryPathOutOfTheRoot)
+{
+    const QByteArray targets[] = {
+        "/../secret.txt",
+        "/%2e%2e/secret.txt",
+        "/%2E%2E%2Fsecret.txt",
+        "/sub/../../secret.txt",
+        "/sub/%2e%2e/%2e%2e/secret.txt",
+        "/..%5csecret.txt",
+        "//..//secret.txt",
+        "/link-out.txt",
+        "/" + QUrl::toPercentEncoding(sandbox.filePath(QStringLiteral("Library/Private Documents/secret.txt")), "/"),
+        "/",
+        "/sub",
+        "/missing.mp4",
+    };
+    for (const QByteArray &target : targets) {
+        const RawReply reply = fetch(target);
+        EXPECT_EQ(reply.status, 404) << target.constData();
+        EXPECT_FALSE(reply.body.contains("SECRET")) << target.constData();
+    }
+}
+
+TEST_F(FileServerTest, ServesGetAndHeadOnly)
+{
+    for (const QByteArray method : {"POST", "PUT", "DELETE", "OPTIONS"}) {
+        const RawReply reply = rawRequest("127.0.0.1", server.listeningPort(),
+                                          method + " /vedio.mp4 HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n"
+                                                   "Connection: close\r\n\r\nabcd");
+        EXPECT_EQ(reply.status, 405) << method.constData();
+        EXPECT_EQ(reply.header("Allow"), "GET, HEAD");
+    }
+    QFile file(root + QStringLiteral("/vedio.mp4"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), video);
+}
+
+TEST_F(FileServerTest, ListensOnTheLoopbackAddressOnly)
+{
+    EXPECT_TRUE(rawRequest("127.0.0.1", server.listeningPort(), get("/vedio.mp4")).connected);
+    // Every 127.x address reaches this machine; a server bound to all addresses would answer here.
+    EXPECT_FALSE(rawRequest("127.0.0.2", server.listeningPort(), get("/vedio.mp4")).connected);
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() != QAbstractSocket::IPv4Protocol || address.isLoopback())
+            continue;
+        EXPECT_FALSE(rawRequest(address.toString().toLatin1().constData(), server.listeningPort(),
+                                get("/vedio.mp4")).connected)
+            << address.toString().toStdString();
+    }
+}
+
+TEST_F(FileServerTest, GrowingFileIsAnnouncedAtItsExpectedLengthAndWaitedFor)
+{
+    server.stop();
+    const QString growing = root + QStringLiteral("/growing.mp4");
+    writeFile(growing, video.left(50000));
+    server.setLengthProvider([n = video.size()] { return qint64(n); });
+    ASSERT_TRUE(server.start());
+
+    auto reply = std::async(std::launch::async, [this] { return fetch("/growing.mp4"); });
+    for (qsizetype at = 50000; at < video.size(); at += 50000) {
+        std::this_thread::sleep_for(30ms);
+        writeFile(growing, video.mid(at, 50000), QIODevice::WriteOnly | QIODevice::Append);
+    }
+    const RawReply got = reply.get();
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.header("Content-Length"), QByteArray::number(video.size()));
+    EXPECT_EQ(got.body, video);
+
+    // A range beyond what is on disk is announced and waited for as well.
+    writeFile(growing, video.left(1000));
+    auto tail = std::async(std::launch::async, [this] { return fetch("/growing.mp4", "Range: bytes=150000-\r\n"); });
+    std::this_thread::sleep_for(30ms);
+    writeFile(growing, video.mid(1000), QIODevice::WriteOnly | QIODevice::Append);
+    const RawReply tailReply = tail.get();
+    EXPECT_EQ(tailReply.status, 206);
+    EXPECT_EQ(tailReply.body, video.mid(150000));
+}
+
+TEST_F(FileServerTest, AnnouncedLengthOfZeroOrLessThanTheFileGivesTheRealSize)
+{
+    for (const qint64 announced : {qint64(0), qint64(-1), qint64(10)}) {
+        server.stop();
+        server.setLengthProvider([announced] { return announced; });
+        ASSERT_TRUE(server.start());
+        const RawReply reply = fetch("/vedio.mp4");
+        EXPECT_EQ(reply.header("Content-Length"), QByteArray::number(video.size())) << announced;
+        EXPECT_EQ(reply.body, video) << announced;
+    }
+}
+
+TEST_F(FileServerTest, GivesUpOnAFileThatStopsGrowing)
+{
+    server.stop();
+    server.setLengthProvider([] { return qint64(500000); });
+    server.setGrowthTimeout(100ms);
+    ASSERT_TRUE(server.start());
+    const RawReply reply = fetch("/vedio.mp4");
+    EXPECT_EQ(reply.header("Content-Length"), "500000");
+    EXPECT_EQ(reply.body, video);  // what there was, then the connection closes
+}
+
+TEST(FileServerLifecycleTest, StopReleasesThePortAndStartWorksAgain)
+{
+    QTemporaryDir root;
+    writeFile(root.filePath(QStringLiteral("a.txt")), "hello");
+    const quint16 port = freePort();
+    FileServer server;
+    server.setDocumentRoot(root.path());
+    server.setPort(port);
+    server.setType(QStringLiteral("_http._tcp."));
+
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(server.start()) << round;
+        EXPECT_TRUE(server.isRunning());
+        EXPECT_EQ(server.listeningPort(), port);
+        EXPECT_EQ(rawRequest("127.0.0.1", port, get("/a.txt")).body, "hello");
+        server.stop();
+        EXPECT_FALSE(server.isRunning());
+        EXPECT_FALSE(rawRequest("127.0.0.1", port, get("/a.txt")).connected);
+    }
+    EXPECT_EQ(server.type(), QStringLiteral("_http._tcp."));
+}
+
+namespace {
+std::atomic<int> g_warnings {0};
+void countWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(QStringLiteral("file server")))
+        ++g_warnings;
+}
+} // namespace
+
+TEST(FileServerLifecycleTest, TakenPortFailsAndIsLoggedOnce)
+{
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    FileServer server;
+    server.setPort(holder.serverPort());
+    g_warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countWarnings);
+    QString error;
+    const bool first = server.start(&error);
+    const bool second = server.start();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(server.isRunning());
+    EXPECT_TRUE(error.contains(QString::number(holder.serverPort())));
+    EXPECT_EQ(g_warnings.load(), 1);
+}
+
+TEST(FileServerLifecycleTest, PortComesFromConfiguration)
+{
+    qputenv("BRIGHTWICK_FILE_SERVER_PORT", "23456");
+    EXPECT_EQ(FileServer().port(), 23456);
+    qunsetenv("BRIGHTWICK_FILE_SERVER_PORT");
+    EXPECT_EQ(FileServer().port(), 12345);
+}
