@@ -5,10 +5,10 @@
 #include "app/foundation/StringKit.h"
 #include "platform/foundation/AppInfo.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRegistry.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
 #include <QCryptographicHash>
@@ -181,10 +181,53 @@ qint64 CommonKit::verStrToInt(const QVariant &version)
     return value;
 }
 
+qint64 CommonKit::iosVer()
+{
+    static const qint64 version = verStrToInt(platform::Device::systemVersion());
+    return version;
+}
+
 qint64 CommonKit::appVer()
 {
     static const qint64 version = verStrToInt(bundleVersion());
     return version;
+}
+
+std::optional<QString> CommonKit::carrierName()
+{
+    if (!platform::Device::hasCarrier())
+        return std::nullopt;
+    QString name = platform::Device::carrierName();
+    name.remove(QLatin1Char('\n'));
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+std::optional<QString> CommonKit::carrierCode()
+{
+    if (!platform::Device::hasCarrier())
+        return std::nullopt;
+    const QString code = platform::Device::mobileCountryCode() + platform::Device::mobileNetworkCode();
+    if (code.isEmpty())
+        return std::nullopt;
+    return code;
+}
+
+QString CommonKit::preferredLanguage()
+{
+    static const QString language = platform::Device::preferredLanguages().value(0);
+    return language;
+}
+
+bool CommonKit::isEnLanguage()
+{
+    return preferredLanguage() == QLatin1String("en");
+}
+
+bool CommonKit::isCnLanguage()
+{
+    return preferredLanguage() == QLatin1String("zh-Hans");
 }
 
 void CommonKit::clearApplicationIconBadgeNumber()
@@ -198,7 +241,7 @@ double CommonKit::screenHeight()
 {
     static std::atomic<double> height{-1};
     if (height.load() <= 0) {
-        const double measured = platform::Screen::main().bounds().height();
+        const double measured = platform::Device::screenSize().height();
         if (measured > 0)
             height.store(measured);
         return measured;
@@ -208,7 +251,14 @@ double CommonKit::screenHeight()
 
 QRectF CommonKit::screenAvailableWindowFrame()
 {
-    return platform::Screen::main().bounds();
+    (void)iosVer();
+    return QRectF(QPointF(0, 0), platform::Device::screenSize());
+}
+
+bool CommonKit::isIPhone5Type()
+{
+    const bool tablet = platform::Device::machine().startsWith(QLatin1String("iPad"));
+    return !tablet && platform::Device::screenSize().height() >= 568;
 }
 
 bool CommonKit::isNil(const QVariant &object)
@@ -252,7 +302,7 @@ platform::Image CommonKit::imageStretchWithName(const QString &name, qint64 left
 
 platform::Image CommonKit::colorImage(const QColor &color)
 {
-    const qreal scale = platform::Screen::main().scale();
+    const qreal scale = platform::Device::scale();
     QImage bitmap(QSize(qRound(10 * scale), qRound(10 * scale)), QImage::Format_ARGB32_Premultiplied);
     bitmap.fill(color);
     return platform::Image(bitmap, scale).resizable(QMarginsF(1, 1, 1, 1));

@@ -339,8 +339,11 @@ bool HXJModel::isNilOrNull(const QVariant &value)
 QString HXJModel::toStringWithJsonValue(const QVariant &raw)
 {
     const QVariant value = normalized(raw);
-    if (isText(value))
-        return value.toString();
+    if (isText(value)) {
+        // A null QString is still a text; callers get the empty one, never a null.
+        const QString text = value.toString();
+        return text.isNull() ? QString(QLatin1String("")) : text;
+    }
     if (isNumber(value))
         return numberText(value);
     return QString(QLatin1String(""));
