@@ -1,0 +1,262 @@
+#include "platform/ui/AlertView.h"
+
+#include "platform/ui/AlertLayer.h"
+#include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr qreal kBoxWidth = 270;
+constexpr qreal kPadding = 16;
+constexpr qreal kButtonHeight = 44;
+constexpr double kFadeSeconds = 0.2;
+
+QList<QPointer<AlertView>> &shownAlerts()
+{
+    static QList<QPointer<AlertView>> alerts;
+    return alerts;
+}
+
+QColor tintColor() { return Color::rgb(0, 122, 255); }
+QColor separatorColor() { return Color::white(0.8); }
+
+} // namespace
+
+AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
+                     const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
+    : m_title(title), m_message(message)
+{
+    setDelegate(delegate);
+    if (!cancelButtonTitle.isNull()) {
+        m_cancelIndex = 0;
+        m_buttonTitles << cancelButtonTitle;
+    }
+    m_buttonTitles << otherButtonTitles;
+}
+
+AlertView::~AlertView()
+{
+    shownAlerts().removeAll(QPointer<AlertView>(this));
+    shownAlerts().removeAll(QPointer<AlertView>());
+}
+
+void AlertView::setTitle(const QString &title)
+{
+    m_title = title;
+    if (m_titleLabel)
+        m_titleLabel->setText(title);
+    setNeedsLayout();
+}
+
+void AlertView::setMessage(const QString &message)
+{
+    m_message = message;
+    if (m_messageLabel)
+        m_messageLabel->setText(message);
+    setNeedsLayout();
+}
+
+int AlertView::addButtonWithTitle(const QString &title)
+{
+    m_buttonTitles << title;
+    return int(m_buttonTitles.size()) - 1;
+}
+
+int AlertView::firstOtherButtonIndex() const
+{
+    const int first = m_cancelIndex == 0 ? 1 : 0;
+    return first < numberOfButtons() ? first : -1;
+}
+
+Button *AlertView::buttonAtIndex(int index) const
+{
+    return index >= 0 && index < m_buttons.size() ? m_buttons.at(index) : nullptr;
+}
+
+QList<AlertView *> AlertView::visibleAlerts()
+{
+    QList<AlertView *> result;
+    for (const QPointer<AlertView> &alert : shownAlerts()) {
+        if (alert && alert->m_showing)
+            result << alert.data();
+    }
+    return result;
+}
+
+void AlertView::build()
+{
+    setBackgroundColor(QColor(0, 0, 0, 102));
+    m_box = new View();
+    m_box->setBackgroundColor(Color::white(0.97));
+    m_box->setCornerRadius(7);
+    m_box->setClipsToBounds(true);
+    addSubview(m_box);
+
+    m_titleLabel = new Label();
+    m_titleLabel->setFont(Font::boldSystem(17));
+    m_titleLabel->setTextAlignment(Qt::AlignHCenter);
+    m_titleLabel->setNumberOfLines(0);
+    m_titleLabel->setText(m_title);
+    m_box->addSubview(m_titleLabel);
+
+    m_messageLabel = new Label();
+    m_messageLabel->setFont(Font::system(14));
+    m_messageLabel->setTextAlignment(Qt::AlignHCenter);
+    m_messageLabel->setNumberOfLines(0);
+    m_messageLabel->setText(m_message);
+    m_box->addSubview(m_messageLabel);
+
+    for (int i = 0; i < m_buttonTitles.size(); ++i) {
+        auto *button = new Button(Button::Type::Custom);
+        button->setTitle(m_buttonTitles.at(i));
+        button->setTitleColor(tintColor());
+        button->setTitleColor(Color::rgb(0, 122, 255, 0.4), Control::Highlighted);
+        button->setTitleFont(i == m_cancelIndex ? Font::boldSystem(17) : Font::system(17));
+        button->setObjectName(QStringLiteral("alertButton%1").arg(i));
+        button->addTarget(Control::Event::TouchUpInside, [this, i](Control *) { clickButtonAtIndex(i); });
+        m_box->addSubview(button);
+        m_buttons << button;
+        // Hairlines above each button and between the two buttons of a row.
+        auto *line = new View();
+        line->setBackgroundColor(separatorColor());
+        line->setUserInteractionEnabled(false);
+        m_box->addSubview(line);
+        m_separators << line;
+    }
+}
+
+QRectF AlertView::boxRect() const
+{
+    QRectF box(0, 0, kBoxWidth, m_boxHeight);
+    box.moveCenter(bounds().center());
+    return QRectF(std::round(box.x()), std::round(box.y()), box.width(), box.height());
+}
+
+void AlertView::layoutSubviews()
+{
+    if (!m_box)
+        return;
+    const qreal textWidth = kBoxWidth - 2 * kPadding;
+    // A long message is cut so that the buttons always stay on screen.
+    const qreal maxTextHeight = bounds().height() - 120 - 2 * kButtonHeight;
+    qreal y = 20;
+    if (!m_title.isEmpty()) {
+        const qreal h = m_titleLabel->sizeThatFits(QSizeF(textWidth, 1000)).height();
+        m_titleLabel->setFrame(QRectF(kPadding, y, textWidth, h));
+        y += h;
+    }
+    m_titleLabel->setHidden(m_title.isEmpty());
+    if (!m_message.isEmpty()) {
+        if (!m_title.isEmpty())
+            y += 6;
+        qreal h = m_messageLabel->sizeThatFits(QSizeF(textWidth, 1000)).height();
+        h = std::min(h, std::max<qreal>(20, maxTextHeight - y));
+        m_messageLabel->setFrame(QRectF(kPadding, y, textWidth, h));
+        y += h;
+    }
+    m_messageLabel->setHidden(m_message.isEmpty());
+    y += 20;
+
+    // Two buttons share a row; one or three and more stand in a column with cancel last.
+    const int count = int(m_buttons.size());
+    if (count == 2) {
+        const qreal half = kBoxWidth / 2;
+        m_buttons[0]->setFrame(QRectF(0, y, half, kButtonHeight));
+        m_buttons[1]->setFrame(QRectF(half, y, kBoxWidth - half, kButtonHeight));
+        y += kButtonHeight;
+    } else {
+        QList<int> order;
+        for (int i = 0; i < count; ++i) {
+            if (i != m_cancelIndex)
+                order << i;
+        }
+        if (m_cancelIndex >= 0 && m_cancelIndex < count)
+            order << m_cancelIndex;
+        for (int index : order) {
+            m_buttons[index]->setFrame(QRectF(0, y, kBoxWidth, kButtonHeight));
+            y += kButtonHeight;
+        }
+    }
+    m_boxHeight = y;
+    m_box->setFrame(boxRect());
+    for (int i = 0; i < count; ++i) {
+        const QRectF f = m_buttons[i]->frame();
+        // The right button of a row gets an upright line on its left instead.
+        if (count == 2 && i == 1)
+            m_separators[i]->setFrame(QRectF(f.left(), f.top(), 0.5, f.height()));
+        else
+            m_separators[i]->setFrame(QRectF(0, f.top(), kBoxWidth, 0.5));
+    }
+    if (count == 2)
+        m_separators[1]->raise();
+}
+
+void AlertView::show()
+{
+    if (m_showing)
+        return;
+    if (!m_box)
+        build();
+    m_window = AlertLayer::open(this, QStringLiteral("AlertWindow"));
+    layoutSubviews();
+    m_showing = true;
+    m_dismissing = false;
+    shownAlerts().removeAll(QPointer<AlertView>());
+    shownAlerts() << QPointer<AlertView>(this);
+    m_box->setScale(1.15);
+    setAlpha(0);
+    Animation::animate(kFadeSeconds, [this] {
+        setAlpha(1);
+        m_box->setScale(1.0);
+    });
+}
+
+void AlertView::clickButtonAtIndex(int buttonIndex)
+{
+    if (!m_showing || m_dismissing || buttonIndex < 0 || buttonIndex >= numberOfButtons())
+        return;
+    QPointer<AlertView> self(this);
+    if (auto *delegate = m_delegate.get())
+        delegate->alertViewClickedButtonAtIndex(*this, buttonIndex);
+    if (self && m_handler)
+        m_handler(*this, buttonIndex);
+    if (self)
+        dismissWithClickedButtonIndex(buttonIndex, true);
+}
+
+void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
+{
+    if (!m_showing || m_dismissing)
+        return;
+    m_dismissing = true;
+    QPointer<AlertView> self(this);
+    auto finish = [self, buttonIndex] {
+        if (!self)
+            return;
+        self->m_showing = false;
+        shownAlerts().removeAll(QPointer<AlertView>(self.data()));
+        if (auto *delegate = self->m_delegate.get())
+            delegate->alertViewDidDismiss(*self, buttonIndex);
+        if (self)
+            AlertLayer::close(self->m_window);
+    };
+    if (!animated) {
+        finish();
+        return;
+    }
+    Animation::animate(kFadeSeconds, [this] { setAlpha(0); }, [finish](bool) { finish(); });
+}
+
+} // namespace platform

@@ -1,0 +1,183 @@
+#include "platform/ui/ImageLoader.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Application.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace platform {
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+QString keyOf(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+bool isFetchable(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+} // namespace
+
+ImageLoader &ImageLoader::shared()
+{
+    static ImageLoader *instance = new ImageLoader();
+    return *instance;
+}
+
+ImageLoader::ImageLoader(const QString &cacheDirectory, QObject *parent)
+    : QObject(parent), m_directory(cacheDirectory), m_cache(currentDirectory()),
+      m_network(new QNetworkAccessManager(this))
+{
+    NotificationCenter::defaultCenter().addObserver(
+        this, Application::DidReceiveMemoryWarningNotification,
+        [this](const Notification &) { didReceiveMemoryWarning(); });
+}
+
+ImageLoader::~ImageLoader() = default;
+
+QString ImageLoader::currentDirectory() const
+{
+    return m_directory.isEmpty() ? Sandbox::caches() + QStringLiteral("/ImageCache") : m_directory;
+}
+
+ImageCache &ImageLoader::cache()
+{
+    m_cache.setDirectory(currentDirectory());
+    return m_cache;
+}
+
+void ImageLoader::watchOwner(QObject *owner)
+{
+    if (m_latest.contains(owner))
+        return;
+    connect(owner, &QObject::destroyed, this, [this, owner] { m_latest.remove(owner); });
+}
+
+void ImageLoader::cancel(QObject *owner)
+{
+    if (owner && m_latest.contains(owner))
+        m_latest[owner] = m_nextTicket++;
+}
+
+void ImageLoader::load(const QUrl &url, QObject *owner, Completion done)
+{
+    if (!owner)
+        return;
+    watchOwner(owner);
+    const quint64 ticket = m_nextTicket++;
+    m_latest[owner] = ticket;
+
+    if (!isFetchable(url)) {
+        QPointer<QObject> guard(owner);
+        Dispatch::main(this, [this, guard, ticket, done, url] {
+            if (guard && m_latest.value(guard) == ticket && done)
+                done(Image(), url);
+        });
+        return;
+    }
+    const QImage hit = cache().memoryImage(url);
+    if (!hit.isNull()) {
+        if (done)
+            done(Image(hit), url);
+        return;
+    }
+    QList<Waiter> &waiting = m_waiting[keyOf(url)];
+    waiting.append(Waiter{owner, ticket, std::move(done)});
+    if (waiting.size() == 1)
+        fetch(url);
+}
+
+void ImageLoader::fetch(const QUrl &url)
+{
+    const QString path = cache().filePath(url);
+    QPointer<ImageLoader> self(this);
+    Dispatch::background([self, path, url] {
+        const QImage fromDisk = ImageCache::readFile(path);
+        Dispatch::main(self, [self, fromDisk, url] {
+            if (!self)
+                return;
+            if (!fromDisk.isNull()) {
+                self->cache().storeInMemory(url, fromDisk);
+                self->deliver(url, fromDisk);
+                return;
+            }
+            QNetworkRequest request(url);
+            request.setTransferTimeout(kTimeoutMs);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                 QNetworkRequest::NoLessSafeRedirectPolicy);
+            QNetworkReply *reply = self->m_network->get(request);
+            connect(reply, &QNetworkReply::finished, self, [self, reply, url] {
+                reply->deleteLater();
+                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (reply->error() != QNetworkReply::NoError || status >= 300) {
+                    self->deliver(url, QImage());
+                    return;
+                }
+                const QByteArray data = reply->readAll();
+                const QString file = self->cache().filePath(url);
+                Dispatch::background([self, data, file, url] {
+                    const QImage image = QImage::fromData(data);
+                    // Only pictures are kept: an error page must not poison the cache.
+                    if (!image.isNull())
+                        ImageCache::writeFile(file, data);
+                    Dispatch::main(self, [self, image, url] {
+                        if (!self)
+                            return;
+                        self->cache().storeInMemory(url, image);
+                        self->deliver(url, image);
+                    });
+                });
+            });
+        });
+    });
+}
+
+void ImageLoader::deliver(const QUrl &url, const QImage &image)
+{
+    const QList<Waiter> waiting = m_waiting.take(keyOf(url));
+    const Image result = image.isNull() ? Image() : Image(image);
+    for (const Waiter &waiter : waiting) {
+        if (!waiter.owner || m_latest.value(waiter.owner) != waiter.ticket)
+            continue;
+        if (waiter.done)
+            waiter.done(result, url);
+    }
+}
+
+Image ImageLoader::cachedImage(const QUrl &url)
+{
+    const QImage memory = cache().memoryImage(url);
+    if (!memory.isNull())
+        return Image(memory);
+    const QImage disk = ImageCache::readFile(cache().filePath(url));
+    if (!disk.isNull())
+        cache().storeInMemory(url, disk);
+    return disk.isNull() ? Image() : Image(disk);
+}
+
+void ImageLoader::clearMemory()
+{
+    cache().clearMemory();
+}
+
+void ImageLoader::clearDisk()
+{
+    cache().clearDisk();
+}
+
+void ImageLoader::didReceiveMemoryWarning()
+{
+    clearMemory();
+    clearDisk();
+}
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/ui/ListScrollView.h"
+
+namespace platform {
+
+ListScrollView::ListScrollView(const QRectF &frame, QWidget *parent)
+    : ScrollView(frame, parent)
+{
+    onWillBeginDragging = [this](ScrollView *) { notifyListeners(ScrollEvent::WillBeginDragging); };
+    onDidEndDragging = [this](ScrollView *, bool willDecelerate) {
+        m_willDecelerate = willDecelerate;
+        notifyListeners(ScrollEvent::DidEndDragging);
+    };
+    onDidEndDecelerating = [this](ScrollView *) { notifyListeners(ScrollEvent::DidEndDecelerating); };
+}
+
+ListScrollView::~ListScrollView() = default;
+
+void ListScrollView::addScrollListener(QObject *owner, Listener listener)
+{
+    if (owner && listener)
+        m_listeners.push_back(Entry{owner, std::move(listener)});
+}
+
+void ListScrollView::removeScrollListener(QObject *owner)
+{
+    std::erase_if(m_listeners, [owner](const Entry &e) { return !e.owner || e.owner == owner; });
+}
+
+void ListScrollView::notifyListeners(ScrollEvent event)
+{
+    scrollEvent(event);
+    // A listener may add or remove listeners; walk a copy and skip the ones that are gone.
+    const std::vector<Entry> listeners = m_listeners;
+    QPointer<ListScrollView> self(this);
+    for (const Entry &entry : listeners) {
+        if (!self)
+            return;
+        if (entry.owner)
+            entry.listener(event);
+    }
+}
+
+void ListScrollView::contentOffsetChanged()
+{
+    notifyListeners(ScrollEvent::DidScroll);
+}
+
+View *ListScrollView::takeReusable(const QString &identifier)
+{
+    auto it = m_pool.find(identifier);
+    while (it != m_pool.end() && !it->isEmpty()) {
+        QPointer<View> cell = it->takeLast();
+        if (cell)
+            return cell;
+    }
+    return nullptr;
+}
+
+void ListScrollView::putReusable(const QString &identifier, View *cell)
+{
+    cell->setHidden(true);
+    m_pool[identifier].append(cell);
+}
+
+int ListScrollView::reusableCount() const
+{
+    int count = 0;
+    for (const auto &cells : m_pool) {
+        for (const QPointer<View> &cell : cells)
+            count += cell ? 1 : 0;
+    }
+    return count;
+}
+
+int ListScrollView::cellCount() const
+{
+    return reusableCount() + visibleCellCount();
+}
+
+} // namespace platform

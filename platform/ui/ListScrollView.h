@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ui/ScrollView.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// What tables and grids share: a pool of reusable cells by identifier, and scroll events
+// fanned out to several listeners (the screen's delegate and the pull-to-refresh header
+// and footer), since a scroll view has one slot per event.
+class ListScrollView : public ScrollView {
+    Q_OBJECT
+public:
+    enum class ScrollEvent { DidScroll, WillBeginDragging, DidEndDragging, DidEndDecelerating, ContentSizeChanged };
+    using Listener = std::function<void(ScrollEvent event)>;
+
+    explicit ListScrollView(const QRectF &frame, QWidget *parent = nullptr);
+    ~ListScrollView() override;
+
+    // The listener runs until `owner` is destroyed or removeScrollListener(owner).
+    void addScrollListener(QObject *owner, Listener listener);
+    void removeScrollListener(QObject *owner);
+
+    // Whether the content is still moving after the latest drag ended.
+    bool dragEndedWithDeceleration() const { return m_willDecelerate; }
+
+    // Cells waiting for reuse under each identifier (for tests and the benchmark).
+    int reusableCount() const;
+    // Every cell this view has made room for: visible ones and those in the pool.
+    int cellCount() const;
+
+protected:
+    // Hands out a pooled cell of the identifier (shown again, not yet placed) or nullptr.
+    View *takeReusable(const QString &identifier);
+    void putReusable(const QString &identifier, View *cell);
+    void notifyListeners(ScrollEvent event);
+    virtual void scrollEvent(ScrollEvent event) {}
+    void contentOffsetChanged() override;
+    // The number of cells on screen, for cellCount().
+    virtual int visibleCellCount() const = 0;
+
+private:
+    struct Entry {
+        QPointer<QObject> owner;
+        Listener listener;
+    };
+    std::vector<Entry> m_listeners;
+    QHash<QString, QList<QPointer<View>>> m_pool;
+    bool m_willDecelerate = false;
+};
+
+} // namespace platform

@@ -1,0 +1,219 @@
+#include "platform/ui/ProgressHUD.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr qreal kMinBox = 100;
+constexpr qreal kMaxTextWidth = 200;
+constexpr qreal kIconSize = 28;
+constexpr int kSpokes = 12;
+
+} // namespace
+
+ProgressHUD &ProgressHUD::shared()
+{
+    static QPointer<ProgressHUD> instance;
+    if (!instance)
+        instance = new ProgressHUD();
+    return *instance;
+}
+
+ProgressHUD::ProgressHUD()
+{
+    m_window = new Window();
+    m_window->setWindowLevel(WindowLevel::Hud);
+    m_window->setObjectName(QStringLiteral("ProgressHUDWindow"));
+    setFrame(m_window->bounds());
+    m_window->addSubview(this);
+
+    m_label = new Label();
+    m_label->setFont(Font::boldSystem(15));
+    m_label->setTextColor(Qt::white);
+    m_label->setTextAlignment(Qt::AlignHCenter);
+    m_label->setNumberOfLines(0);
+    addSubview(m_label);
+
+    m_dismissTimer = new QTimer(this);
+    m_dismissTimer->setSingleShot(true);
+    connect(m_dismissTimer, &QTimer::timeout, this, [this] { hide(); });
+    m_spinTimer = new QTimer(this);
+    m_spinTimer->setInterval(80);
+    connect(m_spinTimer, &QTimer::timeout, this, [this] {
+        m_spinPhase = (m_spinPhase + 1) % kSpokes;
+        update();
+    });
+}
+
+int ProgressHUD::displayDurationMs(const QString &text)
+{
+    const double seconds = std::clamp(0.5 + 0.06 * double(text.size()), 1.5, 5.0);
+    return int(seconds * 1000);
+}
+
+void ProgressHUD::showWithStatus(const QString &status, MaskType mask)
+{
+    shared().present(Kind::Busy, status, mask);
+}
+
+void ProgressHUD::showSuccess(const QString &text)
+{
+    shared().present(Kind::Success, text, MaskType::None);
+}
+
+void ProgressHUD::showError(const QString &text)
+{
+    shared().present(Kind::Error, text, MaskType::None);
+}
+
+void ProgressHUD::dismiss()
+{
+    shared().hide();
+}
+
+bool ProgressHUD::isVisible()
+{
+    return shared().m_shown;
+}
+
+QString ProgressHUD::status()
+{
+    return shared().m_shown ? shared().m_label->text() : QString();
+}
+
+ProgressHUD::Kind ProgressHUD::kind()
+{
+    return shared().m_kind;
+}
+
+ProgressHUD::MaskType ProgressHUD::maskType()
+{
+    return shared().m_mask;
+}
+
+void ProgressHUD::present(Kind kind, const QString &text, MaskType mask)
+{
+    m_kind = kind;
+    m_mask = mask;
+    m_label->setText(text);
+    m_label->setHidden(text.isEmpty());
+    m_shown = true;
+
+    // Without a mask the HUD's window lets touches through to the screen beneath.
+    m_window->setUserInteractionEnabled(mask != MaskType::None);
+    setUserInteractionEnabled(mask != MaskType::None);
+
+    if (kind == Kind::Busy) {
+        m_dismissTimer->stop();
+        m_spinTimer->start();
+    } else {
+        m_spinTimer->stop();
+        m_dismissTimer->start(displayDurationMs(text));
+    }
+    layoutSubviews();
+    setAlpha(1.0);
+    m_window->setVisible(true);
+    m_window->raise();
+    update();
+}
+
+void ProgressHUD::hide()
+{
+    m_dismissTimer->stop();
+    m_spinTimer->stop();
+    if (!m_shown)
+        return;
+    m_shown = false;
+    m_label->setText(QString());
+    m_window->setVisible(false);
+}
+
+QRectF ProgressHUD::boxRect() const
+{
+    QRectF box(QPointF(0, 0), m_boxSize);
+    box.moveCenter(bounds().center());
+    return box;
+}
+
+void ProgressHUD::layoutSubviews()
+{
+    const bool hasText = !m_label->text().isEmpty();
+    QSizeF textSize = hasText ? m_label->sizeThatFits(QSizeF(kMaxTextWidth, 1000)) : QSizeF();
+    textSize.setWidth(std::min(textSize.width(), kMaxTextWidth));
+    const qreal width = std::max(kMinBox, textSize.width() + 24);
+    const qreal height = hasText ? std::max(kMinBox, 66 + textSize.height() + 14) : kMinBox;
+    m_boxSize = QSizeF(std::ceil(width), std::ceil(height));
+    const QRectF box = boxRect();
+    m_label->setFrame(QRectF(box.left() + 12, box.top() + 66, box.width() - 24, textSize.height()));
+}
+
+void ProgressHUD::drawContent(QPainter &painter)
+{
+    if (!m_shown)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (m_mask) {
+    case MaskType::Black:
+        painter.fillRect(bounds(), QColor(0, 0, 0, 128));
+        break;
+    case MaskType::Gradient: {
+        QRadialGradient gradient(bounds().center(), std::max(width(), height()) / 2.0);
+        gradient.setColorAt(0, QColor(0, 0, 0, 0));
+        gradient.setColorAt(1, QColor(0, 0, 0, 166));
+        painter.fillRect(bounds(), gradient);
+        break;
+    }
+    case MaskType::Clear:
+    case MaskType::None:
+        break;
+    }
+    const QRectF box = boxRect();
+    QPainterPath path;
+    path.addRoundedRect(box, 10, 10);
+    painter.fillPath(path, QColor(0, 0, 0, 204));
+
+    const bool hasText = !m_label->text().isEmpty();
+    const QPointF iconCentre(box.center().x(), hasText ? box.top() + 36 : box.center().y());
+    QPen pen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (m_kind == Kind::Busy) {
+        for (int i = 0; i < kSpokes; ++i) {
+            const int age = (kSpokes + m_spinPhase - i) % kSpokes;
+            QColor c(Qt::white);
+            c.setAlphaF(1.0 - 0.75 * age / qreal(kSpokes - 1));
+            pen.setColor(c);
+            painter.setPen(pen);
+            const qreal angle = 2 * M_PI * i / kSpokes;
+            const QPointF dir(std::sin(angle), -std::cos(angle));
+            painter.drawLine(iconCentre + dir * 8, iconCentre + dir * 15);
+        }
+        return;
+    }
+    painter.setPen(pen);
+    const qreal r = kIconSize / 2;
+    painter.drawEllipse(iconCentre, r, r);
+    if (m_kind == Kind::Success) {
+        QPainterPath tick;
+        tick.moveTo(iconCentre + QPointF(-7, 0));
+        tick.lineTo(iconCentre + QPointF(-2, 6));
+        tick.lineTo(iconCentre + QPointF(8, -6));
+        painter.drawPath(tick);
+    } else {
+        painter.drawLine(iconCentre + QPointF(-6, -6), iconCentre + QPointF(6, 6));
+        painter.drawLine(iconCentre + QPointF(6, -6), iconCentre + QPointF(-6, 6));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/IndexPath.h"
+
+#include <QString>
+
+namespace platform {
+
+class TableView;
+class TableViewCell;
+
+// Where a table gets its rows. Only the row count and the cell are required.
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSections(TableView &table) { return 1; }
+    virtual int numberOfRows(TableView &table, int section) = 0;
+    // The cell for a row: dequeued from the table or new; the table takes it.
+    virtual TableViewCell *cellForRow(TableView &table, const IndexPath &path) = 0;
+    virtual QString titleForHeader(TableView &table, int section) { return {}; }
+    virtual QString titleForFooter(TableView &table, int section) { return {}; }
+    // Rows that answer true can be swiped to show the delete button.
+    virtual bool canEditRow(TableView &table, const IndexPath &path) { return false; }
+    // The delete button of a row was tapped: remove the row's data, then reload.
+    virtual void commitDelete(TableView &table, const IndexPath &path) {}
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// What draws and fetches pages for a WebView. The app's backend shows pages; the
+// recording backend lets tests play the part of the network. stop() ends a load without
+// a report, as the phone does.
+//
+// A backend reports every navigation it is about to start through `shouldStart` (the
+// WebView asks its delegate) and then loadStarted; each started load ends with exactly one
+// loadFinished or loadFailed. Error codes are the phone's URL-loading codes (negative).
+class WebViewBackend : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void load(const QUrl &url) = 0;
+    virtual void stop() = 0;
+    virtual void goBack() = 0;
+    virtual bool isLoading() const = 0;
+    bool canGoBack() const { return m_index > 0; }
+    // The page shown (or being loaded) now.
+    QUrl url() const { return m_index >= 0 ? m_history.at(m_index) : QUrl(); }
+    QList<QUrl> history() const { return m_history; }
+    // The widget that shows the page, or nullptr for a backend without one. The WebView
+    // takes it into its own view.
+    virtual QWidget *widget() = 0;
+
+    // Set by the WebView: answers whether a navigation may start.
+    std::function<bool(const QUrl &)> shouldStart;
+
+protected:
+    // A new page: pages ahead of the current one are dropped.
+    void recordVisit(const QUrl &url);
+    QUrl previousPage() const { return canGoBack() ? m_history.at(m_index - 1) : QUrl(); }
+    void stepBack() { if (canGoBack()) --m_index; }
+
+signals:
+    void loadStarted(const QUrl &url);
+    void loadFinished(const QUrl &url);
+    void loadFailed(const QUrl &url, int code, const QString &description);
+
+private:
+    QList<QUrl> m_history;
+    int m_index = -1;
+};
+
+} // namespace platform
