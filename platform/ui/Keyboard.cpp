@@ -113,13 +113,15 @@ void Keyboard::show()
         m_window->addSubview(panel);
     }
     m_visible = true;
+    const quint64 generation = ++m_generation;
     post(WillShowNotification, hiddenFrame(), shownFrame());
     m_window->setFrame(hiddenFrame());
     m_window->setHidden(false);
     QPointer<Window> window = m_window;
     const QRectF target = shownFrame();
-    Animation::animate(kSlideSeconds, [window, target] { window->setFrame(target); }, [this](bool) {
-        if (m_visible)
+    Animation::animate(kSlideSeconds, [window, target] { window->setFrame(target); }, [this, generation](bool) {
+        // A later show or hide owns the notifications now.
+        if (generation == m_generation)
             post(DidShowNotification, hiddenFrame(), shownFrame());
     });
 }
@@ -129,14 +131,15 @@ void Keyboard::hide()
     if (!m_visible)
         return;
     m_visible = false;
+    const quint64 generation = ++m_generation;
     post(WillHideNotification, shownFrame(), hiddenFrame());
     QPointer<Window> window = m_window;
     const QRectF target = hiddenFrame();
     Animation::animate(kSlideSeconds, [window, target] {
         if (window)
             window->setFrame(target);
-    }, [this, window](bool) {
-        if (m_visible)
+    }, [this, window, generation](bool) {
+        if (generation != m_generation)
             return;
         if (window)
             window->setHidden(true);

@@ -51,6 +51,7 @@ private:
     void post(const QString &name, const QRectF &from, const QRectF &to);
 
     bool m_visible = false;
+    quint64 m_generation = 0;
     QPointer<View> m_responder;
     QPointer<Window> m_window;
 };

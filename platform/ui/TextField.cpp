@@ -214,8 +214,13 @@ bool TextField::eventFilter(QObject *watched, QEvent *event)
                  && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
                  && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             resignFirstResponder();
-        else if (event->type() == QEvent::MouseButtonPress && !isEnabled())
-            return true;
+        else if (event->type() == QEvent::MouseButtonPress) {
+            // Focus events wait for the window to be active; a press makes the field first
+            // responder at once.
+            if (!isEnabled())
+                return true;
+            becomeFirstResponder();
+        }
     }
     return Control::eventFilter(watched, event);
 }

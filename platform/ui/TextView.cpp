@@ -34,6 +34,7 @@ void TextView::init()
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->installEventFilter(this);
+    m_edit->viewport()->installEventFilter(this);
     setFocusProxy(m_edit);
     setAttribute(Qt::WA_InputMethodEnabled);
     if (backgroundColor().alpha() == 0)
@@ -168,6 +169,10 @@ bool TextView::eventFilter(QObject *watched, QEvent *event)
                  && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
                  && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             resignFirstResponder();
+    } else if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // Focus events wait for the window to be active; a press starts editing at once.
+        if (!becomeFirstResponder())
+            return true;
     }
     return View::eventFilter(watched, event);
 }

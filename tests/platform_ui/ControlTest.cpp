@@ -1,0 +1,212 @@
+#include "QtPrinters.h"
+
+#include "support/TestSupport.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/UiTrace.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+class ControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<Window>();
+        window->setBackgroundColor(Qt::white);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        window->endEditing();
+        window.reset();
+        testsupport::waitFor([] { return !Keyboard::shared().isVisible(); });
+        testsupport::spin();
+    }
+    template <typename T>
+    T *add(T *view)
+    {
+        window->addSubview(view);
+        return view;
+    }
+    std::unique_ptr<Window> window;
+};
+
+} // namespace
+
+TEST_F(ControlTest, ButtonShowsPerStateAppearanceFallingBackToNormal)
+{
+    auto *button = add(new Button(QRectF(10, 100, 120, 44)));
+    button->setTitle(QStringLiteral("登录"));
+    button->setTitle(QStringLiteral("已选"), Control::Selected);
+    button->setTitleColor(Qt::red, Control::Highlighted);
+    struct Case {
+        bool selected, highlighted, enabled;
+        QString title;
+        QColor color;
+    };
+    const Case cases[] = {
+        {false, false, true, "登录", Qt::white},
+        {false, true, true, "登录", Qt::red},
+        {true, false, true, "已选", Qt::white},
+        {true, true, true, "已选", Qt::white},
+        {false, false, false, "登录", Qt::white},
+    };
+    for (const Case &c : cases) {
+        button->setSelected(c.selected);
+        button->setHighlighted(c.highlighted);
+        button->setEnabled(c.enabled);
+        EXPECT_EQ(button->currentTitle(), c.title) << c.selected << c.highlighted << c.enabled;
+        EXPECT_EQ(button->titleColor(button->controlState()), c.color) << c.selected << c.highlighted << c.enabled;
+    }
+}
+
+TEST_F(ControlTest, ButtonSendsTouchUpInsideOnlyForAPressReleasedOnIt)
+{
+    auto *button = add(new Button(QRectF(10, 100, 120, 44)));
+    button->setTitle(QStringLiteral("确定"));
+    QStringList events;
+    button->addTarget(Control::Event::TouchDown, [&](Control *) { events << "down"; });
+    button->addTarget(Control::Event::TouchUpInside, [&](Control *) { events << "inside"; });
+    button->addTarget(Control::Event::TouchUpOutside, [&](Control *) { events << "outside"; });
+
+    EXPECT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定")));
+    EXPECT_EQ(events, (QStringList{"down", "inside"}));
+    events.clear();
+    TouchSimulator::drag(QPointF(70, 122), QPointF(70, 400));
+    EXPECT_EQ(events, (QStringList{"down", "outside"}));
+    events.clear();
+    button->setEnabled(false);
+    TouchSimulator::tap(QPointF(70, 122));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(ControlTest, ATapOnAButtonDoesNotReachATapRecogniserAboveIt)
+{
+    auto *panel = add(new View(QRectF(0, 0, 320, 568)));
+    int panelTaps = 0;
+    panel->addGestureRecognizer(new TapGestureRecognizer([&](GestureRecognizer *) { ++panelTaps; }));
+    auto *button = new Button(QRectF(10, 100, 120, 44));
+    button->setTitle(QStringLiteral("按钮"));
+    int buttonTaps = 0;
+    button->addTarget(Control::Event::TouchUpInside, [&](Control *) { ++buttonTaps; });
+    panel->addSubview(button);
+
+    TouchSimulator::tapButton(QStringLiteral("按钮"));
+    TouchSimulator::tap(QPointF(200, 400));
+    EXPECT_EQ(buttonTaps, 1);
+    EXPECT_EQ(panelTaps, 1);
+}
+
+TEST_F(ControlTest, SwitchAndPageControlChangeValueWhenTapped)
+{
+    auto *toggle = add(new Switch(QPointF(20, 100)));
+    int switchChanges = 0;
+    toggle->addTarget(Control::Event::ValueChanged, [&](Control *) { ++switchChanges; });
+    TouchSimulator::tap(toggle);
+    EXPECT_TRUE(toggle->isOn());
+    TouchSimulator::tap(toggle);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(switchChanges, 2);
+    toggle->setOn(true);
+    EXPECT_EQ(switchChanges, 2) << "setting in code sends nothing";
+
+    auto *pages = add(new PageControl(QRectF(0, 300, 320, 30)));
+    pages->setNumberOfPages(3);
+    QList<int> seen;
+    pages->addTarget(Control::Event::ValueChanged, [&](Control *c) { seen << static_cast<PageControl *>(c)->currentPage(); });
+    TouchSimulator::tap(QPointF(300, 315));
+    TouchSimulator::tap(QPointF(300, 315));
+    TouchSimulator::tap(QPointF(300, 315));
+    TouchSimulator::tap(QPointF(10, 315));
+    EXPECT_EQ(seen, (QList<int>{1, 2, 1})) << "the last page goes no further";
+
+    pages->setHidesForSinglePage(true);
+    pages->setNumberOfPages(1);
+    EXPECT_TRUE(pages->hidden());
+}
+
+TEST_F(ControlTest, TextFieldTakesChineseTypingAndAsksBeforeEachChange)
+{
+    auto *field = add(new TextField(QRectF(20, 100, 280, 40)));
+    field->setPlaceholder(QStringLiteral("请输入手机号"));
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    QStringList asked;
+    field->shouldChangeCharacters = [&](TextField *, int position, int length, const QString &replacement) {
+        asked << QStringLiteral("%1,%2,%3").arg(position).arg(length).arg(replacement);
+        return replacement != QStringLiteral("坏");
+    };
+    int changes = 0;
+    field->addTarget(Control::Event::EditingChanged, [&](Control *) { ++changes; });
+
+    TouchSimulator::tap(field);
+    EXPECT_TRUE(field->isFirstResponder());
+    testsupport::typeText(field, QStringLiteral("你好"));
+    testsupport::typeText(field, QStringLiteral("坏"));
+    EXPECT_EQ(field->text(), QStringLiteral("你好"));
+    EXPECT_EQ(asked, (QStringList{"0,0,你好", "2,0,坏"}));
+    EXPECT_EQ(changes, 1);
+
+    field->setSecureTextEntry(true);
+    EXPECT_EQ(field->editor()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(field->text(), QStringLiteral("你好"));
+}
+
+TEST_F(ControlTest, ReturnKeyAsksTheFieldAndTheFieldDecidesWhetherEditingEnds)
+{
+    auto *field = add(new TextField(QRectF(20, 100, 280, 40)));
+    field->setReturnKeyType(TextInput::ReturnKey::Done);
+    bool allowReturn = false;
+    int exits = 0;
+    field->shouldReturn = [&](TextField *f) {
+        if (allowReturn)
+            f->resignFirstResponder();
+        return allowReturn;
+    };
+    field->addTarget(Control::Event::EditingDidEndOnExit, [&](Control *) { ++exits; });
+    ASSERT_TRUE(field->becomeFirstResponder());
+    Keyboard::shared().pressReturn();
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(field->isFirstResponder());
+    allowReturn = true;
+    Keyboard::shared().pressReturn();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
+TEST_F(ControlTest, TextViewTypesLinesAndRefusesChangesItsDelegateRefuses)
+{
+    auto *text = add(new TextView(QRectF(20, 100, 280, 120)));
+    text->setPlaceholder(QStringLiteral("说点什么吧"));
+    text->shouldChangeText = [](TextView *v, int, int, const QString &replacement) {
+        return v->text().size() + replacement.size() <= 6 + replacement.size() && replacement != QStringLiteral("!");
+    };
+    int changes = 0;
+    text->didChange = [&](TextView *) { ++changes; };
+    TouchSimulator::tap(text);
+    EXPECT_TRUE(text->isFirstResponder());
+    testsupport::typeText(text, QStringLiteral("今天"));
+    Keyboard::shared().pressReturn();
+    testsupport::typeText(text, QStringLiteral("晴"));
+    testsupport::typeText(text, QStringLiteral("!"));
+    EXPECT_EQ(text->text(), QStringLiteral("今天\n晴"));
+    EXPECT_EQ(changes, 3);
+    text->setEditable(false);
+    text->resignFirstResponder();
+    EXPECT_FALSE(text->becomeFirstResponder());
+}
