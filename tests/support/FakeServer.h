@@ -6,7 +6,7 @@
 //   testsupport::FakeServer server;                       // listening at once
 //   server.on("GET", "/api/login", FakeReply::json(R"({"code":200})"));
 //   server.on("POST", "/slow", FakeReply::text("late").withDelay(2000ms));
-//   server.onAny(FakeReply::status(500, "<html>oops</html>"));
+//   server.onAny(FakeReply::html("<html>oops</html>", 500));
 //   ... point the code under test at server.url("/api/login") ...
 //   ASSERT_TRUE(server.waitForRequests(1));
 //   const auto request = server.lastRequest();
@@ -14,8 +14,10 @@
 //
 // Scripts are matched by exact method and path (the path without its query); the first
 // script added for a method+path wins until it is replaced by on() with the same pair.
-// With no match the catch-all answers, or 404 "no script" when there is none.
-// A script may also be a function of the recorded request (for Range replies and such).
+// With no match the catch-all answers, or 404 "no script" when there is none. A HEAD is
+// answered by the GET script of its path. A script may also be a function of the recorded
+// request (for Range replies and such); its reply goes out as written, never cut to the
+// request's Range.
 //
 // Faults: FakeReply::Fault::Drop closes the connection without answering; Truncate
 // announces the whole body's length, sends the first `truncateAt` bytes and closes.
