@@ -82,6 +82,19 @@ TEST(XmlDocumentTest, NeverLoadsExternalEntities)
     EXPECT_FALSE(doc.stringForXPath(QStringLiteral("string(/)")).value_or(QString()).contains(QStringLiteral("SECRET")));
 }
 
+TEST(XmlDocumentTest, RefusesExponentialEntityExpansion)
+{
+    QByteArray dtd = "<!ENTITY e0 \"lol\">";
+    for (int level = 1; level <= 9; ++level) {
+        dtd += "<!ENTITY e" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            dtd += "&e" + QByteArray::number(level - 1) + ';';
+        dtd += "\">";
+    }
+    const XmlDocument doc("<?xml version=\"1.0\"?><!DOCTYPE r [" + dtd + "]><r><a>&e9;</a></r>");
+    EXPECT_LT(doc.firstElementNamed(QStringLiteral("a")).value_or(QString()).size(), 100000);
+}
+
 TEST(XmlDocumentTest, MovedDocumentKeepsItsContent)
 {
     XmlDocument first("<a>1</a>");
