@@ -1,4 +1,5 @@
 #include "widgets/LunarCalendar.h"
+#include "widgets/NSDateCalendar.h"
 #include "widgets/QNCalendarLogic.h"
 #include "widgets/QNMOXLUnitTileView.h"
 #include "widgets/QNUnitGridView.h"
@@ -166,9 +167,8 @@ TEST_F(CalendarViewTest, MonthViewHeightFollowsItsWeeks)
         EXPECT_EQ(iso(tiles.first()->date()), QString::fromLatin1(c.first));
         EXPECT_EQ(iso(tiles.at(c.rows * 7 - 1)->date()), QString::fromLatin1(c.last));
         EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](auto *t) { return t->previousUnit(); }), c.leading);
-        EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [&](auto *t) { return t->nextUnit(); }),
-                  c.trailing + (6 - c.rows) * 7 * 0 + std::count_if(tiles.begin() + c.rows * 7, tiles.end(),
-                                                                       [](auto *t) { return t->nextUnit(); }));
+        EXPECT_EQ(std::count_if(tiles.begin(), tiles.begin() + c.rows * 7, [](auto *t) { return t->nextUnit(); }),
+                  c.trailing);
         EXPECT_EQ(iso(grid->selectedUnitTileView()->date()), c.day.toString(Qt::ISODate));
         EXPECT_EQ(selectedTiles(grid), 1);
         EXPECT_EQ(iso(view->previousUnitGridView()->selectedDate()), c.day.addMonths(-1).toString(Qt::ISODate));
@@ -215,8 +215,10 @@ TEST_F(CalendarViewTest, DefaultSizesWhenTheDelegateAnswersNothing)
         const double height = unitType == QNUnitTypeWeek ? 60 : 46;
         EXPECT_EQ(grid->unitTileViewWidth(), 46);
         EXPECT_EQ(grid->unitTileViewHeight(), height);
+        // The second tile of the last row in use.
         const auto &tiles = unitType == QNUnitTypeWeek ? grid->weekTileViews() : grid->monthTileViews();
-        EXPECT_EQ(tiles.at(8 % tiles.size())->frame(), QRectF(46 * (8 % 7), 20 + height * (8 / 7 % (tiles.size() / 7 > 1 ? 2 : 1)), 46, height));
+        const int lastRow = unitType == QNUnitTypeWeek ? 0 : 4;
+        EXPECT_EQ(tiles.at(lastRow * 7 + 1)->frame(), QRectF(46, 20 + lastRow * height, 46, height));
         EXPECT_EQ(grid->weekdaysBarView()->frame(), QRectF(0, 0, 320, 20));
         EXPECT_EQ(view->frame().height(), (unitType == QNUnitTypeWeek ? 1 : 5) * height + 20);
         delete view;
@@ -246,7 +248,7 @@ TEST_F(CalendarViewTest, SwipesSlideToTheAssociatedDayAndKeepTheAlignedEdge)
                      + std::to_string(c.rule) + " type " + std::to_string(c.unitType));
         chooser.selections.clear();
         QNUnitView *view = makeView(c.unitType, QDateTime(c.start, QTime(0, 0), Qt::LocalTime), c.rule, 100);
-        const QRectF before = view->frame();
+        const QRectF start = view->frame();
         QNUnitGridView *incoming = c.dx < 0 ? view->followingUnitGridView() : view->previousUnitGridView();
         swipe(view->calendarView(), c.dx);
         EXPECT_TRUE(view->isSliding());
@@ -256,11 +258,20 @@ TEST_F(CalendarViewTest, SwipesSlideToTheAssociatedDayAndKeepTheAlignedEdge)
         EXPECT_EQ(chooser.selections.value(1), c.selected);
         EXPECT_EQ(iso(view->selectedUnitGridView()->selectedUnitTileView()->date()), c.selected.toString(Qt::ISODate));
         EXPECT_EQ(selectedTiles(view->selectedUnitGridView()), 1);
+        // Both neighbours hold the new day's associated days, the grid that slid out too.
+        const QDateTime selected = view->selectedDate();
+        const bool week = c.unitType == QNUnitTypeWeek;
+        const QDateTime before = week ? NSDateCalendar::associateDayOfThePreviousWeek(selected)
+                                      : NSDateCalendar::associateDayOfThePreviousMonth(selected);
+        const QDateTime after = week ? NSDateCalendar::associateDayOfTheFollowingWeek(selected)
+                                     : NSDateCalendar::associateDayOfTheFollowingMonth(selected);
+        EXPECT_EQ(iso(view->previousUnitGridView()->selectedDate()), before.date().toString(Qt::ISODate));
+        EXPECT_EQ(iso(view->followingUnitGridView()->selectedDate()), after.date().toString(Qt::ISODate));
         EXPECT_EQ(view->frame().height(), c.height);
         if (c.rule == QNAlignmentRuleBottom)
-            EXPECT_EQ(view->frame().bottom(), before.bottom());
+            EXPECT_EQ(view->frame().bottom(), start.bottom());
         else
-            EXPECT_EQ(view->frame().top(), before.top());
+            EXPECT_EQ(view->frame().top(), start.top());
         EXPECT_EQ(view->selectedUnitGridView()->frame().topLeft(), QPointF(0, 0));
         EXPECT_EQ(view->previousUnitGridView()->frame().x(), -320);
         EXPECT_EQ(view->followingUnitGridView()->frame().x(), 320);
@@ -359,7 +370,8 @@ TEST_F(CalendarViewTest, SelectDateRefillsForAnotherYear)
 
 TEST_F(CalendarViewTest, StaleFillsAreDropped)
 {
-    // November comes from its cache file at once; January must be computed and answers later.
+    // November comes from its cache file at once; the months asked before it must be computed
+    // and answer later.
     {
         QNCalendarLogic writer;
         bool written = false;
@@ -367,13 +379,19 @@ TEST_F(CalendarViewTest, StaleFillsAreDropped)
         ASSERT_TRUE(testsupport::waitFor([&] { return written && QFile::exists(QNCalendarLogic::monthFilePath(QDate(2015, 11, 1))); }));
     }
     QNUnitGridView grid(QRectF(0, 0, 322, 400), QNUnitTypeMonth);
-    grid.setSelectedDate(cd(2015, 1, 10));
-    grid.setSelectedDate(cd(2015, 11, 10));
-    EXPECT_EQ(grid.fillGeneration(), 2u);
-    ASSERT_TRUE(testsupport::waitFor([&] { return grid.tileViewsInSelectedUnit().size() == 30; }));
-    ASSERT_TRUE(testsupport::waitFor([] { return QFile::exists(QNCalendarLogic::monthFilePath(QDate(2015, 1, 1))); }));
+    for (int month = 1; month <= 11; ++month)
+        grid.setSelectedDate(cd(2015, month, 10));
+    EXPECT_EQ(grid.fillGeneration(), 11u);
+    ASSERT_TRUE(testsupport::waitFor([] {
+        for (int month = 1; month <= 10; ++month) {
+            if (!QFile::exists(QNCalendarLogic::monthFilePath(QDate(2015, month, 1))))
+                return false;
+        }
+        return true;
+    }));
     testsupport::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(iso(grid.tileViewsInSelectedUnit().first()->date()), QStringLiteral("2015-11-01"));
+    ASSERT_TRUE(grid.selectedUnitTileView());
     EXPECT_EQ(iso(grid.selectedUnitTileView()->date()), QStringLiteral("2015-11-10"));
     EXPECT_EQ(grid.monthTilesCount(), 35);
 }
