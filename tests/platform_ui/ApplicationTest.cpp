@@ -1,0 +1,131 @@
+#include "QtPrinters.h"
+
+#include "support/TestSupport.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/UiTrace.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+class LoggingDelegate : public ApplicationDelegate {
+public:
+    QStringList log;
+    bool didFinishLaunching(const QVariantMap &) override { log << "launch"; return true; }
+    void willResignActive() override { log << "resign"; }
+    void didEnterBackground() override { log << "background"; }
+    void willEnterForeground() override { log << "foreground"; }
+    void didBecomeActive() override { log << "active"; }
+};
+
+} // namespace
+
+TEST(Application, LifecycleStepsReachTheDelegateAndObserversInAConsistentOrder)
+{
+    Application &app = Application::shared();
+    LoggingDelegate delegate;
+    app.setDelegate(&delegate);
+    QObject observer;
+    QStringList posted;
+    NotificationCenter::defaultCenter().addObserver(&observer, {}, [&](const Notification &n) {
+        if (n.name.startsWith(QStringLiteral("Application")))
+            posted << n.name;
+    });
+
+    app.finishLaunching();
+    EXPECT_EQ(app.state(), ApplicationState::Active);
+    app.enterBackground(); // passes through inactive
+    EXPECT_EQ(app.state(), ApplicationState::Background);
+    app.becomeActive(); // passes through the foreground step
+    EXPECT_EQ(delegate.log, (QStringList{"launch", "active", "resign", "background", "foreground", "active"}));
+    EXPECT_EQ(posted, (QStringList{Application::DidFinishLaunchingNotification, Application::DidBecomeActiveNotification,
+                                   Application::WillResignActiveNotification, Application::DidEnterBackgroundNotification,
+                                   Application::WillEnterForegroundNotification, Application::DidBecomeActiveNotification}));
+    delegate.log.clear();
+    app.becomeActive();
+    app.enterForeground();
+    EXPECT_TRUE(delegate.log.isEmpty()) << "steps that change nothing are not reported";
+    app.setDelegate(nullptr);
+
+    app.setApplicationIconBadgeNumber(5);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 5);
+    app.setApplicationIconBadgeNumber(-2);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+}
+
+TEST(Application, WindowsStackByLevelAndTheKeyWindowReturnsWhenAnOverlayGoes)
+{
+    auto main = std::make_unique<Window>();
+    main->makeKeyAndVisible();
+    auto hud = std::make_unique<Window>();
+    hud->setWindowLevel(WindowLevel::Hud);
+    hud->setHidden(false);
+    auto alert = std::make_unique<Window>();
+    alert->setWindowLevel(WindowLevel::Alert);
+    alert->setHidden(false);
+    auto overlay = std::make_unique<Window>();
+    overlay->setWindowLevel(WindowLevel::StatusBar + 3);
+    overlay->makeKeyAndVisible();
+
+    EXPECT_EQ(UiTrace::windowStack(), (QStringList{"0:Window", "1003:Window", "2000:Window", "3000:Window"}));
+    EXPECT_EQ(Application::shared().keyWindow(), overlay.get());
+    // The widgets stack the same way: the HUD is in front of everything.
+    const QList<Window *> order = Application::shared().windows();
+    EXPECT_EQ(order.last(), hud.get());
+
+    overlay.reset();
+    EXPECT_EQ(Application::shared().keyWindow(), main.get());
+    hud->setHidden(true);
+    alert->setHidden(true);
+    EXPECT_EQ(UiTrace::windowStack(), (QStringList{"0:Window"}));
+}
+
+TEST(Application, StatusBarStateAndIgnoredTouches)
+{
+    Application &app = Application::shared();
+    app.setStatusBarHidden(true);
+    EXPECT_EQ(app.statusBarHeight(), 0);
+    app.setStatusBarHidden(false);
+    app.setStatusBarStyle(StatusBarStyle::LightContent);
+    EXPECT_EQ(app.statusBarHeight(), 20);
+    EXPECT_EQ(app.statusBarStyle(), StatusBarStyle::LightContent);
+    app.setStatusBarStyle(StatusBarStyle::Default);
+
+    auto window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    auto *button = new Button(QRectF(10, 100, 100, 44));
+    button->setTitle(QStringLiteral("点我"));
+    int taps = 0;
+    button->addTarget(Control::Event::TouchUpInside, [&](Control *) { ++taps; });
+    window->addSubview(button);
+    app.beginIgnoringInteractionEvents();
+    app.beginIgnoringInteractionEvents();
+    TouchSimulator::tap(QPointF(60, 122));
+    app.endIgnoringInteractionEvents();
+    TouchSimulator::tap(QPointF(60, 122));
+    EXPECT_EQ(taps, 0) << "nested begins need as many ends";
+    app.endIgnoringInteractionEvents();
+    TouchSimulator::tap(QPointF(60, 122));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(Application, OpenURLGoesThroughTheOpenerAndRefusesEmptyAddresses)
+{
+    QList<QUrl> opened;
+    Application::shared().setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    EXPECT_TRUE(Application::shared().openURL(QUrl(QStringLiteral("tel:10086"))));
+    EXPECT_FALSE(Application::shared().openURL(QUrl()));
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("tel:10086"))}));
+}
