@@ -1,0 +1,13 @@
+#include "app/foundation/LabelKit.h"
+
+#include "app/foundation/CustomUIKit.h"
+#include "platform/ui/Label.h"
+
+void LabelKit::setColorWithDef(platform::Label *label, const tagCommonColorData *def)
+{
+    if (!label)
+        return;
+    const QColor color = CustomUIKit::colorWithDef(&CustomUIKit::orZero(def));
+    label->setTextColor(color);
+    label->setHighlightedTextColor(color);
+}
