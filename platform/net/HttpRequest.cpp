@@ -315,6 +315,7 @@ void HttpRequest::send()
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
+    connect(reply, &QNetworkReply::redirected, this, [this] { m_data.clear(); });
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpRequest::restartTimer);
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::restartTimer);
     restartTimer();
@@ -343,6 +344,10 @@ void HttpRequest::onMetaData()
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
+        return;
+    // A redirect that Qt follows is not the reply; the one it leads to is.
+    const int code = status.toInt();
+    if (code >= 300 && code < 400 && m_reply->hasRawHeader("Location"))
         return;
     m_headersSeen = true;
     m_status = status.toInt();

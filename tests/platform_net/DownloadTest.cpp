@@ -115,6 +115,10 @@ TEST_F(DownloadTest, ServerIgnoringRangeStartsTheFileOver)
     ASSERT_TRUE(runToEnd(download(received, total)));
     EXPECT_EQ(readFile(finalPath()), video);
     EXPECT_EQ(total, video.size());
+
+    auto plain = HttpRequest::create(QUrl(server.url("/video.mp4")));
+    ASSERT_TRUE(runToEnd(plain));
+    EXPECT_EQ(plain->responseData(), video);
 }
 
 TEST_F(DownloadTest, BrokenDownloadKeepsItsPartForTheNextAttempt)
@@ -157,4 +161,20 @@ TEST_F(DownloadTest, WithoutResumeAnOldPartIsDiscarded)
     ASSERT_TRUE(runToEnd(r));
     EXPECT_FALSE(server.lastRequest().hasHeader("Range"));
     EXPECT_EQ(readFile(finalPath()), video);
+}
+
+TEST_F(DownloadTest, FollowsARedirectToTheFile)
+{
+    server.on("GET", "/video.mp4", FakeReply::text("moved", 302).withHeader("Location", "/files/v.mp4"));
+    server.on("GET", "/files/v.mp4", FakeReply::text(video));
+    qint64 received = 0, total = 0;
+    auto r = download(received, total);
+    ASSERT_TRUE(runToEnd(r));
+    EXPECT_EQ(r->statusCode(), 200);
+    EXPECT_EQ(readFile(finalPath()), video);
+    EXPECT_EQ(total, video.size());
+
+    auto plain = HttpRequest::create(QUrl(server.url("/video.mp4")));
+    ASSERT_TRUE(runToEnd(plain));
+    EXPECT_EQ(plain->responseData(), video);
 }
