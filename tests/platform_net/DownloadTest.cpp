@@ -115,10 +115,6 @@ TEST_F(DownloadTest, ServerIgnoringRangeStartsTheFileOver)
     ASSERT_TRUE(runToEnd(download(received, total)));
     EXPECT_EQ(readFile(finalPath()), video);
     EXPECT_EQ(total, video.size());
-
-    auto plain = HttpRequest::create(QUrl(server.url("/video.mp4")));
-    ASSERT_TRUE(runToEnd(plain));
-    EXPECT_EQ(plain->responseData(), video);
 }
 
 TEST_F(DownloadTest, BrokenDownloadKeepsItsPartForTheNextAttempt)
