@@ -121,8 +121,9 @@ QImage Image::uprightBitmap() const
     case Orientation::Right: t.rotate(90); break;
     case Orientation::UpMirrored: mirror = true; break;
     case Orientation::DownMirrored: t.rotate(180); mirror = true; break;
-    case Orientation::LeftMirrored: t.rotate(-90); mirror = true; break;
-    case Orientation::RightMirrored: t.rotate(90); mirror = true; break;
+    // Mirrored sideways pictures turn the other way before the flip (transpose, transverse).
+    case Orientation::LeftMirrored: t.rotate(90); mirror = true; break;
+    case Orientation::RightMirrored: t.rotate(-90); mirror = true; break;
     }
     QImage turned = m_bitmap.transformed(t);
     return mirror ? turned.mirrored(true, false) : turned;

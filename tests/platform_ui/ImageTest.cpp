@@ -79,6 +79,9 @@ TEST_F(ImageTest, SidewaysOrientationsSwapTheSizeAndTurnThePixelsUpright)
         {Image::Orientation::Right, {2, 4}, {1, 0}},
         {Image::Orientation::Left, {2, 4}, {0, 3}},
         {Image::Orientation::UpMirrored, {4, 2}, {3, 0}},
+        {Image::Orientation::DownMirrored, {4, 2}, {0, 1}},
+        {Image::Orientation::LeftMirrored, {2, 4}, {0, 0}},
+        {Image::Orientation::RightMirrored, {2, 4}, {1, 3}},
     };
     for (const Case &c : cases) {
         const Image image(raw, 1.0, c.orientation);
