@@ -1,0 +1,53 @@
+#include "app/requests/WQPraiseRequest.h"
+
+#include "app/SettingData.h"
+#include "app/foundation/CommonKit.h"
+#include "app/foundation/HXJModel.h"
+#include "app/requests/SoapCall.h"
+
+namespace {
+const QString kOperation = QStringLiteral("ClickUpOperate");
+}
+
+WQPraiseRequest::WQPraiseRequest()
+{
+    setTimeOutMilliseconds(platform::HttpRequest::kDefaultTimeoutMs);
+}
+
+QString WQPraiseRequest::getStreamingNo()
+{
+    return CommonKit::getUUIDNoSeparator();
+}
+
+void WQPraiseRequest::startRun()
+{
+    const SettingData &data = SettingData::sharedSettingData();
+    QString studentId;
+    QString userType;
+    if (data.userType == UserTypeTeacher) {
+        userType = QStringLiteral("10");
+    } else if (data.userType == UserTypeParent) {
+        studentId = data.currentClassDict.value(QStringLiteral("classRoleId")).toString();
+        userType = QStringLiteral("20");
+    }
+    const SoapFields fields = {
+        {QStringLiteral("ProvinceCod"), data.provinceCode},
+        {QStringLiteral("TransactionID"), getStreamingNo()},
+        {QStringLiteral("FORGINID"), forginId},
+        {QStringLiteral("Creater"), data.createrId},
+        {QStringLiteral("ClassID"), data.currentClassDict.value(QStringLiteral("classId")).toString()},
+        {QStringLiteral("Type"), praiseType},
+        {QStringLiteral("ISClick"), isClick},
+        {QStringLiteral("StudentID"), studentId},
+        {QStringLiteral("UserType"), userType},
+    };
+    setUrlString(SoapCall::serviceUrl(QStringLiteral("PersonCenterService.asmx")));
+    startHttpRequest(SoapCall::request(urlString(), kOperation, fields));
+}
+
+void WQPraiseRequest::requestFinished()
+{
+    const auto reply = SoapCall::readReplyObject(*httpRequest(), kOperation);
+    finishOrFail(reply && reply->contains(QStringLiteral("ResultCode"))
+                 && HXJModel::toIntegerWithJsonValue(reply->value(QStringLiteral("ResultCode"))) == 0);
+}
