@@ -82,33 +82,40 @@ TEST(DispatchTest, DelayedWorkRunsOnTheMainThreadByDelay)
 
 TEST(DispatchTest, HighPriorityStartsBeforeLowWhenThePoolIsBusy)
 {
+    // Shared so that pool threads still leaving a semaphore never touch a dead one.
+    struct State {
+        QSemaphore started, release, done, blockersDone;
+        QMutex lock;
+        QStringList order;
+    };
+    auto state = std::make_shared<State>();
     const int threads = qMax(4, QThread::idealThreadCount());
-    QSemaphore started, release;
     for (int i = 0; i < threads; ++i)
-        Dispatch::background([&] {
-            started.release();
-            release.acquire();
+        Dispatch::background([state] {
+            state->started.release();
+            state->release.acquire();
+            state->blockersDone.release();
         });
-    ASSERT_TRUE(testsupport::waitFor([&] { return started.available() == threads; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return state->started.available() == threads; }));
 
-    QMutex lock;
-    QStringList order;
-    QSemaphore done;
-    auto record = [&](const QString &tag) {
-        return [&, tag] {
-            QMutexLocker locker(&lock);
-            order << tag;
-            done.release();
+    auto record = [state](const QString &tag) {
+        return [state, tag] {
+            QMutexLocker locker(&state->lock);
+            state->order << tag;
+            state->done.release();
         };
     };
     Dispatch::background(record(QStringLiteral("low")), Dispatch::Priority::Low);
     Dispatch::background(record(QStringLiteral("default")));
     Dispatch::background(record(QStringLiteral("high")), Dispatch::Priority::High);
     // Free one pool thread: it runs the queued work one by one, highest first.
-    release.release(1);
-    ASSERT_TRUE(done.tryAcquire(3, 10000));
-    release.release(threads - 1);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("high"), QStringLiteral("default"), QStringLiteral("low")}));
+    state->release.release(1);
+    const bool allRan = state->done.tryAcquire(3, 10000);
+    state->release.release(threads - 1);
+    ASSERT_TRUE(allRan);
+    ASSERT_TRUE(state->blockersDone.tryAcquire(threads, 10000));
+    QMutexLocker locker(&state->lock);
+    EXPECT_EQ(state->order, (QStringList{QStringLiteral("high"), QStringLiteral("default"), QStringLiteral("low")}));
 }
 
 TEST(TimerTest, SingleShotFiresOnceAndIsSpent)
