@@ -194,8 +194,7 @@ void QNCalendarLogic::getPage(Unit unit, const QDate &target, UnitDaysCallback c
 {
     QPointer<QNCalendarLogic> self(this);
     platform::Dispatch::background([self, unit, target, completion = std::move(completion)] {
-        const QString path = unit == Unit::Month ? monthFilePath(target) : weekFilePath(target);
-        const auto cached = getLocalDataAtPath(path);
+        const auto cached = unit == Unit::Month ? getLocalMonthDataForDate(target) : getLocalWeekDataForDate(target);
         const bool sound = cached && (unit == Unit::Month ? isMonthPage(*cached, target) : isWeekPage(*cached, target));
         if (sound) {
             platform::Dispatch::main(self, [completion, days = *cached] { deliver(completion, days); });
@@ -218,10 +217,16 @@ void QNCalendarLogic::recalculate(Unit unit, const QDate &target, UnitDaysCallba
             self->applyComputed(unit, days);
             deliver(completion, days);
         });
-        const QString path = unit == Unit::Month ? monthFilePath(target) : weekFilePath(target);
         const QVariantMap dictionary = dictionaryWithUnitDays(days);
-        platform::Dispatch::background([dictionary, path] { saveCalendarDataToLocal(dictionary, path); },
-                                       platform::Dispatch::Priority::High);
+        // A failed write only costs a recomputation next time; the page is already on its way.
+        platform::Dispatch::background(
+            [dictionary, unit, target] {
+                if (unit == Unit::Month)
+                    saveMonthCalendarDataToLocal(dictionary, target);
+                else
+                    saveWeekCalendarDataToLocal(dictionary, target);
+            },
+            platform::Dispatch::Priority::High);
     });
 }
 
@@ -345,9 +350,16 @@ bool QNCalendarLogic::isWeekPage(const UnitDays &days, const QDate &dayInWeek)
                                       [&](const QNCalendarDate &d) { return d.compare(target) == 0; });
 }
 
+QVariantMap QNCalendarLogic::dictionaryWithPreviousUnitDays(const QList<QNCalendarDate> &previous,
+                                                            const QList<QNCalendarDate> &selected,
+                                                            const QList<QNCalendarDate> &following)
+{
+    return {{kPrevious, listOf(previous)}, {kSelected, listOf(selected)}, {kFollowing, listOf(following)}};
+}
+
 QVariantMap QNCalendarLogic::dictionaryWithUnitDays(const UnitDays &days)
 {
-    return {{kPrevious, listOf(days.previous)}, {kSelected, listOf(days.selected)}, {kFollowing, listOf(days.following)}};
+    return dictionaryWithPreviousUnitDays(days.previous, days.selected, days.following);
 }
 
 QNCalendarLogic::UnitDays QNCalendarLogic::getUnitDaysFromDictionary(const QVariantMap &dictionary)
@@ -375,6 +387,28 @@ QString QNCalendarLogic::monthFilePath(const QDate &date)
 QString QNCalendarLogic::weekFilePath(const QDate &date)
 {
     return QNBasicFileManager::pathInDocumentsWithDirPath(CacheFolderName, weekFileName(date));
+}
+
+std::optional<QNCalendarLogic::CacheError> QNCalendarLogic::saveMonthCalendarDataToLocal(const QVariantMap &dictionary,
+                                                                                         const QDate &date)
+{
+    return saveCalendarDataToLocal(dictionary, monthFilePath(date));
+}
+
+std::optional<QNCalendarLogic::CacheError> QNCalendarLogic::saveWeekCalendarDataToLocal(const QVariantMap &dictionary,
+                                                                                        const QDate &date)
+{
+    return saveCalendarDataToLocal(dictionary, weekFilePath(date));
+}
+
+std::optional<QNCalendarLogic::UnitDays> QNCalendarLogic::getLocalMonthDataForDate(const QDate &date, CacheError *error)
+{
+    return getLocalDataAtPath(monthFilePath(date), error);
+}
+
+std::optional<QNCalendarLogic::UnitDays> QNCalendarLogic::getLocalWeekDataForDate(const QDate &date, CacheError *error)
+{
+    return getLocalDataAtPath(weekFilePath(date), error);
 }
 
 std::optional<QNCalendarLogic::CacheError> QNCalendarLogic::saveCalendarDataToLocal(const QVariantMap &dictionary,

@@ -90,6 +90,9 @@ public:
     static bool isMonthPage(const UnitDays &days, const QDate &dayInMonth);
     static bool isWeekPage(const UnitDays &days, const QDate &dayInWeek);
 
+    static QVariantMap dictionaryWithPreviousUnitDays(const QList<QNCalendarDate> &previous,
+                                                      const QList<QNCalendarDate> &selected,
+                                                      const QList<QNCalendarDate> &following);
     static QVariantMap dictionaryWithUnitDays(const UnitDays &days);
     // A missing key gives an empty list.
     static UnitDays getUnitDaysFromDictionary(const QVariantMap &dictionary);
@@ -99,8 +102,10 @@ public:
     static QString monthFilePath(const QDate &date);
     static QString weekFilePath(const QDate &date);
     // Synchronous file access for the background work; errors come back as values.
-    static std::optional<CacheError> saveCalendarDataToLocal(const QVariantMap &dictionary, const QString &path);
-    static std::optional<UnitDays> getLocalDataAtPath(const QString &path, CacheError *error = nullptr);
+    static std::optional<CacheError> saveMonthCalendarDataToLocal(const QVariantMap &dictionary, const QDate &date);
+    static std::optional<CacheError> saveWeekCalendarDataToLocal(const QVariantMap &dictionary, const QDate &date);
+    static std::optional<UnitDays> getLocalMonthDataForDate(const QDate &date, CacheError *error = nullptr);
+    static std::optional<UnitDays> getLocalWeekDataForDate(const QDate &date, CacheError *error = nullptr);
 
     // Fields of the last computed month page and week strip.
     QDateTime firstDateInSelectedMonth() const { return m_firstDateInSelectedMonth; }
@@ -128,6 +133,8 @@ private:
     void recalculate(Unit unit, const QDate &target, UnitDaysCallback completion);
     void applyComputed(Unit unit, const UnitDays &days);
     static Bounds boundsOf(const UnitDays &days);
+    static std::optional<CacheError> saveCalendarDataToLocal(const QVariantMap &dictionary, const QString &path);
+    static std::optional<UnitDays> getLocalDataAtPath(const QString &path, CacheError *error);
     static void deliver(const UnitDaysCallback &completion, const UnitDays &days);
 
     QDateTime m_today;

@@ -245,9 +245,14 @@ TEST_F(CalendarLogicTest, BadCacheFilesAreRecomputedAndRewritten)
         SCOPED_TRACE(bad.name);
         bad.write();
         QNCalendarLogic::CacheError error;
-        const auto read = QNCalendarLogic::getLocalDataAtPath(path, &error);
-        if (!read)
+        const auto read = QNCalendarLogic::getLocalMonthDataForDate(QDate(2015, 8, 20), &error);
+        // Either unreadable (the data error) or readable but not this month's page.
+        if (!read) {
             EXPECT_EQ(error.code, QNCalendarLogic::kLocalDataError);
+            EXPECT_EQ(error.message, QStringLiteral("Error_Calendar_LocalDataError_Message"));
+        } else {
+            EXPECT_FALSE(QNCalendarLogic::isMonthPage(*read, QDate(2015, 8, 1)));
+        }
 
         QNCalendarLogic logic;
         Delivery delivery;
@@ -260,9 +265,28 @@ TEST_F(CalendarLogicTest, BadCacheFilesAreRecomputedAndRewritten)
         }));
     }
     QNCalendarLogic::CacheError missing;
-    EXPECT_FALSE(QNCalendarLogic::getLocalDataAtPath(path + "_none", &missing));
+    EXPECT_FALSE(QNCalendarLogic::getLocalMonthDataForDate(QDate(2015, 9, 1), &missing));
     EXPECT_EQ(missing.code, QNCalendarLogic::kNoLocalDataError);
     EXPECT_EQ(missing.message, QStringLiteral("Error_Calendar_NoCorrespondingLocalData_Message"));
+}
+
+TEST_F(CalendarLogicTest, UnwritableCacheStillDeliversPages)
+{
+    // A file where the cache folder should be: nothing can be written below it.
+    QFile blocker(platform::Sandbox::documents() + QStringLiteral("/QNCalendarData"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto error = QNCalendarLogic::saveWeekCalendarDataToLocal(
+        QNCalendarLogic::dictionaryWithUnitDays(QNCalendarLogic::weekPage(QDate(2015, 3, 3))), QDate(2015, 3, 3));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, QNCalendarLogic::kWriteFailedError);
+    EXPECT_EQ(error->message, QStringLiteral("Error_Calendar_WriteToPlistFileFailed_Message"));
+
+    QNCalendarLogic logic;
+    Delivery week;
+    logic.moveToWeekForDate(at(2015, 3, 3), week.callback());
+    ASSERT_TRUE(testsupport::waitFor([&] { return week.count == 1; }));
+    EXPECT_EQ(span(week.days.selected), QStringLiteral("2015-03-01..2015-03-07 #7"));
 }
 
 TEST_F(CalendarLogicTest, OverlappingMovesEachGetTheirOwnPage)
