@@ -7,6 +7,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiTrace.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -157,6 +158,7 @@ void ActionSheet::showInView(View *)
         return;
     if (!m_panel)
         build();
+    UiTrace::shared().record(QStringLiteral("actionsheet"), m_title, m_titles);
     m_window = AlertLayer::open(this, QStringLiteral("ActionSheetWindow"));
     layoutSubviews();
     m_showing = true;
@@ -176,6 +178,7 @@ void ActionSheet::clickButtonAtIndex(int buttonIndex)
 {
     if (!m_showing || m_dismissing || buttonIndex < 0 || buttonIndex >= numberOfButtons())
         return;
+    UiTrace::shared().record(QStringLiteral("actionsheet.click"), m_titles.at(buttonIndex), {m_title});
     QPointer<ActionSheet> self(this);
     if (auto *delegate = m_delegate.get())
         delegate->actionSheetClickedButtonAtIndex(*this, buttonIndex);

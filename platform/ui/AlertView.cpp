@@ -7,6 +7,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiTrace.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -209,6 +210,7 @@ void AlertView::show()
         return;
     if (!m_box)
         build();
+    UiTrace::shared().record(QStringLiteral("alert"), m_title, QStringList{m_message} + m_buttonTitles);
     m_window = AlertLayer::open(this, QStringLiteral("AlertWindow"));
     layoutSubviews();
     m_showing = true;
@@ -227,6 +229,7 @@ void AlertView::clickButtonAtIndex(int buttonIndex)
 {
     if (!m_showing || m_dismissing || buttonIndex < 0 || buttonIndex >= numberOfButtons())
         return;
+    UiTrace::shared().record(QStringLiteral("alert.click"), m_buttonTitles.at(buttonIndex), {m_title});
     QPointer<AlertView> self(this);
     if (auto *delegate = m_delegate.get())
         delegate->alertViewClickedButtonAtIndex(*this, buttonIndex);

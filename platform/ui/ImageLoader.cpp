@@ -4,6 +4,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -94,6 +96,44 @@ void ImageLoader::load(const QUrl &url, QObject *owner, Completion done)
     waiting.append(Waiter{owner, ticket, std::move(done)});
     if (waiting.size() == 1)
         fetch(url);
+}
+
+void ImageLoader::bind(QObject *target, const QUrl &url, std::function<void(const Image &)> apply, Completion done)
+{
+    QPointer<QObject> guard(target);
+    load(url, target, [guard, apply = std::move(apply), done = std::move(done)](const Image &image, const QUrl &from) {
+        // A failed load leaves the placeholder in place.
+        if (guard && !image.isNull())
+            apply(image);
+        if (done)
+            done(image, from);
+    });
+}
+
+void ImageLoader::setImage(ImageView *view, const QUrl &url, const Image &placeholder, Completion done)
+{
+    if (!view)
+        return;
+    view->setImage(placeholder);
+    bind(view, url, [view](const Image &image) { view->setImage(image); }, std::move(done));
+}
+
+void ImageLoader::setImage(Button *button, const QUrl &url, int state, const Image &placeholder, Completion done)
+{
+    if (!button)
+        return;
+    button->setImage(placeholder, state);
+    bind(button, url, [button, state](const Image &image) { button->setImage(image, state); }, std::move(done));
+}
+
+void ImageLoader::setBackgroundImage(Button *button, const QUrl &url, int state, const Image &placeholder,
+                                     Completion done)
+{
+    if (!button)
+        return;
+    button->setBackgroundImage(placeholder, state);
+    bind(button, url, [button, state](const Image &image) { button->setBackgroundImage(image, state); },
+         std::move(done));
 }
 
 void ImageLoader::fetch(const QUrl &url)

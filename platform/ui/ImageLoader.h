@@ -63,6 +63,8 @@ private:
     };
     QString currentDirectory() const;
     void fetch(const QUrl &url);
+    // Loads for `target` and hands the image to `apply` while the target lives.
+    void bind(QObject *target, const QUrl &url, std::function<void(const Image &)> apply, Completion done);
     void deliver(const QUrl &url, const QImage &image);
     void watchOwner(QObject *owner);
 

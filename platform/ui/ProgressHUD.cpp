@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiTrace.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -106,6 +107,8 @@ ProgressHUD::MaskType ProgressHUD::maskType()
 
 void ProgressHUD::present(Kind kind, const QString &text, MaskType mask)
 {
+    static const char *const kinds[] = {"hud.status", "hud.success", "hud.error"};
+    UiTrace::shared().record(QString::fromLatin1(kinds[int(kind)]), text);
     m_kind = kind;
     m_mask = mask;
     m_label->setText(text);
@@ -137,6 +140,7 @@ void ProgressHUD::hide()
     if (!m_shown)
         return;
     m_shown = false;
+    UiTrace::shared().record(QStringLiteral("hud.dismiss"), m_label->text());
     m_label->setText(QString());
     m_window->setVisible(false);
 }
@@ -150,6 +154,8 @@ QRectF ProgressHUD::boxRect() const
 
 void ProgressHUD::layoutSubviews()
 {
+    if (!m_label)
+        return;
     const bool hasText = !m_label->text().isEmpty();
     QSizeF textSize = hasText ? m_label->sizeThatFits(QSizeF(kMaxTextWidth, 1000)) : QSizeF();
     textSize.setWidth(std::min(textSize.width(), kMaxTextWidth));
@@ -183,7 +189,7 @@ void ProgressHUD::drawContent(QPainter &painter)
     const QRectF box = boxRect();
     QPainterPath path;
     path.addRoundedRect(box, 10, 10);
-    painter.fillPath(path, QColor(0, 0, 0, 204));
+    painter.fillPath(path, QColor(30, 30, 30, 235));
 
     const bool hasText = !m_label->text().isEmpty();
     const QPointF iconCentre(box.center().x(), hasText ? box.top() + 36 : box.center().y());

@@ -206,8 +206,8 @@ void TableView::updateSeparator(TableViewCell *cell, const IndexPath &path)
 {
     const bool last = path.row == numberOfRows(path.section) - 1;
     cell->setSeparator(m_separatorStyle == SeparatorStyle::SingleLine, m_separatorColor);
-    if (m_style == Style::Grouped && last)
-        cell->setSeparatorInset(0);
+    // The last row of a grouped section closes the group with a full-width line.
+    cell->setSeparatorInset(m_style == Style::Grouped && last ? 0 : m_separatorInset);
 }
 
 void TableView::layoutVisible()

@@ -54,6 +54,8 @@ public:
     SeparatorStyle separatorStyle() const { return m_separatorStyle; }
     void setSeparatorStyle(SeparatorStyle style);
     void setSeparatorColor(const QColor &color);
+    // Left inset of the row separators (15 by default).
+    void setSeparatorInset(qreal inset) { m_separatorInset = inset; setSeparatorStyle(m_separatorStyle); }
     bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
 
@@ -121,6 +123,7 @@ private:
     QPointer<View> m_tableFooter;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QColor m_separatorColor;
+    qreal m_separatorInset = 15;
     bool m_allowsSelection = true;
 
     TableLayout m_layout;

@@ -3,10 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
-#if __has_include("platform/ui/ImageView.h")
 #include "platform/ui/ImageView.h"
-#define BW_HAS_IMAGE_VIEW 1
-#endif
 #include "platform/ui/Label.h"
 
 #include <QPainter>
@@ -64,16 +61,12 @@ Label *TableViewCell::detailTextLabel()
 
 ImageView *TableViewCell::imageView()
 {
-#ifndef BW_HAS_IMAGE_VIEW
-    return nullptr;
-#else
     if (!m_imageView) {
         m_imageView = new ImageView();
         m_content->addSubview(m_imageView);
         setNeedsLayout();
     }
     return m_imageView;
-#endif
 }
 
 void TableViewCell::setAccessoryType(Accessory accessory)
@@ -193,13 +186,11 @@ void TableViewCell::layoutSubviews()
 
     const QRectF c = m_content->bounds();
     qreal left = kMargin;
-#ifdef BW_HAS_IMAGE_VIEW
     if (m_imageView && !m_imageView->image().isNull()) {
         const QSizeF s = m_imageView->image().size().boundedTo(QSizeF(c.height() - 8, c.height() - 8));
         m_imageView->setFrame(QRectF(kMargin, (c.height() - s.height()) / 2, s.width(), s.height()));
         left = kMargin + s.width() + kMargin;
     }
-#endif
     const qreal right = c.width() - (accessory > 0 ? 0 : kMargin);
     const qreal width = std::max<qreal>(0, right - left);
     const bool hasDetail = m_detailLabel && !m_detailLabel->text().isEmpty();
@@ -261,8 +252,11 @@ void TableViewCell::drawContent(QPainter &painter)
         }
     }
     if (m_separator) {
+        // A hairline: one device pixel, whatever the screen's scale.
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillRect(QRectF(m_separatorInset, b.height() - 0.5, b.width() - m_separatorInset, 0.5), m_separatorColor);
+        painter.setPen(QPen(m_separatorColor, 0));
+        const qreal y = b.height() - 1.0 / painter.device()->devicePixelRatioF();
+        painter.drawLine(QPointF(m_separatorInset, y), QPointF(b.width(), y));
     }
 }
 
