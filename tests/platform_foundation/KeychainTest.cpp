@@ -5,8 +5,11 @@
 #include "support/TestSupport.h"
 
 #include <QDirIterator>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -120,4 +123,59 @@ TEST(SystemKeychainTest, WithoutASecretServiceItemsLiveForTheRunAndTheAppSaysSoO
     EXPECT_FALSE(anyFileContains(platform::Sandbox::home(), secret));
     EXPECT_FALSE(anyFileContains(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), secret))
         << "no insecure fallback file";
+}
+
+// Run only as the child of the test below, inside a private session bus with an unlocked
+// secret service: writes an item through the system keychain and reads it back through
+// a second backend, as a second run of the app would.
+TEST(SystemKeychainChild, DISABLED_RoundTrip)
+{
+    const QString service = QStringLiteral("com.brightwick.keychain-test");
+    {
+        platform::SystemKeychainBackend first(service);
+        Keychain::setBackend(std::shared_ptr<platform::KeychainBackend>(&first, [](auto *) {}));
+        KeychainItem item(QStringLiteral("deviceid"));
+        item.setAccount(QStringLiteral("ABCDEF"));
+        item.setValueData(QByteArray("\x00secret", 7));
+        EXPECT_EQ(item.lastStatus(), KeychainStatus::Ok);
+        EXPECT_FALSE(first.isRunOnly());
+        Keychain::setBackend(nullptr);
+    }
+    platform::SystemKeychainBackend second(service);
+    Keychain::setBackend(std::shared_ptr<platform::KeychainBackend>(&second, [](auto *) {}));
+    KeychainItem again(QStringLiteral("deviceid"));
+    EXPECT_EQ(again.account(), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(again.valueData(), QByteArray("\x00secret", 7));
+    again.resetKeychainItem();
+    EXPECT_EQ(again.lastStatus(), KeychainStatus::Ok);
+    EXPECT_TRUE(KeychainItem(QStringLiteral("deviceid")).account().isEmpty());
+    EXPECT_FALSE(second.isRunOnly());
+    Keychain::setBackend(nullptr);
+}
+
+TEST(SystemKeychainTest, KeepsItemsInARealSecretServiceAcrossRuns)
+{
+    const QString session = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+    const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+    if (session.isEmpty() || keyring.isEmpty())
+        GTEST_SKIP() << "needs dbus-run-session and gnome-keyring-daemon";
+    // The keyring daemon keeps its files under the data folder: give it a private one.
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(session, {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("eval \"$(printf pw | gnome-keyring-daemon --unlock --components=secrets)\"; "
+                                         "exec \"$0\" --gtest_also_run_disabled_tests "
+                                         "--gtest_filter=SystemKeychainChild.DISABLED_RoundTrip"),
+                          QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("this run only"))) << output.toStdString();
 }
