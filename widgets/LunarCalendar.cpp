@@ -98,13 +98,25 @@ LunarCalendar LunarCalendar::chineseCalendarDate(const QDateTime &date)
     return calendar;
 }
 
+LunarCalendar LunarCalendar::chineseCalendarDate(const QDate &day)
+{
+    LunarCalendar calendar;
+    calendar.loadWithDay(day);
+    calendar.InitializeValue();
+    return calendar;
+}
+
 void LunarCalendar::loadWithDate(const QDateTime &date)
 {
-    m_thisdate = date.isValid() ? date : QDateTime::currentDateTime();
-    const QDate day = m_thisdate.date();
-    m_year = day.year();
-    m_month = day.month();
-    m_day = day.day();
+    loadWithDay(date.isNull() ? QDate::currentDate() : date.date());
+}
+
+void LunarCalendar::loadWithDay(const QDate &day)
+{
+    m_thisdate = day.isValid() ? day : QDate::currentDate();
+    m_year = m_thisdate.year();
+    m_month = m_thisdate.month();
+    m_day = m_thisdate.day();
 }
 
 int LunarCalendar::LunarYearDays(int lunarYear)
@@ -236,11 +248,10 @@ void LunarCalendar::ComputeSolarTerm()
 
 void LunarCalendar::InitializeValue()
 {
-    const QDateTime date = m_thisdate;
+    const QDate today = m_thisdate;
     *this = LunarCalendar();
-    loadWithDate(date);
+    loadWithDay(today);
 
-    const QDate today = m_thisdate.date();
     if (today < firstSupportedDay() || today > lastSupportedDay())
         return;
     m_supported = true;
@@ -321,7 +332,7 @@ void LunarCalendar::InitializeValue()
 
 int LunarCalendar::Weekday() const
 {
-    return NSDateCalendar::weekdayOf(m_thisdate.date());
+    return NSDateCalendar::weekdayOf(m_thisdate);
 }
 
 QString LunarCalendar::Constellation() const

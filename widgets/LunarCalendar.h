@@ -14,10 +14,13 @@ class LunarCalendar {
 public:
     LunarCalendar() = default;
 
-    // A fully computed conversion of `date` (the current time when it is null).
+    // A fully computed conversion of the day of `date` (today when it is null).
     static LunarCalendar chineseCalendarDate(const QDateTime &date);
+    // The same for a plain day, which also names days that have no local midnight.
+    static LunarCalendar chineseCalendarDate(const QDate &day);
 
     void loadWithDate(const QDateTime &date);
+    void loadWithDay(const QDate &day);
     void InitializeValue();
 
     bool isSupported() const { return m_supported; }
@@ -73,7 +76,7 @@ public:
 private:
     void ComputeSolarTerm();
 
-    QDateTime m_thisdate;
+    QDate m_thisdate;
     int m_year = 0, m_month = 0, m_day = 0;
     int m_lunarYear = 0, m_lunarMonth = 0, m_lunarDay = 0, m_doubleMonth = 0;
     bool m_isLeap = false;

@@ -59,7 +59,7 @@ void QNUnitTileView::setDate(const QNCalendarDate &date)
     if (m_dayLabel)
         m_dayLabel->setText(QString::number(date.day()));
     if (m_lunarLabel) {
-        const LunarCalendar lunar = LunarCalendar::chineseCalendarDate(date.nsDate());
+        const LunarCalendar lunar = LunarCalendar::chineseCalendarDate(date.toQDate());
         m_lunarLabel->setText(lunar.SolarTermTitle().isEmpty() ? lunar.DayLunar() : lunar.SolarTermTitle());
     }
 }
