@@ -460,3 +460,36 @@ TEST_F(CalendarViewTest, Screenshots)
     testsupport::screenshot(month, QStringLiteral("calendar_month"));
     testsupport::screenshot(week, QStringLiteral("calendar_week"));
 }
+
+TEST_F(CalendarViewTest, WeekStripMarksTheDaysOfOtherMonths)
+{
+    struct Case {
+        QDate day;
+        const char *flags; // per column: p previous unit, s the unit itself, n next unit
+    } cases[] = {
+        {QDate(2015, 4, 2), "pppssss"},
+        {QDate(2015, 3, 31), "sssnnnn"},
+        {QDate(2015, 3, 10), "sssssss"},
+    };
+    for (const Case &c : cases) {
+        QNUnitView *view = makeView(QNUnitTypeWeek, QDateTime(c.day, QTime(0, 0), Qt::LocalTime));
+        QString flags;
+        for (QNUnitTileView *t : view->selectedUnitGridView()->weekTileViews())
+            flags += t->previousUnit() ? 'p' : t->nextUnit() ? 'n' : 's';
+        EXPECT_EQ(flags, QString::fromLatin1(c.flags)) << c.day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(view->selectedUnitGridView()->weekTilesCount(), 7);
+        EXPECT_EQ(view->frame().height(), 56 + 20);
+        delete view;
+    }
+}
+
+TEST_F(CalendarViewTest, GridOfAnUnknownUnitTypeStaysEmpty)
+{
+    QNUnitGridView grid(QRectF(0, 0, 322, 100), 7);
+    grid.setSelectedDate(cd(2015, 3, 10));
+    testsupport::spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(grid.monthTileViews().isEmpty());
+    EXPECT_TRUE(grid.weekTileViews().isEmpty());
+    EXPECT_EQ(grid.frame().height(), 100);
+    EXPECT_EQ(iso(grid.selectedDate()), QStringLiteral("2015-03-10"));
+}
