@@ -1,0 +1,50 @@
+#include "app/UniversalViewController.h"
+
+#include "app/Palette.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/View.h"
+
+const QString UniversalViewController::kAnalyticsPage = QStringLiteral("PageOne");
+
+UniversalViewController::UniversalViewController(QObject *parent)
+    : ViewController(parent)
+{
+}
+
+UniversalViewController::UniversalViewController(const QString &nibName, QObject *parent)
+    : ViewController(nibName, parent)
+{
+}
+
+void UniversalViewController::viewDidLoad()
+{
+    // A screen always shows the status bar, whatever the screen before it did.
+    platform::Application::shared().setStatusBarHidden(false, false);
+    view()->setBackgroundColor(Palette::screenBackground());
+    ViewController::viewDidLoad();
+}
+
+void UniversalViewController::initNavigationItem(const QString &title)
+{
+    auto *label = new platform::Label(QRectF(QPointF(0, 0), Palette::titleLabelSize()), title);
+    label->setBackgroundColor(Qt::transparent);
+    label->setTextColor(Palette::titleText());
+    label->setFont(Palette::titleFont());
+    label->setTextAlignment(Qt::AlignHCenter);
+    navigationItem()->setTitleView(label);
+}
+
+void UniversalViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    platform::Analytics::shared().beginLogPageView(kAnalyticsPage);
+}
+
+void UniversalViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    platform::Analytics::shared().endLogPageView(kAnalyticsPage);
+}
