@@ -1,0 +1,102 @@
+#include "DevServerFixture.h"
+
+#include <QJsonDocument>
+#include <QXmlStreamReader>
+
+void DevServerFixture::SetUp()
+{
+    server.setLog([this](const QString &line) {
+        std::lock_guard lock(m_mutex);
+        m_log << line;
+    });
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+}
+
+void DevServerFixture::TearDown()
+{
+    server.stop();
+}
+
+httplib::Client DevServerFixture::client(const QString &service) const
+{
+    httplib::Client client(server.baseUrl(service).toStdString());
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    return client;
+}
+
+httplib::Result DevServerFixture::get(const QString &service, const std::string &path,
+                                      const httplib::Params &params) const
+{
+    return client(service).Get(path, params, httplib::Headers());
+}
+
+QJsonObject DevServerFixture::getJson(const QString &service, const std::string &path,
+                                      const httplib::Params &params) const
+{
+    const auto result = get(service, path, params);
+    if (!result) {
+        ADD_FAILURE() << "no reply from " << path;
+        return {};
+    }
+    EXPECT_EQ(result->status, 200) << path;
+    const QJsonObject object = parseObject(result->body);
+    EXPECT_FALSE(object.isEmpty()) << path << ": " << result->body;
+    return object;
+}
+
+httplib::Result DevServerFixture::postForm(const QString &service, const std::string &path,
+                                           const httplib::Params &params) const
+{
+    return client(service).Post(path, params);
+}
+
+std::string DevServerFixture::envelope(const QString &operation, const SoapFields &fields)
+{
+    const auto escaped = [](QString value) {
+        return value.replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    };
+    QString xml = QStringLiteral(
+        "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
+        "<soap:Body>\n<%1 xmlns=\"http://tempuri.org/\">\n").arg(operation);
+    for (const auto &[name, value] : fields)
+        xml += QStringLiteral("<%1>%2</%1>\n").arg(name, escaped(value));
+    xml += QStringLiteral("</%1>\n</soap:Body>\n</soap:Envelope>\n").arg(operation);
+    return xml.toStdString();
+}
+
+httplib::Result DevServerFixture::soap(const QString &service, const QString &serviceFile, const QString &operation,
+                                       const SoapFields &fields, std::optional<std::string> action) const
+{
+    httplib::Headers headers{
+        {"SOAPAction", action.value_or("http://tempuri.org/" + operation.toStdString())}};
+    return client(service).Post(("/" + serviceFile).toStdString(), headers, envelope(operation, fields),
+                                "text/xml; charset=utf-8");
+}
+
+QJsonObject DevServerFixture::soapResult(const std::string &body, const QString &operation)
+{
+    return elementJson(body, operation + QStringLiteral("Result"));
+}
+
+QJsonObject DevServerFixture::elementJson(const std::string &body, const QString &element)
+{
+    QXmlStreamReader reader(QByteArray::fromStdString(body));
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element)
+            return QJsonDocument::fromJson(reader.readElementText().toUtf8()).object();
+    }
+    return {};
+}
+
+QStringList DevServerFixture::logLines() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+QJsonObject parseObject(const std::string &body)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(body)).object();
+}

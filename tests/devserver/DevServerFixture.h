@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tools/devserver/DevServer.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+using SoapFields = QList<QPair<QString, QString>>;
+
+// A devserver on loopback for one test, its console lines kept for the test to read.
+class DevServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    httplib::Client client(const QString &service) const;
+    httplib::Result get(const QString &service, const std::string &path, const httplib::Params &params = {}) const;
+    // GET of a JSON API path; fails the test unless the reply is a JSON object.
+    QJsonObject getJson(const QString &service, const std::string &path, const httplib::Params &params = {}) const;
+    httplib::Result postForm(const QString &service, const std::string &path, const httplib::Params &params) const;
+    // A SOAP call written as the app writes it: one field per line, values escaped once,
+    // "SOAPAction" the service namespace and the operation unless `action` says otherwise.
+    httplib::Result soap(const QString &service, const QString &serviceFile, const QString &operation,
+                         const SoapFields &fields, std::optional<std::string> action = std::nullopt) const;
+    static std::string envelope(const QString &operation, const SoapFields &fields);
+    // The JSON object in <operation>Result; empty when there is none.
+    static QJsonObject soapResult(const std::string &body, const QString &operation);
+    // The JSON object held as text by the first element of that name in an XML reply.
+    static QJsonObject elementJson(const std::string &body, const QString &element);
+    QStringList logLines() const;
+
+    devserver::DevServer server;
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_log;
+};
+
+QJsonObject parseObject(const std::string &body);

@@ -1,0 +1,202 @@
+#include "DevServerFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+const QString kSoap = QStringLiteral("SOAP");
+const QString kUser = QStringLiteral("UserInterface.asmx");
+
+SoapFields provinceQuery(const QString &name, const QString &password)
+{
+    return {{QStringLiteral("transactionID"), QStringLiteral("0F1E2D3C4B5A69788796A5B4C3D2E1F0")},
+            {QStringLiteral("loginName"), name},
+            {QStringLiteral("userPwd"), password}};
+}
+
+bool isFault(const httplib::Result &result)
+{
+    return result && result->status == 500 && result->body.find("<soap:Fault>") != std::string::npos
+           && result->get_header_value("Content-Type").rfind("text/xml", 0) == 0;
+}
+
+} // namespace
+
+TEST_F(DevServerFixture, WellFormedEnvelopeGetsItsResultAsJsonText)
+{
+    const auto result = soap(kSoap, kUser, QStringLiteral("getProvinceCode"),
+                             provinceQuery(QStringLiteral("13900000001"), QStringLiteral("Wind2024go")));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->get_header_value("Content-Type"), "text/xml; charset=utf-8");
+    EXPECT_NE(result->body.find("<getProvinceCodeResponse xmlns=\"http://tempuri.org/\">"), std::string::npos);
+    const QJsonObject reply = soapResult(result->body, QStringLiteral("getProvinceCode"));
+    EXPECT_EQ(reply.value(QStringLiteral("ResultCode")).toInt(-1), 0);
+    EXPECT_EQ(reply.value(QStringLiteral("ProvinceCode")).toString(), QStringLiteral("62000000"));
+}
+
+TEST_F(DevServerFixture, ProvinceQueryLeavesUnplacedAccountsToThePlatformChoice)
+{
+    for (const auto &[name, password] : {std::pair{"13800000001", "wrong"}, std::pair{"19999999999", "Sun2024go"}}) {
+        const auto result = soap(QStringLiteral("SOAP2"), kUser, QStringLiteral("getProvinceCode"),
+                                 provinceQuery(QLatin1String(name), QLatin1String(password)));
+        ASSERT_TRUE(result);
+        const QJsonObject reply = soapResult(result->body, QStringLiteral("getProvinceCode"));
+        EXPECT_TRUE(reply.value(QStringLiteral("ProvinceCode")).toString().contains(QStringLiteral("请选择省份")));
+    }
+}
+
+TEST_F(DevServerFixture, EscapedFieldValuesArriveAsTyped)
+{
+    const QString name = QStringLiteral("a&b<c\"d");
+    ASSERT_EQ(getJson(QStringLiteral("JSON"), "/public/registerV4", {{"loginname", name.toStdString()}, {"password", "Pw&<1x"}})
+                  .value(QStringLiteral("code")).toInt(), 200);
+    const auto result = soap(kSoap, kUser, QStringLiteral("getProvinceCode"), provinceQuery(name, QStringLiteral("Pw&<1x")));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(soapResult(result->body, QStringLiteral("getProvinceCode")).value(QStringLiteral("ProvinceCode")).toString(),
+              QStringLiteral("99000000"));
+}
+
+TEST_F(DevServerFixture, MalformedEnvelopesAreRefusedWithAFault)
+{
+    const std::string good = envelope(QStringLiteral("getProvinceCode"),
+                                      provinceQuery(QStringLiteral("13800000001"), QStringLiteral("Sun2024go")));
+    const std::pair<const char *, std::string> bodies[] = {
+        {"empty", ""},
+        {"not XML", "loginName=13800000001"},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"no envelope", "<getProvinceCode xmlns=\"http://tempuri.org/\"><loginName>x</loginName></getProvinceCode>"},
+        {"SOAP 1.2 envelope", "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>"
+                              "<getProvinceCode xmlns=\"http://tempuri.org/\"/></env:Body></env:Envelope>"},
+        {"no body", "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"></soap:Envelope>"},
+        {"empty body", "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body/></soap:Envelope>"},
+        {"unknown operation", envelope(QStringLiteral("dropAllUsers"), {})},
+        {"operation outside the service namespace",
+         "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+         "<getProvinceCode xmlns=\"urn:other\"/></soap:Body></soap:Envelope>"},
+    };
+    for (const auto &[what, body] : bodies) {
+        SCOPED_TRACE(what);
+        const auto result = client(kSoap).Post("/UserInterface.asmx", body, "text/xml; charset=utf-8");
+        EXPECT_TRUE(isFault(result)) << (result ? result->body : "no reply");
+    }
+    // The SOAPAction header must name the operation in the envelope.
+    EXPECT_TRUE(isFault(soap(kSoap, kUser, QStringLiteral("getProvinceCode"),
+                             provinceQuery(QStringLiteral("13800000001"), QStringLiteral("Sun2024go")),
+                             "http://tempuri.org/userEditPwd")));
+    // And the service is still there.
+    const auto after = soap(kSoap, kUser, QStringLiteral("getProvinceCode"),
+                            provinceQuery(QStringLiteral("13800000001"), QStringLiteral("Sun2024go")));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+}
+
+TEST_F(DevServerFixture, EnvelopesWithEntitiesNeitherReadFilesNorExpand)
+{
+    QTemporaryDir dir;
+    const QString secretPath = dir.filePath(QStringLiteral("secret.txt"));
+    QFile secret(secretPath);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("TOP-SECRET-7731");
+    secret.close();
+
+    const std::string tail =
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+        "<getVerification xmlns=\"http://tempuri.org/\"><mobilePhone>&x;</mobilePhone></getVerification>"
+        "</soap:Body></soap:Envelope>";
+    const std::string external = "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY x SYSTEM \"file://"
+                                 + secretPath.toStdString() + "\">]>" + tail;
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY x0 \"lol\">";
+    for (int i = 1; i <= 9; ++i) {
+        std::string refs;
+        for (int k = 0; k < 10; ++k)
+            refs += "&x" + std::to_string(i - 1) + ";";
+        laughs += "<!ENTITY x" + std::to_string(i) + " \"" + refs + "\">";
+    }
+    laughs += "<!ENTITY x \"&x9;\">]>" + tail;
+    const std::string remoteDtd = "<?xml version=\"1.0\"?><!DOCTYPE e SYSTEM \"http://127.0.0.1:9/evil.dtd\">" + tail;
+
+    for (const std::string &body : {external, laughs, remoteDtd}) {
+        const auto result = client(kSoap).Post("/UserInterface.asmx", body, "text/xml; charset=utf-8");
+        EXPECT_TRUE(isFault(result));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->body.find("TOP-SECRET-7731"), std::string::npos);
+        EXPECT_EQ(result->body.find("lollol"), std::string::npos);
+    }
+    EXPECT_TRUE(server.lastSmsText(QStringLiteral("TOP-SECRET-7731")).isEmpty());
+}
+
+TEST_F(DevServerFixture, PasswordResetSendsACodeThenAnInitialPassword)
+{
+    const QString phone = QStringLiteral("13800000002");
+    const auto verification = [&](const QString &number) {
+        const auto result = soap(kSoap, kUser, QStringLiteral("getVerification"), {{QStringLiteral("mobilePhone"), number}});
+        EXPECT_TRUE(result);
+        return result ? soapResult(result->body, QStringLiteral("getVerification")) : QJsonObject();
+    };
+    const auto reset = [&](const QString &code) {
+        const auto result = soap(kSoap, kUser, QStringLiteral("userSendInitPwd"),
+                                 {{QStringLiteral("mobilePhoneNumber"), phone}, {QStringLiteral("verification"), code}});
+        EXPECT_TRUE(result);
+        return result ? soapResult(result->body, QStringLiteral("userSendInitPwd")) : QJsonObject();
+    };
+    const auto loginCode = [&](const std::string &password) {
+        return getJson(QStringLiteral("JSON"), "/publicV4/loginV4", {{"loginName", phone.toStdString()}, {"password", password}})
+            .value(QStringLiteral("code")).toInt();
+    };
+
+    QJsonObject reply = verification(QStringLiteral("13512345678"));
+    EXPECT_NE(reply.value(QStringLiteral("result")).toString(), QStringLiteral("success"));
+    EXPECT_FALSE(reply.value(QStringLiteral("msg")).toString().isEmpty());
+
+    reply = verification(phone);
+    EXPECT_EQ(reply.value(QStringLiteral("result")).toString(), QStringLiteral("success"));
+    EXPECT_TRUE(reply.value(QStringLiteral("msg")).isObject());
+    const QString code = server.lastSmsCode(phone);
+    ASSERT_EQ(code.size(), 6);
+    EXPECT_TRUE(logLines().join(QLatin1Char('\n')).contains(code));
+
+    const QString wrong = code == QLatin1String("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+    EXPECT_NE(reset(wrong).value(QStringLiteral("result")).toString(), QStringLiteral("success"));
+    reply = reset(code);
+    EXPECT_EQ(reply.value(QStringLiteral("result")).toString(), QStringLiteral("success"));
+    EXPECT_FALSE(reply.value(QStringLiteral("msg")).toString().isEmpty());
+    EXPECT_NE(reset(code).value(QStringLiteral("result")).toString(), QStringLiteral("success"));   // one use only
+
+    const QString initial = server.lastSmsCode(phone);
+    ASSERT_FALSE(initial.isEmpty());
+    EXPECT_EQ(loginCode(initial.toStdString()), 200);
+    EXPECT_NE(loginCode("Moon2024go"), 200);
+}
+
+TEST_F(DevServerFixture, PasswordChangeNeedsTheOldPasswordAndTheCode)
+{
+    const QString phone = QStringLiteral("13800000001");
+    ASSERT_TRUE(soap(kSoap, kUser, QStringLiteral("getVerification"), {{QStringLiteral("mobilePhone"), phone}}));
+    const QString code = server.lastSmsCode(phone);
+    const auto change = [&](const QString &oldPassword, const QString &newPassword, const QString &verification) {
+        const auto result = soap(QStringLiteral("SOAP2"), kUser, QStringLiteral("userEditPwd"),
+                                 {{QStringLiteral("userId"), QStringLiteral("10001$11000000")},
+                                  {QStringLiteral("userPwd"), newPassword},
+                                  {QStringLiteral("userOldPwd"), oldPassword},
+                                  {QStringLiteral("verification"), verification}});
+        EXPECT_TRUE(result);
+        return result ? soapResult(result->body, QStringLiteral("userEditPwd")).value(QStringLiteral("result")).toString()
+                      : QString();
+    };
+    const QString wrongCode = code == QLatin1String("999999") ? QStringLiteral("999998") : QStringLiteral("999999");
+    EXPECT_NE(change(QStringLiteral("nope"), QStringLiteral("New2024go"), code), QStringLiteral("success"));
+    EXPECT_NE(change(QStringLiteral("Sun2024go"), QStringLiteral("New2024go"), wrongCode), QStringLiteral("success"));
+    EXPECT_NE(change(QStringLiteral("Sun2024go"), QString(), code), QStringLiteral("success"));
+    EXPECT_EQ(change(QStringLiteral("Sun2024go"), QStringLiteral("New2024go"), code), QStringLiteral("success"));
+
+    const auto login = [&](const char *password) {
+        return getJson(QStringLiteral("JSON"), "/publicV4/loginV4", {{"loginName", "13800000001"}, {"password", password}})
+            .value(QStringLiteral("code")).toInt();
+    };
+    EXPECT_EQ(login("New2024go"), 200);
+    EXPECT_NE(login("Sun2024go"), 200);
+}

@@ -1,0 +1,108 @@
+#include "DevServerFixture.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+// Local addresses of listening TCP sockets on a port, from /proc/net/tcp ("0100007F" is 127.0.0.1).
+QStringList listeningAddresses(int port)
+{
+    QStringList addresses;
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine();
+        while (!file.atEnd()) {
+            const QList<QByteArray> columns = file.readLine().simplified().split(' ');
+            if (columns.size() < 4 || columns.at(3) != "0A")   // 0A: LISTEN
+                continue;
+            const QList<QByteArray> local = columns.at(1).split(':');
+            if (local.size() == 2 && local.at(1).toInt(nullptr, 16) == port)
+                addresses << QString::fromLatin1(local.at(0));
+        }
+    }
+    return addresses;
+}
+
+} // namespace
+
+TEST_F(DevServerFixture, EveryServiceListensOnItsOwnLoopbackPortOnly)
+{
+    QSet<int> ports;
+    const QMap<QString, QString> env = server.environment();
+    for (const QString &name : devserver::DevServer::serviceNames()) {
+        const QUrl url(server.baseUrl(name));
+        EXPECT_EQ(url.scheme(), QStringLiteral("http")) << name.toStdString();
+        EXPECT_EQ(url.host(), QStringLiteral("127.0.0.1")) << name.toStdString();
+        EXPECT_EQ(listeningAddresses(url.port()), QStringList{QStringLiteral("0100007F")}) << name.toStdString();
+        ports.insert(url.port());
+        EXPECT_EQ(env.value(QStringLiteral("BRIGHTWICK_URL_") + name), server.baseUrl(name));
+    }
+    EXPECT_EQ(ports.size(), 10);
+    EXPECT_EQ(env.size(), 10);
+}
+
+TEST_F(DevServerFixture, WritesTheEnvironmentFileAsKeyValueLines)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("devserver.env"));
+    QString error;
+    ASSERT_TRUE(server.writeEnvironmentFile(path, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QMap<QString, QString> written;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        written.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    EXPECT_EQ(written, server.environment());
+}
+
+TEST_F(DevServerFixture, StopClosesEveryPort)
+{
+    const QString json = server.baseUrl(QStringLiteral("JSON"));
+    ASSERT_TRUE(get(QStringLiteral("JSON"), "/no-such-path"));
+    server.stop();
+    EXPECT_FALSE(server.isRunning());
+    EXPECT_TRUE(server.baseUrl(QStringLiteral("JSON")).isEmpty());
+    httplib::Client client(json.toStdString());
+    client.set_connection_timeout(2);
+    EXPECT_FALSE(client.Get("/"));
+}
+
+TEST_F(DevServerFixture, ATakenPortFailsTheStartCleanly)
+{
+    devserver::DevServer second;
+    second.setLog([](const QString &) {});
+    const int taken = QUrl(server.baseUrl(QStringLiteral("JSON"))).port();
+    EXPECT_FALSE(second.start(taken));
+    EXPECT_TRUE(second.errorString().contains(QString::number(taken))) << second.errorString().toStdString();
+    EXPECT_FALSE(second.isRunning());
+    EXPECT_TRUE(second.environment().isEmpty());
+    // The first server is untouched.
+    EXPECT_TRUE(get(QStringLiteral("JSON"), "/activity/getActivityInfoList"));
+}
+
+TEST(DevServerData, MissingSeedFilesAreAnError)
+{
+    QTemporaryDir empty;
+    devserver::DevServer server(empty.path());
+    EXPECT_FALSE(server.start());
+    EXPECT_TRUE(server.errorString().contains(QStringLiteral("school.json"))) << server.errorString().toStdString();
+    EXPECT_FALSE(server.isRunning());
+}
+
+TEST_F(DevServerFixture, UnknownPathsAnswerNotFoundAndAreLoggedByService)
+{
+    server.clearRequestLog();
+    const auto result = get(QStringLiteral("JSON2"), "/no/such/call");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 404);
+    const QList<devserver::LoggedRequest> log = server.requestLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.first().service, QStringLiteral("JSON2"));
+    EXPECT_EQ(log.first().method, QStringLiteral("GET"));
+    EXPECT_EQ(log.first().path, QStringLiteral("/no/such/call"));
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "tools/devserver/DataStore.h"
+#include "tools/devserver/ServiceRoutes.h"
+#include "tools/devserver/SoapRoutes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace devserver {
+
+class UploadStore;
+
+struct LoggedRequest {
+    QString service;   // "JSON2", "SOAP", ...
+    QString method;
+    QString path;
+};
+
+// A loopback stand-in for the kindergarten platform's servers: every service on its own
+// port of 127.0.0.1, answering from seeded sample data that requests change for the run.
+// Tests start one in-process; the devserver command runs one until it is stopped.
+class DevServer {
+public:
+    // `dataDir` holds the seed files; empty: BRIGHTWICK_DEVSERVER_DIR/data, else the
+    // source tree's tools/devserver/data.
+    explicit DevServer(QString dataDir = QString());
+    ~DevServer();
+    DevServer(const DevServer &) = delete;
+    DevServer &operator=(const DevServer &) = delete;
+
+    // Loads the seed data, draws the sample pictures and starts every service: on free
+    // ports, or on portBase, portBase + 1, ... in the order of serviceNames().
+    bool start(int portBase = 0);
+    void stop();
+    bool isRunning() const { return m_running; }
+    QString errorString() const { return m_error; }
+
+    // JSON, JSON2, JSON_PLAIN, SOAP, SOAP2, RESOURCE, SMS, APPSTORE, SHARE, DOWNLOAD.
+    static QStringList serviceNames();
+    // "http://127.0.0.1:<port>" of a running service; empty for an unknown name.
+    QString baseUrl(const QString &name) const;
+    // BRIGHTWICK_URL_<NAME> -> base URL, for the app's server configuration.
+    QMap<QString, QString> environment() const;
+    // Puts environment() into this process's environment (in-process app tests).
+    void applyEnvironment() const;
+    // KEY=VALUE lines, written atomically so a reader never sees half a file.
+    bool writeEnvironmentFile(const QString &path, QString *error) const;
+
+    QList<SampleAccount> sampleAccounts() const { return m_store.sampleAccounts(); }
+    // The last SMS text sent to a phone and the code in it.
+    QString lastSmsText(const QString &phone) const { return m_store.lastSmsText(phone); }
+    QString lastSmsCode(const QString &phone) const { return m_store.lastSmsCode(phone); }
+    // Requests in arrival order, by service (the province switch is told apart by it).
+    QList<LoggedRequest> requestLog() const;
+    void clearRequestLog();
+    // Console lines (SMS texts, start-up); default: standard output.
+    void setLog(std::function<void(const QString &)> sink) { m_logSink = std::move(sink); }
+
+    // For the route areas.
+    DataStore &store() { return m_store; }
+    UploadStore &uploads() { return *m_uploads; }
+    ServiceRoutes &routes(const QString &service);
+    SoapRoutes &soap() { return *m_soap; }
+    // Route handlers of an area are plain functions of the server and the call.
+    using AreaHandler = void (*)(DevServer &, const HttpCall &, httplib::Response &);
+    using AreaSoapHandler = QJsonObject (*)(DevServer &, const SoapCall &);
+    RouteHandler bound(AreaHandler handler);
+    SoapHandler bound(AreaSoapHandler handler);
+    // Replaces {JSON}, {RESOURCE}, ... by the services' base URLs, in texts at any depth.
+    QString expand(const QString &text) const;
+    QJsonValue expand(const QJsonValue &value) const;
+    QByteArray picture(const QString &name) const { return m_pictures.value(name); }
+    // Records an SMS for a phone and prints it, as the gateway would deliver it.
+    void deliverSms(const QString &phone, const QString &text);
+    void log(const QString &line) const;
+
+private:
+    struct Service;
+
+    void configure(Service &service);
+    void drawPictures();
+    QString tableFor(const QString &service) const;
+    QString dataDirectory() const;
+
+    QString m_dataDir;
+    DataStore m_store;
+    std::unique_ptr<UploadStore> m_uploads;
+    std::map<QString, std::unique_ptr<ServiceRoutes>> m_tables;
+    std::unique_ptr<SoapRoutes> m_soap;
+    std::vector<std::unique_ptr<Service>> m_services;
+    QHash<QString, QString> m_baseUrls;
+    QHash<QString, QByteArray> m_pictures;
+    std::function<void(const QString &)> m_logSink;
+    mutable std::mutex m_logMutex;
+    QList<LoggedRequest> m_requestLog;
+    QString m_error;
+    bool m_running = false;
+};
+
+} // namespace devserver
