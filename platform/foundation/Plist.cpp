@@ -9,7 +9,9 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -31,8 +33,20 @@ bool isXmlChar(char32_t c)
 // XML 1.0 cannot carry most control characters at all, so they are left out rather than
 // producing a file no reader accepts. A carriage return is written as a reference so that
 // readers do not fold it into a line feed.
+bool needsEscaping(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == '&' || u == '<' || u == '>' || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE)
+            return true;
+    }
+    return false;
+}
+
 QByteArray escaped(const QString &text)
 {
+    if (!needsEscaping(text))
+        return text.toUtf8();
     QString out;
     out.reserve(text.size());
     for (auto it = text.cbegin(); it != text.cend(); ++it) {
@@ -70,7 +84,8 @@ std::optional<QVariant> plainValue(const QVariant &value)
 
 class Writer {
 public:
-    QByteArray out;
+    // std::string grows geometrically on append; QByteArray in this Qt copies far more.
+    std::string out;
 
     bool value(const QVariant &raw, int depth)
     {
@@ -128,42 +143,45 @@ public:
 private:
     void line(int depth, const QByteArray &text)
     {
-        out.append(QByteArray(depth, '\t'));
-        out.append(text);
-        out.append('\n');
+        out.append(std::size_t(depth), '\t');
+        out.append(text.constData(), std::size_t(text.size()));
+        out.push_back('\n');
     }
 
     bool dict(const QVariantMap &map, int depth)
     {
-        Writer body;
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            Writer item;
-            if (!item.value(it.value(), depth + 1))
-                continue;
-            body.line(depth + 1, "<key>" + escaped(it.key()) + "</key>");
-            body.out.append(item.out);
-        }
-        container("dict", body.out, depth);
+        container("dict", depth, [&] {
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                const std::size_t mark = out.size();
+                line(depth + 1, "<key>" + escaped(it.key()) + "</key>");
+                // A value with no plist form takes its key with it.
+                if (!value(it.value(), depth + 1))
+                    out.resize(mark);
+            }
+        });
         return true;
     }
 
     bool array(const QVariantList &list, int depth)
     {
-        Writer body;
-        for (const QVariant &element : list)
-            body.value(element, depth + 1);
-        container("array", body.out, depth);
+        container("array", depth, [&] {
+            for (const QVariant &element : list)
+                value(element, depth + 1);
+        });
         return true;
     }
 
-    void container(const QByteArray &tag, const QByteArray &body, int depth)
+    void container(const QByteArray &tag, int depth, const std::function<void()> &body)
     {
-        if (body.isEmpty()) {
+        const std::size_t start = out.size();
+        line(depth, '<' + tag + '>');
+        const std::size_t bodyStart = out.size();
+        body();
+        if (out.size() == bodyStart) {
+            out.resize(start);
             line(depth, '<' + tag + "/>");
             return;
         }
-        line(depth, '<' + tag + '>');
-        out.append(body);
         line(depth, "</" + tag + '>');
     }
 
@@ -365,7 +383,7 @@ QByteArray Plist::serialize(const QVariant &value)
     Writer writer;
     if (!writer.value(value, 0))
         return {};
-    return QByteArray(kHeader) + writer.out + "</plist>\n";
+    return QByteArray(kHeader) + QByteArray::fromStdString(writer.out) + "</plist>\n";
 }
 
 QVariant Plist::read(const QString &path, bool *ok)

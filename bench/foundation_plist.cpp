@@ -1,0 +1,79 @@
+// Property-list cost of the settings store's save (every update rewrites the file) and
+// of the notification centre's post, which every push event and overlay goes through.
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Plist.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QVariantMap settings(int historyEntries)
+{
+    QVariantList history;
+    for (int i = 0; i < historyEntries; ++i)
+        history.append(QVariantMap{{QStringLiteral("title"), QStringLiteral("儿歌 %1").arg(i)},
+                                   {QStringLiteral("url"), QStringLiteral("http://res.example/%1.mp3").arg(i)},
+                                   {QStringLiteral("time"), i * 60}});
+    return {
+        {QStringLiteral("loginDict"), QVariantMap{{QStringLiteral("userId"), QStringLiteral("12345$62000000")}}},
+        {QStringLiteral("loginStatus"), true},
+        {QStringLiteral("loginIp"), QStringLiteral("4")},
+        {QStringLiteral("search"), QVariantList{QStringLiteral("安全"), QStringLiteral("故事")}},
+        {QStringLiteral("history"), history},
+    };
+}
+
+void serialize(benchmark::State &state)
+{
+    const QVariantMap value = settings(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::Plist::serialize(value));
+}
+BENCHMARK(serialize)->Arg(10)->Arg(200);
+
+void parse(benchmark::State &state)
+{
+    const QByteArray xml = platform::Plist::serialize(settings(int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::Plist::parse(xml));
+}
+BENCHMARK(parse)->Arg(10)->Arg(200);
+
+void atomicWrite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/SettingData.plist");
+    const QVariantMap value = settings(50);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::Plist::write(path, value));
+}
+BENCHMARK(atomicWrite);
+
+void postToObservers(benchmark::State &state)
+{
+    platform::NotificationCenter center;
+    std::vector<std::unique_ptr<QObject>> observers;
+    int delivered = 0;
+    for (int i = 0; i < state.range(0); ++i) {
+        observers.push_back(std::make_unique<QObject>());
+        center.addObserver(observers.back().get(), QStringLiteral("E%1").arg(i % 4),
+                           [&](const platform::Notification &) { ++delivered; }, platform::Delivery::PostingThread);
+    }
+    for (auto _ : state)
+        center.post(QStringLiteral("E0"));
+    benchmark::DoNotOptimize(delivered);
+}
+BENCHMARK(postToObservers)->Arg(8)->Arg(200);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
