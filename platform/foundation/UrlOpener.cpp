@@ -34,7 +34,8 @@ QUrl normalized(const QUrl &url)
     if (scheme == QLatin1String("tel") || scheme == QLatin1String("telprompt")) {
         // "telprompt://10086" and "tel:10086" both carry the number; keep only dialling characters.
         QString number = url.toString(QUrl::RemoveScheme).remove(QStringLiteral("//"));
-        number.remove(QRegularExpression(QStringLiteral("[^0-9+*#,;]")));
+        static const QRegularExpression notDialable(QStringLiteral("[^0-9+*#,;]"));
+        number.remove(notDialable);
         return number.isEmpty() ? QUrl() : QUrl(QStringLiteral("tel:") + number);
     }
     if (scheme == QLatin1String("sms") || scheme == QLatin1String("mailto"))

@@ -18,7 +18,7 @@ class Window;
 // a banner presented under that identifier slides in at the top of the screen above the
 // app's windows and goes away by itself after a few seconds or when another banner takes
 // its place. A tap hides it and posts TappedNotification on the default notification
-// centre (object: sender(); user info: "identifier", "title", "message").
+// centre (object: sender(); user info: "identifier", "title", "message"). Main thread only.
 class BannerCenter {
 public:
     static const QString TappedNotification;
