@@ -156,10 +156,13 @@ TEST_F(NotificationCenterTest, SenderFilterOnADestroyedSenderMatchesNothing)
     int runs = 0;
     center.addObserver(&observer, QStringLiteral("E"), [&](const Notification &) { ++runs; }, Delivery::PostingThread,
                        sender.get());
+    QObject *const stale = sender.get();
     sender.reset();
     QObject anyone;
     center.post(QStringLiteral("E"), &anyone);
     center.post(QStringLiteral("E"));
+    // A new object may be born at the dead sender's address; it is not that sender.
+    center.post(QStringLiteral("E"), stale);
     EXPECT_EQ(runs, 0);
 }
 
