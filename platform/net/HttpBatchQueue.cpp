@@ -32,11 +32,7 @@ void HttpBatchQueue::go()
         return;
     m_going = true;
     startMore();
-    if (m_going && m_pending.isEmpty() && m_running.isEmpty()) {
-        m_going = false;
-        if (m_queueFinished)
-            m_queueFinished();
-    }
+    finishIfDone();
 }
 
 void HttpBatchQueue::startMore()
@@ -68,10 +64,16 @@ void HttpBatchQueue::onEnded(HttpRequest *request)
         callback(*request);
     if (!finished && m_cancelsOnFailure && request->error() != HttpError::Cancelled)
         cancelAll();
-    if (!m_going)
+    // While cancelling, a request that ends must not start the next one.
+    if (m_cancelling)
         return;
     startMore();
-    if (m_pending.isEmpty() && m_running.isEmpty()) {
+    finishIfDone();
+}
+
+void HttpBatchQueue::finishIfDone()
+{
+    if (m_going && m_pending.isEmpty() && m_running.isEmpty()) {
         m_going = false;
         if (m_queueFinished)
             m_queueFinished();
@@ -92,9 +94,14 @@ void HttpBatchQueue::reset()
 
 void HttpBatchQueue::cancelAll()
 {
+    if (m_cancelling)
+        return;
     const QList<HttpRequestPtr> all = m_running + m_pending;
+    m_cancelling = true;
     for (const HttpRequestPtr &r : all)
         r->cancel();
+    m_cancelling = false;
+    finishIfDone();
 }
 
 } // namespace platform

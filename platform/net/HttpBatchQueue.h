@@ -46,10 +46,12 @@ public:
 private:
     void startMore();
     void onEnded(HttpRequest *request);
+    void finishIfDone();
 
     int m_maxConcurrent = 1;
     bool m_cancelsOnFailure = false;
     bool m_going = false;
+    bool m_cancelling = false;
     QList<HttpRequestPtr> m_pending;
     QList<HttpRequestPtr> m_running;
     RequestCallback m_requestStarted, m_requestFinished, m_requestFailed;

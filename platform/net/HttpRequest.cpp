@@ -315,7 +315,10 @@ void HttpRequest::send()
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
-    connect(reply, &QNetworkReply::redirected, this, [this] { m_data.clear(); });
+    connect(reply, &QNetworkReply::redirected, this, [this] {
+        m_data.clear();
+        m_bodyBytes = 0;
+    });
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpRequest::restartTimer);
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::restartTimer);
     restartTimer();
@@ -352,6 +355,11 @@ void HttpRequest::onMetaData()
     m_headersSeen = true;
     m_status = status.toInt();
     m_responseHeaders = m_reply->rawHeaderPairs();
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (declared.isValid() && (encoding.isEmpty() || encoding == "identity")
+        && effectiveMethod() != "HEAD")
+        m_declaredLength = declared.toLongLong();
     if (m_destination.isEmpty())
         return;
 
@@ -404,6 +412,7 @@ void HttpRequest::onReadyRead()
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
+    m_bodyBytes += chunk.size();
     if (!writingToFile()) {
         m_data += chunk;
         return;
@@ -445,6 +454,13 @@ void HttpRequest::onReplyFinished()
         if (m_file.isOpen())
             m_file.close();
         fail(errorKind(error), reply->errorString());
+        return;
+    }
+    // Qt can report a body cut short by a closing server as complete; a partial reply
+    // must never pass for the whole one (least of all as a downloaded file).
+    if (m_declaredLength >= 0 && m_bodyBytes < m_declaredLength) {
+        fail(HttpError::ConnectionClosed, QStringLiteral("The reply ended after %1 of %2 bytes")
+                                              .arg(m_bodyBytes).arg(m_declaredLength));
         return;
     }
     succeed();

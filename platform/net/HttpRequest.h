@@ -202,6 +202,8 @@ private:
     QTimer m_timer;
     QFile m_file;
     bool m_headersSeen = false;
+    qint64 m_declaredLength = -1;  // the reply's Content-Length when the body is sent as is
+    qint64 m_bodyBytes = 0;
     bool m_bodyToFile = false;
 
     int m_status = 0;

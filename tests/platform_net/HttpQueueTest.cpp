@@ -127,15 +127,8 @@ struct ConcurrencyProbe {
             int seen = most.load();
             while (current > seen && !most.compare_exchange_weak(seen, current)) {
             }
-            const bool fails = request.path.endsWith("/fail");
-            // A failure waits until another request is under way, so it has one to cancel.
-            for (int i = 0; fails && i < 200 && now.load() < 2; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!fails)
-                std::this_thread::sleep_for(hold);
+            std::this_thread::sleep_for(hold);
             --now;
-            if (fails)
-                return FakeReply::dropped();
             return FakeReply::text(request.path);
         };
     }
@@ -167,8 +160,14 @@ TEST_F(HttpQueueTest, BatchSendsOneAtATimeAndReportsEachAndTheEnd)
 
 TEST_F(HttpQueueTest, BatchWithCancelOnFailureReportsTheRestAsFailed)
 {
-    ConcurrencyProbe probe;
-    server.onAny(probe.handler(300ms));
+    // "/a" is held back for long; "/fail" fails once "/a" is under way beside it. It is
+    // cut short after its headers, since Qt would resend a request dropped before any reply.
+    server.on("GET", "/a", FakeReply::text("late").withDelay(5000ms));
+    server.on("GET", "/fail", [this](const testsupport::RecordedRequest &) {
+        for (int i = 0; i < 500 && server.requestCount() < 2; ++i)
+            std::this_thread::sleep_for(10ms);
+        return FakeReply::truncated("partial reply", 3);
+    });
     HttpBatchQueue batch;
     batch.setMaxConcurrent(2);
     batch.setCancelsOnFailure(true);
@@ -188,9 +187,8 @@ TEST_F(HttpQueueTest, BatchWithCancelOnFailureReportsTheRestAsFailed)
     QStringList sent;
     for (const auto &request : server.requests())
         sent << QString::fromUtf8(request.path);
-    EXPECT_TRUE(sent.contains(QStringLiteral("/a")));  // two ran at once
-    EXPECT_FALSE(sent.contains(QStringLiteral("/b")));
-    EXPECT_FALSE(sent.contains(QStringLiteral("/c")));
+    sent.sort();
+    EXPECT_EQ(sent, QStringList({"/a", "/fail"}));
 }
 
 TEST_F(HttpQueueTest, BatchResetStopsQuietly)

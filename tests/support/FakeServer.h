@@ -21,6 +21,8 @@
 //
 // Faults: FakeReply::Fault::Drop closes the connection without answering; Truncate
 // announces the whole body's length, sends the first `truncateAt` bytes and closes.
+// Qt resends a request whose connection closes before any reply byte, so a dropped
+// request may be recorded up to three times; a truncated one is not resent.
 // A delay is waited before answering (the request is recorded first, so a test can
 // see it arrive while the reply is still held back). Destroying the server cuts every
 // pending delay short.
