@@ -173,6 +173,7 @@ void TableView::rebuildLayout()
     if (!isDragging() && bounded != offset)
         setContentOffset(bounded);
     layoutVisible();
+    notifyListeners(ScrollEvent::ContentSizeChanged);
 }
 
 void TableView::clearVisible()

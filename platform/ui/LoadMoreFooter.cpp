@@ -1,0 +1,67 @@
+#include "platform/ui/LoadMoreFooter.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/ListScrollView.h"
+
+#include <algorithm>
+
+namespace platform {
+
+LoadMoreFooter::LoadMoreFooter(ListScrollView *scrollView, std::function<void()> handler)
+    : RefreshControl(scrollView, std::move(handler))
+{
+    setState(State::Idle);
+    place();
+}
+
+QString LoadMoreFooter::textFor(State state) const
+{
+    switch (state) {
+    case State::Idle:
+        return QStringLiteral("上拉可以加载更多数据");
+    case State::Pulling:
+        return QStringLiteral("松开立即加载更多数据");
+    case State::Refreshing:
+        return QStringLiteral("Brightwick正在为您加载数据...");
+    }
+    return {};
+}
+
+qreal LoadMoreFooter::pullDistance() const
+{
+    ListScrollView *view = scrollView();
+    if (!view)
+        return 0;
+    // Measured from where the content's end (or, for short content, its top) rests.
+    const qreal rest = std::max(view->maximumOffset().y(), view->minimumOffset().y());
+    return view->contentOffset().y() - rest;
+}
+
+QRectF LoadMoreFooter::bandFrame() const
+{
+    ListScrollView *view = scrollView();
+    const qreal contentBottom = std::max(view->contentSize().height(), view->frame().height() - view->contentInset().top);
+    return QRectF(0, contentBottom - view->contentOffset().y(), view->frame().width(), kHeight);
+}
+
+void LoadMoreFooter::openBand(bool open)
+{
+    ListScrollView *view = scrollView();
+    EdgeInsets inset = view->contentInset();
+    inset.bottom += open ? kHeight : -kHeight;
+    view->setContentInset(inset);
+}
+
+qreal LoadMoreFooter::openOffset() const
+{
+    ListScrollView *view = scrollView();
+    return std::max(view->maximumOffset().y(), view->minimumOffset().y());
+}
+
+void LoadMoreFooter::layoutSubviews()
+{
+    RefreshControl::layoutSubviews();
+    statusLabel()->setFrame(QRectF(0, 0, bounds().width(), bounds().height()));
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/RefreshControl.h"
+
+namespace platform {
+
+// Load-more under the last row of a table or grid: "上拉可以加载更多数据", then
+// "松开立即加载更多数据" once pulled far enough, "Brightwick正在为您加载数据..." while loading.
+class LoadMoreFooter : public RefreshControl {
+    Q_OBJECT
+public:
+    explicit LoadMoreFooter(ListScrollView *scrollView, std::function<void()> handler = {});
+
+protected:
+    QString textFor(State state) const override;
+    qreal pullDistance() const override;
+    QRectF bandFrame() const override;
+    void openBand(bool open) override;
+    qreal openOffset() const override;
+    bool arrowPointsDownWhenIdle() const override { return false; }
+    void layoutSubviews() override;
+};
+
+} // namespace platform

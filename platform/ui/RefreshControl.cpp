@@ -1,0 +1,153 @@
+#include "platform/ui/RefreshControl.h"
+
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListScrollView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace platform {
+
+RefreshControl::RefreshControl(ListScrollView *scrollView, std::function<void()> handler)
+    : m_scrollView(scrollView), m_handler(std::move(handler))
+{
+    // The band lives beside the content plane, in the gap that pulling opens.
+    QWidget::setParent(scrollView);
+    setBackgroundColor(Qt::transparent);
+    setUserInteractionEnabled(false);
+    m_status = new Label();
+    m_status->setFont(Font::boldSystem(13));
+    m_status->setTextColor(Color::rgb(90, 90, 90));
+    m_status->setTextAlignment(Qt::AlignHCenter);
+    addSubview(m_status);
+    m_spinner = new ActivityIndicator(ActivityIndicator::Style::Gray);
+    addSubview(m_spinner);
+    scrollView->addScrollListener(this, [this](ListScrollView::ScrollEvent event) { scrolled(int(event)); });
+    show();
+}
+
+QString RefreshControl::statusText() const
+{
+    return m_status->text();
+}
+
+void RefreshControl::setState(State state)
+{
+    const State previous = m_state;
+    m_state = state;
+    m_status->setText(textFor(state));
+    if (state == State::Refreshing)
+        m_spinner->startAnimating();
+    else
+        m_spinner->stopAnimating();
+    if (previous != state)
+        stateChanged(previous);
+    layoutSubviews();
+    update();
+}
+
+void RefreshControl::place()
+{
+    if (!m_scrollView)
+        return;
+    setFrame(bandFrame());
+    raise();
+}
+
+void RefreshControl::scrolled(int event)
+{
+    place();
+    if (m_state == State::Refreshing || !m_scrollView)
+        return;
+    switch (ListScrollView::ScrollEvent(event)) {
+    case ListScrollView::ScrollEvent::DidScroll:
+        if (m_scrollView->isDragging())
+            setState(pullDistance() > kHeight ? State::Pulling : State::Idle);
+        break;
+    case ListScrollView::ScrollEvent::DidEndDragging:
+        if (m_state == State::Pulling)
+            beginRefreshing();
+        break;
+    default:
+        break;
+    }
+}
+
+void RefreshControl::beginRefreshing()
+{
+    if (m_state == State::Refreshing || !m_scrollView)
+        return;
+    setState(State::Refreshing);
+    openBand(true);
+    // A drag that just ended is settling towards the old edge: move to the open band once
+    // it has started, unless the refresh is already over by then.
+    QPointer<RefreshControl> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (self && self->isRefreshing() && self->m_scrollView && !self->m_scrollView->isDragging()) {
+            ListScrollView *view = self->m_scrollView;
+            view->setContentOffset(QPointF(view->contentOffset().x(), self->openOffset()), true);
+        }
+    }, Qt::QueuedConnection);
+    if (m_handler)
+        m_handler();
+    if (self)
+        place();
+}
+
+void RefreshControl::endRefreshing()
+{
+    if (m_state != State::Refreshing)
+        return;
+    setState(State::Idle);
+    if (ListScrollView *view = m_scrollView) {
+        openBand(false);
+        // Slide back inside the content's new bounds.
+        const QPointF offset = view->contentOffset();
+        const qreal y = std::clamp(offset.y(), view->minimumOffset().y(),
+                                   std::max(view->minimumOffset().y(), view->maximumOffset().y()));
+        if (y != offset.y() && !view->isDragging())
+            view->setContentOffset(QPointF(offset.x(), y), true);
+    }
+    place();
+}
+
+void RefreshControl::layoutSubviews()
+{
+    if (!m_status)
+        return;
+    const QRectF b = bounds();
+    m_status->setFrame(QRectF(0, 12, b.width(), 18));
+    m_spinner->setFrame(QRectF(indicatorX() - 10, (b.height() - 20) / 2, 20, 20));
+}
+
+qreal RefreshControl::indicatorX() const
+{
+    // Left of the status text, however long it is.
+    const qreal text = m_status->sizeThatFits(QSizeF(bounds().width(), 20)).width();
+    return std::max<qreal>(20, bounds().width() / 2 - text / 2 - 24);
+}
+
+void RefreshControl::drawContent(QPainter &painter)
+{
+    if (m_state == State::Refreshing)
+        return;
+    // The arrow turns over once letting go would start refreshing.
+    const bool down = arrowPointsDownWhenIdle() == (m_state == State::Idle);
+    const QPointF c(indicatorX(), bounds().height() / 2);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Color::rgb(150, 150, 150), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal dir = down ? 1 : -1;
+    painter.drawLine(c - QPointF(0, 11 * dir), c + QPointF(0, 11 * dir));
+    QPainterPath head;
+    head.moveTo(c + QPointF(-6, 5 * dir));
+    head.lineTo(c + QPointF(0, 11 * dir));
+    head.lineTo(c + QPointF(6, 5 * dir));
+    painter.drawPath(head);
+}
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace platform {
+
+class ActivityIndicator;
+class Label;
+class ListScrollView;
+
+// What the pull-to-refresh header and the load-more footer share: a band at one edge of a
+// table or grid with a status text, an arrow that turns when pulled far enough and a
+// spinner while refreshing. Pulling past the band and letting go starts refreshing: the
+// band stays open (the content inset grows by its height) and the handler runs; the owner
+// calls endRefreshing() once its data is in.
+class RefreshControl : public View {
+    Q_OBJECT
+public:
+    enum class State { Idle, Pulling, Refreshing };
+    static constexpr qreal kHeight = 60;
+
+    void setRefreshingHandler(std::function<void()> handler) { m_handler = std::move(handler); }
+    State state() const { return m_state; }
+    bool isRefreshing() const { return m_state == State::Refreshing; }
+    void beginRefreshing();
+    void endRefreshing();
+    QString statusText() const;
+
+protected:
+    RefreshControl(ListScrollView *scrollView, std::function<void()> handler);
+
+    // The texts of the three states.
+    virtual QString textFor(State state) const = 0;
+    // How far (in points) the content is pulled past the edge this control watches.
+    virtual qreal pullDistance() const = 0;
+    // Where the band sits now, in the scroll view's own coordinates.
+    virtual QRectF bandFrame() const = 0;
+    // Opens or closes the band by changing the scroll view's inset at this edge.
+    virtual void openBand(bool open) = 0;
+    // The content offset at which the open band shows.
+    virtual qreal openOffset() const = 0;
+    // Whether the arrow points down in the idle state (header) or up (footer).
+    virtual bool arrowPointsDownWhenIdle() const = 0;
+    // Called after each change of state.
+    virtual void stateChanged(State previous) {}
+
+    ListScrollView *scrollView() const { return m_scrollView; }
+    Label *statusLabel() const { return m_status; }
+    void setState(State state);
+    void place();
+
+    void layoutSubviews() override;
+    void drawContent(QPainter &painter) override;
+
+private:
+    void scrolled(int event);
+    qreal indicatorX() const;
+
+    QPointer<ListScrollView> m_scrollView;
+    std::function<void()> m_handler;
+    State m_state = State::Idle;
+    Label *m_status = nullptr;
+    ActivityIndicator *m_spinner = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,165 @@
+#include "platform/ui/Animation.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/Window.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+class Notices : public TableViewDataSource {
+public:
+    int count = 30;
+    int numberOfRows(TableView &, int) override { return count; }
+    TableViewCell *cellForRow(TableView &table, const IndexPath &path) override
+    {
+        TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("notice"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("notice"));
+        cell->textLabel()->setText(QStringLiteral("班级通知 %1").arg(path.row + 1));
+        return cell;
+    }
+};
+
+class RefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Animation::setSpeedFactor(0.05);
+        window = std::make_unique<Window>();
+        window->setBackgroundColor(Qt::white);
+        window->makeKeyAndVisible();
+        table = new TableView(QRectF(0, 64, 320, 504));
+        table->setDataSource(&notices);
+        window->addSubview(table);
+        table->reloadData();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        testsupport::spin();
+        Animation::setSpeedFactor(1);
+    }
+    // Drags the list by `dy` points (positive pulls the content down) and lets go.
+    void pull(qreal dy, const std::function<void()> &beforeRelease = {})
+    {
+        const QPointF start(160, dy > 0 ? 150 : 500);
+        TouchSimulator::press(start);
+        for (int i = 1; i <= 10; ++i)
+            TouchSimulator::move(start + QPointF(0, dy * i / 10), 40);
+        if (beforeRelease)
+            beforeRelease();
+        TouchSimulator::release(start + QPointF(0, dy), 200);
+    }
+    bool settled() const { return !table->isDecelerating(); }
+
+    Notices notices;
+    std::unique_ptr<Window> window;
+    TableView *table = nullptr;
+};
+
+} // namespace
+
+TEST(RefreshHeaderText, TellsWhenTheLastUpdateWas)
+{
+    const QDateTime now(QDate(2026, 12, 14), QTime(9, 30));
+    struct Case {
+        QDateTime updated;
+        QString text;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 14), QTime(8, 5)), QStringLiteral("最后更新：今天 08:05")},
+        {QDateTime(QDate(2026, 12, 13), QTime(23, 59)), QStringLiteral("最后更新：12-13 23:59")},
+        {QDateTime(QDate(2025, 12, 14), QTime(8, 5)), QStringLiteral("最后更新：2025-12-14 08:05")},
+        {QDateTime(), QStringLiteral("最后更新：无记录")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RefreshHeader::lastUpdatedText(c.updated, now), c.text);
+}
+
+TEST_F(RefreshTest, PullingPastTheBandRefreshesUntilEnded)
+{
+    int refreshes = 0;
+    auto *header = new RefreshHeader(table, [&refreshes] { ++refreshes; });
+    EXPECT_EQ(header->statusText(), QStringLiteral("下拉可以刷新"));
+
+    pull(60); // content follows at half speed past the edge: not far enough
+    ASSERT_TRUE(testsupport::waitFor([&] { return settled(); }));
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(header->state(), RefreshControl::State::Idle);
+
+    QString whilePulled;
+    pull(220, [&] { whilePulled = header->statusText(); });
+    EXPECT_EQ(whilePulled, QStringLiteral("松开立即刷新"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(header->isRefreshing());
+    EXPECT_EQ(header->statusText(), QStringLiteral("Brightwick正在为您刷新数据..."));
+    ASSERT_TRUE(testsupport::waitFor([&] { return table->contentOffset().y() == -60; }));
+    EXPECT_DOUBLE_EQ(table->contentInset().top, 60);
+    EXPECT_TRUE(header->isVisibleOnScreen());
+    testsupport::screenshot(Screen::main().display(), QStringLiteral("refresh_header"));
+
+    // A second pull while refreshing starts nothing new.
+    pull(220);
+    EXPECT_EQ(refreshes, 1);
+
+    header->endRefreshing();
+    ASSERT_TRUE(testsupport::waitFor([&] { return table->contentOffset().y() == 0; }));
+    EXPECT_DOUBLE_EQ(table->contentInset().top, 0);
+    EXPECT_EQ(header->statusText(), QStringLiteral("下拉可以刷新"));
+    EXPECT_EQ(header->lastUpdatedText(), RefreshHeader::lastUpdatedText(QDateTime::currentDateTime(), QDateTime::currentDateTime()));
+}
+
+TEST_F(RefreshTest, BeginRefreshingOpensTheBandFromCode)
+{
+    int refreshes = 0;
+    auto *header = new RefreshHeader(table, [&refreshes] { ++refreshes; });
+    header->beginRefreshing();
+    header->beginRefreshing();
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return table->contentOffset().y() == -60; }));
+    header->endRefreshing();
+    header->endRefreshing();
+    ASSERT_TRUE(testsupport::waitFor([&] { return table->contentOffset().y() == 0; }));
+    EXPECT_DOUBLE_EQ(table->contentInset().top, 0);
+}
+
+TEST_F(RefreshTest, PullingUpAtTheEndLoadsMore)
+{
+    int loads = 0;
+    auto *footer = new LoadMoreFooter(table, [&] {
+        ++loads;
+    });
+    EXPECT_EQ(footer->statusText(), QStringLiteral("上拉可以加载更多数据"));
+    // Away from the end, pulling up only scrolls.
+    pull(-150);
+    ASSERT_TRUE(testsupport::waitFor([&] { return settled(); }));
+    EXPECT_EQ(loads, 0);
+
+    table->scrollToRow({0, notices.count - 1}, TableView::ScrollPosition::Bottom, false);
+    QString whilePulled;
+    pull(-220, [&] { whilePulled = footer->statusText(); });
+    EXPECT_EQ(whilePulled, QStringLiteral("松开立即加载更多数据"));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->statusText(), QStringLiteral("Brightwick正在为您加载数据..."));
+    ASSERT_TRUE(testsupport::waitFor([&] { return table->contentOffset().y() == table->maximumOffset().y(); }));
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, 60);
+    EXPECT_TRUE(footer->isVisibleOnScreen());
+    testsupport::screenshot(Screen::main().display(), QStringLiteral("load_more_footer"));
+
+    notices.count += 20;
+    table->reloadData();
+    footer->endRefreshing();
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, 0);
+    EXPECT_EQ(footer->frame().top(), table->contentSize().height() - table->contentOffset().y());
+}
