@@ -8,23 +8,11 @@
 namespace platform {
 
 LoadMoreFooter::LoadMoreFooter(ListScrollView *scrollView, std::function<void()> handler)
-    : RefreshControl(scrollView, std::move(handler))
+    : RefreshControl(scrollView, std::move(handler),
+                     {QStringLiteral("上拉可以加载更多数据"), QStringLiteral("松开立即加载更多数据"), QStringLiteral("Brightwick正在为您加载数据...")})
 {
     setState(State::Idle);
     place();
-}
-
-QString LoadMoreFooter::textFor(State state) const
-{
-    switch (state) {
-    case State::Idle:
-        return QStringLiteral("上拉可以加载更多数据");
-    case State::Pulling:
-        return QStringLiteral("松开立即加载更多数据");
-    case State::Refreshing:
-        return QStringLiteral("Brightwick正在为您加载数据...");
-    }
-    return {};
 }
 
 qreal LoadMoreFooter::pullDistance() const

@@ -12,7 +12,6 @@ public:
     explicit LoadMoreFooter(ListScrollView *scrollView, std::function<void()> handler = {});
 
 protected:
-    QString textFor(State state) const override;
     qreal pullDistance() const override;
     QRectF bandFrame() const override;
     void openBand(bool open) override;

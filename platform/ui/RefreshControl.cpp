@@ -13,8 +13,8 @@
 
 namespace platform {
 
-RefreshControl::RefreshControl(ListScrollView *scrollView, std::function<void()> handler)
-    : m_scrollView(scrollView), m_handler(std::move(handler))
+RefreshControl::RefreshControl(ListScrollView *scrollView, std::function<void()> handler, const QStringList &texts)
+    : m_scrollView(scrollView), m_handler(std::move(handler)), m_texts(texts)
 {
     // The band lives beside the content plane, in the gap that pulling opens.
     QWidget::setParent(scrollView);
@@ -40,7 +40,7 @@ void RefreshControl::setState(State state)
 {
     const State previous = m_state;
     m_state = state;
-    m_status->setText(textFor(state));
+    m_status->setText(m_texts.value(int(state)));
     if (state == State::Refreshing)
         m_spinner->startAnimating();
     else

@@ -3,6 +3,7 @@
 #include "platform/ui/View.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -31,10 +32,9 @@ public:
     QString statusText() const;
 
 protected:
-    RefreshControl(ListScrollView *scrollView, std::function<void()> handler);
+    // `texts`: what the status says when idle, pulled far enough and refreshing.
+    RefreshControl(ListScrollView *scrollView, std::function<void()> handler, const QStringList &texts);
 
-    // The texts of the three states.
-    virtual QString textFor(State state) const = 0;
     // How far (in points) the content is pulled past the edge this control watches.
     virtual qreal pullDistance() const = 0;
     // Where the band sits now, in the scroll view's own coordinates.
@@ -62,6 +62,7 @@ private:
 
     QPointer<ListScrollView> m_scrollView;
     std::function<void()> m_handler;
+    QStringList m_texts;
     State m_state = State::Idle;
     Label *m_status = nullptr;
     ActivityIndicator *m_spinner = nullptr;

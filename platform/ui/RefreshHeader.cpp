@@ -8,7 +8,8 @@
 namespace platform {
 
 RefreshHeader::RefreshHeader(ListScrollView *scrollView, std::function<void()> handler)
-    : RefreshControl(scrollView, std::move(handler))
+    : RefreshControl(scrollView, std::move(handler),
+                     {QStringLiteral("下拉可以刷新"), QStringLiteral("松开立即刷新"), QStringLiteral("Brightwick正在为您刷新数据...")})
 {
     m_time = new Label();
     m_time->setFont(Font::boldSystem(12));
@@ -18,19 +19,6 @@ RefreshHeader::RefreshHeader(ListScrollView *scrollView, std::function<void()> h
     m_time->setText(lastUpdatedText(m_lastUpdated, QDateTime::currentDateTime()));
     setState(State::Idle);
     place();
-}
-
-QString RefreshHeader::textFor(State state) const
-{
-    switch (state) {
-    case State::Idle:
-        return QStringLiteral("下拉可以刷新");
-    case State::Pulling:
-        return QStringLiteral("松开立即刷新");
-    case State::Refreshing:
-        return QStringLiteral("Brightwick正在为您刷新数据...");
-    }
-    return {};
 }
 
 QString RefreshHeader::lastUpdatedText(const QDateTime &updated, const QDateTime &now)

@@ -20,7 +20,6 @@ public:
     static QString lastUpdatedText(const QDateTime &updated, const QDateTime &now);
 
 protected:
-    QString textFor(State state) const override;
     qreal pullDistance() const override;
     QRectF bandFrame() const override;
     void openBand(bool open) override;
