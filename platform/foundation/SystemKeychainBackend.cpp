@@ -3,8 +3,9 @@
 #include "platform/foundation/Plist.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMutexLocker>
+#include <QSemaphore>
+#include <QThread>
 #include <QVariantMap>
 
 #include <qt6keychain/keychain.h>
@@ -38,7 +39,46 @@ bool decode(const QByteArray &bytes, KeychainRecord *record)
     return true;
 }
 
+constexpr int kJobTimeoutMs = 30000;
+
+// Keychain jobs run on a thread of their own and the caller simply waits for the
+// answer: no event loop is spun inside the caller, so nothing else of the app runs in
+// the middle of a keychain call (start-up reads the device id this way).
+QMutex workerLock;
+QThread *workerThread = nullptr;
+QObject *workerObject = nullptr;
+
+void stopWorker()
+{
+    QMutexLocker locker(&workerLock);
+    if (!workerThread)
+        return;
+    workerThread->quit();
+    workerThread->wait();
+    delete workerObject;
+    delete workerThread;
+    workerObject = nullptr;
+    workerThread = nullptr;
+}
+
 } // namespace
+
+QObject *SystemKeychainBackend::workerContext()
+{
+    QMutexLocker locker(&workerLock);
+    if (!workerThread) {
+        if (!QCoreApplication::instance())
+            return nullptr;
+        workerThread = new QThread;
+        workerThread->setObjectName(QStringLiteral("Keychain"));
+        workerObject = new QObject;
+        workerObject->moveToThread(workerThread);
+        workerThread->start();
+        // Jobs need the application; the thread ends with it.
+        qAddPostRoutine(stopWorker);
+    }
+    return workerObject;
+}
 
 SystemKeychainBackend::SystemKeychainBackend(const QString &serviceName)
     : m_serviceName(serviceName)
@@ -58,49 +98,57 @@ KeychainStatus SystemKeychainBackend::statusOf(Outcome outcome)
 
 SystemKeychainBackend::JobResult SystemKeychainBackend::run(Op op, const QString &key, const QByteArray &data)
 {
-    if (!QCoreApplication::instance())
+    QObject *worker = workerContext();
+    if (!worker || QThread::currentThread() == worker->thread())
         return {Outcome::Unavailable, {}};
 
-    std::unique_ptr<QKeychain::Job> job;
-    switch (op) {
-    case Op::Read: job = std::make_unique<QKeychain::ReadPasswordJob>(m_serviceName); break;
-    case Op::Write: {
-        auto write = std::make_unique<QKeychain::WritePasswordJob>(m_serviceName);
-        write->setBinaryData(data);
-        job = std::move(write);
-        break;
-    }
-    case Op::Delete: job = std::make_unique<QKeychain::DeletePasswordJob>(m_serviceName); break;
-    }
-    job->setAutoDelete(false);
-    // Never let qtkeychain park a secret in a plain settings file.
-    job->setInsecureFallback(false);
-    job->setKey(key);
+    struct Pending {
+        QSemaphore done;
+        JobResult result;
+    };
+    auto pending = std::make_shared<Pending>();
+    const QString service = m_serviceName;
+    QMetaObject::invokeMethod(worker, [pending, op, service, key, data] {
+        QKeychain::Job *job = nullptr;
+        switch (op) {
+        case Op::Read: job = new QKeychain::ReadPasswordJob(service); break;
+        case Op::Write: {
+            auto *write = new QKeychain::WritePasswordJob(service);
+            write->setBinaryData(data);
+            job = write;
+            break;
+        }
+        case Op::Delete: job = new QKeychain::DeletePasswordJob(service); break;
+        }
+        job->setAutoDelete(true);
+        // Never let qtkeychain park a secret in a plain settings file.
+        job->setInsecureFallback(false);
+        job->setKey(key);
+        QObject::connect(job, &QKeychain::Job::finished, job, [pending, op](QKeychain::Job *finished) {
+            pending->result.outcome = outcomeOf(finished->error());
+            if (op == Op::Read && pending->result.outcome == Outcome::Ok)
+                pending->result.data = static_cast<QKeychain::ReadPasswordJob *>(finished)->binaryData();
+            pending->done.release();
+        });
+        job->start();
+    }, Qt::QueuedConnection);
 
-    bool finished = false;
-    QEventLoop loop;
-    QObject::connect(job.get(), &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // A secret service that never answers is as good as none.
+    if (!pending->done.tryAcquire(1, kJobTimeoutMs))
+        return {Outcome::Unavailable, {}};
+    return pending->result;
+}
 
-    JobResult result;
-    switch (job->error()) {
-    case QKeychain::NoError:
-        result.outcome = Outcome::Ok;
-        if (op == Op::Read)
-            result.data = static_cast<QKeychain::ReadPasswordJob *>(job.get())->binaryData();
-        break;
-    case QKeychain::EntryNotFound: result.outcome = Outcome::NotFound; break;
+SystemKeychainBackend::Outcome SystemKeychainBackend::outcomeOf(int error)
+{
+    switch (error) {
+    case QKeychain::NoError: return Outcome::Ok;
+    case QKeychain::EntryNotFound: return Outcome::NotFound;
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
-    case QKeychain::OtherError: result.outcome = Outcome::Unavailable; break;
-    default: result.outcome = Outcome::Failed; break;
+    case QKeychain::OtherError: return Outcome::Unavailable;
+    default: return Outcome::Failed;
     }
-    return result;
 }
 
 bool SystemKeychainBackend::fallBackIfUnavailable(Outcome outcome)

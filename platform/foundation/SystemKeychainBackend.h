@@ -7,10 +7,12 @@
 
 #include <atomic>
 
+class QObject;
+
 namespace platform {
 
 // The system keychain (qtkeychain: the secret service on Linux). Each call waits for its
-// job. When no secret service answers, the items live in memory for the rest of the run
+// job, which runs on a keychain thread (the caller's event loop is not spun). When no secret service answers, the items live in memory for the rest of the run
 // and one notice says so on the console; a secret is never written anywhere in the clear.
 class SystemKeychainBackend : public KeychainBackend {
 public:
@@ -31,6 +33,8 @@ private:
     enum class Op { Read, Write, Delete };
 
     JobResult run(Op op, const QString &key, const QByteArray &data = {});
+    static Outcome outcomeOf(int error);
+    static QObject *workerContext();
     // Switches to the run-only store on the first unavailable answer; true when switched.
     bool fallBackIfUnavailable(Outcome outcome);
     static KeychainStatus statusOf(Outcome outcome);

@@ -1,3 +1,4 @@
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/MemoryKeychainBackend.h"
 #include "platform/foundation/Sandbox.h"
@@ -134,10 +135,15 @@ TEST(SystemKeychainChild, DISABLED_RoundTrip)
     {
         platform::SystemKeychainBackend first(service);
         Keychain::setBackend(std::shared_ptr<platform::KeychainBackend>(&first, [](auto *) {}));
+        // Work queued before a keychain call must not run inside it.
+        bool queuedRan = false;
+        platform::Dispatch::main([&] { queuedRan = true; });
         KeychainItem item(QStringLiteral("deviceid"));
         item.setAccount(QStringLiteral("ABCDEF"));
         item.setValueData(QByteArray("\x00secret", 7));
         EXPECT_EQ(item.lastStatus(), KeychainStatus::Ok);
+        EXPECT_FALSE(queuedRan);
+        EXPECT_TRUE(testsupport::waitFor([&] { return queuedRan; }));
         EXPECT_FALSE(first.isRunOnly());
         Keychain::setBackend(nullptr);
     }
