@@ -336,6 +336,17 @@ TEST(FileServerLifecycleTest, TakenPortFailsAndIsLoggedOnce)
     EXPECT_EQ(g_warnings.load(), 1);
 }
 
+TEST(FileServerLifecycleTest, SecondServerCannotShareThePort)
+{
+    FileServer first, second;
+    first.setPort(0);
+    ASSERT_TRUE(first.start());
+    second.setPort(first.listeningPort());
+    EXPECT_FALSE(second.start());
+    first.stop();
+    EXPECT_TRUE(second.start());  // free again at once
+}
+
 TEST(FileServerLifecycleTest, PortComesFromConfiguration)
 {
     qputenv("BRIGHTWICK_FILE_SERVER_PORT", "23456");
