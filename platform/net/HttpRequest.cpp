@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -29,6 +30,14 @@ QNetworkAccessManager &manager()
     if (!shared)
         shared = new QNetworkAccessManager(QCoreApplication::instance());
     return *shared;
+}
+
+// Temporary files being written now (main thread only): two downloads into one file
+// would interleave their bytes.
+QSet<QString> &activeDownloads()
+{
+    static QSet<QString> paths;
+    return paths;
 }
 
 bool sameName(const QByteArray &a, const QByteArray &b)
@@ -106,6 +115,7 @@ HttpRequest::~HttpRequest()
     }
     if (m_state == State::Running)
         NetworkActivityIndicator::shared().requestEnded();
+    releaseTemporary();
 }
 
 QByteArray HttpRequest::effectiveMethod() const
@@ -297,8 +307,11 @@ void HttpRequest::send()
                                                  ? QByteArray("application/x-www-form-urlencoded")
                                                  : contentType);
     }
-    if (!m_destination.isEmpty())
-        prepareDownload();
+    if (!m_destination.isEmpty() && !prepareDownload()) {
+        fail(HttpError::FileError,
+             QStringLiteral("%1 is already being downloaded").arg(temporaryFileDownloadPath()));
+        return;
+    }
     if (m_resumeOffset > 0)
         request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
     if (!m_destination.isEmpty())
@@ -324,15 +337,28 @@ void HttpRequest::send()
     restartTimer();
 }
 
-void HttpRequest::prepareDownload()
+bool HttpRequest::prepareDownload()
 {
     const QString temporary = temporaryFileDownloadPath();
+    const QString claimed = QFileInfo(temporary).absoluteFilePath();
+    if (activeDownloads().contains(claimed))
+        return false;
+    activeDownloads().insert(claimed);
+    m_claimedTemporary = claimed;
     QDir().mkpath(QFileInfo(temporary).absolutePath());
     QDir().mkpath(QFileInfo(m_destination).absolutePath());
     if (!m_allowResume)
         QFile::remove(temporary);
     const QFileInfo info(temporary);
     m_resumeOffset = m_allowResume && info.exists() ? info.size() : 0;
+    return true;
+}
+
+void HttpRequest::releaseTemporary()
+{
+    if (!m_claimedTemporary.isEmpty())
+        activeDownloads().remove(m_claimedTemporary);
+    m_claimedTemporary.clear();
 }
 
 void HttpRequest::restartTimer()
@@ -488,8 +514,8 @@ void HttpRequest::fail(HttpError error, const QString &text)
     m_errorString = text;
     if (m_file.isOpen())
         m_file.close();
-    if (!m_destination.isEmpty() && !m_allowResume && m_state == State::Running)
-        QFile::remove(temporaryFileDownloadPath());
+    if (!m_claimedTemporary.isEmpty() && !m_allowResume)
+        QFile::remove(m_claimedTemporary);
     end(State::Failed);
 }
 
@@ -498,6 +524,7 @@ void HttpRequest::end(State state)
     const auto self = shared_from_this();
     const bool wasRunning = m_state == State::Running;
     m_state = state;
+    releaseTemporary();
     if (wasRunning)
         NetworkActivityIndicator::shared().requestEnded();
     const Callback callback = state == State::Finished ? m_finished : m_failed;

@@ -42,7 +42,8 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 // Download to a file: with a destination path the reply body is written to a temporary
 // file (destination + ".download" unless set) and moved to the destination when the
 // reply is complete. With resume allowed, an existing temporary file is continued with
-// a Range request; a server that answers 200 instead of 206 starts the file over.
+// a Range request; a server that answers 200 instead of 206 starts the file over. A
+// download into a temporary file that another running request writes fails at once.
 class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequest> {
     Q_OBJECT
 public:
@@ -160,7 +161,9 @@ private:
     // Starts sending on the main thread; queues itself there when called elsewhere.
     void start();
     void send();
-    void prepareDownload();
+    // Claims the temporary file; false when another running request writes it.
+    bool prepareDownload();
+    void releaseTemporary();
     void onMetaData();
     void onReadyRead();
     void onReplyFinished();
@@ -188,6 +191,7 @@ private:
     QString m_destination;
     QString m_temporary;
     bool m_allowResume = false;
+    QString m_claimedTemporary;
 
     Callback m_started, m_finished, m_failed, m_cancelled;
     ProgressCallback m_bytesReceived;

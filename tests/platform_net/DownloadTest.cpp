@@ -9,6 +9,7 @@ using platform::HttpRequest;
 using testsupport::FakeReply;
 using testsupport::FakeServer;
 using testsupport::RecordedRequest;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -173,4 +174,22 @@ TEST_F(DownloadTest, FollowsARedirectToTheFile)
     auto plain = HttpRequest::create(QUrl(server.url("/video.mp4")));
     ASSERT_TRUE(runToEnd(plain));
     EXPECT_EQ(plain->responseData(), video);
+}
+
+TEST_F(DownloadTest, SecondDownloadIntoTheSameFileFailsAndLeavesTheFirstAlone)
+{
+    server.on("GET", "/video.mp4", FakeReply::text(video).withDelay(200ms));
+    qint64 received = 0, total = 0, otherReceived = 0, otherTotal = 0;
+    auto first = download(received, total);
+    auto second = download(otherReceived, otherTotal);
+    first->startAsynchronous();
+    ASSERT_TRUE(runToEnd(second));
+    EXPECT_EQ(second->error(), HttpError::FileError);
+    ASSERT_TRUE(testsupport::waitFor([&] { return first->isEnded(); }));
+    EXPECT_EQ(first->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(readFile(finalPath()), video);
+
+    auto third = download(received, total);  // the file is free again
+    ASSERT_TRUE(runToEnd(third));
+    EXPECT_EQ(third->state(), HttpRequest::State::Finished);
 }
