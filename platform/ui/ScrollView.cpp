@@ -186,10 +186,9 @@ void ScrollView::onPan()
     }
 }
 
-void ScrollView::settle(const QPointF &velocity)
+QPointF ScrollView::restingOffset(const QPointF &velocity) const
 {
     // Velocity is the finger's; the content offset moves the other way.
-    QPointF target;
     if (m_paging && width() > 0 && height() > 0) {
         const QSizeF page = size();
         auto pageFor = [](qreal offset, qreal start, qreal length, qreal speed) {
@@ -200,15 +199,22 @@ void ScrollView::settle(const QPointF &velocity)
                 index = std::ceil(start / length) - 1;
             return index * length;
         };
-        target = clamp(QPointF(pageFor(m_offset.x(), m_dragStart.x(), page.width(), velocity.x()),
-                               pageFor(m_offset.y(), m_dragStart.y(), page.height(), velocity.y())));
-    } else {
-        target = clamp(m_offset - velocity * kCarry);
+        return clamp(QPointF(pageFor(m_offset.x(), m_dragStart.x(), page.width(), velocity.x()),
+                             pageFor(m_offset.y(), m_dragStart.y(), page.height(), velocity.y())));
     }
-    const bool moves = target != m_offset;
+    return clamp(m_offset - velocity * kCarry);
+}
+
+void ScrollView::settle(const QPointF &velocity)
+{
+    QPointer<ScrollView> self(this);
     if (onDidEndDragging)
-        onDidEndDragging(this, moves);
-    if (!moves)
+        onDidEndDragging(this, restingOffset(velocity) != m_offset);
+    if (!self)
+        return;
+    // Asked again: the listener may have changed the insets (a refresh band opening).
+    const QPointF target = restingOffset(velocity);
+    if (target == m_offset)
         return;
     if (onWillBeginDecelerating)
         onWillBeginDecelerating(this);

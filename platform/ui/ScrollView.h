@@ -67,6 +67,7 @@ private:
     void applyOffset(const QPointF &offset);
     void onPan();
     void settle(const QPointF &velocity);
+    QPointF restingOffset(const QPointF &velocity) const;
     void animateTo(const QPointF &target, int ms, bool deceleration);
     QPointF clamp(const QPointF &offset) const;
 

@@ -244,10 +244,26 @@ void ViewController::finishPresentation(ViewController *covered, bool, const std
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion)
 {
-    if (m_presented)
+    if (m_presented) {
         dismissPresented(animated, completion);
-    else if (m_presenting)
-        m_presenting->dismissPresented(animated, completion);
+        return;
+    }
+    // A screen inside a presented container dismisses the container.
+    for (ViewController *c = this; c; c = c->m_parentController) {
+        if (c->m_presenting) {
+            c->m_presenting->dismissPresented(animated, completion);
+            return;
+        }
+    }
+}
+
+ViewController *ViewController::presentingViewController() const
+{
+    for (const ViewController *c = this; c; c = c->m_parentController) {
+        if (c->m_presenting)
+            return c->m_presenting;
+    }
+    return nullptr;
 }
 
 void ViewController::dismissPresented(bool animated, const std::function<void()> &completion)

@@ -67,7 +67,8 @@ public:
     // and was itself presented; everything presented above goes with it.
     void dismissViewController(bool animated, std::function<void()> completion = {});
     ViewController *presentedViewController() const { return m_presented; }
-    ViewController *presentingViewController() const { return m_presenting; }
+    // The screen that presented this one, or the container holding it.
+    ViewController *presentingViewController() const;
 
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBar; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBar = hides; }
