@@ -168,9 +168,12 @@ void HttpRequest::setOwner(QObject *owner)
     m_owner = owner;
     m_ownerAddress = owner;
     if (owner) {
+        // No callback at all: the owner is half destroyed, and callbacks reach for it.
         m_ownerWatch = connect(owner, &QObject::destroyed, this, [this] {
-            if (!isEnded())
-                clearCallbacksAndCancel();
+            if (isEnded())
+                return;
+            m_cancelled = nullptr;
+            clearCallbacksAndCancel();
         });
     }
 }

@@ -93,7 +93,8 @@ public:
     QVariantMap userInfo() const { return m_userInfo; }
 
     // The object (a screen) that started the request. HttpQueue::cancelAllOwnedBy()
-    // cancels by it, and the request is cancelled quietly when the owner is destroyed.
+    // cancels by it. When the owner is destroyed first, the request stops and no callback
+    // of it runs any more (not even the cancelled one).
     void setOwner(QObject *owner);
     QObject *owner() const { return m_owner.data(); }
     // Compares by address, so it still answers while the owner is being destroyed.

@@ -65,7 +65,7 @@ TEST_F(HttpQueueTest, DestroyedOwnerCancelsItsRequestsQuietly)
     screen.reset();
     EXPECT_TRUE(r->isEnded());
     testsupport::spin(400ms);
-    EXPECT_EQ(log.events, QStringList({"started", "cancelled"}));
+    EXPECT_EQ(log.events, QStringList({"started"}));
     EXPECT_EQ(HttpQueue::shared().operationCount(), 0);
 }
 
