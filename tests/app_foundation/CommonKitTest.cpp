@@ -1,12 +1,21 @@
 #include "app/foundation/CommonKit.h"
+#include "app/foundation/StringKit.h"
 
 #include "platform/foundation/Config.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutRegistry.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <QSet>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -181,6 +190,59 @@ TEST(CommonKitObjects, SerializedCopyIsDeepAndEqual)
     EXPECT_TRUE(CommonKit::isNil(QVariant()));
     EXPECT_TRUE(CommonKit::isNil(QVariant::fromValue(nullptr)));
     EXPECT_FALSE(CommonKit::isNil(QStringLiteral("")));
+}
+
+
+
+TEST(CommonKitResources, LayoutsLoadOnlyAsTheAskedClass)
+{
+    platform::LayoutRegistry::shared().add(QStringLiteral("KitsBadgeCell"),
+                                           [](QObject *) { return new platform::Label(QRectF(0, 0, 20, 20)); });
+    QObject owner;
+    std::unique_ptr<platform::Label> label(CommonKit::loadObjectFromNibName<platform::Label>(QStringLiteral("KitsBadgeCell"), &owner));
+    EXPECT_NE(label, nullptr);
+    EXPECT_EQ(CommonKit::loadObjectFromNibName<platform::View>(QStringLiteral("KitsNoSuchLayout")), nullptr);
+    struct Other : platform::View {};
+    EXPECT_EQ(CommonKit::loadObjectFromNibName<Other>(QStringLiteral("KitsBadgeCell")), nullptr);
+}
+
+TEST(CommonKitResources, StretchableAndColourImages)
+{
+    const platform::Image named = platform::Image::named(QStringLiteral("find_nav_nor"));
+    ASSERT_FALSE(named.isNull());
+    const platform::Image stretched = CommonKit::imageStretchWithName(QStringLiteral("find_nav_nor"), 5, 6);
+    const QSizeF size = named.size();
+    EXPECT_EQ(stretched.capInsets(), QMarginsF(5, 6, size.width() - 6, size.height() - 7));
+    EXPECT_TRUE(CommonKit::imageStretchWithName(QStringLiteral("kits-no-such-image"), 5, 6).isNull());
+
+    const platform::Image colour = CommonKit::colorImage(QColor(10, 20, 30));
+    EXPECT_EQ(colour.size(), QSizeF(10, 10));
+    EXPECT_EQ(colour.capInsets(), QMarginsF(1, 1, 1, 1));
+    EXPECT_EQ(QColor(colour.bitmap().pixel(3, 3)), QColor(10, 20, 30));
+}
+
+TEST(CommonKitResources, BadgeNumberIsCleared)
+{
+    platform::Application::shared().setApplicationIconBadgeNumber(5);
+    CommonKit::clearApplicationIconBadgeNumber();
+    EXPECT_EQ(platform::Application::shared().applicationIconBadgeNumber(), 0);
+}
+
+TEST(StringKitMeasure, HeightWrapsAtTheWidthAndWidthIsOneLine)
+{
+    QSizeF seen;
+    platform::TextMeasure::setMeasure([&](const QString &text, const QFont &, const QSizeF &constraint) {
+        seen = constraint;
+        const double perLine = constraint.width() > 0 ? qMax(1.0, constraint.width() / 10) : 1e9;
+        const double lines = std::ceil(text.size() / perLine);
+        return QSizeF(qMin<double>(text.size(), perLine) * 10, lines * 20);
+    });
+    const QFont font;
+    EXPECT_DOUBLE_EQ(StringKit::heightWithFont(QString(25, QLatin1Char('x')), font, 100), 60);
+    EXPECT_EQ(seen.width(), 100);
+    EXPECT_DOUBLE_EQ(StringKit::widthWithFont(QStringLiteral("abcd"), font), 40);
+    EXPECT_LE(seen.width(), 0) << "one unbounded line";
+    platform::TextMeasure::setMeasure({});
 }
 
 } // namespace
