@@ -14,6 +14,12 @@ Screen &Screen::main()
     return *screen;
 }
 
+void Screen::useDeviceScale()
+{
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
+}
+
 QWidget *Screen::display()
 {
     if (!m_display) {

@@ -17,6 +17,10 @@ class Screen : public QObject {
 public:
     static Screen &main();
 
+    // Call before the QApplication is made: draws everything at the phone's scale of 2
+    // (640 x 1136 pixels) unless QT_SCALE_FACTOR says otherwise.
+    static void useDeviceScale();
+
     QRectF bounds() const { return QRectF(0, 0, 320, 568); }
     qreal scale() const { return 2.0; }
     QSize currentModeSize() const { return m_modeSize; }

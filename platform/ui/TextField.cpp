@@ -25,6 +25,13 @@ TextField::TextField(const QRectF &frame, QWidget *parent)
     init();
 }
 
+TextField::~TextField()
+{
+    // A screen that goes while its input holds the keyboard takes the keyboard down too.
+    if (m_first)
+        Keyboard::shared().inputResignedFirstResponder(this);
+}
+
 void TextField::init()
 {
     m_edit->setFrame(false);

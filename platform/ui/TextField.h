@@ -21,6 +21,7 @@ public:
 
     explicit TextField(QWidget *parent = nullptr);
     explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
+    ~TextField() override;
 
     QString text() const;
     void setText(const QString &text);

@@ -26,6 +26,13 @@ TextView::TextView(const QRectF &frame, QWidget *parent)
     init();
 }
 
+TextView::~TextView()
+{
+    // A screen that goes while its input holds the keyboard takes the keyboard down too.
+    if (m_first)
+        Keyboard::shared().inputResignedFirstResponder(this);
+}
+
 void TextView::init()
 {
     m_edit->setFrameShape(QFrame::NoFrame);

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -12,6 +13,10 @@
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -217,4 +222,28 @@ TEST_F(GestureTest, PagingSettlesOnAWholePage)
         ASSERT_TRUE(testsupport::waitFor([&] { return !scroll->isDecelerating(); }));
         EXPECT_EQ(scroll->contentOffset().x(), c.expected) << c.name;
     }
+}
+
+TEST_F(GestureTest, TouchEventsDriveTheRecognisersLikeTheMouse)
+{
+    int taps = 0;
+    QPointF translation;
+    area->addGestureRecognizer(new TapGestureRecognizer([&](GestureRecognizer *) { ++taps; }));
+    area->addGestureRecognizer(new PanGestureRecognizer([&](GestureRecognizer *g) {
+        translation = static_cast<PanGestureRecognizer *>(g)->translation();
+    }));
+    QWindow *handle = Screen::main().display()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    static QPointingDevice *finger = QTest::createTouchDevice();
+
+    QTest::touchEvent(handle, finger).press(0, QPoint(50, 150));
+    QTest::touchEvent(handle, finger).release(0, QPoint(50, 150));
+    EXPECT_EQ(taps, 1);
+
+    QTest::touchEvent(handle, finger).press(0, QPoint(50, 150));
+    for (int x = 60; x <= 150; x += 10)
+        QTest::touchEvent(handle, finger).move(0, QPoint(x, 150));
+    QTest::touchEvent(handle, finger).release(0, QPoint(150, 150));
+    EXPECT_EQ(translation, QPointF(100, 0));
+    EXPECT_EQ(taps, 1);
 }

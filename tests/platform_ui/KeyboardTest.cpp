@@ -55,3 +55,16 @@ TEST(Keyboard, ShowsWhileAnInputIsFirstResponderAndPostsFramesAndTiming)
     EXPECT_FALSE(Keyboard::shared().isVisible());
     EXPECT_EQ(Keyboard::shared().firstResponder(), nullptr);
 }
+
+TEST(Keyboard, GoesDownWhenTheInputHoldingItIsDestroyed)
+{
+    auto window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    auto *field = new TextField(QRectF(20, 100, 280, 40));
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    delete field;
+    ASSERT_TRUE(testsupport::waitFor([] { return !Keyboard::shared().isVisible(); }));
+    EXPECT_EQ(Keyboard::shared().firstResponder(), nullptr);
+}
