@@ -13,11 +13,12 @@ void CollectionViewFlowLayout::prepare(qreal width, const std::vector<SectionInp
     qreal y = 0;
     for (const SectionInput &input : sections) {
         Placed placed;
-        placed.header = QRectF(0, y, width, std::max<qreal>(0, headerReferenceSize.height()));
+        placed.header = QRectF(0, y, width, std::max<qreal>(0, input.headerHeight.value_or(headerReferenceSize.height())));
         y += placed.header.height() + sectionInset.top();
         const int count = std::max(0, input.itemCount);
         placed.items.reserve(size_t(count));
         std::vector<QSizeF> line;
+        std::optional<qreal> fullGap;
         auto flush = [&](bool last) {
             if (line.empty())
                 return;
@@ -27,10 +28,15 @@ void CollectionViewFlowLayout::prepare(qreal width, const std::vector<SectionInp
                 used += size.width();
                 height = std::max(height, size.height());
             }
-            // Full lines are justified; a single item or the last line keeps the minimum gap.
+            // Full lines are justified; the last line keeps the columns of the lines above it
+            // (the minimum gap when it is the only one).
             qreal gap = minimumInteritemSpacing;
-            if (!last && line.size() > 1)
+            if (!last && line.size() > 1) {
                 gap = std::max(gap, (available - used) / qreal(line.size() - 1));
+                fullGap = gap;
+            } else if (last && fullGap) {
+                gap = *fullGap;
+            }
             Line placedLine{y, y + height, int(placed.items.size())};
             qreal x = left;
             for (const QSizeF &size : line) {

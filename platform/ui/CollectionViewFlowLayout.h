@@ -29,6 +29,8 @@ public:
     struct SectionInput {
         int itemCount = 0;
         std::function<QSizeF(int item)> sizeForItem;
+        // The section's header height when it differs from headerReferenceSize.
+        std::optional<qreal> headerHeight;
     };
 
     void prepare(qreal width, const std::vector<SectionInput> &sections);

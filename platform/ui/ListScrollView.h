@@ -40,6 +40,29 @@ protected:
     View *takeReusable(const QString &identifier);
     void putReusable(const QString &identifier, View *cell);
     void notifyListeners(ScrollEvent event);
+    // Passes a scroll event on to a table's or grid's delegate.
+    template <typename Delegate, typename Owner>
+    void forwardToDelegate(ScrollEvent event, Delegate *delegate, Owner &owner)
+    {
+        if (!delegate)
+            return;
+        switch (event) {
+        case ScrollEvent::DidScroll:
+            delegate->didScroll(owner);
+            break;
+        case ScrollEvent::WillBeginDragging:
+            delegate->willBeginDragging(owner);
+            break;
+        case ScrollEvent::DidEndDragging:
+            delegate->didEndDragging(owner, m_willDecelerate);
+            break;
+        case ScrollEvent::DidEndDecelerating:
+            delegate->didEndDecelerating(owner);
+            break;
+        case ScrollEvent::ContentSizeChanged:
+            break;
+        }
+    }
     virtual void scrollEvent(ScrollEvent event) {}
     void contentOffsetChanged() override;
     // The number of cells on screen, for cellCount().

@@ -363,29 +363,11 @@ void TableView::layoutSubviews()
 
 void TableView::scrollEvent(ScrollEvent event)
 {
-    TableViewDelegate *delegate = m_delegate.get();
-    switch (event) {
-    case ScrollEvent::DidScroll:
+    if (event == ScrollEvent::DidScroll)
         layoutVisible();
-        if (delegate)
-            delegate->didScroll(*this);
-        break;
-    case ScrollEvent::WillBeginDragging:
+    if (event == ScrollEvent::WillBeginDragging)
         hideDelete();
-        if (delegate)
-            delegate->willBeginDragging(*this);
-        break;
-    case ScrollEvent::DidEndDragging:
-        if (delegate)
-            delegate->didEndDragging(*this, dragEndedWithDeceleration());
-        break;
-    case ScrollEvent::DidEndDecelerating:
-        if (delegate)
-            delegate->didEndDecelerating(*this);
-        break;
-    case ScrollEvent::ContentSizeChanged:
-        break;
-    }
+    forwardToDelegate(event, m_delegate.get(), *this);
 }
 
 QRectF TableView::rectForRow(const IndexPath &path) const

@@ -17,8 +17,8 @@ TEST(CollectionViewLayout, FillsLinesAndJustifiesFullOnes)
     } cases[] = {
         {"three fit exactly", 320, {}, 7,
          {{0, 0, 100, 100}, {110, 0, 100, 100}, {220, 0, 100, 100}, {0, 110, 100, 100}}, 320},
-        {"spare width spreads", 340, {}, 4,
-         {{0, 0, 100, 100}, {120, 0, 100, 100}, {240, 0, 100, 100}, {0, 110, 100, 100}}, 210},
+        {"spare width spreads, the last line keeps the columns", 340, {}, 5,
+         {{0, 0, 100, 100}, {120, 0, 100, 100}, {240, 0, 100, 100}, {0, 110, 100, 100}, {120, 110, 100, 100}}, 210},
         {"insets narrow the line", 320, {5, 8, 5, 8}, 3,
          {{5, 8, 100, 100}, {215, 8, 100, 100}, {5, 118, 100, 100}}, 8 + 210 + 8},
         {"one item keeps the left edge", 320, {}, 1, {{0, 0, 100, 100}}, 100},
