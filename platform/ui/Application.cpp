@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -95,6 +96,27 @@ void Application::terminate()
     if (m_delegate)
         m_delegate->willTerminate();
     post(WillTerminateNotification);
+}
+
+void Application::followSystemState()
+{
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &Application::applySystemState, Qt::UniqueConnection);
+}
+
+void Application::applySystemState(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        becomeActive();
+        break;
+    case Qt::ApplicationInactive:
+        resignActive();
+        break;
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+        enterBackground();
+        break;
+    }
 }
 
 void Application::receiveMemoryWarning()

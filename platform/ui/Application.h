@@ -65,6 +65,10 @@ public:
     void becomeActive();
     void terminate();
     void receiveMemoryWarning();
+    // Follows the desktop's own application state from now on (for the app's start-up).
+    void followSystemState();
+    // One desktop state change: active, inactive, or hidden/suspended (background).
+    void applySystemState(Qt::ApplicationState state);
     bool handleOpenURL(const QUrl &url, const QString &sourceApplication = {});
     void receiveRemoteNotification(const QVariantMap &payload);
 

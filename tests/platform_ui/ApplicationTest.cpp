@@ -62,6 +62,34 @@ TEST(Application, LifecycleStepsReachTheDelegateAndObserversInAConsistentOrder)
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
 }
 
+TEST(Application, DesktopStatesMapOntoTheLifecycle)
+{
+    Application &app = Application::shared();
+    LoggingDelegate delegate;
+    app.finishLaunching();
+    app.becomeActive();
+    app.setDelegate(&delegate);
+    struct Case {
+        Qt::ApplicationState system;
+        ApplicationState expected;
+        QStringList heard;
+    };
+    const Case cases[] = {
+        {Qt::ApplicationInactive, ApplicationState::Inactive, {"resign"}},
+        {Qt::ApplicationActive, ApplicationState::Active, {"active"}},
+        {Qt::ApplicationHidden, ApplicationState::Background, {"resign", "background"}},
+        {Qt::ApplicationSuspended, ApplicationState::Background, {}},
+        {Qt::ApplicationActive, ApplicationState::Active, {"foreground", "active"}},
+    };
+    for (const Case &c : cases) {
+        delegate.log.clear();
+        app.applySystemState(c.system);
+        EXPECT_EQ(app.state(), c.expected) << int(c.system);
+        EXPECT_EQ(delegate.log, c.heard) << int(c.system);
+    }
+    app.setDelegate(nullptr);
+}
+
 TEST(Application, WindowsStackByLevelAndTheKeyWindowReturnsWhenAnOverlayGoes)
 {
     auto main = std::make_unique<Window>();
