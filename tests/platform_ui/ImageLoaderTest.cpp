@@ -1,0 +1,156 @@
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+
+#include "WebTestServer.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+QByteArray pngOf(const QColor &color, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ImageLoaderTest : public testsupport::SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        red = pngOf(Qt::red, 8);
+        blue = pngOf(Qt::blue, 12);
+        server.server.Get(R"(/(red|blue|slow)\.png)", [this](const httplib::Request &req, httplib::Response &res) {
+            ++server.hits;
+            if (req.matches[1] == "slow")
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const QByteArray &body = req.matches[1] == "blue" ? blue : red;
+            res.set_content(body.toStdString(), "image/png");
+        });
+        server.server.Get("/broken.png", [this](const httplib::Request &, httplib::Response &res) {
+            ++server.hits;
+            res.set_content("<html>not here</html>", "text/html");
+        });
+        server.server.Get("/missing.png", [](const httplib::Request &, httplib::Response &res) {
+            res.status = 404;
+            res.set_content(std::string(), "image/png");
+        });
+        server.start();
+        placeholder = Image(QImage(4, 4, QImage::Format_ARGB32));
+    }
+    QUrl url(const char *path) const { return QUrl(server.url(path)); }
+
+    QByteArray red, blue;
+    WebTestServer server;
+    Image placeholder;
+};
+
+} // namespace
+
+TEST_F(ImageLoaderTest, ShowsThePlaceholderThenThePictureAndCachesIt)
+{
+    ImageLoader loader;
+    ImageView first(QRectF(0, 0, 40, 40));
+    loader.setImage(&first, url("/red.png"), placeholder);
+    EXPECT_EQ(first.image().size(), QSizeF(4, 4));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first.image().size() == QSizeF(8, 8); }));
+    EXPECT_EQ(first.image().bitmap().pixelColor(2, 2), QColor(Qt::red));
+    const QString file = loader.cache().filePath(url("/red.png"));
+    EXPECT_TRUE(file.startsWith(Sandbox::caches() + QStringLiteral("/ImageCache/")));
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    // The next view gets it from memory, before setImage returns.
+    ImageView second(QRectF(0, 0, 40, 40));
+    loader.setImage(&second, url("/red.png"), placeholder);
+    EXPECT_EQ(second.image().size(), QSizeF(8, 8));
+
+    // A new loader (a new run) finds it on disk.
+    ImageLoader later;
+    ImageView third(QRectF(0, 0, 40, 40));
+    later.setImage(&third, url("/red.png"), placeholder);
+    ASSERT_TRUE(testsupport::waitFor([&] { return third.image().size() == QSizeF(8, 8); }));
+    EXPECT_EQ(server.hits, 1);
+}
+
+TEST_F(ImageLoaderTest, OneDownloadServesEveryoneWaitingAndReusedViewsKeepTheirLastAddress)
+{
+    ImageLoader loader;
+    ImageView a(QRectF(0, 0, 40, 40)), b(QRectF(0, 0, 40, 40)), reused(QRectF(0, 0, 40, 40));
+    Button button(QRectF(0, 0, 40, 40));
+    loader.setImage(&a, url("/slow.png"), placeholder);
+    loader.setImage(&b, url("/slow.png"), placeholder);
+    loader.setBackgroundImage(&button, url("/slow.png"), Control::Normal, placeholder);
+    // A cell scrolled off and filled for another row before its first picture came.
+    loader.setImage(&reused, url("/slow.png"), placeholder);
+    loader.setImage(&reused, url("/blue.png"), placeholder);
+    ASSERT_TRUE(testsupport::waitFor([&] { return loader.pendingCount() == 0; }));
+    testsupport::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(a.image().size(), QSizeF(8, 8));
+    EXPECT_EQ(b.image().size(), QSizeF(8, 8));
+    EXPECT_EQ(button.backgroundImage().size(), QSizeF(8, 8));
+    EXPECT_EQ(reused.image().size(), QSizeF(12, 12));
+    EXPECT_EQ(server.hits, 2);
+}
+
+TEST_F(ImageLoaderTest, FailuresKeepThePlaceholderAndCacheNothing)
+{
+    ImageLoader loader;
+    struct Case {
+        QUrl url;
+    } cases[] = {
+        {url("/broken.png")},
+        {url("/missing.png")},
+        {QUrl(QStringLiteral("http://127.0.0.1:1/red.png"))},
+        {QUrl::fromLocalFile(QStringLiteral("/etc/hostname"))},
+        {QUrl()},
+    };
+    for (const Case &c : cases) {
+        ImageView view(QRectF(0, 0, 40, 40));
+        bool done = false;
+        bool failed = false;
+        loader.setImage(&view, c.url, placeholder, [&](const Image &image, const QUrl &) {
+            done = true;
+            failed = image.isNull();
+        });
+        ASSERT_TRUE(testsupport::waitFor([&] { return done; })) << c.url.toString().toStdString();
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(view.image().size(), QSizeF(4, 4));
+        if (c.url.isValid())
+            EXPECT_FALSE(QFileInfo::exists(loader.cache().filePath(c.url)));
+    }
+}
+
+TEST_F(ImageLoaderTest, AMemoryWarningEmptiesBothCaches)
+{
+    ImageLoader loader;
+    ImageView view(QRectF(0, 0, 40, 40));
+    loader.setImage(&view, url("/blue.png"), placeholder);
+    ASSERT_TRUE(testsupport::waitFor([&] { return view.image().size() == QSizeF(12, 12); }));
+    ASSERT_EQ(loader.cache().memoryCount(), 1);
+    Application::shared().receiveMemoryWarning();
+    EXPECT_EQ(loader.cache().memoryCount(), 0);
+    EXPECT_FALSE(QDir(loader.cache().directory()).exists());
+    EXPECT_TRUE(loader.cachedImage(url("/blue.png")).isNull());
+
+    loader.setImage(&view, url("/blue.png"), placeholder);
+    ASSERT_TRUE(testsupport::waitFor([&] { return view.image().size() == QSizeF(12, 12); }));
+    EXPECT_EQ(server.hits, 2);
+}
