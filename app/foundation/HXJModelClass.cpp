@@ -26,7 +26,9 @@ HXJModelClass::HXJModelClass(const char *name, const HXJModelClass *superclass,
     , m_declared(resolve(declared))
 {
     m_table = mapPropertyInfosWithClass(this);
-    HXJModel::registerModelInfos(m_name, m_table);
+    // The base class itself has no table.
+    if (m_superclass)
+        HXJModel::registerModelInfos(m_name, m_table);
 }
 
 bool HXJModelClass::isKindOf(const HXJModelClass *other) const

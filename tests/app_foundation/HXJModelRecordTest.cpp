@@ -97,6 +97,9 @@ TEST(HXJModelRecord, AClassThatMapsNothingIsLeftAlone)
     HXJModel base;
     base.fillWithJsonDict(decodeJson(R"({"a": 1})"));
     EXPECT_TRUE(base.description().isEmpty());
+    EXPECT_FALSE(HXJModel::modelInfos().contains(QStringLiteral("HXJModel")));
+    ASSERT_TRUE(HXJModel::modelInfos().contains(QStringLiteral("KitEmpty")));
+    EXPECT_TRUE(HXJModel::modelInfos().value(QStringLiteral("KitEmpty")).isEmpty());
 }
 
 TEST(HXJModelRecord, ModelTableRecordsTheNestedClass)
