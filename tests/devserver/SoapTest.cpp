@@ -200,3 +200,34 @@ TEST_F(DevServerFixture, PasswordChangeNeedsTheOldPasswordAndTheCode)
     EXPECT_EQ(login("New2024go"), 200);
     EXPECT_NE(login("Sun2024go"), 200);
 }
+
+TEST_F(DevServerFixture, PraiseIsSetAndWithdrawnPerUser)
+{
+    const auto praise = [&](const char *creator, const char *type, const char *click) {
+        const auto result = soap(QStringLiteral("SOAP2"), QStringLiteral("PersonCenterService.asmx"),
+                                 QStringLiteral("ClickUpOperate"),
+                                 {{QStringLiteral("ProvinceCod"), QStringLiteral("11000000")},
+                                  {QStringLiteral("TransactionID"), QStringLiteral("A1B2")},
+                                  {QStringLiteral("FORGINID"), QStringLiteral("m-77")},
+                                  {QStringLiteral("Creater"), QLatin1String(creator)},
+                                  {QStringLiteral("ClassID"), QStringLiteral("61001")},
+                                  {QStringLiteral("Type"), QLatin1String(type)},
+                                  {QStringLiteral("ISClick"), QLatin1String(click)},
+                                  {QStringLiteral("StudentID"), QString()},
+                                  {QStringLiteral("UserType"), QStringLiteral("10")}});
+        EXPECT_TRUE(result);
+        return result ? soapResult(result->body, QStringLiteral("ClickUpOperate")).value(QStringLiteral("ResultCode")).toInt(-1)
+                      : -1;
+    };
+    EXPECT_EQ(praise("10001", "002", "0"), 0);
+    EXPECT_EQ(praise("10002", "002", "0"), 0);
+    EXPECT_EQ(server.store().praisers(QStringLiteral("002"), QStringLiteral("m-77")),
+              (QSet<QString>{QStringLiteral("10001"), QStringLiteral("10002")}));
+    EXPECT_EQ(praise("10001", "002", "1"), 0);
+    EXPECT_EQ(server.store().praisers(QStringLiteral("002"), QStringLiteral("m-77")), QSet<QString>{QStringLiteral("10002")});
+    EXPECT_TRUE(server.store().praisers(QStringLiteral("003"), QStringLiteral("m-77")).isEmpty());
+
+    EXPECT_NE(praise("55555", "002", "0"), 0);
+    EXPECT_NE(praise("10001", "004", "0"), 0);
+    EXPECT_NE(praise("10001", "002", "2"), 0);
+}

@@ -1,5 +1,7 @@
 #include "DevServerFixture.h"
 
+#include "platform/foundation/Config.h"
+
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -58,6 +60,22 @@ TEST_F(DevServerFixture, WritesTheEnvironmentFileAsKeyValueLines)
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         written.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
     EXPECT_EQ(written, server.environment());
+}
+
+TEST_F(DevServerFixture, AppliedEnvironmentPointsTheAppsConfigurationAtEveryService)
+{
+    const std::pair<platform::Server, const char *> servers[] = {
+        {platform::Server::Json, "JSON"},         {platform::Server::Json2, "JSON2"},
+        {platform::Server::JsonPlain, "JSON_PLAIN"}, {platform::Server::Soap, "SOAP"},
+        {platform::Server::Soap2, "SOAP2"},       {platform::Server::Resource, "RESOURCE"},
+        {platform::Server::Sms, "SMS"},           {platform::Server::AppStore, "APPSTORE"},
+        {platform::Server::Share, "SHARE"},       {platform::Server::Download, "DOWNLOAD"},
+    };
+    server.applyEnvironment();
+    for (const auto &[which, name] : servers)
+        EXPECT_EQ(platform::Config::baseUrl(which), server.baseUrl(QLatin1String(name))) << name;
+    for (const auto &[which, name] : servers)
+        qunsetenv(platform::Config::envName(which).toLatin1().constData());
 }
 
 TEST_F(DevServerFixture, StopClosesEveryPort)

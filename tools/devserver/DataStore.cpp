@@ -309,6 +309,22 @@ bool DataStore::consumeVerification(const QString &phone, const QString &code)
     return true;
 }
 
+void DataStore::setPraise(const QString &type, const QString &itemId, const QString &userId, bool on)
+{
+    std::lock_guard lock(m_mutex);
+    QSet<QString> &users = m_praise[type + QLatin1Char('/') + itemId];
+    if (on)
+        users.insert(bareUserId(userId));
+    else
+        users.remove(bareUserId(userId));
+}
+
+QSet<QString> DataStore::praisers(const QString &type, const QString &itemId) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_praise.value(type + QLatin1Char('/') + itemId);
+}
+
 void DataStore::recordSms(const QString &phone, const QString &text)
 {
     std::lock_guard lock(m_mutex);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +82,10 @@ public:
     static bool sameBytes(const QByteArray &a, const QByteArray &b);
     bool consumeVerification(const QString &phone, const QString &code);
 
+    // Praise of a class moment ("002") or an album post ("003"), by the praising user's id.
+    void setPraise(const QString &type, const QString &itemId, const QString &userId, bool on);
+    QSet<QString> praisers(const QString &type, const QString &itemId) const;
+
     void recordSms(const QString &phone, const QString &text);
     QString lastSmsText(const QString &phone) const;
     QString lastSmsCode(const QString &phone) const;
@@ -113,6 +118,7 @@ private:
     QJsonObject m_welcome;
     QHash<QString, Verification> m_verifications;  // phone -> last code
     QHash<QString, QString> m_lastSms;             // phone -> last text
+    QHash<QString, QSet<QString>> m_praise;        // "type/item" -> user ids
     int m_lastUserId = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "tools/devserver/ActivityRoutes.h"
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/PageRoutes.h"
+#include "tools/devserver/PraiseRoutes.h"
 #include "tools/devserver/Reply.h"
 #include "tools/devserver/SamplePictures.h"
 #include "tools/devserver/ServiceRoutes.h"
@@ -62,6 +63,7 @@ DevServer::DevServer(QString dataDir)
     ActivityRoutes::install(*this);
     UploadRoutes::install(*this);
     PageRoutes::install(*this);
+    PraiseRoutes::install(*this);
 }
 
 DevServer::~DevServer()
