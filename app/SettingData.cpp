@@ -2,6 +2,7 @@
 
 #include "app/foundation/CommonKit.h"
 #include "app/foundation/HXJModel.h"
+#include "app/foundation/StorageKit.h"
 #include "app/foundation/StringKit.h"
 #include "app/requests/SoapCall.h"
 #include "platform/foundation/Plist.h"
@@ -100,7 +101,7 @@ void SettingData::resetFields()
 
 QString SettingData::settingFilePath()
 {
-    return platform::Sandbox::caches() + QLatin1Char('/') + kSettingFolder + QLatin1Char('/') + kSettingFileName;
+    return StorageKit::cachePathWithDirectory(kSettingFolder, kSettingFileName);
 }
 
 void SettingData::loadProvinceTable()

@@ -1,5 +1,6 @@
 #include "app/requests/QXSendValidataCodeRequest.h"
 
+#include "app/foundation/BwkKit.h"
 #include "app/foundation/CommonKit.h"
 
 #include <QDateTime>
@@ -24,9 +25,8 @@ QString QXSendValidataCodeRequest::messageWithCode(const QString &code)
 
 void QXSendValidataCodeRequest::startRunJZ()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    setArgument(QStringLiteral("StreamingNo"), CommonKit::stringWithDate(now, QStringLiteral("yyyyMMddHHmmssSSS")));
-    setArgument(QStringLiteral("TimeStamp"), CommonKit::yyyyMMddHHmmssWithDate(now));
+    setArgument(QStringLiteral("StreamingNo"), BwkKit::tradeNo());
+    setArgument(QStringLiteral("TimeStamp"), CommonKit::yyyyMMddHHmmssWithDate(QDateTime::currentDateTime()));
     setArgument(QStringLiteral("PhoneNum"), phoneNumber);
     setArgument(QStringLiteral("Content"), messageWithCode(validataCode));
     // The gateway's account comes from build configuration and is never printed.

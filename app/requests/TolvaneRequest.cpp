@@ -21,11 +21,9 @@ void runBlock(const TolvaneRequest::Block &block, TolvaneRequest &request)
 
 TolvaneRequest::TolvaneRequest() = default;
 
-TolvaneRequest::~TolvaneRequest()
-{
-    if (m_http)
-        m_http->clearCallbacks();
-}
+// The HTTP request's callbacks are what keep a running request alive, so by the time this
+// runs they are gone or being destroyed; touching them here would re-enter their clean-up.
+TolvaneRequest::~TolvaneRequest() = default;
 
 void TolvaneRequest::startRun()
 {

@@ -1,6 +1,6 @@
 #include "app/requests/WQGetProvinceCodeRequest.h"
 
-#include "app/foundation/CommonKit.h"
+#include "app/foundation/BwkKit.h"
 #include "app/foundation/HXJModel.h"
 #include "app/requests/SoapCall.h"
 
@@ -16,7 +16,7 @@ WQGetProvinceCodeRequest::WQGetProvinceCodeRequest()
 void WQGetProvinceCodeRequest::startRun()
 {
     const SoapFields fields = {
-        {QStringLiteral("transactionID"), CommonKit::getUUIDNoSeparator()},
+        {QStringLiteral("transactionID"), BwkKit::getStreamingNo()},
         {QStringLiteral("loginName"), loginName},
         {QStringLiteral("userPwd"), userPwd},
     };

@@ -1,7 +1,7 @@
 #include "app/requests/WQPraiseRequest.h"
 
 #include "app/SettingData.h"
-#include "app/foundation/CommonKit.h"
+#include "app/foundation/BwkKit.h"
 #include "app/foundation/HXJModel.h"
 #include "app/requests/SoapCall.h"
 
@@ -16,7 +16,7 @@ WQPraiseRequest::WQPraiseRequest()
 
 QString WQPraiseRequest::getStreamingNo()
 {
-    return CommonKit::getUUIDNoSeparator();
+    return BwkKit::getStreamingNo();
 }
 
 void WQPraiseRequest::startRun()

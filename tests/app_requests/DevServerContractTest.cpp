@@ -1,0 +1,93 @@
+// The shared requests against the devserver: what the app sends is what its stand-in
+// servers accept, and what they answer the requests read.
+#include "support/TestSupport.h"
+
+#include "app/SettingData.h"
+#include "app/requests/CheckAppStoreVersionRequest.h"
+#include "app/requests/GetActivityInfoListRequest.h"
+#include "app/requests/QXSendValidataCodeRequest.h"
+#include "app/requests/UserAuthByLoginNameRequest.h"
+#include "app/requests/WQGetProvinceCodeRequest.h"
+#include "platform/net/HttpQueue.h"
+#include "tools/devserver/DevServer.h"
+
+namespace {
+
+template <class R>
+bool finishes(const std::shared_ptr<R> &request)
+{
+    auto result = std::make_shared<int>(-1);
+    request->setFinishBlock([result](TolvaneRequest &) { *result = 1; });
+    request->setFailedBlock([result](TolvaneRequest &) { *result = 0; });
+    request->startRun();
+    testsupport::waitFor([&] { return *result >= 0; });
+    return *result == 1;
+}
+
+} // namespace
+
+class DevServerContractTest : public testsupport::SandboxTest {
+protected:
+    // Starting the devserver takes seconds; one serves the whole suite.
+    static inline std::unique_ptr<devserver::DevServer> s_server;
+    devserver::DevServer &server = *s_server;
+
+    static void SetUpTestSuite()
+    {
+        s_server = std::make_unique<devserver::DevServer>();
+        s_server->setLog([](const QString &) {});
+        if (!s_server->start())
+            FAIL() << s_server->errorString().toStdString();
+    }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        ASSERT_TRUE(server.isRunning());
+        server.applyEnvironment();
+        SettingData::sharedSettingData().reloadFromFile();
+    }
+    void TearDown() override
+    {
+        platform::HttpQueue::shared().cancelAll();
+        for (const QString &name : devserver::DevServer::serviceNames())
+            qunsetenv(("BRIGHTWICK_URL_" + name.toUtf8()).constData());
+        SandboxTest::TearDown();
+    }
+};
+
+TEST_F(DevServerContractTest, AccountProvinceByJsonAndBySoapAgree)
+{
+    const auto accounts = server.sampleAccounts();
+    ASSERT_FALSE(accounts.isEmpty());
+    const auto &account = accounts.first();
+
+    auto soap = WQGetProvinceCodeRequest::initRequest();
+    soap->loginName = account.loginName;
+    soap->userPwd = account.password;
+    soap->startRun();
+    ASSERT_FALSE(soap->provinceCode.isEmpty());
+
+    auto json = UserAuthByLoginNameRequest::initRequest();
+    json->loginName = account.loginName;
+    ASSERT_TRUE(finishes(json));
+    EXPECT_EQ(json->provideCodeStr, soap->provinceCode);
+}
+
+TEST_F(DevServerContractTest, TheGatewayDeliversTheCodeTheRequestKept)
+{
+    auto request = QXSendValidataCodeRequest::initRequest();
+    request->phoneNumber = QStringLiteral("13912345678");
+    ASSERT_TRUE(finishes(request)) << request->ResultMsg().toStdString();
+    EXPECT_EQ(server.lastSmsCode(QStringLiteral("13912345678")), request->validataCode);
+}
+
+TEST_F(DevServerContractTest, GuestActivitiesAndStoreVersionAreRead)
+{
+    auto activities = GetActivityInfoListRequest::initRequest();
+    EXPECT_TRUE(finishes(activities));
+    auto store = CheckAppStoreVersionRequest::initRequest();
+    ASSERT_TRUE(finishes(store));
+    EXPECT_FALSE(store->xinVersionStr.isEmpty());
+}
