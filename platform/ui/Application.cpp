@@ -20,6 +20,7 @@ const QString Application::WillEnterForegroundNotification = QStringLiteral("App
 const QString Application::DidBecomeActiveNotification = QStringLiteral("ApplicationDidBecomeActiveNotification");
 const QString Application::WillTerminateNotification = QStringLiteral("ApplicationWillTerminateNotification");
 const QString Application::DidReceiveMemoryWarningNotification = QStringLiteral("ApplicationDidReceiveMemoryWarningNotification");
+const QString Application::DidChangeStatusBarFrameNotification = QStringLiteral("ApplicationDidChangeStatusBarFrameNotification");
 
 Application &Application::shared()
 {
@@ -139,8 +140,11 @@ void Application::receiveRemoteNotification(const QVariantMap &payload)
 
 void Application::setStatusBarHidden(bool hidden, bool)
 {
+    const bool changed = hidden != m_statusBarHidden;
     m_statusBarHidden = hidden;
     restack();
+    if (changed)
+        post(DidChangeStatusBarFrameNotification);
 }
 
 void Application::setStatusBarStyle(StatusBarStyle style, bool)

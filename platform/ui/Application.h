@@ -50,6 +50,8 @@ public:
     static const QString DidBecomeActiveNotification;
     static const QString WillTerminateNotification;
     static const QString DidReceiveMemoryWarningNotification;
+    // Posted when the status bar comes or goes (its height changes).
+    static const QString DidChangeStatusBarFrameNotification;
 
     void setDelegate(ApplicationDelegate *delegate) { m_delegate = delegate; }
     ApplicationDelegate *delegate() const { return m_delegate; }

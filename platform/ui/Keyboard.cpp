@@ -106,7 +106,8 @@ void Keyboard::show()
         return;
     if (!m_window) {
         m_window = new Window(hiddenFrame());
-        m_window->setWindowLevel(WindowLevel::Normal + 1);
+        // Above the app's overlay windows (they sit a few levels over the status bar), below alerts.
+        m_window->setWindowLevel(WindowLevel::StatusBar + 100);
         auto *panel = new KeyboardPanel;
         panel->setFrame(QRectF(0, 0, hiddenFrame().width(), kHeight));
         panel->onReturn = [this] { pressReturn(); };

@@ -1,6 +1,8 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
@@ -50,6 +52,9 @@ void NavigationController::loadView()
     view->addSubview(m_content);
     m_bar = new NavigationBar;
     view->addSubview(m_bar);
+    // The bar grows and shrinks with the status bar above it.
+    NotificationCenter::defaultCenter().addObserver(this, Application::DidChangeStatusBarFrameNotification,
+                                                    [this](const Notification &) { layoutContent(); });
     setView(view);
     if (ViewController *top = topViewController())
         m_content->addSubview(top->view());
@@ -61,13 +66,6 @@ NavigationBar *NavigationController::navigationBar()
 {
     view();
     return m_bar;
-}
-
-void NavigationController::viewWillAppear(bool animated)
-{
-    ViewController::viewWillAppear(animated);
-    // The status bar may have come or gone while this screen was away.
-    layoutContent();
 }
 
 void NavigationController::layoutContent()

@@ -36,7 +36,6 @@ public:
 
 protected:
     void loadView() override;
-    void viewWillAppear(bool animated) override;
 
 private:
     void transition(ViewController *from, ViewController *to, bool push, bool animated,

@@ -133,9 +133,10 @@ TEST_F(ScreenTest, NavigationBarSitsUnderTheStatusBarAndShowsTheTopScreensItem)
     EXPECT_EQ(bar->shownTitle(), QStringLiteral("首页"));
 
     Application::shared().setStatusBarHidden(true);
-    nav->setNavigationBarHidden(false);
     EXPECT_EQ(bar->frame().height(), 44);
+    EXPECT_EQ(root->view()->frame(), QRectF(0, 0, 320, 524)) << "the content follows the shorter bar";
     Application::shared().setStatusBarHidden(false);
+    EXPECT_EQ(bar->frame().height(), 64);
     nav->setNavigationBarHidden(true);
     EXPECT_TRUE(bar->hidden());
     EXPECT_EQ(root->view()->frame(), QRectF(0, 0, 320, 568));
