@@ -172,6 +172,8 @@ void HttpRequest::setOwner(QObject *owner)
         m_ownerWatch = connect(owner, &QObject::destroyed, this, [this] {
             if (isEnded())
                 return;
+            const auto self = shared_from_this();
+            const Callback dropped = std::move(m_cancelled);
             m_cancelled = nullptr;
             clearCallbacksAndCancel();
         });
@@ -187,10 +189,14 @@ QString HttpRequest::temporaryFileDownloadPath() const
 
 void HttpRequest::clearCallbacks()
 {
-    m_started = nullptr;
-    m_finished = nullptr;
-    m_failed = nullptr;
-    m_cancelled = nullptr;
+    // The callbacks die only once every member is cleared and this request is held: what
+    // they capture may reach back into this request (or release it) as it is destroyed.
+    const auto self = weak_from_this().lock();
+    const Callback started = std::move(m_started), finished = std::move(m_finished),
+                   failed = std::move(m_failed), cancelled = std::move(m_cancelled);
+    const ProgressCallback bytesReceived = std::move(m_bytesReceived);
+    const LengthCallback totalLength = std::move(m_totalLength);
+    m_started = m_finished = m_failed = m_cancelled = nullptr;
     m_bytesReceived = nullptr;
     m_totalLength = nullptr;
 }

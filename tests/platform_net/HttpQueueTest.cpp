@@ -69,6 +69,41 @@ TEST_F(HttpQueueTest, DestroyedOwnerCancelsItsRequestsQuietly)
     EXPECT_EQ(HttpQueue::shared().operationCount(), 0);
 }
 
+// A caller's object that the request's callbacks keep alive, and that holds the request
+// and clears its callbacks when it goes (as a request class wrapping this one does).
+struct CallbackOwner {
+    platform::HttpRequestPtr request;
+    ~CallbackOwner()
+    {
+        if (request)
+            request->clearCallbacks();
+    }
+};
+
+TEST_F(HttpQueueTest, CallbacksMayHoldWhatHoldsTheRequest)
+{
+    server.on("GET", "/slow", FakeReply::text("done").withDelay(300ms));
+    for (const bool destroyOwner : {true, false}) {
+        auto screen = std::make_unique<QObject>();
+        std::weak_ptr<HttpRequest> watch;
+        {
+            auto r = HttpRequest::create(QUrl(server.url("/slow")));
+            r->setOwner(screen.get());
+            auto holder = std::make_shared<CallbackOwner>();
+            holder->request = r;
+            r->setFinishedCallback([holder](HttpRequest &) {});
+            r->setCancelledCallback([holder](HttpRequest &) {});
+            r->startAsynchronous();
+            watch = r;
+        }
+        if (destroyOwner)
+            screen.reset();
+        else
+            watch.lock()->clearCallbacks();
+        ASSERT_TRUE(testsupport::waitFor([&] { return watch.expired(); }, 2000ms)) << destroyOwner;
+    }
+}
+
 TEST_F(HttpQueueTest, CancelReportsFailureOnceAndOnlyOnce)
 {
     server.on("GET", "/slow", FakeReply::text("done").withDelay(300ms));
