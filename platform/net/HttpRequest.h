@@ -36,13 +36,16 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 //
 // Every callback runs on the main thread. An HTTP reply of any status ends in the
 // finished callback (statusCode() says what the server answered); the failed callback is
-// for transport failures, time-outs and cancel(). Time-out: the request fails when no
-// data moves for timeout() milliseconds (10 s unless set).
+// for transport failures (a reply shorter than its Content-Length among them), time-outs
+// and cancel(), and leaves the request in State::Failed with error() saying why.
+// Time-out: the request fails when no data moves for timeout() milliseconds (10 s unless
+// set).
 //
 // Download to a file: with a destination path the reply body is written to a temporary
 // file (destination + ".download" unless set) and moved to the destination when the
 // reply is complete. With resume allowed, an existing temporary file is continued with
-// a Range request; a server that answers 200 instead of 206 starts the file over. A
+// a Range request; a server that answers 200 instead of 206 starts the file over. An
+// error status (404, ...) leaves both files alone and its page in responseData(). A
 // download into a temporary file that another running request writes fails at once.
 class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequest> {
     Q_OBJECT
