@@ -174,6 +174,9 @@ void DevServer::configure(Service &service)
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
     server.set_payload_max_length(kMaxBodyBytes);
+    // stop() waits for each idle kept-alive connection to time out; clients that keep
+    // connections (the app's network stack does) would hold it for the default 5 s.
+    server.set_keep_alive_timeout(1);
     server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server.set_pre_routing_handler([table](const httplib::Request &req, httplib::Response &) {
         // Hands a raw-body route its multipart body unparsed: the request is ours until
