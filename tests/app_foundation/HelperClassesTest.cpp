@@ -11,6 +11,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UrlOpener.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
@@ -53,6 +54,8 @@ protected:
     {
         platform::Device::reset();
         platform::ProgressHUD::dismiss();
+        // Leave no fade running into the next test or the end of the run.
+        testsupport::waitFor([] { return !platform::ProgressHUD::isVisible() && platform::Animation::runningCount() == 0; });
         platform::UrlOpener::clearRecorded();
         SandboxTest::TearDown();
     }
@@ -167,7 +170,8 @@ TEST(UICustomAlertView, ShowsOnTheNextTurnWithTheDelegateInPlace)
         return !alerts.isEmpty() && alerts.last()->message() == QStringLiteral("from a worker");
     }));
     platform::AlertView::visibleAlerts().last()->dismissWithClickedButtonIndex(0, false);
-    testsupport::spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(testsupport::waitFor(
+        [] { return platform::AlertView::visibleAlerts().isEmpty() && platform::Animation::runningCount() == 0; }));
 }
 
 TEST(UITouchView, HighlightsTheWholeTree)
