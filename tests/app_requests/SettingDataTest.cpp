@@ -4,6 +4,7 @@
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/services/PushSdk.h"
+#include "platform/ui/AlertView.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,24 @@ TEST_F(SettingDataTest, ProvinceSwitchFollowsTheStoredProvinces)
                   c.switched ? QString(jsonUrl).replace(soap, toSecond) : jsonUrl);
         EXPECT_EQ(CommonKit::isGSProvinceCodeToJavaUrlStr(QStringLiteral("http://elsewhere/x")), QStringLiteral("http://elsewhere/x"));
     }
+}
+
+TEST_F(SettingDataTest, OnlySelfRegisteredUsersAreToldWhomToAsk)
+{
+    data.systemUserRole = 1;
+    data.systemUserRoleNetLogin();
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());
+
+    data.systemUserRole = 2;
+    data.systemUserRoleNetLogin();
+    const auto alerts = platform::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first()->title().startsWith(QStringLiteral("亲，暂无数据！详情请咨询")));
+    EXPECT_TRUE(alerts.first()->title().endsWith(QLatin1Char('!')));
+    EXPECT_TRUE(alerts.first()->message().isEmpty());
+    EXPECT_EQ(alerts.first()->buttonTitles(), QStringList{QStringLiteral("我知道了")});
+    alerts.first()->clickButtonAtIndex(0);
+    EXPECT_TRUE(testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); }));
 }
 
 TEST_F(SettingDataTest, UnreadCountsByType)

@@ -167,6 +167,14 @@ TEST_F(SoapRequestTest, ProvinceQueryIsSynchronousOnTheFirstSoapHost)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(fields[0].second).hasMatch());
     EXPECT_EQ(fields[1], qMakePair(QStringLiteral("loginName"), QStringLiteral("a&amp;b")));
     EXPECT_EQ(fields[2], qMakePair(QStringLiteral("userPwd"), QStringLiteral("p&lt;w&gt;d")));
+
+    // Markup and Chinese inside the result's text survive to the request's result.
+    first.on("POST", "/UserInterface.asmx",
+             FakeReply::xml(soapReply("getProvinceCode",
+                                      R"({"ResultCode":0,"ProvinceCode":"&lt;请选择省份&gt; &amp; &lt;/getProvinceCodeResult&gt;"})")));
+    auto unknown = WQGetProvinceCodeRequest::initRequest();
+    unknown->startRun();
+    EXPECT_EQ(unknown->provinceCode, QStringLiteral("<请选择省份> & </getProvinceCodeResult>"));
 }
 
 TEST_F(SoapRequestTest, ProvinceQueryFailsOnEveryUnusableReply)
