@@ -1,11 +1,11 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UrlOpener.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBarView.h"
 #include "platform/ui/Window.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -28,10 +28,7 @@ Application &Application::shared()
     return *app;
 }
 
-Application::Application()
-{
-    m_opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-}
+Application::Application() = default;
 
 void Application::post(const QString &name)
 {
@@ -179,11 +176,14 @@ void Application::applyInteractionBlock()
     blocker->raise();
 }
 
+bool Application::canOpenURL(const QUrl &url)
+{
+    return UrlOpener::canOpenURL(url);
+}
+
 bool Application::openURL(const QUrl &url)
 {
-    if (!url.isValid() || url.isEmpty())
-        return false;
-    return m_opener ? m_opener(url) : false;
+    return UrlOpener::openURL(url);
 }
 
 QList<Window *> Application::windows() const

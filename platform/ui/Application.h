@@ -5,7 +5,6 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <functional>
 #include <vector>
 
 namespace platform {
@@ -92,9 +91,10 @@ public:
     void endIgnoringInteractionEvents();
     bool isIgnoringInteractionEvents() const { return m_ignoring > 0; }
 
-    // Opens a URL with the system; tests replace the opener to see what would open.
+    // Opens a web, tel:, sms: or mailto: address with the system; anything else is refused
+    // (platform::UrlOpener, which also records instead of opening in tests).
     bool openURL(const QUrl &url);
-    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_opener = std::move(opener); }
+    static bool canOpenURL(const QUrl &url);
 
     // Windows, back to front.
     QList<Window *> windows() const;
@@ -119,7 +119,6 @@ private:
     StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
     bool m_networkActivity = false;
     int m_ignoring = 0;
-    std::function<bool(const QUrl &)> m_opener;
     std::vector<Window *> m_windows;
     QPointer<Window> m_keyWindow;
     QPointer<StatusBarView> m_statusBar;

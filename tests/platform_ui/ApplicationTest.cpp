@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UrlOpener.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchSimulator.h"
@@ -146,14 +147,12 @@ TEST(Application, StatusBarStateAndIgnoredTouches)
     EXPECT_EQ(taps, 1);
 }
 
-TEST(Application, OpenURLGoesThroughTheOpenerAndRefusesEmptyAddresses)
+TEST(Application, OpenURLHandsOnlyWebCallsAndMessagesToTheSystem)
 {
-    QList<QUrl> opened;
-    Application::shared().setUrlOpener([&](const QUrl &url) {
-        opened << url;
-        return true;
-    });
-    EXPECT_TRUE(Application::shared().openURL(QUrl(QStringLiteral("tel:10086"))));
-    EXPECT_FALSE(Application::shared().openURL(QUrl()));
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("tel:10086"))}));
+    UrlOpener::setRecording(true);
+    UrlOpener::clearRecorded();
+    EXPECT_TRUE(Application::shared().openURL(QUrl(QStringLiteral("https://example.com/activity?id=1"))));
+    EXPECT_FALSE(Application::shared().openURL(QUrl(QStringLiteral("file:///etc/passwd"))));
+    EXPECT_EQ(UrlOpener::recorded(), (QList<QUrl>{QUrl(QStringLiteral("https://example.com/activity?id=1"))}));
+    UrlOpener::clearRecorded();
 }
