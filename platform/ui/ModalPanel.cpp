@@ -1,9 +1,7 @@
 #include "platform/ui/ModalPanel.h"
 
 #include "platform/ui/Animation.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/PanelCloseButton.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/ViewController.h"
@@ -32,15 +30,8 @@ ModalPanel::ModalPanel()
     setBackgroundColor(QColor(0, 0, 0, 128));
     m_window->addSubview(this);
 
-    m_close = new Button();
+    m_close = new PanelCloseButton(kCloseSize);
     m_close->setObjectName(QStringLiteral("modalPanelClose"));
-    m_close->setTitle(QStringLiteral("×"));
-    m_close->setTitleFont(Font::boldSystem(22));
-    m_close->setTitleColor(Qt::white);
-    m_close->setBackgroundColor(Color::white(0.1));
-    m_close->setCornerRadius(kCloseSize / 2);
-    m_close->setBorderWidth(2);
-    m_close->setBorderColor(Qt::white);
     m_close->addTarget(Control::Event::TouchUpInside, [this](Control *) { hide(true); });
     addSubview(m_close);
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ModalPanelTitleBar.h"
+#include "platform/ui/PanelCloseButton.h"
 #include "platform/ui/UiTrace.h"
 
 #include <QPointer>
@@ -18,7 +19,7 @@ constexpr qreal kCloseSize = 30;
 
 TitledModalPanel::TitledModalPanel(const QRectF &frame, const QString &title, QWidget *parent)
     : View(frame, parent), m_box(new View()), m_titleBar(new ModalPanelTitleBar()), m_header(new Label()),
-      m_content(new View()), m_close(new Button())
+      m_content(new View()), m_close(new PanelCloseButton(kCloseSize))
 {
     setBackgroundColor(QColor(0, 0, 0, 102));
     m_box->setBackgroundColor(Qt::white);
@@ -36,13 +37,6 @@ TitledModalPanel::TitledModalPanel(const QRectF &frame, const QString &title, QW
     m_box->addSubview(m_content);
 
     m_close->setObjectName(QStringLiteral("titledModalPanelClose"));
-    m_close->setTitle(QStringLiteral("×"));
-    m_close->setTitleFont(Font::boldSystem(20));
-    m_close->setTitleColor(Qt::white);
-    m_close->setBackgroundColor(Color::white(0.1));
-    m_close->setCornerRadius(kCloseSize / 2);
-    m_close->setBorderWidth(2);
-    m_close->setBorderColor(Qt::white);
     m_close->addTarget(Control::Event::TouchUpInside, [this](Control *) { hide(true); });
     addSubview(m_close);
     layoutSubviews();
