@@ -36,6 +36,12 @@ ViewController::~ViewController()
         child->m_parentController = nullptr;
     if (m_presenting && m_presenting->m_presented == this)
         m_presenting->m_presented = nullptr;
+    // Going while presented, or taking what it presented along: what that covered shows again.
+    ViewController *covering = m_presenting ? this : m_presented.data();
+    if (covering && covering->m_covered && covering->m_covered != this && covering->m_covered->m_view) {
+        View *covered = covering->m_covered->m_view;
+        covered->QWidget::setVisible(!covered->hidden());
+    }
     delete m_view.data();
 }
 

@@ -226,6 +226,21 @@ TEST_F(ScreenTest, PresentationCoversTheWindowAndDismissalBringsThePresenterBack
     EXPECT_TRUE(nav->view()->isVisibleOnScreen());
 }
 
+TEST_F(ScreenTest, AScreenThatGoesWithWhatItPresentedLeavesTheWindowShowingTheRest)
+{
+    auto *nav = new NavigationController(screen("a"));
+    window->setRootViewController(nav);
+    QPointer<ViewController> b = screen("b");
+    nav->pushViewController(b, false);
+    QPointer<ViewController> modal = screen("modal");
+    b->presentViewController(modal, false);
+    EXPECT_FALSE(nav->view()->isVisibleOnScreen());
+    delete b.data();
+    EXPECT_TRUE(modal.isNull());
+    EXPECT_TRUE(nav->view()->isVisibleOnScreen());
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
 TEST_F(ScreenTest, PresentingTwiceOrFromAScreenOutsideAWindowChangesNothing)
 {
     RecordingController *root = screen("root");
