@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ui/ImagePicker.h"
+
+namespace platform {
+
+// The camera: an image picker on the camera source, behind the camera permission. The
+// desktop grants it; tests set what the person answered.
+class CameraPicker : public ImagePicker {
+    Q_OBJECT
+public:
+    enum class Authorization { NotDetermined, Restricted, Denied, Authorized };
+
+    explicit CameraPicker(QObject *parent = nullptr);
+
+    static Authorization authorizationStatus();
+    static void setAuthorizationStatus(Authorization status);
+    static bool isAuthorized() { return authorizationStatus() == Authorization::Authorized; }
+};
+
+} // namespace platform
