@@ -6,6 +6,7 @@
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -129,6 +130,8 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
                                       const QList<ViewController *> &removed)
 {
     refreshBar();
+    if (TabBarController *tabs = tabBarController())
+        tabs->layoutContent();
     if (!isViewLoaded() || from == to) {
         release(removed);
         return;

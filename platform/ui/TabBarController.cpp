@@ -1,6 +1,7 @@
 #include "platform/ui/TabBarController.h"
 
 #include "platform/ui/ContainerView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
@@ -59,8 +60,16 @@ void TabBarController::layoutContent()
     if (!m_content)
         return;
     const QRectF bounds = view()->bounds();
+    // A screen pushed in a tab's navigation may ask for the whole height.
+    bool barHidden = false;
+    if (auto *nav = qobject_cast<NavigationController *>(selectedViewController())) {
+        for (ViewController *c : nav->viewControllers())
+            barHidden = barHidden || (c != nav->viewControllers().first() && c->hidesBottomBarWhenPushed());
+    }
+    m_tabBar->setHidden(barHidden);
+    const qreal barHeight = barHidden ? 0 : TabBar::kHeight;
     m_tabBar->setFrame(QRectF(0, bounds.height() - TabBar::kHeight, bounds.width(), TabBar::kHeight));
-    m_content->setFrame(QRectF(0, 0, bounds.width(), bounds.height() - TabBar::kHeight));
+    m_content->setFrame(QRectF(0, 0, bounds.width(), bounds.height() - barHeight));
     for (View *child : m_content->subviews())
         child->setFrame(m_content->bounds());
 }
@@ -147,6 +156,7 @@ void TabBarController::showSelected(ViewController *from)
     }
     if (from && from->isViewLoaded())
         from->view()->removeFromSuperview();
+    layoutContent();
     if (onScreen && from)
         from->endAppearanceTransition();
     if (onScreen && to)

@@ -32,6 +32,9 @@ public:
     void setDidSelect(std::function<void(ViewController *)> hook) { m_didSelect = std::move(hook); }
 
     TabBar *tabBar();
+    // Lays the tabs out again: the bar hides while the selected tab's navigation shows a
+    // screen pushed with hidesBottomBarWhenPushed (navigation controllers call it).
+    void layoutContent();
     // What a tap on tab `index` does: ask, then select.
     void tapTab(int index);
 
@@ -39,7 +42,6 @@ protected:
     void loadView() override;
 
 private:
-    void layoutContent();
     void showSelected(ViewController *from);
 
     QList<QPointer<ViewController>> m_tabs;

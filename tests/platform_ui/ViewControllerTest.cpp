@@ -177,6 +177,25 @@ TEST_F(ScreenTest, TabTapsAskTheShouldSelectHookWhileCodeSelectsDirectly)
     EXPECT_EQ(a->view()->frame(), QRectF(0, 0, 320, 568 - 49));
 }
 
+TEST_F(ScreenTest, AScreenPushedInATabMayHideTheTabBar)
+{
+    auto *tabs = new TabBarController;
+    auto *nav = new NavigationController(screen("list"));
+    tabs->setViewControllers({nav, screen("other")});
+    window->setRootViewController(tabs);
+    EXPECT_EQ(nav->view()->frame().height(), 568 - 49);
+    auto *detail = screen("detail");
+    detail->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(detail, false);
+    EXPECT_TRUE(tabs->tabBar()->hidden());
+    EXPECT_EQ(nav->view()->frame().height(), 568);
+    nav->pushViewController(screen("deeper"), false);
+    EXPECT_TRUE(tabs->tabBar()->hidden()) << "screens above it keep the bar away";
+    nav->popToRootViewController(false);
+    EXPECT_FALSE(tabs->tabBar()->hidden());
+    EXPECT_EQ(nav->view()->frame().height(), 568 - 49);
+}
+
 TEST_F(ScreenTest, ReinstallingTabsKeepsScreensTheOwnerHoldsAndReleasesAdoptedOnes)
 {
     QObject owner;
