@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 using testsupport::SandboxTest;
@@ -146,6 +149,34 @@ TEST_F(StorageKitTest, ASecondClearingStopsTheFirstAndReports)
     testsupport::spin(std::chrono::milliseconds(600));
     EXPECT_FALSE(ran);
     EXPECT_FALSE(kit.isClearing());
+}
+
+
+TEST_F(StorageKitTest, ConsoleOutputCanBeSentToTheDocumentsFolder)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            StorageKit::redirectNSLogToDocumentFolder();
+            std::fputs("kits-out-marker\n", stdout);
+            std::fputs("kits-err-marker\n", stderr);
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const auto contentsOf = [](const QString &folder) {
+        QByteArray all;
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
+            QFile f(file.filePath());
+            if (f.open(QIODevice::ReadOnly))
+                all += f.readAll();
+        }
+        return all;
+    };
+    EXPECT_TRUE(contentsOf(StorageKit::ioLogPath()).contains("kits-out-marker"));
+    EXPECT_TRUE(contentsOf(StorageKit::ioLogErrorPath()).contains("kits-err-marker"));
+    EXPECT_FALSE(contentsOf(StorageKit::ioLogPath()).contains("kits-err-marker"));
 }
 
 } // namespace
