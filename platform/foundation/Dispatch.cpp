@@ -51,10 +51,8 @@ void Dispatch::main(std::function<void()> work)
 
 void Dispatch::main(QObject *context, std::function<void()> work)
 {
-    if (!context) {
-        main(std::move(work));
+    if (!context)
         return;
-    }
     main([guard = QPointer<QObject>(context), work = std::move(work)] {
         if (guard)
             work();
@@ -70,16 +68,21 @@ void Dispatch::background(std::function<void()> work, Priority priority)
 
 void Dispatch::after(int ms, QObject *context, std::function<void()> work)
 {
+    if (!context)
+        return;
+    after(ms, [guard = QPointer<QObject>(context), work = std::move(work)] {
+        if (guard)
+            work();
+    });
+}
+
+void Dispatch::after(int ms, std::function<void()> work)
+{
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || !work)
         return;
-    auto fire = [guarded = context != nullptr, guard = QPointer<QObject>(context), work = std::move(work)] {
-        if (guarded && !guard)
-            return;
-        work();
-    };
-    auto arm = [ms, fire = std::move(fire)]() mutable {
-        QTimer::singleShot(qMax(0, ms), Qt::PreciseTimer, QCoreApplication::instance(), std::move(fire));
+    auto arm = [ms, work = std::move(work)]() mutable {
+        QTimer::singleShot(qMax(0, ms), Qt::PreciseTimer, QCoreApplication::instance(), std::move(work));
     };
     // Timers belong to the thread that starts them; start this one on the main thread.
     if (isMainThread())

@@ -14,13 +14,16 @@ public:
 
     // Queues `work` on the main thread (always later, even when called there).
     static void main(std::function<void()> work);
-    // As above, dropped when `context` is destroyed before the call runs.
+    // As above, dropped when `context` is destroyed before the call runs. A null context
+    // counts as destroyed: callers hand in a QPointer that may already be empty.
     static void main(QObject *context, std::function<void()> work);
     // Runs `work` on a pool thread; higher priorities start first when the pool is busy.
     static void background(std::function<void()> work, Priority priority = Priority::Default);
-    // Runs `work` on the main thread after `ms` milliseconds, unless a non-null
-    // `context` has been destroyed by then.
+    // Runs `work` on the main thread after `ms` milliseconds, unless `context` has been
+    // destroyed by then (a null context counts as destroyed, as for main()).
     static void after(int ms, QObject *context, std::function<void()> work);
+    // Runs `work` on the main thread after `ms` milliseconds, tied to nothing.
+    static void after(int ms, std::function<void()> work);
 
     static bool isMainThread();
 };

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QPointer>
 #include <QSemaphore>
 #include <QThread>
 
@@ -56,6 +57,10 @@ TEST(DispatchTest, WorkForADestroyedContextIsDropped)
     Dispatch::main(context.get(), [&] { ++runs; });
     Dispatch::after(0, context.get(), [&] { ++runs; });
     context.reset();
+    // A guard that is already empty when the work is handed over drops it too.
+    const QPointer<QObject> gone;
+    Dispatch::main(gone, [&] { ++runs; });
+    Dispatch::after(0, gone, [&] { ++runs; });
     QObject alive;
     bool ran = false;
     Dispatch::after(1, &alive, [&] { ran = true; });
@@ -68,9 +73,9 @@ TEST(DispatchTest, DelayedWorkRunsOnTheMainThreadByDelay)
 {
     QStringList order;
     QThread *thread = nullptr;
-    Dispatch::after(60, nullptr, [&] { order << QStringLiteral("late"); });
+    Dispatch::after(60, [&] { order << QStringLiteral("late"); });
     std::thread([&] {
-        Dispatch::after(5, nullptr, [&] {
+        Dispatch::after(5, [&] {
             thread = QThread::currentThread();
             order << QStringLiteral("early");
         });
