@@ -1,0 +1,96 @@
+#pragma once
+
+// The account screens on a window of their own, every server on loopback fakes (see
+// RequestFixture), a keychain that lives in memory, and helpers to read what the HUD says
+// and to build the user service's SOAP replies.
+
+#include "app_requests/RequestFixture.h"
+
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/MemoryKeychainBackend.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QRegularExpression>
+#include <QPointer>
+
+#include <memory>
+
+class AccountScreenFixture : public RequestFixture {
+protected:
+    std::unique_ptr<platform::Window> window;
+    QPointer<platform::NavigationController> nav;
+
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        platform::Keychain::setBackend(std::make_shared<platform::MemoryKeychainBackend>());
+        platform::Animation::setSpeedFactor(0);
+        platform::ProgressHUD::dismiss();
+        window = std::make_unique<platform::Window>();
+        window->makeKeyAndVisible();
+    }
+
+    void TearDown() override
+    {
+        platform::ProgressHUD::dismiss();
+        window.reset();
+        testsupport::spin();
+        platform::Animation::setSpeedFactor(1);
+        RequestFixture::TearDown();
+    }
+
+    // Puts `screen` at the root of a navigation controller on the window.
+    template <class T>
+    T *show(T *screen)
+    {
+        nav = new platform::NavigationController(screen);
+        window->setRootViewController(nav);
+        testsupport::spin();
+        return screen;
+    }
+
+    static QString hud() { return platform::ProgressHUD::status(); }
+    static platform::ProgressHUD::Kind hudKind() { return platform::ProgressHUD::kind(); }
+
+    // Waits until the HUD shows `text`.
+    static bool waitForHud(const QString &text)
+    {
+        return testsupport::waitFor([&] { return platform::ProgressHUD::isVisible() && hud() == text; });
+    }
+
+    // A reply of the user service: `json` as the text of <operation>Result.
+    static testsupport::FakeReply soapReply(const QByteArray &operation, const QByteArray &json)
+    {
+        QByteArray text = json;
+        text.replace('&', "&amp;").replace('<', "&lt;");
+        return testsupport::FakeReply::xml(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><"
+            + operation + "Response xmlns=\"http://tempuri.org/\"><" + operation + "Result>" + text + "</"
+            + operation + "Result></" + operation + "Response></soap:Body></soap:Envelope>");
+    }
+
+    // The operation element's children of a SOAP request body, in order, as name and the
+    // text as written (escaped).
+    static QList<QPair<QString, QString>> soapChildren(const QByteArray &body, const QString &operation)
+    {
+        const QString text = QString::fromUtf8(body);
+        const QRegularExpression outer(QStringLiteral("<%1 xmlns=\"http://tempuri.org/\">(.*)</%1>")
+                                           .arg(operation),
+                                       QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = outer.match(text);
+        QList<QPair<QString, QString>> children;
+        if (!m.hasMatch())
+            return children;
+        static const QRegularExpression child(QStringLiteral("<(\\w+)>([^<]*)</\\1>"));
+        for (auto it = child.globalMatch(m.captured(1)); it.hasNext();) {
+            const QRegularExpressionMatch c = it.next();
+            children.append({c.captured(1), c.captured(2)});
+        }
+        return children;
+    }
+};

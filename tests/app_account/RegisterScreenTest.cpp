@@ -1,0 +1,234 @@
+#include "AccountScreenFixture.h"
+
+#include "app/QXRegisterViewController.h"
+#include "app/foundation/CommonKit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "widgets/UICountDownButton.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+using testsupport::FakeReply;
+using testsupport::RecordedRequest;
+using Items = QList<QPair<QString, QString>>;
+
+namespace {
+
+const QByteArray kSms = "/rvq_cap/short_message";
+const QByteArray kPasswordCheck = "/phone/ashx/public.ashx";
+const QByteArray kRegister = "/public/registerV4";
+
+} // namespace
+
+class RegisterScreenTest : public AccountScreenFixture {
+protected:
+    QXRegisterViewController *screen = nullptr;
+
+    void SetUp() override
+    {
+        AccountScreenFixture::SetUp();
+        screen = show(new QXRegisterViewController);
+    }
+
+    void fill(const QString &name, const QString &password, const QString &confirmation, const QString &code)
+    {
+        screen->tfRegisterName->setText(name);
+        screen->tfRegisterPassWord->setText(password);
+        screen->tfRegisterSurePassWord->setText(confirmation);
+        screen->tfVerificationCode->setText(code);
+    }
+
+    int callsTo(const QByteArray &path, const testsupport::FakeServer &server) const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : server.requests())
+            n += r.path == path;
+        return n;
+    }
+
+    // Asks for a code for `phone` and waits for the HUD's verdict.
+    void askForCode(const QString &phone)
+    {
+        screen->tfRegisterName->setText(phone);
+        screen->btnGetVerificationCode->sendActions(platform::Control::Event::TouchUpInside);
+        ASSERT_TRUE(first.waitForRequests(callsTo(kSms, first) > 0 ? first.requestCount() : 1));
+        testsupport::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Busy; });
+    }
+};
+
+TEST_F(RegisterScreenTest, CodeGoesToTheGatewayAsOneJsonInfoFieldWithAShortNumericCode)
+{
+    first.on("POST", kSms, FakeReply::json(R"({"State":0,"ResMsg":""})"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    askForCode(QStringLiteral("  13800000000 \n"));
+
+    const RecordedRequest sent = first.lastRequest();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, kSms);
+    ASSERT_EQ(sent.formFields.size(), 1);
+    EXPECT_EQ(sent.formFields.first().first, QStringLiteral("JsonInfo"));
+    const QVariantMap info = jsonInfo(sent);
+    EXPECT_EQ(QStringList(info.keys()),
+              QStringList({"AppId", "AppPWD", "Content", "PhoneNum", "StreamingNo", "TimeStamp"}));
+    EXPECT_EQ(info.value("PhoneNum").toString(), QStringLiteral("13800000000"));
+
+    static const QRegularExpression message(
+        QStringLiteral("^尊敬的用户 : ([1-9][0-9]{0,5}|0)是您本次的短信验证码，30分钟内有效。$"));
+    const auto match = message.match(info.value("Content").toString());
+    ASSERT_TRUE(match.hasMatch()) << info.value("Content").toString().toStdString();
+    EXPECT_EQ(match.captured(1), screen->validataCode);
+
+    const QDateTime stamp = QDateTime::fromString(info.value("TimeStamp").toString(), "yyyy-MM-dd HH:mm:ss");
+    ASSERT_TRUE(stamp.isValid());
+    EXPECT_GE(stamp, before);
+    EXPECT_EQ(info.value("StreamingNo").toString().size(), 17);
+
+    EXPECT_EQ(hud(), QStringLiteral("亲，短信验证码已经发送了哦"));
+    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+    EXPECT_FALSE(screen->btnGetVerificationCode->isEnabled());
+    EXPECT_EQ(screen->btnGetVerificationCode->progress(), 60);
+}
+
+TEST_F(RegisterScreenTest, RefusedCodeStillStartsTheWaitAndTellsTheGatewaysWords)
+{
+    const struct {
+        QByteArray reply;
+        QString shown;
+    } cases[] = {
+        {R"({"State":1,"ResMsg":"号码无效"})", QStringLiteral("号码无效")},
+        {R"({"State":7})", QStringLiteral("亲，短信验证码发送失败，请确保您的手机号是否正确哦~")},
+    };
+    for (const auto &c : cases) {
+        screen->btnGetVerificationCode->setEnabled(true, 0);
+        first.on("POST", kSms, FakeReply::json(c.reply));
+        const int before = first.requestCount();
+        screen->tfRegisterName->setText(QStringLiteral("13800000000"));
+        screen->btnGetVerificationCode->sendActions(platform::Control::Event::TouchUpInside);
+        ASSERT_TRUE(first.waitForRequests(before + 1));
+        ASSERT_TRUE(waitForHud(c.shown)) << c.shown.toStdString();
+        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_FALSE(screen->btnGetVerificationCode->isEnabled());
+        EXPECT_EQ(screen->btnGetVerificationCode->progress(), 60);
+    }
+}
+
+TEST_F(RegisterScreenTest, BlankNumberAsksForItAndSendsNothing)
+{
+    screen->tfRegisterName->setText(QStringLiteral("  \t "));
+    screen->btnGetVerificationCode->sendActions(platform::Control::Event::TouchUpInside);
+    EXPECT_EQ(hud(), QStringLiteral("请输入手机号!"));
+    EXPECT_TRUE(screen->btnGetVerificationCode->isEnabled());
+    testsupport::spin(std::chrono::milliseconds(1100));
+    EXPECT_TRUE(screen->tfRegisterName->isFirstResponder());
+    EXPECT_EQ(first.requestCount(), 0);
+}
+
+TEST_F(RegisterScreenTest, FormChecksStopBeforeAnythingIsSent)
+{
+    screen->validataCode = QStringLiteral("4821");
+    const struct {
+        QString name, password, confirmation, code, shown;
+    } cases[] = {
+        {"   ", "pw", "pw", "4821", "请输入手机号!"},
+        {"13800000000", "  ", "pw", "4821", "请输入密码!"},
+        {"13800000000", "pw", "", "4821", "请确认密码!"},
+        {"13800000000", "abc ", "abc", "4821", "密码不一致!"},
+        {"13800000000", " abc", "abc", "4821", "密码不一致!"},
+        {"13800000000", "abc", "abc", "  ", "请输入验证码"},
+        {"13800000000", "abc", "abc", "482", "验证码错误"},
+        {"13800000000", "abc", "abc", "04821", "验证码错误"},
+    };
+    for (const auto &c : cases) {
+        fill(c.name, c.password, c.confirmation, c.code);
+        screen->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
+        EXPECT_EQ(hud(), c.shown) << c.password.toStdString() << "/" << c.code.toStdString();
+        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    }
+    testsupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(plain.requestCount(), 0);
+    EXPECT_EQ(first.requestCount(), 0);
+}
+
+TEST_F(RegisterScreenTest, CodeTypedBeforeAnyWasSentIsWrong)
+{
+    fill(QStringLiteral("13800000000"), QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("0"));
+    screen->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
+    EXPECT_EQ(hud(), QStringLiteral("验证码错误"));
+    testsupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(plain.requestCount(), 0);
+}
+
+TEST_F(RegisterScreenTest, PasswordIsRatedThenRegisteredExactlyAsTyped)
+{
+    first.on("POST", kSms, FakeReply::json(R"({"State":0})"));
+    first.on("GET", kRegister, FakeReply::json(R"({"code":200,"msg":"ok"})"));
+    askForCode(QStringLiteral(" 13800000000 "));
+    const QString code = screen->validataCode;
+
+    // Level 3 stops the registration; every other level goes on to it.
+    for (const int level : {3, 0, 2, 4}) {
+        SCOPED_TRACE(level);
+        plain.on("POST", kPasswordCheck,
+                 FakeReply::json(QByteArray(R"({"code":200,"msg":"","securityLevel":)") + QByteArray::number(level) + "}"));
+        plain.clearRequests();
+        const int registrations = callsTo(kRegister, first);
+        fill(QStringLiteral(" 13800000000 "), QStringLiteral(" p@ss&1 "), QStringLiteral(" p@ss&1 "), code);
+        screen->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
+        EXPECT_EQ(hud(), QStringLiteral("正在验证..."));
+        ASSERT_TRUE(plain.waitForRequests(1));
+        const Items check = {{"optId", "10100127"},
+                             {"provinceCode", "99000000"},
+                             {"loginName", "13800000000"},
+                             {"password", " p@ss&1 "}};
+        EXPECT_EQ(plain.lastRequest().formFields, check);
+        if (level == 3) {
+            ASSERT_TRUE(waitForHud(QStringLiteral("您的密码过于简单，请重新设置")));
+            testsupport::spin(std::chrono::milliseconds(100));
+            EXPECT_EQ(callsTo(kRegister, first), registrations);
+            continue;
+        }
+        ASSERT_TRUE(waitForHud(QStringLiteral("注册成功")));
+        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+        ASSERT_EQ(callsTo(kRegister, first), registrations + 1);
+        const Items sent = {{"loginname", "13800000000"},
+                            {"password", " p@ss&1 "},
+                            {"appVersion", CommonKit::fullVersion()},
+                            {"isDecode", "0"},
+                            {"userRole", "3"}};
+        EXPECT_EQ(first.lastRequest().queryItems, sent);
+        // The form stays filled; nothing else happens.
+        EXPECT_EQ(screen->tfRegisterName->text(), QStringLiteral(" 13800000000 "));
+    }
+}
+
+TEST_F(RegisterScreenTest, FailuresTellTheServersWordsOrTheirOwn)
+{
+    screen->validataCode = QStringLiteral("7");
+    fill(QStringLiteral("u"), QStringLiteral("pw"), QStringLiteral("pw"), QStringLiteral("7"));
+    const struct {
+        FakeReply check, registration;
+        QString shown;
+    } cases[] = {
+        {FakeReply::json(R"({"code":500,"msg":"服务忙"})"), FakeReply::json("{}"), "服务忙"},
+        {FakeReply::html("<html/>", 502), FakeReply::json("{}"), "网络错误"},
+        {FakeReply::json(R"({"code":200,"securityLevel":1})"), FakeReply::json(R"({"code":409,"msg":"已注册"})"), "已注册"},
+        {FakeReply::json(R"({"code":200,"securityLevel":1})"), FakeReply::json(R"({"code":409})"), "注册失败"},
+    };
+    for (const auto &c : cases) {
+        plain.on("POST", kPasswordCheck, c.check);
+        first.on("GET", kRegister, c.registration);
+        screen->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
+        ASSERT_TRUE(waitForHud(c.shown)) << c.shown.toStdString();
+        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    }
+}
+
+TEST_F(RegisterScreenTest, LooksFinished)
+{
+    fill(QStringLiteral("13800000000"), QStringLiteral("secret"), QStringLiteral("secret"), QStringLiteral("4821"));
+    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::screenshot(window.get(), QStringLiteral("acct-register"));
+    EXPECT_TRUE(screen->registerBtn->isVisibleOnScreen());
+    EXPECT_EQ(screen->registerBtn->title(), QStringLiteral("注册"));
+}
