@@ -1,0 +1,257 @@
+#include "app/CustomTabBarController.h"
+
+#include "app/MainBWKViewController.h"
+#include "app/NoticeWindow.h"
+#include "app/Palette.h"
+#include "app/SettingData.h"
+#include "app/foundation/BwkKit.h"
+#include "app/foundation/CommonKit.h"
+#include "app/foundation/ObjectKit.h"
+#include "app/requests/CheckAppStoreVersionRequest.h"
+#include "app/requests/GetActivityInfoListRequest.h"
+#include "info/ClassroomViewController.h"
+#include "info/DiscoveryViewController.h"
+#include "info/QMVWinterActivityPopView.h"
+#include "notices/MessageCentreViewController.h"
+#include "pickup/PickChildrenViewController.h"
+#include "pickup/SafePickUpViewController.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UrlOpener.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarItem.h"
+#if __has_include("app/LoginViewController.h")
+#include "app/LoginViewController.h"
+#define BRIGHTWICK_HAS_LOGIN_SCREEN 1
+#endif
+
+#include <QUrl>
+
+const QString CustomTabBarController::kLoginPromptMessage =
+    QStringLiteral("亲，请点击立即登录！如未注册，请在登录页面内点击“注册”按钮进行注册。");
+
+namespace {
+
+const QString kRegisterSuccess = QStringLiteral("Notification_For_Register_Success");
+
+void giveTabItem(platform::ViewController *root, const QString &title, const QString &image)
+{
+    root->setTabBarItem(new platform::TabBarItem(title, platform::Image::named(image + QStringLiteral("_nor.png")),
+                                                 platform::Image::named(image + QStringLiteral("_sel.png")), root));
+}
+
+} // namespace
+
+CustomTabBarController::CustomTabBarController(QObject *parent)
+    : TabBarController(parent)
+    , m_noticeWindow(new NoticeWindow(this))
+{
+}
+
+CustomTabBarController::~CustomTabBarController() = default;
+
+void CustomTabBarController::viewDidLoad()
+{
+    TabBarController::viewDidLoad();
+    // The login screens rebuild the tabs themselves; the shell does not react to a login.
+    addObservers();
+    removeObservers();
+    m_currentVersionString = CommonKit::bundleVersion();
+    if (BwkKit::appTargetCode() != 9002001)
+        checkAppVersion();
+    tabBar()->setTitleColors(Palette::tabTitle(), Palette::tabTitleSelected());
+    makeTabRoots();
+    setShouldSelect([this](platform::ViewController *controller) {
+        return tabBarControllerShouldSelectViewController(controller);
+    });
+    setDidSelect([this](platform::ViewController *) { showSelectedTitle(); });
+    changeViewControllers();
+}
+
+void CustomTabBarController::makeTabRoots()
+{
+    // Parented to the shell: every tab set reuses the same screens, so each keeps its state.
+    delete m_classroom;
+    delete m_messages;
+    delete m_discovery;
+    delete m_me;
+    delete m_teacherPickUp;
+    delete m_parentPickUp;
+    m_classroom = new ClassroomViewController(this);
+    m_messages = new MessageCentreViewController(this);
+    m_discovery = new DiscoveryViewController(this);
+    m_me = new MainBWKViewController(this);
+    m_teacherPickUp = new SafePickUpViewController(this);
+    m_parentPickUp = new PickChildrenViewController(this);
+    giveTabItem(m_classroom, QStringLiteral("接送"), QStringLiteral("shuttle_nav"));
+    giveTabItem(m_messages, QStringLiteral("消息"), QStringLiteral("message_nav"));
+    giveTabItem(m_discovery, QStringLiteral("发现"), QStringLiteral("find_nav"));
+    giveTabItem(m_me, QStringLiteral("我的"), QStringLiteral("mine_nav"));
+    giveTabItem(m_teacherPickUp, QStringLiteral("接送"), QStringLiteral("shuttle_nav"));
+    giveTabItem(m_parentPickUp, QStringLiteral("接送"), QStringLiteral("shuttle_nav"));
+}
+
+void CustomTabBarController::changeViewControllers()
+{
+    if (!m_classroom)
+        return;
+    const SettingData &data = SettingData::sharedSettingData();
+    platform::ViewController *first = m_classroom;
+    if (data.isLogoIn)
+        first = data.userType == UserTypeTeacher ? static_cast<platform::ViewController *>(m_teacherPickUp)
+                                                 : static_cast<platform::ViewController *>(m_parentPickUp);
+    if (data.isLogoIn)
+        getApptActivityInfoList();
+    setViewControllers({first, m_messages, m_discovery, m_me});
+    setSelectedIndex(0);
+    showSelectedTitle();
+}
+
+void CustomTabBarController::showSelectedTitle()
+{
+    if (platform::ViewController *selected = selectedViewController())
+        navigationItem()->setTitle(selected->title());
+}
+
+bool CustomTabBarController::tabBarControllerShouldSelectViewController(platform::ViewController *)
+{
+    if (SettingData::sharedSettingData().isLogoIn)
+        return true;
+    showHintAlertView();
+    return false;
+}
+
+void CustomTabBarController::showHintAlertView()
+{
+    auto *alert = new platform::AlertView(QString(), kLoginPromptMessage, this, QStringLiteral("我知道了"),
+                                          {QStringLiteral("立即登录")});
+    alert->setTag(kLoginAlertTag);
+    alert->show();
+}
+
+void CustomTabBarController::alertViewClickedButtonAtIndex(platform::AlertView &alert, int buttonIndex)
+{
+    if (buttonIndex != 1)
+        return;
+    if (alert.tag() == kLoginAlertTag) {
+        presentLogin();
+    } else if (alert.tag() == kUpdateAlertTag) {
+        platform::UrlOpener::openURL(QUrl(platform::Config::baseUrl(platform::Server::AppStore) + QStringLiteral("/app/id")
+                                          + platform::Config::appStoreId()));
+    }
+}
+
+void CustomTabBarController::presentLogin()
+{
+#ifdef BRIGHTWICK_HAS_LOGIN_SCREEN
+    const bool tall = platform::Device::currentModeSize() == QSize(640, 1136);
+    auto *login = new LoginViewController(tall ? QStringLiteral("LoginViewController-ip5") : QStringLiteral("LoginViewController"));
+    presentViewController(login, true);
+#endif
+}
+
+bool CustomTabBarController::isNewerVersion(const QString &store, const QString &installed)
+{
+    return CommonKit::verStrToInt(store) > CommonKit::verStrToInt(installed);
+}
+
+void CustomTabBarController::checkAppVersion()
+{
+    platform::Application::shared().setNetworkActivityIndicatorVisible(false);
+    auto request = CheckAppStoreVersionRequest::initRequest();
+    request->setOwner(this);
+    QPointer<CustomTabBarController> self(this);
+    request->setFinishBlock([self](TolvaneRequest &done) {
+        platform::ProgressHUD::dismiss();
+        if (!self)
+            return;
+        const QString store = static_cast<CheckAppStoreVersionRequest &>(done).xinVersionStr;
+        if (!isNewerVersion(store, self->m_currentVersionString))
+            return;
+        auto *alert = new platform::AlertView(QStringLiteral("更新提示"), QStringLiteral("AppStore发现新版本了哦"), self,
+                                              QStringLiteral("以后再说"), {QStringLiteral("立即升级")});
+        alert->setTag(kUpdateAlertTag);
+        alert->show();
+    });
+    request->setFailedBlock([](TolvaneRequest &) { platform::ProgressHUD::dismiss(); });
+    request->startRun();
+}
+
+void CustomTabBarController::getApptActivityInfoList()
+{
+    platform::Application::shared().setNetworkActivityIndicatorVisible(false);
+    auto request = GetActivityInfoListRequest::initRequest();
+    request->setOwner(this);
+    QPointer<CustomTabBarController> self(this);
+    request->setFinishBlock([self](TolvaneRequest &done) {
+        platform::ProgressHUD::dismiss();
+        if (!self)
+            return;
+        const QVariantList shown = SettingData::sharedSettingData().fistActArray;
+        QVariantList remaining;
+        for (const QVariant &activity : static_cast<GetActivityInfoListRequest &>(done).resultArray) {
+            if (!shown.contains(activity))
+                remaining << activity;
+        }
+        if (remaining.isEmpty())
+            return;
+        auto *popView = new QMVWinterActivityPopView;
+        popView->initPopImageV(remaining);
+        popView->setButtonSelectBlock([](const QString &url) { platform::UrlOpener::openURL(QUrl(url)); });
+        popView->setCloseButtonBlock([self]() {
+            if (self)
+                self->dismissNoticeWindow();
+        });
+        self->showNoticeWindow(popView);
+    });
+    request->setFailedBlock([](TolvaneRequest &failed) {
+        if (!failed.ResultMsg().isEmpty())
+            platform::ProgressHUD::showError(failed.ResultMsg());
+    });
+    request->startRun();
+}
+
+void CustomTabBarController::showNoticeWindow(platform::View *view)
+{
+    m_noticeWindow->showNoticeWindow(view);
+}
+
+void CustomTabBarController::dismissNoticeWindow()
+{
+    m_noticeWindow->dismissNoticeWindow();
+}
+
+void CustomTabBarController::addObservers()
+{
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, kRegisterSuccess, [](const platform::Notification &) {});
+}
+
+void CustomTabBarController::removeObservers()
+{
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, kRegisterSuccess);
+}
+
+void CustomTabBarController::judgeUserType()
+{
+    SettingData &data = SettingData::sharedSettingData();
+    if (!data.isLogoIn)
+        return;
+    auto refill = [&data](const QVariant &firstClass) {
+        data.currentClassDict.clear();
+        const QVariantMap entries = firstClass.toMap();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            data.currentClassDict.insert(it.key(), it.value());
+    };
+    if (data.roleId.toLongLong() == 20) {
+        data.userType = UserTypeParent;
+        refill(data.classesArray.value(0));
+    } else if (data.roleId.toLongLong() == 10) {
+        data.userType = UserTypeTeacher;
+        refill(CommonKit::toArrWithJsonValue(data.loginDict.value(QStringLiteral("classes"))).value_or(QVariantList()).value(0));
+    }
+}

@@ -1,0 +1,137 @@
+#include "app/PushNavigation.h"
+
+#include "app/UILockView.h"
+#include "app/foundation/BwkUIKit.h"
+#include "app/foundation/CommonKit.h"
+#include "comments/TeacherCommentViewController.h"
+#include "info/ParentingCollectionViewController.h"
+#include "info/SafePickViewController.h"
+#include "pickup/SafePickUpViewController.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<platform::ViewController> &rootHolder()
+{
+    static QPointer<platform::ViewController> root;
+    return root;
+}
+
+platform::NavigationController *navigationOf(platform::ViewController *root)
+{
+    if (!root)
+        return nullptr;
+    if (auto *navigation = qobject_cast<platform::NavigationController *>(root))
+        return navigation;
+    return root->navigationController();
+}
+
+void popOne(platform::ViewController *root)
+{
+    if (auto *navigation = navigationOf(root))
+        navigation->popViewController(true);
+}
+
+// A screen built for the push and let go without being shown: a push reaction opens nothing.
+void buildAndRelease(qint64 type, const QVariantMap &payload)
+{
+    delete PushNavigation::screenForPush(type, payload);
+}
+
+} // namespace
+
+platform::ViewController *PushNavigation::rootViewController()
+{
+    return rootHolder().data();
+}
+
+void PushNavigation::setRootViewController(platform::ViewController *controller)
+{
+    rootHolder() = controller;
+}
+
+void PushNavigation::gotoRoot(std::function<void(bool)> completion)
+{
+    QPointer<platform::ViewController> root = rootViewController();
+    if (root) {
+        for (platform::ViewController *controller : BwkUIKit::subViewControllers(root)) {
+            if (!BwkUIKit::canAutoExit(controller)) {
+                completion(false);
+                return;
+            }
+        }
+    }
+    UILockView::shared().lockWholeViewWithColor(QColor(0, 0, 0, 0));
+    auto finish = [completion]() {
+        completion(true);
+        UILockView::shared().unlockWholeView();
+    };
+    if (root && BwkUIKit::dismissAllViewController(root)) {
+        platform::Dispatch::after(kStepMs, [root, finish]() {
+            popOne(root);
+            platform::Dispatch::after(kStepMs, finish);
+        });
+        return;
+    }
+    popOne(root);
+    platform::Dispatch::after(kStepMs, finish);
+}
+
+platform::ViewController *PushNavigation::screenForPush(qint64 type, const QVariantMap &payload)
+{
+    switch (type) {
+    case 0:
+        return nullptr;
+    case 1: {
+        auto *screen = new TeacherCommentViewController;
+        screen->setFromHomePage(false);
+        screen->setPushDict(payload);
+        return screen;
+    }
+    case 3: {
+        auto *screen = new ParentingCollectionViewController;
+        screen->setFromHomepage(false);
+        screen->setPushDict(payload);
+        return screen;
+    }
+    case 4: {
+        auto *screen = new SafePickViewController;
+        screen->setFromHomepage(false);
+        screen->setPushDict(payload);
+        return screen;
+    }
+    default: {
+        auto *screen = new SafePickUpViewController;
+        screen->setPushDict(payload);
+        return screen;
+    }
+    }
+}
+
+void PushNavigation::gotoHomeCommunicateCenter(const QVariantMap &payload)
+{
+    const qint64 type = CommonKit::toIntegerWithJsonValue(payload.value(QStringLiteral("Type")));
+    platform::Dispatch::after(kStepMs, [type, payload]() {
+        gotoRoot([type, payload](bool arrived) {
+            if (arrived && type != 0)
+                buildAndRelease(type, payload);
+        });
+    });
+}
+
+void PushNavigation::gotoBabyGrowingHappily(const QVariantMap &payload)
+{
+    const qint64 type = CommonKit::toIntegerWithJsonValue(payload.value(QStringLiteral("Type")));
+    if (type != 3 && type != 4)
+        return;
+    platform::Dispatch::after(kStepMs, [type, payload]() {
+        gotoRoot([type, payload](bool arrived) {
+            if (arrived)
+                buildAndRelease(type, payload);
+        });
+    });
+}

@@ -1,0 +1,295 @@
+#include "app/RootViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/NoticeWindow.h"
+#include "app/SettingData.h"
+#include "app/foundation/BwkKit.h"
+#include "app/foundation/CommonKit.h"
+#include "app/requests/GetActivityInfoListRequest.h"
+#if __has_include("app/requests/QMVLoginRequest.h")
+#include "app/requests/QMVLoginRequest.h"
+#define BRIGHTWICK_HAS_LOGIN_REQUEST 1
+#endif
+#include "app/requests/SoapCall.h"
+#include "info/QMVWinterActivityPopView.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/KeychainItem.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UrlOpener.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/View.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+const QString RootViewController::kLoginKeychainItem = QStringLiteral("loginInfomation");
+const QString RootViewController::kWelcomePictureFile = QStringLiteral("welcomePicture.png");
+
+namespace {
+
+const QString kStartTimeKey = QStringLiteral("startTime");
+const QString kEndTimeKey = QStringLiteral("endTime");
+const QString kWelcomeTag = QStringLiteral("welocomePic");
+
+// The period texts are compared as text with this form; a calendar year keeps the order
+// right in the last days of December.
+QString nowText()
+{
+    return CommonKit::yyyyMMddHHmmssWithDate(QDateTime::currentDateTime());
+}
+
+void becomeGuest()
+{
+    SettingData &data = SettingData::sharedSettingData();
+    data.userType = UserTypeGuest;
+    data.isLogoIn = false;
+    data.loginDict.clear();
+    data.currentClassDict.clear();
+}
+
+void hideNetworkActivity()
+{
+    platform::Application::shared().setNetworkActivityIndicatorVisible(false);
+}
+
+} // namespace
+
+RootViewController::RootViewController(QObject *parent)
+    : RZMenuController(parent)
+    , m_noticeWindow(new NoticeWindow(this))
+{
+    // Closing the pop-up by a push reaction still leads on to the login.
+    m_noticeWindow->setClosedByPush([this]() { startLoginOnce(kLoginAfterPopUpMs); });
+}
+
+RootViewController::~RootViewController() = default;
+
+QString RootViewController::welcomePicturePath()
+{
+    return QDir(platform::Sandbox::documents()).filePath(kWelcomePictureFile);
+}
+
+QString RootViewController::chooseLaunchPicture(const QString &now, bool *downloaded)
+{
+    auto &defaults = platform::UserDefaults::standard();
+    const QVariant start = defaults.value(kStartTimeKey);
+    const QVariant end = defaults.value(kEndTimeKey);
+    const bool inPeriod = start.isValid() && end.isValid() && !(end.toString() < now) && !(start.toString() > now);
+    if (downloaded)
+        *downloaded = false;
+    if (inPeriod && !platform::Image::fromFile(welcomePicturePath()).isNull()) {
+        if (downloaded)
+            *downloaded = true;
+        return welcomePicturePath();
+    }
+    return platform::Device::currentModeSize() == QSize(640, 960) ? QStringLiteral("启动页4.png")
+                                                                  : QStringLiteral("启动页.png");
+}
+
+void RootViewController::viewDidLoad()
+{
+    RZMenuController::viewDidLoad();
+    m_image = new platform::ImageView(view()->bounds());
+    m_image->setContentMode(platform::ContentMode::ScaleAspectFill);
+    m_image->setClipsToBounds(true);
+    bool downloaded = false;
+    const QString picture = chooseLaunchPicture(nowText(), &downloaded);
+    const platform::Image launch = downloaded ? platform::Image::fromFile(picture) : platform::Image::named(picture);
+    if (!launch.isNull()) {
+        m_image->setImage(launch);
+        view()->addSubview(m_image);
+    }
+    // The pause is a timer, so the launch picture paints while it lasts.
+    platform::Dispatch::after(kLaunchPauseMs, this, [this]() { continueAfterPause(); });
+}
+
+void RootViewController::continueAfterPause()
+{
+    getApptActivityInfoList();
+    getWelcomePicFromServer();
+}
+
+void RootViewController::getApptActivityInfoList()
+{
+    if (!platform::Reachability::isReachable()) {
+        // Without a network the app still opens, as a guest.
+        platform::ProgressHUD::showError(QStringLiteral("亲，检测到您的网络未连接噢"));
+        becomeGuest();
+        judgeUserType();
+        return;
+    }
+    hideNetworkActivity();
+    auto request = GetActivityInfoListRequest::initRequest();
+    request->setOwner(this);
+    QPointer<RootViewController> self(this);
+    request->setFinishBlock([self](TolvaneRequest &done) {
+        if (!self)
+            return;
+        platform::ProgressHUD::dismiss();
+        const QVariantList activities = static_cast<GetActivityInfoListRequest &>(done).resultArray;
+        if (activities.isEmpty()) {
+            self->startLoginOnce(0);
+            return;
+        }
+        SettingData::sharedSettingData().fistActArray = activities;
+        auto *popView = new QMVWinterActivityPopView;
+        popView->initPopImageV(activities);
+        popView->setButtonSelectBlock([](const QString &url) { platform::UrlOpener::openURL(QUrl(url)); });
+        popView->setCloseButtonBlock([self]() {
+            if (!self)
+                return;
+            self->dismissNoticeWindow();
+            self->startLoginOnce(kLoginAfterPopUpMs);
+        });
+        self->showNoticeWindow(popView);
+    });
+    request->setFailedBlock([self](TolvaneRequest &failed) {
+        if (!self)
+            return;
+        if (!failed.ResultMsg().isEmpty())
+            platform::ProgressHUD::showError(failed.ResultMsg());
+        self->startLoginOnce(0);
+    });
+    request->startRun();
+}
+
+void RootViewController::startLoginOnce(int delayMs)
+{
+    if (m_loginStarted)
+        return;
+    m_loginStarted = true;
+    if (delayMs <= 0)
+        postDataToService();
+    else
+        platform::Dispatch::after(delayMs, this, [this]() { postDataToService(); });
+}
+
+void RootViewController::showNoticeWindow(platform::View *view)
+{
+    m_noticeWindow->showNoticeWindow(view);
+}
+
+void RootViewController::dismissNoticeWindow()
+{
+    m_noticeWindow->dismissNoticeWindow();
+}
+
+void RootViewController::postDataToService()
+{
+    platform::KeychainItem item(kLoginKeychainItem);
+    const QString account = item.account();
+    const QString password = QString::fromUtf8(item.valueData());
+    const QString province = BwkKit::savedUserPlatform();
+    hideNetworkActivity();
+#ifdef BRIGHTWICK_HAS_LOGIN_REQUEST
+    auto request = QMVLoginRequest::initRequest();
+    request->setOwner(this);
+    request->setQxLoginName(account);
+    request->setQxPassword(password);
+    request->setProvinceCode(province);
+    QPointer<RootViewController> self(this);
+    request->setFinishBlock([self](TolvaneRequest &) {
+        if (!self)
+            return;
+        platform::ProgressHUD::dismiss();
+        SettingData::sharedSettingData().upDateLoginStatus(true);
+        self->judgeUserType();
+    });
+    request->setFailedBlock([self](TolvaneRequest &failed) {
+        if (!self)
+            return;
+        const QString message = failed.ResultMsg();
+        platform::ProgressHUD::showError(message.isEmpty() ? QStringLiteral("网络连接失败，请您重试") : message);
+        becomeGuest();
+        self->judgeUserType();
+    });
+    request->startRun();
+#else
+    Q_UNUSED(account) Q_UNUSED(password) Q_UNUSED(province)
+    becomeGuest();
+    judgeUserType();
+#endif
+}
+
+void RootViewController::judgeUserType()
+{
+    if (!SettingData::sharedSettingData().isLogoIn)
+        becomeGuest();
+    QPointer<RootViewController> self(this);
+    platform::Dispatch::main([self]() {
+        if (self)
+            self->showRZMenuController();
+    });
+}
+
+void RootViewController::showRZMenuController()
+{
+    if (AppDelegate *app = AppDelegate::shared())
+        app->initTabbarController();
+}
+
+void RootViewController::getWelcomePicFromServer()
+{
+    platform::Application::shared().setNetworkActivityIndicatorVisible(true);
+    const QString url = SoapCall::serviceUrl(QStringLiteral("SettingInterface.asmx/getWelcomePagePic"), false);
+    auto call = SoapCall::request(url, QStringLiteral("versionUpdate"), {{QStringLiteral("osType"), QStringLiteral("002")}});
+    call->setTag(kWelcomeTag);
+    call->setOwner(this);
+    QPointer<RootViewController> self(this);
+    call->setFinishedCallback([self](platform::HttpRequest &reply) {
+        if (!self || reply.tag() != kWelcomeTag)
+            return;
+        const QVariant json = SoapCall::readResult(reply.responseData(), QStringLiteral("string"));
+        self->welcomePicRequstFinished(json.toMap());
+    });
+    call->setFailedCallback([self](platform::HttpRequest &) {
+        hideNetworkActivity();
+        if (self)
+            platform::ProgressHUD::showError(QStringLiteral("网络请求失败，请您重试"));
+    });
+    call->startAsynchronous();
+}
+
+void RootViewController::welcomePicRequstFinished(const QVariantMap &reply)
+{
+    hideNetworkActivity();
+    if (reply.isEmpty() || CommonKit::toStringWithJsonValue(reply.value(QStringLiteral("result"))) != QStringLiteral("success"))
+        return;
+    const QVariantMap msg = CommonKit::toDictionyWithJsonValue(reply.value(QStringLiteral("msg"))).value_or(QVariantMap());
+    if (!msg.contains(kStartTimeKey) || !msg.contains(kEndTimeKey))
+        return;
+    const QString start = CommonKit::toStringWithJsonValue(msg.value(kStartTimeKey));
+    const QString end = CommonKit::toStringWithJsonValue(msg.value(kEndTimeKey));
+    const QString now = nowText();
+    auto &defaults = platform::UserDefaults::standard();
+    if (end < now || start > now) {
+        QFile::remove(welcomePicturePath());
+        defaults.remove(kStartTimeKey);
+        defaults.remove(kEndTimeKey);
+        defaults.synchronize();
+        return;
+    }
+    const QString pictureUrl = CommonKit::toStringWithJsonValue(msg.value(QStringLiteral("welcomePagePicUrl")));
+    auto download = platform::HttpRequest::create(QUrl(pictureUrl));
+    download->setDownloadDestinationPath(welcomePicturePath());
+    download->setTemporaryFileDownloadPath(welcomePicturePath() + QStringLiteral(".download"));
+    // The period is stored once the picture is in place, so a failed download never leaves
+    // a period without its picture.
+    download->setFinishedCallback([start, end](platform::HttpRequest &) {
+        auto &defaults = platform::UserDefaults::standard();
+        defaults.remove(kStartTimeKey);
+        defaults.remove(kEndTimeKey);
+        defaults.setValue(kStartTimeKey, start);
+        defaults.setValue(kEndTimeKey, end);
+        defaults.synchronize();
+    });
+    download->startAsynchronous();
+}

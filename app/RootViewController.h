@@ -1,0 +1,60 @@
+#pragma once
+
+// The launch screen: the launch picture (the downloaded welcome picture inside its period,
+// else a built-in one) for 2 s, then the activity pop-up when there are activities, then
+// the automatic login with the last login's credentials, and the hand-over to the tab shell.
+// Beside that chain it asks for the welcome picture of the coming period.
+
+#include "app/RZMenuController.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+namespace platform {
+class ImageView;
+class Timer;
+} // namespace platform
+
+class NoticeWindow;
+
+class RootViewController : public RZMenuController {
+    Q_OBJECT
+public:
+    static constexpr int kLaunchPauseMs = 2000;
+    static constexpr int kLoginAfterPopUpMs = 1000;
+    // The keychain item of the last login: account = login name, value = password.
+    static const QString kLoginKeychainItem;
+    static const QString kWelcomePictureFile;
+
+    explicit RootViewController(QObject *parent = nullptr);
+    ~RootViewController() override;
+
+    void getApptActivityInfoList();
+    void getWelcomePicFromServer();
+    void postDataToService();
+    void judgeUserType();
+    void showRZMenuController();
+    void showNoticeWindow(platform::View *view);
+    void dismissNoticeWindow();
+    // Applies a decoded welcome-picture reply.
+    void welcomePicRequstFinished(const QVariantMap &reply);
+
+    platform::ImageView *image() const { return m_image; }
+    NoticeWindow *noticeWindow() const { return m_noticeWindow; }
+    // Full path of the downloaded welcome picture.
+    static QString welcomePicturePath();
+    // The launch picture for now: the welcome picture inside its period when it can be
+    // read, else the built-in one for the screen.
+    static QString chooseLaunchPicture(const QString &now, bool *downloaded = nullptr);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void continueAfterPause();
+    void startLoginOnce(int delayMs);
+
+    platform::ImageView *m_image = nullptr;
+    NoticeWindow *m_noticeWindow = nullptr;
+    bool m_loginStarted = false;
+};

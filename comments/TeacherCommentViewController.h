@@ -1,0 +1,23 @@
+#pragma once
+
+// The teacher comments of the current class or child.
+
+#include "app/UniversalViewController.h"
+#include <QVariantMap>
+
+class TeacherCommentViewController : public UniversalViewController {
+    Q_OBJECT
+public:
+    explicit TeacherCommentViewController(QObject *parent = nullptr);
+    bool fromHomePage() const { return m_fromHomePage; }
+    void setFromHomePage(bool value) { m_fromHomePage = value; }
+    QVariantMap pushDict() const { return m_pushDict; }
+    void setPushDict(const QVariantMap &value) { m_pushDict = value; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    bool m_fromHomePage = false;
+    QVariantMap m_pushDict;
+};
