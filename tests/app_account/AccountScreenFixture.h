@@ -6,9 +6,12 @@
 
 #include "app_requests/RequestFixture.h"
 
+#include "app/Palette.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/MemoryKeychainBackend.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
@@ -48,6 +51,8 @@ protected:
     T *show(T *screen)
     {
         nav = new platform::NavigationController(screen);
+        // As the app's navigation controllers look.
+        nav->navigationBar()->setBackgroundImage(platform::Image::named(Palette::navigationBarImage()));
         window->setRootViewController(nav);
         testsupport::spin();
         return screen;

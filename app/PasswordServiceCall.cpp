@@ -1,0 +1,87 @@
+#include "app/PasswordServiceCall.h"
+
+#include "app/foundation/CommonKit.h"
+#include "platform/net/NetworkActivityIndicator.h"
+#include "platform/ui/ProgressHUD.h"
+
+#include <QPointer>
+
+using namespace platform;
+
+const QString PasswordServiceCall::kServiceFile = QStringLiteral("UserInterface.asmx");
+
+namespace {
+
+const QString kNoUsableReply = QStringLiteral("网络请求失败，请您重试");
+
+} // namespace
+
+HttpRequestPtr PasswordServiceCall::make(const QString &url, const QString &operation, const SoapFields &fields,
+                                         const QString &tag, QObject *owner)
+{
+    HttpRequestPtr request = SoapCall::request(url, operation, fields);
+    request->setTag(tag);
+    request->setUserInfo({{QStringLiteral("name"), tag}});
+    request->setOwner(owner);
+    return request;
+}
+
+void PasswordServiceCall::send(const HttpRequestPtr &request, QObject *screen,
+                               std::function<void(HttpRequest &)> finished, bool synchronous)
+{
+    request->setFinishedCallback([guard = QPointer<QObject>(screen), finished = std::move(finished)](HttpRequest &r) {
+        if (guard)
+            finished(r);
+    });
+    request->setFailedCallback([](HttpRequest &) { showTransportFailure(); });
+    if (synchronous)
+        request->startSynchronous();
+    else
+        request->startAsynchronous();
+}
+
+std::optional<QVariantMap> PasswordServiceCall::replyDictionary(const HttpRequest &request, const QString &operation)
+{
+    std::optional<QVariantMap> reply = SoapCall::readReplyObject(request, operation);
+    if (!reply || reply->isEmpty())
+        return std::nullopt;
+    return reply;
+}
+
+bool PasswordServiceCall::isSuccess(const QVariantMap &reply)
+{
+    return CommonKit::toStringWithJsonValue(reply.value(QStringLiteral("result"))) == QStringLiteral("success");
+}
+
+void PasswordServiceCall::showCodeReply(const std::optional<QVariantMap> &reply)
+{
+    NetworkActivityIndicator::shared().setVisible(false);
+    if (!reply)
+        ProgressHUD::showError(kNoUsableReply);
+    else if (isSuccess(*reply))
+        ProgressHUD::showSuccess(QStringLiteral("验证码获取成功！"));
+    else
+        ProgressHUD::showError(QStringLiteral("验证码获取失败！"));
+}
+
+bool PasswordServiceCall::showResultReply(const std::optional<QVariantMap> &reply)
+{
+    NetworkActivityIndicator::shared().setVisible(false);
+    if (!reply) {
+        ProgressHUD::showError(kNoUsableReply);
+        return false;
+    }
+    const QString message = CommonKit::toStringWithJsonValue(reply->value(QStringLiteral("msg")));
+    if (!isSuccess(*reply)) {
+        ProgressHUD::showError(message);
+        return false;
+    }
+    ProgressHUD::showSuccess(message);
+    return true;
+}
+
+void PasswordServiceCall::showTransportFailure()
+{
+    NetworkActivityIndicator::shared().setVisible(false);
+    ProgressHUD::showError(kNoUsableReply);
+}
