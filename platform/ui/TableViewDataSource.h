@@ -15,7 +15,9 @@ public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSections(TableView &table) { return 1; }
     virtual int numberOfRows(TableView &table, int section) = 0;
-    // The cell for a row: dequeued from the table or new; the table takes it.
+    // The cell for a row: dequeued from the table or new; the table takes it. A cell with
+    // a reuse identifier goes to the table's pool when its row leaves the screen; one
+    // without is deleted then, so a screen must not keep pointers to such cells.
     virtual TableViewCell *cellForRow(TableView &table, const IndexPath &path) = 0;
     virtual QString titleForHeader(TableView &table, int section) { return {}; }
     virtual QString titleForFooter(TableView &table, int section) { return {}; }
