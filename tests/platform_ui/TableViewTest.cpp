@@ -252,3 +252,20 @@ TEST_F(TableViewTest, GroupedTableScreenshot)
     EXPECT_DOUBLE_EQ(table->rectForRow({0, 0}).top(), 38);
     testsupport::screenshot(window.get(), QStringLiteral("table_grouped"));
 }
+
+TEST_F(TableViewTest, TableHeaderAndFooterViewsFrameTheRows)
+{
+    rows.counts = {3};
+    TableView *table = makeTable();
+    QPointer<View> oldHeader = new View(QRectF(0, 0, 320, 60));
+    table->setTableHeaderView(oldHeader);
+    auto *header = new View(QRectF(0, 0, 320, 100));
+    table->setTableHeaderView(header);
+    auto *footer = new View(QRectF(0, 0, 320, 30));
+    table->setTableFooterView(footer);
+    EXPECT_TRUE(testsupport::waitFor([&] { return oldHeader.isNull(); }));
+    EXPECT_DOUBLE_EQ(table->rectForRow({0, 0}).top(), 100);
+    EXPECT_EQ(footer->frame(), QRectF(0, 100 + 3 * 44, 320, 30));
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 100 + 3 * 44 + 30);
+    EXPECT_EQ(table->cellForRow({0, 0})->frame().top(), 100);
+}
