@@ -1,8 +1,10 @@
 #include "widgets/BQTableAlert.h"
+#include "widgets/BQTableAlertController.h"
 #include "widgets/BQTableAlertException.h"
 #include "widgets/CustomButton.h"
 
 #include "app/foundation/ObjectKit.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -123,7 +125,10 @@ TEST(TableAlertCreation, RefusesToBeMadeWithoutBothClosures)
 TEST_F(TableAlertTest, ShowsABoxInItsOwnWindowAboveTheStatusBar)
 {
     make(3)->setHeight(200);
-    showAndSettle();
+    alert->show();
+    // The box takes no touches while it pops in.
+    EXPECT_FALSE(alert->alertBg()->userInteractionEnabled());
+    ASSERT_TRUE(testsupport::waitFor([this] { return alert->alertBg()->userInteractionEnabled(); }));
     Window *window = alert->appWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isKeyWindow());
@@ -282,4 +287,24 @@ TEST_F(TableAlertTest, Screenshot)
     testsupport::spin(std::chrono::milliseconds(50));
     Screenshot::saveIfRequested(Screenshot::grabScreen(), QStringLiteral("wid-table-alert"));
     EXPECT_TRUE(alert->isVisibleOnScreen());
+}
+
+TEST_F(TableAlertTest, ItsScreenStaysUprightOnAPhoneAndKeepsTheAlertCentredWhenTurning)
+{
+    make(2);
+    showAndSettle();
+    auto *controller = qobject_cast<BQTableAlertController *>(alert->appWindow()->rootViewController());
+    ASSERT_NE(controller, nullptr);
+    const InterfaceOrientation all[] = {InterfaceOrientation::Portrait, InterfaceOrientation::PortraitUpsideDown,
+                                        InterfaceOrientation::LandscapeLeft, InterfaceOrientation::LandscapeRight};
+    for (InterfaceOrientation o : all)
+        EXPECT_EQ(controller->shouldAutorotateToInterfaceOrientation(o), o == InterfaceOrientation::Portrait);
+    Device::setMachine(QStringLiteral("iPad4,1"));
+    for (InterfaceOrientation o : all)
+        EXPECT_TRUE(controller->shouldAutorotateToInterfaceOrientation(o));
+    Device::reset();
+
+    alert->setFrame(QRectF(13.4, 27.7, 300, 400));
+    controller->willAnimateRotationToInterfaceOrientation(InterfaceOrientation::Portrait, 0.3);
+    EXPECT_EQ(alert->frame(), QRectF(10, 84, 300, 400));
 }
