@@ -1,0 +1,50 @@
+#include "support/TestSupport.h"
+
+#include "info/DiscoveryCell.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutRegistry.h"
+
+#include <memory>
+
+class DiscoveryCellTest : public testsupport::SandboxTest {
+protected:
+    void TearDown() override
+    {
+        DiscoveryCell::registerDefaultLayout();
+        platform::LayoutRegistry::shared().clearLoadedNames();
+        SandboxTest::TearDown();
+    }
+};
+
+TEST_F(DiscoveryCellTest, LoadsThroughTheLayoutAndItsOutletsFill)
+{
+    platform::LayoutRegistry::shared().clearLoadedNames();
+    std::unique_ptr<DiscoveryCell> cell(DiscoveryCell::discoveryCell());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(platform::LayoutRegistry::shared().loadedNames().contains(QStringLiteral("DiscoveryCell")));
+    EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("discoveryCell"));
+    ASSERT_NE(cell->imageView_pic(), nullptr);
+    ASSERT_NE(cell->label_text(), nullptr);
+    ASSERT_NE(cell->separatorLine(), nullptr);
+
+    cell->label_text()->setText(QStringLiteral("通讯录"));
+    cell->imageView_pic()->setImage(platform::Image::named(QStringLiteral("notice_icon.png")));
+    EXPECT_EQ(cell->label_text()->text(), QStringLiteral("通讯录"));
+    EXPECT_FALSE(cell->imageView_pic()->image().isNull());
+    // The outlets live in the cell, so they go with it.
+    EXPECT_TRUE(cell->isAncestorOf(cell->label_text()));
+    EXPECT_TRUE(cell->isAncestorOf(cell->imageView_pic()));
+}
+
+TEST_F(DiscoveryCellTest, TakesWhateverTheLayoutNowBuilds)
+{
+    auto &registry = platform::LayoutRegistry::shared();
+    // A layout whose last object is not the cell gives no cell.
+    registry.add(DiscoveryCell::kLayoutName, [](QObject *) { return new platform::View(QRectF(0, 0, 10, 10)); });
+    EXPECT_EQ(DiscoveryCell::discoveryCell(), nullptr);
+    EXPECT_EQ(DiscoveryCell::discoveryCellWithTableView(nullptr), nullptr);
+
+    DiscoveryCell::registerDefaultLayout();
+    std::unique_ptr<DiscoveryCell> cell(DiscoveryCell::discoveryCellWithTableView(nullptr));
+    EXPECT_NE(cell, nullptr);
+}
