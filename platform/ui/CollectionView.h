@@ -38,7 +38,7 @@ public:
     // none is registered).
     CollectionViewCell *dequeueReusableCell(const QString &identifier, const IndexPath &path);
 
-    void reloadData();
+    virtual void reloadData();
     int numberOfSections() const { return m_layout.sectionCount(); }
     int numberOfItems(int section) const { return m_layout.itemCount(section); }
     CollectionViewCell *cellForItem(const IndexPath &path) const { return m_visible.value(path); }

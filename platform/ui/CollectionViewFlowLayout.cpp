@@ -30,11 +30,13 @@ void CollectionViewFlowLayout::prepare(qreal width, const std::vector<SectionInp
             }
             // Full lines are justified; the last line keeps the columns of the lines above it
             // (the minimum gap when it is the only one).
+            // Fixed columns always keep the minimum gap.
+            const bool spreads = itemsPerLine <= 0;
             qreal gap = minimumInteritemSpacing;
-            if (!last && line.size() > 1) {
+            if (spreads && !last && line.size() > 1) {
                 gap = std::max(gap, (available - used) / qreal(line.size() - 1));
                 fullGap = gap;
-            } else if (last && fullGap) {
+            } else if (spreads && last && fullGap) {
                 gap = *fullGap;
             }
             Line placedLine{y, y + height, int(placed.items.size())};
@@ -53,7 +55,8 @@ void CollectionViewFlowLayout::prepare(qreal width, const std::vector<SectionInp
             if (!size.isValid())
                 size = itemSize;
             const qreal needed = line.empty() ? size.width() : lineWidth + minimumInteritemSpacing + size.width();
-            if (!line.empty() && needed > available + 0.0001) {
+            const bool full = itemsPerLine > 0 ? int(line.size()) == itemsPerLine : needed > available + 0.0001;
+            if (!line.empty() && full) {
                 flush(false);
                 y += minimumLineSpacing;
                 lineWidth = 0;

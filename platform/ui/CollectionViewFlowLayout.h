@@ -23,6 +23,9 @@ public:
     qreal minimumInteritemSpacing = 10;
     QMarginsF sectionInset;
     QSizeF headerReferenceSize; // only the height counts in a vertical flow
+    // When set, every line holds this many items side by side at the minimum gap (a grid of
+    // fixed columns); otherwise lines take as many as fit and spread them.
+    int itemsPerLine = 0;
     QSizeF footerReferenceSize;
 
     // What the collection view knows about a section; a missing item size falls back to itemSize.

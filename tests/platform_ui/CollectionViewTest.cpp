@@ -2,6 +2,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TouchSimulator.h"
@@ -125,4 +126,44 @@ TEST_F(CollectionViewTest, TapSelectsAnItemAndHeadersShowPerSection)
     const QRectF first = grid->rectForItem({0, 0});
     TouchSimulator::tap(QPointF(first.right() + 2, first.center().y() + 64));
     EXPECT_EQ(tiles.selected.size(), 2);
+}
+
+namespace {
+
+// The class chooser of the album: four columns of 80 x 90 head cells.
+class Chooser : public GridViewDelegate {
+public:
+    int cells = 10;
+    QList<std::pair<int, int>> chosen;
+    int numberOfColumns(GridView &) override { return 4; }
+    int numberOfCells(GridView &) override { return cells; }
+    qreal widthForColumn(GridView &, int column) override { return column == 3 ? 60 : 80; }
+    qreal heightForRow(GridView &, int) override { return 90; }
+    CollectionViewCell *cellFor(GridView &grid, int row, int column) override
+    {
+        CollectionViewCell *cell = grid.dequeueReusableCell(QStringLiteral("head"), IndexPath{0, row * 4 + column});
+        cell->setBackgroundColor(Color::rgb(237, 255, 222));
+        return cell;
+    }
+    void didSelect(GridView &, int row, int column) override { chosen << std::make_pair(row, column); }
+};
+
+} // namespace
+
+TEST_F(CollectionViewTest, GridViewKeepsFixedColumnsFromTheLeft)
+{
+    Chooser chooser;
+    auto *heads = new GridView(QRectF(0, 49, 320, 251));
+    heads->setGridDelegate(&chooser);
+    window->addSubview(heads);
+    heads->reloadData();
+    ASSERT_NE(heads->cellAt(1, 2), nullptr);
+    EXPECT_EQ(heads->cellAt(1, 2)->frame(), QRectF(160, 90, 80, 90));
+    EXPECT_EQ(heads->cellAt(0, 3)->frame(), QRectF(240, 0, 60, 90)); // no spreading to the edge
+    EXPECT_EQ(heads->cellAt(2, 1)->frame(), QRectF(80, 180, 80, 90));
+    EXPECT_EQ(heads->cellAt(2, 2), nullptr); // ten cells: the third row holds two
+    TouchSimulator::tap(QPointF(200, 49 + 135));
+    EXPECT_EQ(chooser.chosen, (QList<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(heads->cellIndexAt(QPointF(10, 10)), std::make_pair(0, 0));
+    EXPECT_EQ(heads->cellIndexAt(QPointF(310, 10)), std::nullopt);
 }
