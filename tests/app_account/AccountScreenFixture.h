@@ -58,6 +58,15 @@ protected:
         return screen;
     }
 
+    // How many recorded requests of `server` went to `path`.
+    static int callsTo(const testsupport::FakeServer &server, const QByteArray &path)
+    {
+        int n = 0;
+        for (const testsupport::RecordedRequest &r : server.requests())
+            n += r.path == path;
+        return n;
+    }
+
     static QString hud() { return platform::ProgressHUD::status(); }
     static platform::ProgressHUD::Kind hudKind() { return platform::ProgressHUD::kind(); }
 

@@ -39,20 +39,12 @@ protected:
         screen->tfVerificationCode->setText(code);
     }
 
-    int callsTo(const QByteArray &path, const testsupport::FakeServer &server) const
-    {
-        int n = 0;
-        for (const RecordedRequest &r : server.requests())
-            n += r.path == path;
-        return n;
-    }
-
     // Asks for a code for `phone` and waits for the HUD's verdict.
     void askForCode(const QString &phone)
     {
         screen->tfRegisterName->setText(phone);
         screen->btnGetVerificationCode->sendActions(platform::Control::Event::TouchUpInside);
-        ASSERT_TRUE(first.waitForRequests(callsTo(kSms, first) > 0 ? first.requestCount() : 1));
+        ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kSms) > 0; }));
         testsupport::waitFor([] { return platform::ProgressHUD::kind() != platform::ProgressHUD::Kind::Busy; });
     }
 };
@@ -172,7 +164,7 @@ TEST_F(RegisterScreenTest, PasswordIsRatedThenRegisteredExactlyAsTyped)
         plain.on("POST", kPasswordCheck,
                  FakeReply::json(QByteArray(R"({"code":200,"msg":"","securityLevel":)") + QByteArray::number(level) + "}"));
         plain.clearRequests();
-        const int registrations = callsTo(kRegister, first);
+        const int registrations = callsTo(first, kRegister);
         fill(QStringLiteral(" 13800000000 "), QStringLiteral(" p@ss&1 "), QStringLiteral(" p@ss&1 "), code);
         screen->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
         EXPECT_EQ(hud(), QStringLiteral("正在验证..."));
@@ -185,12 +177,12 @@ TEST_F(RegisterScreenTest, PasswordIsRatedThenRegisteredExactlyAsTyped)
         if (level == 3) {
             ASSERT_TRUE(waitForHud(QStringLiteral("您的密码过于简单，请重新设置")));
             testsupport::spin(std::chrono::milliseconds(100));
-            EXPECT_EQ(callsTo(kRegister, first), registrations);
+            EXPECT_EQ(callsTo(first, kRegister), registrations);
             continue;
         }
         ASSERT_TRUE(waitForHud(QStringLiteral("注册成功")));
         EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
-        ASSERT_EQ(callsTo(kRegister, first), registrations + 1);
+        ASSERT_EQ(callsTo(first, kRegister), registrations + 1);
         const Items sent = {{"loginname", "13800000000"},
                             {"password", " p@ss&1 "},
                             {"appVersion", CommonKit::fullVersion()},
