@@ -4,6 +4,7 @@
 #include "app/SetGenderViewController.h"
 #include "app/SetUserNameViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -283,4 +284,17 @@ TEST_F(PersonalDataTest, GenderEditorPostsOnlyAChosenGender)
     editor->saveData();
     EXPECT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
     EXPECT_EQ(rowValue(1), QStringLiteral("女"));
+}
+
+TEST_F(PersonalDataTest, WithoutAPictureSourceThePhotoButtonSaysSo)
+{
+    open();
+    screen->photoButton->sendActions(platform::Control::Event::TouchUpInside);
+    const QList<platform::AlertView *> alerts = platform::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first()->title(), QStringLiteral("Error accessing media"));
+    EXPECT_EQ(alerts.first()->message(), QStringLiteral("Device doesn't support that media source"));
+    EXPECT_EQ(alerts.first()->buttonTitles(), QStringList({QStringLiteral("Drat!")}));
+    alerts.first()->clickButtonAtIndex(0);
+    EXPECT_TRUE(screen->uploadImageIdString.isEmpty());
 }
