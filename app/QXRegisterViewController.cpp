@@ -176,6 +176,7 @@ void QXRegisterViewController::btnGetVerificationCode_Click()
     });
     request->startRun();
     validataCode = request->validataCode;
+    validataPhone = phone;
 }
 
 void QXRegisterViewController::registerBtn_Click()
@@ -198,7 +199,7 @@ void QXRegisterViewController::registerBtn_Click()
     // The number is proven by the code this screen had sent to it.
     if (StringKit::isEmpty(code))
         return AccountFormKit::showInputError(QStringLiteral("请输入验证码"), tfVerificationCode, this);
-    if (validataCode.isEmpty() || code != validataCode)
+    if (validataCode.isEmpty() || code != validataCode || name != validataPhone)
         return AccountFormKit::showInputError(QStringLiteral("验证码错误"), tfVerificationCode, this);
 
     validatePasswordSecurityWithUser(name, password);

@@ -38,6 +38,8 @@ public:
     platform::Button *registerBtn = nullptr;
     // The code of the last SMS request; what the user must type.
     QString validataCode;
+    // The number that code went to: only that number is proven by it.
+    QString validataPhone;
 
     // The province code sent with the password check: that of a self-registered user.
     static const QString kSelfRegisteredProvince;

@@ -119,6 +119,7 @@ TEST_F(RegisterScreenTest, BlankNumberAsksForItAndSendsNothing)
 TEST_F(RegisterScreenTest, FormChecksStopBeforeAnythingIsSent)
 {
     screen->validataCode = QStringLiteral("4821");
+    screen->validataPhone = QStringLiteral("13800000000");
     const struct {
         QString name, password, confirmation, code, shown;
     } cases[] = {
@@ -130,6 +131,8 @@ TEST_F(RegisterScreenTest, FormChecksStopBeforeAnythingIsSent)
         {"13800000000", "abc", "abc", "  ", "请输入验证码"},
         {"13800000000", "abc", "abc", "482", "验证码错误"},
         {"13800000000", "abc", "abc", "04821", "验证码错误"},
+        // The code proves only the number it was sent to.
+        {"13900000000", "abc", "abc", "4821", "验证码错误"},
     };
     for (const auto &c : cases) {
         fill(c.name, c.password, c.confirmation, c.code);
@@ -197,6 +200,7 @@ TEST_F(RegisterScreenTest, PasswordIsRatedThenRegisteredExactlyAsTyped)
 TEST_F(RegisterScreenTest, FailuresTellTheServersWordsOrTheirOwn)
 {
     screen->validataCode = QStringLiteral("7");
+    screen->validataPhone = QStringLiteral("u");
     fill(QStringLiteral("u"), QStringLiteral("pw"), QStringLiteral("pw"), QStringLiteral("7"));
     const struct {
         FakeReply check, registration;
