@@ -79,9 +79,7 @@ void TextField::setFont(const QFont &font)
 
 void TextField::setTextColor(const QColor &color)
 {
-    QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Text, color);
-    m_edit->setPalette(palette);
+    applyTextColor(m_edit, color);
 }
 
 void TextField::setTextAlignment(Qt::Alignment alignment)

@@ -1,5 +1,8 @@
 #include "platform/ui/TextInput.h"
 
+#include <QPalette>
+#include <QWidget>
+
 namespace platform {
 
 QString TextInput::returnKeyTitle(ReturnKey key)
@@ -26,6 +29,13 @@ TextInput::Replacement TextInput::replacement(const QString &before, const QStri
            && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     return {prefix, int(before.size()) - prefix - suffix, after.mid(prefix, after.size() - prefix - suffix)};
+}
+
+void TextInput::applyTextColor(QWidget *editor, const QColor &color)
+{
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Text, color);
+    editor->setPalette(palette);
 }
 
 } // namespace platform

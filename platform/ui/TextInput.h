@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+
+class QWidget;
 
 namespace platform {
 
@@ -28,6 +31,10 @@ public:
         QString text;
     };
     static Replacement replacement(const QString &before, const QString &after);
+
+protected:
+    // The colour of the typed text in an editor widget.
+    static void applyTextColor(QWidget *editor, const QColor &color);
 };
 
 } // namespace platform

@@ -85,9 +85,7 @@ void TextView::setFont(const QFont &font)
 
 void TextView::setTextColor(const QColor &color)
 {
-    QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Text, color);
-    m_edit->setPalette(palette);
+    applyTextColor(m_edit, color);
 }
 
 void TextView::setEditable(bool editable)
