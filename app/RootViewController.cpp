@@ -6,10 +6,7 @@
 #include "app/foundation/BwkKit.h"
 #include "app/foundation/CommonKit.h"
 #include "app/requests/GetActivityInfoListRequest.h"
-#if __has_include("app/requests/QMVLoginRequest.h")
 #include "app/requests/QMVLoginRequest.h"
-#define BRIGHTWICK_HAS_LOGIN_REQUEST 1
-#endif
 #include "app/requests/SoapCall.h"
 #include "info/QMVWinterActivityPopView.h"
 #include "platform/foundation/Device.h"
@@ -189,7 +186,6 @@ void RootViewController::postDataToService()
     const QString password = QString::fromUtf8(item.valueData());
     const QString province = BwkKit::savedUserPlatform();
     hideNetworkActivity();
-#ifdef BRIGHTWICK_HAS_LOGIN_REQUEST
     auto request = QMVLoginRequest::initRequest();
     request->setOwner(this);
     request->setQxLoginName(account);
@@ -206,17 +202,15 @@ void RootViewController::postDataToService()
     request->setFailedBlock([self](TolvaneRequest &failed) {
         if (!self)
             return;
-        const QString message = failed.ResultMsg();
-        platform::ProgressHUD::showError(message.isEmpty() ? QStringLiteral("网络连接失败，请您重试") : message);
+        // A role choice the user cancelled is no error to report.
+        if (static_cast<QMVLoginRequest &>(failed).errorType() != LoginErrorTypeRoleCancelled) {
+            const QString message = failed.ResultMsg();
+            platform::ProgressHUD::showError(message.isEmpty() ? QStringLiteral("网络连接失败，请您重试") : message);
+        }
         becomeGuest();
         self->judgeUserType();
     });
     request->startRun();
-#else
-    Q_UNUSED(account) Q_UNUSED(password) Q_UNUSED(province)
-    becomeGuest();
-    judgeUserType();
-#endif
 }
 
 void RootViewController::judgeUserType()

@@ -1,0 +1,282 @@
+#include "RoadFixture.h"
+
+#include "app/NoticeWindow.h"
+#include "app/foundation/CommonKit.h"
+#include "info/ClassroomViewController.h"
+#include "info/QMVWinterActivityPopView.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/KeychainItem.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/httpserver/FileServer.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/Window.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+
+using testsupport::FakeReply;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray kNoActivities = R"({"code":200,"msg":"查询成功","result":[]})";
+
+QByteArray pngBytes(const QColor &colour, const QSize &size = QSize(64, 64))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void shoot(const QString &name)
+{
+    testsupport::spin(100ms);
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), name);
+}
+
+} // namespace
+
+class LaunchTest : public RoadFixture {
+protected:
+    void SetUp() override
+    {
+        RoadFixture::SetUp();
+        // Anything not scripted is refused: the automatic login fails and the user is a guest.
+        server.onAny(FakeReply::json(R"({"code":500,"msg":"用户名或密码错误"})"));
+    }
+
+    QString activityUrl() const { return server.url(QStringLiteral("/activity/getActivityInfoList")); }
+
+    QByteArray twoActivities() const
+    {
+        return QStringLiteral(R"({"code":200,"msg":"","result":[
+            {"PKID":"1","PictureUrl":"%1","URL":"http://example.org/a","Params":"userId","BtnPicUrl":"%2"},
+            {"PKID":"2","PictureUrl":"%3","URL":"http://example.org/b","Params":"","BtnPicUrl":""}]})")
+            .arg(server.url(QStringLiteral("/pic/one.png")), server.url(QStringLiteral("/pic/button.png")),
+                 server.url(QStringLiteral("/pic/two.png")))
+            .toUtf8();
+    }
+};
+
+TEST_F(LaunchTest, GuestsFirstRequestIsTheActivityListWithExactlyTheAppsArguments)
+{
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(kNoActivities));
+    launch();
+    ASSERT_NE(launchScreen(), nullptr);
+    shoot(QStringLiteral("road-launch-screen"));
+    ASSERT_TRUE(server.waitForRequests(1, 6000ms));
+    const auto first = server.requests().first();
+    EXPECT_EQ(first.method, "GET");
+    EXPECT_EQ(first.path, "/activity/getActivityInfoList");
+    const QList<QPair<QString, QString>> expected = {
+        {QStringLiteral("provinceCode"), QString()}, {QStringLiteral("userRole"), QString()},
+        {QStringLiteral("isTest"), QString()},       {QStringLiteral("appType"), QStringLiteral("2")},
+        {QStringLiteral("deviceType"), QStringLiteral("1")}, {QStringLiteral("version"), CommonKit::bundleVersion()}};
+    EXPECT_EQ(first.queryItems, expected);
+
+    // With no activities the login follows at once; refused, the user goes on as a guest.
+    CustomTabBarController *shell = waitForShell();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(SettingData::sharedSettingData().userType, UserTypeGuest);
+    EXPECT_FALSE(SettingData::sharedSettingData().isLogoIn);
+    ASSERT_EQ(shell->viewControllers().size(), 4);
+    EXPECT_NE(qobject_cast<ClassroomViewController *>(shell->viewControllers().at(0)), nullptr);
+    EXPECT_EQ(shell->selectedIndex(), 0);
+    // The shell replaced the launch screen as the window's root.
+    EXPECT_EQ(launchScreen(), nullptr);
+    testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 6000ms);
+    shoot(QStringLiteral("road-shell-guest"));
+}
+
+TEST_F(LaunchTest, WithoutNetworkTheMessageShowsAndTheAppOpensForAGuest)
+{
+    platform::Reachability::setOverride(platform::Reachability::Status::NotReachable);
+    // The shell's store check would take the message away as soon as it is refused.
+    server.on("GET", "/cn/lookup", FakeReply::json("{}").withDelay(8000ms));
+    launch();
+    EXPECT_TRUE(testsupport::waitFor([] {
+        return platform::ProgressHUD::status() == QStringLiteral("亲，检测到您的网络未连接噢")
+            && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error;
+    }, 6000ms));
+    ASSERT_NE(waitForShell(), nullptr);
+    EXPECT_EQ(SettingData::sharedSettingData().userType, UserTypeGuest);
+    for (const auto &request : server.requests())
+        EXPECT_NE(request.path, "/activity/getActivityInfoList");
+}
+
+TEST_F(LaunchTest, ActivitiesShowFirstAndEveryWayOfClosingThemLeadsToTheShell)
+{
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(twoActivities()));
+    server.on("GET", "/pic/one.png", FakeReply::text(pngBytes(QColor(250, 160, 60), QSize(320, 568))).withHeader("Content-Type", "image/png"));
+    server.on("GET", "/pic/two.png", FakeReply::text(pngBytes(QColor(90, 170, 240), QSize(320, 568))).withHeader("Content-Type", "image/png"));
+    server.on("GET", "/pic/button.png", FakeReply::text(pngBytes(QColor(255, 255, 255), QSize(80, 40))).withHeader("Content-Type", "image/png"));
+
+    struct Case {
+        const char *name;
+        std::function<void(RootViewController *, QMVWinterActivityPopView *)> close;
+    };
+    const Case cases[] = {
+        {"close button", [](RootViewController *, QMVWinterActivityPopView *pop) { pop->closeButtonClick(); }},
+        {"push reaction",
+         [](RootViewController *, QMVWinterActivityPopView *) {
+             platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        RootViewController *root = launchScreen();
+        ASSERT_NE(root, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([root] { return root->noticeWindow()->isShowing(); }, 6000ms));
+        const auto pops = root->noticeWindow()->window()->findChildren<QMVWinterActivityPopView *>();
+        ASSERT_EQ(pops.size(), 1);
+        QMVWinterActivityPopView *pop = pops.first();
+        EXPECT_EQ(pop->array().size(), 2);
+        EXPECT_EQ(SettingData::sharedSettingData().fistActArray.size(), 2);
+        EXPECT_EQ(root->noticeWindow()->window()->windowLevel(), platform::WindowLevel::StatusBar + 3);
+        if (&c == &cases[0]) {
+            testsupport::waitFor([pop] { return !pop->findChildren<platform::ImageView *>().first()->image().isNull(); }, 3000ms);
+            shoot(QStringLiteral("road-activity-popup"));
+        }
+        const int before = server.requestCount();
+        c.close(root, pop);
+        EXPECT_FALSE(root->noticeWindow()->isShowing());
+        // Nothing is sent at once: the login follows a second later.
+        EXPECT_EQ(server.requestCount(), before);
+        ASSERT_NE(waitForShell(), nullptr);
+        quit();
+        server.clearRequests();
+    }
+}
+
+TEST_F(LaunchTest, TheGuestTabPromptKeepsTheTabAndOffersTheLogin)
+{
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(kNoActivities));
+    launch();
+    CustomTabBarController *shell = waitForShell();
+    ASSERT_NE(shell, nullptr);
+    for (int tab : {1, 2, 3, 0}) {
+        SCOPED_TRACE(tab);
+        shell->tapTab(tab);
+        const auto alerts = platform::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first()->message(), QStringLiteral("亲，请点击立即登录！如未注册，请在登录页面内点击“注册”按钮进行注册。"));
+        EXPECT_EQ(alerts.first()->buttonTitles(), QStringList({QStringLiteral("我知道了"), QStringLiteral("立即登录")}));
+        EXPECT_EQ(shell->selectedIndex(), 0);
+        if (tab == 1)
+            shoot(QStringLiteral("road-guest-prompt"));
+        alerts.first()->clickButtonAtIndex(0);
+        testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); });
+        EXPECT_EQ(shell->presentedViewController(), nullptr);
+    }
+}
+
+TEST_F(LaunchTest, ANewerStoreVersionShowsTheUpdateAlertAndItsButtonOpensTheStore)
+{
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(kNoActivities));
+    server.on("GET", "/cn/lookup", FakeReply::json(R"({"resultCount":1,"results":[{"version":"999.0.0"}]})"));
+    launch();
+    ASSERT_NE(waitForShell(), nullptr);
+    ASSERT_TRUE(testsupport::waitFor([] {
+        for (auto *alert : platform::AlertView::visibleAlerts())
+            if (alert->title() == QStringLiteral("更新提示"))
+                return true;
+        return false;
+    }));
+    platform::AlertView *alert = platform::AlertView::visibleAlerts().last();
+    EXPECT_EQ(alert->message(), QStringLiteral("AppStore发现新版本了哦"));
+    EXPECT_EQ(alert->buttonTitles(), QStringList({QStringLiteral("以后再说"), QStringLiteral("立即升级")}));
+    alert->clickButtonAtIndex(1);
+    ASSERT_EQ(platform::UrlOpener::recorded().size(), 1);
+    EXPECT_TRUE(platform::UrlOpener::recorded().first().toString().endsWith(platform::Config::appStoreId()));
+}
+
+TEST(StoreVersion, IsNewerComparesEachPartAsANumber)
+{
+    const struct {
+        const char *store, *installed;
+        bool newer;
+    } cases[] = {
+        {"1.10.0", "1.9.9", true}, {"2.0.0", "1.9.9", true}, {"1.9.9", "1.9.9", false},
+        {"1.9.8", "1.9.9", false}, {"", "1.9.9", false},     {"1.9.10", "1.9.9", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CustomTabBarController::isNewerVersion(QString::fromLatin1(c.store), QString::fromLatin1(c.installed)), c.newer)
+            << c.store << " vs " << c.installed;
+}
+
+TEST_F(LaunchTest, TheDeviceIdIsMadeOnceAsThirtyTwoUpperCaseHexDigits)
+{
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(kNoActivities));
+    const QRegularExpression form(QStringLiteral("^[0-9A-F]{32}$"));
+    // An item whose account is empty counts as missing.
+    platform::KeychainItem(AppDelegate::kDeviceIdItem).setAccount(QString());
+    launch();
+    const QString id = SettingData::sharedSettingData().deviceidString;
+    EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+    EXPECT_EQ(platform::KeychainItem(AppDelegate::kDeviceIdItem).account(), id);
+    quit();
+    launch();
+    EXPECT_EQ(SettingData::sharedSettingData().deviceidString, id);
+    // Two ids made in the same second still differ.
+    EXPECT_NE(AppDelegate::makeDeviceId(), AppDelegate::makeDeviceId());
+}
+
+TEST_F(LaunchTest, TheFileServerFollowsTheAppIntoTheBackgroundAndBack)
+{
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(kNoActivities));
+    launch();
+    const QString root = QDir(platform::Sandbox::home()).filePath(QStringLiteral("Library/Private Documents/Temp"));
+    EXPECT_TRUE(QDir(root).exists());
+    EXPECT_EQ(app->httpServer().documentRoot(), root);
+    EXPECT_TRUE(app->httpServer().isRunning());
+    auto &application = platform::Application::shared();
+    for (int round = 0; round < 2; ++round) {
+        application.enterBackground();
+        EXPECT_FALSE(app->httpServer().isRunning());
+        application.enterForeground();
+        application.becomeActive();
+        EXPECT_TRUE(app->httpServer().isRunning());
+    }
+}
+
+TEST_F(LaunchTest, TheLaunchPayloadIsKeptAndNothingElse)
+{
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(kNoActivities));
+    const QVariantMap payload{{QStringLiteral("Type"), 1},
+                              {QStringLiteral("aps"), QVariantMap{{QStringLiteral("badge"), 5}}}};
+    launch({{AppDelegate::kLaunchOptionsRemoteNotificationKey, payload}});
+    EXPECT_EQ(app->dictUserInfo(), payload);
+    EXPECT_EQ(SettingData::sharedSettingData().getUnreadWithType(1), 0);
+    EXPECT_EQ(app->vibrationCount(), 0);
+    quit();
+    launch({{AppDelegate::kLaunchOptionsRemoteNotificationKey, QStringLiteral("not a dictionary")}});
+    EXPECT_TRUE(app->dictUserInfo().isEmpty());
+}
+
+TEST_F(LaunchTest, TheShellIsBuiltOnce)
+{
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(kNoActivities));
+    launch();
+    CustomTabBarController *shell = waitForShell();
+    ASSERT_NE(shell, nullptr);
+    platform::ViewController *navigation = app->window()->rootViewController();
+    const auto first = shell->viewControllers();
+    app->initTabbarController();
+    shell->changeViewControllers();
+    EXPECT_EQ(app->tabBarViewController(), shell);
+    EXPECT_EQ(app->window()->rootViewController(), navigation);
+    EXPECT_EQ(shell->viewControllers(), first);
+    EXPECT_EQ(shell->selectedIndex(), 0);
+}
