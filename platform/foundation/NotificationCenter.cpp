@@ -12,6 +12,12 @@ NotificationCenter &NotificationCenter::defaultCenter()
     return center;
 }
 
+NotificationCenter::~NotificationCenter()
+{
+    // Observers that outlive this centre must not reach it when they go.
+    removeIf([](const Observation &) { return true; });
+}
+
 quint64 NotificationCenter::addObserver(QObject *observer, const QString &name, Handler handler,
                                         Delivery delivery, const QObject *sender)
 {

@@ -42,6 +42,7 @@ public:
     void post(const QString &name, QObject *object = nullptr, const QVariantMap &userInfo = {});
 
     NotificationCenter() = default;
+    ~NotificationCenter();
     NotificationCenter(const NotificationCenter &) = delete;
     NotificationCenter &operator=(const NotificationCenter &) = delete;
 

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QThread>
 
 #include <atomic>
@@ -185,4 +186,24 @@ TEST_F(NotificationCenterTest, ConcurrentPostersAndObserversStayConsistent)
     for (auto &t : threads)
         t.join();
     EXPECT_EQ(runs.load(), 2000);
+}
+
+namespace {
+
+class WatchedObject : public QObject {
+public:
+    bool isWatched() const { return isSignalConnected(QMetaMethod::fromSignal(&QObject::destroyed)); }
+};
+
+} // namespace
+
+TEST(NotificationCenterLifetimeTest, ObserversMayOutliveTheirCentre)
+{
+    WatchedObject observer;
+    {
+        NotificationCenter center;
+        center.addObserver(&observer, QStringLiteral("E"), [](const Notification &) {});
+        EXPECT_TRUE(observer.isWatched());
+    }
+    EXPECT_FALSE(observer.isWatched()) << "the dead centre would hear the observer go";
 }
