@@ -26,14 +26,20 @@ struct Change {
     QVariant to;
 };
 
+struct Running {
+    QPointer<QVariantAnimation> animation;
+    // Shared by every change of one animate() call: false once any of them was cut short.
+    std::shared_ptr<bool> finished;
+};
+
 struct State {
     bool enabled = true;
     double speed = 1.0;
     int recordingDepth = 0;
     std::vector<Change> *recording = nullptr;
     // Running animations per view and property, so a new change of the same property
-    // cuts the old one short.
-    std::map<std::pair<View *, int>, QPointer<QVariantAnimation>> running;
+    // cuts the old one short. The view is only a key here, never reached through it.
+    std::map<std::pair<View *, int>, Running> running;
     int runningGroups = 0;
 };
 
@@ -52,6 +58,18 @@ QEasingCurve easing(Animation::Curve curve)
     case Animation::Curve::EaseInOut: break;
     }
     return QEasingCurve(QEasingCurve::InOutQuad);
+}
+
+// Cuts a change short: it applies no further value (its group would otherwise restart a
+// stopped member on the next tick) and its block reports that not everything arrived.
+void halt(const Running &entry)
+{
+    if (entry.finished)
+        *entry.finished = false;
+    if (!entry.animation)
+        return;
+    QObject::disconnect(entry.animation, &QVariantAnimation::valueChanged, nullptr, nullptr);
+    entry.animation->stop();
 }
 
 } // namespace
@@ -99,8 +117,8 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
         if (!change.view)
             continue;
         const auto key = std::make_pair(change.view.data(), change.property);
-        if (auto old = s.running[key])
-            old->stop();
+        if (const auto old = s.running.find(key); old != s.running.end())
+            halt(old->second);
         auto *anim = new QVariantAnimation;
         anim->setStartValue(change.from);
         anim->setEndValue(change.to);
@@ -112,13 +130,16 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
             if (view)
                 AnimationApplier::apply(view, property, value);
         });
-        // Stopped before its end: a later change took over.
-        QObject::connect(anim, &QAbstractAnimation::stateChanged, anim,
-                         [anim, finished](QAbstractAnimation::State now, QAbstractAnimation::State) {
-                             if (now == QAbstractAnimation::Stopped && anim->currentTime() < anim->duration())
-                                 *finished = false;
-                         });
-        s.running[key] = anim;
+        // A view that goes mid-animation takes its changes with it; the block still completes.
+        QObject::connect(view, &QObject::destroyed, anim, [key, anim] {
+            State &st = state();
+            const auto it = st.running.find(key);
+            if (it != st.running.end() && it->second.animation == anim) {
+                halt(it->second);
+                st.running.erase(it);
+            }
+        });
+        s.running[key] = Running{anim, finished};
         AnimationApplier::apply(view, property, change.from);
         if (delay > 0) {
             auto *sequence = new QSequentialAnimationGroup;
@@ -134,7 +155,8 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
         State &st = state();
         --st.runningGroups;
         for (auto it = st.running.begin(); it != st.running.end();) {
-            if (!it->second || it->second->group() == group || (it->second->group() && it->second->group()->group() == group))
+            const QVariantAnimation *anim = it->second.animation;
+            if (!anim || anim->group() == group || (anim->group() && anim->group()->group() == group))
                 it = st.running.erase(it);
             else
                 ++it;
@@ -210,12 +232,7 @@ void Animation::cancel(View *view, Property property)
     const auto it = s.running.find(std::make_pair(view, int(property)));
     if (it == s.running.end())
         return;
-    if (it->second) {
-        // Stop without applying further values; the group still reports its completion.
-        QObject::disconnect(it->second, &QVariantAnimation::valueChanged, nullptr, nullptr);
-        it->second->setCurrentTime(0);
-        it->second->stop();
-    }
+    halt(it->second);
     s.running.erase(it);
 }
 
