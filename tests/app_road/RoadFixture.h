@@ -51,6 +51,7 @@ protected:
         for (platform::AlertView *alert : platform::AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
         platform::ProgressHUD::dismiss();
+        platform::BannerCenter::shared().reset();
         testsupport::spin(std::chrono::milliseconds(50));
         for (const char *name : kServers)
             qunsetenv((QByteArray("BRIGHTWICK_URL_") + name).constData());
