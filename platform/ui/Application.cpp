@@ -6,7 +6,10 @@
 #include "platform/ui/StatusBarView.h"
 #include "platform/ui/Window.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimeZone>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,6 +24,22 @@ const QString Application::DidBecomeActiveNotification = QStringLiteral("Applica
 const QString Application::WillTerminateNotification = QStringLiteral("ApplicationWillTerminateNotification");
 const QString Application::DidReceiveMemoryWarningNotification = QStringLiteral("ApplicationDidReceiveMemoryWarningNotification");
 const QString Application::DidChangeStatusBarFrameNotification = QStringLiteral("ApplicationDidChangeStatusBarFrameNotification");
+const QString Application::SignificantTimeChangeNotification = QStringLiteral("ApplicationSignificantTimeChangeNotification");
+
+namespace {
+
+// A clock set by less than this is the ordinary drift between the two clocks, not a change.
+constexpr qint64 ClockJumpMs = 2000;
+
+} // namespace
+
+Application::Clock Application::Clock::system()
+{
+    auto monotonic = std::make_shared<QElapsedTimer>();
+    monotonic->start();
+    return {[] { return QDateTime::currentDateTime(); }, [monotonic] { return monotonic->elapsed(); },
+            [] { return QTimeZone::systemTimeZoneId(); }};
+}
 
 Application &Application::shared()
 {
@@ -41,10 +60,81 @@ bool Application::finishLaunching(const QVariantMap &options)
         return true;
     m_launched = true;
     m_state = ApplicationState::Inactive;
+    watchTime();
     const bool ok = m_delegate ? m_delegate->didFinishLaunching(options) : true;
     post(DidFinishLaunchingNotification);
     becomeActive();
     return ok;
+}
+
+void Application::setClock(Clock clock, int checkMs)
+{
+    m_clock = std::move(clock);
+    watchTime();
+    m_timeCheck->setInterval(qMax(1, checkMs));
+    m_timeCheck->start();
+}
+
+void Application::watchTime()
+{
+    if (!m_midnight) {
+        m_midnight = new QTimer(this);
+        m_midnight->setSingleShot(true);
+        m_midnight->setTimerType(Qt::PreciseTimer);
+        connect(m_midnight, &QTimer::timeout, this, &Application::midnightReached);
+        m_timeCheck = new QTimer(this);
+        m_timeCheck->setInterval(DefaultTimeCheckMs);
+        connect(m_timeCheck, &QTimer::timeout, this, &Application::checkTime);
+    }
+    m_checkedWallMs = m_clock.now().toMSecsSinceEpoch();
+    m_checkedElapsedMs = m_clock.elapsedMs();
+    m_checkedZone = m_clock.timeZoneId();
+    armMidnight();
+    m_timeCheck->start();
+}
+
+void Application::armMidnight()
+{
+    const QDateTime now = m_clock.now();
+    m_armedDay = now.date();
+    const QDateTime midnight = QDateTime(m_armedDay.addDays(1), QTime(0, 0), now.timeZone());
+    constexpr qint64 Hour = 3600 * 1000;
+    // Long waits are cut into steps a timer can hold; each step re-checks the day. A midnight
+    // that a zone rule leaves out must not make the timer spin.
+    qint64 wait = midnight.isValid() ? now.msecsTo(midnight) : Hour;
+    if (wait <= 0)
+        wait = 60 * 1000;
+    wait = qMin(wait, Hour);
+    m_midnight->start(int(wait));
+}
+
+void Application::midnightReached()
+{
+    // A timer may come a little early: only a new day counts.
+    if (m_clock.now().date() != m_armedDay)
+        significantTimeChange();
+    else
+        armMidnight();
+}
+
+void Application::checkTime()
+{
+    const qint64 wall = m_clock.now().toMSecsSinceEpoch();
+    const qint64 elapsed = m_clock.elapsedMs();
+    const QByteArray zone = m_clock.timeZoneId();
+    const bool jumped = qAbs((wall - m_checkedWallMs) - (elapsed - m_checkedElapsedMs)) > ClockJumpMs;
+    const bool zoneChanged = zone != m_checkedZone;
+    m_checkedWallMs = wall;
+    m_checkedElapsedMs = elapsed;
+    m_checkedZone = zone;
+    if (jumped || zoneChanged)
+        significantTimeChange();
+}
+
+void Application::significantTimeChange()
+{
+    armMidnight();
+    post(SignificantTimeChangeNotification);
 }
 
 void Application::resignActive()

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
 #include <vector>
+
+class QTimer;
 
 namespace platform {
 
@@ -51,6 +56,22 @@ public:
     static const QString DidReceiveMemoryWarningNotification;
     // Posted when the status bar comes or goes (its height changes).
     static const QString DidChangeStatusBarFrameNotification;
+    // Posted when the day may have changed under the app: local midnight passed, the clock
+    // was set, or the time zone changed.
+    static const QString SignificantTimeChangeNotification;
+
+    // Where the application reads the time. `now` is the wall clock, `elapsedMs` a
+    // monotonic count that no clock setting moves, `timeZoneId` the system's zone.
+    struct Clock {
+        std::function<QDateTime()> now;
+        std::function<qint64()> elapsedMs;
+        std::function<QByteArray()> timeZoneId;
+        static Clock system();
+    };
+    // Replaces the clock (tests) and watches the time with it from now on; `checkMs` is the
+    // period of the check for clock and zone changes.
+    void setClock(Clock clock, int checkMs = DefaultTimeCheckMs);
+    static constexpr int DefaultTimeCheckMs = 10000;
 
     void setDelegate(ApplicationDelegate *delegate) { m_delegate = delegate; }
     ApplicationDelegate *delegate() const { return m_delegate; }
@@ -110,6 +131,11 @@ private:
     void restack();
     void post(const QString &name);
     void applyInteractionBlock();
+    void watchTime();
+    void armMidnight();
+    void midnightReached();
+    void checkTime();
+    void significantTimeChange();
 
     ApplicationDelegate *m_delegate = nullptr;
     ApplicationState m_state = ApplicationState::Inactive;
@@ -123,6 +149,15 @@ private:
     QPointer<Window> m_keyWindow;
     QPointer<StatusBarView> m_statusBar;
     quint64 m_nextOrder = 1;
+
+    Clock m_clock = Clock::system();
+    QTimer *m_midnight = nullptr;
+    QTimer *m_timeCheck = nullptr;
+    // The day the midnight timer waits to leave, and the moment of the last check.
+    QDate m_armedDay;
+    qint64 m_checkedWallMs = 0;
+    qint64 m_checkedElapsedMs = 0;
+    QByteArray m_checkedZone;
 };
 
 } // namespace platform

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 using namespace platform;
@@ -155,4 +157,66 @@ TEST(Application, OpenURLHandsOnlyWebCallsAndMessagesToTheSystem)
     EXPECT_FALSE(Application::shared().openURL(QUrl(QStringLiteral("file:///etc/passwd"))));
     EXPECT_EQ(UrlOpener::recorded(), (QList<QUrl>{QUrl(QStringLiteral("https://example.com/activity?id=1"))}));
     UrlOpener::clearRecorded();
+}
+
+namespace {
+
+// A wall clock that runs with the real one from a chosen moment and can be set or moved
+// to another zone; the monotonic count never jumps.
+struct FakeClock {
+    QDateTime start;
+    qint64 setByMs = 0;
+    QByteArray zone = "Asia/Shanghai";
+    QElapsedTimer running;
+
+    Application::Clock clock()
+    {
+        running.start();
+        return {[this] { return start.addMSecs(running.elapsed() + setByMs); }, [this] { return running.elapsed(); },
+                [this] { return zone; }};
+    }
+};
+
+class SignificantTimeChange : public ::testing::Test {
+protected:
+    void TearDown() override { Application::shared().setClock(Application::Clock::system()); }
+};
+
+} // namespace
+
+TEST_F(SignificantTimeChange, MidnightAClockSetOrAZoneChangeIsPostedOnceAndNothingElseIs)
+{
+    const QDate day(2026, 3, 14);
+    struct Case {
+        const char *what;
+        QTime start;
+        std::function<void(FakeClock &)> change;
+        int posts;
+    };
+    const Case cases[] = {
+        {"an ordinary afternoon", QTime(15, 0), [](FakeClock &) {}, 0},
+        {"local midnight passes", QTime(23, 59, 59, 850), [](FakeClock &) {}, 1},
+        {"the clock is set an hour on", QTime(15, 0), [](FakeClock &c) { c.setByMs = 3600 * 1000; }, 1},
+        {"the clock is set ten minutes back", QTime(15, 0), [](FakeClock &c) { c.setByMs = -600 * 1000; }, 1},
+        {"the clock is corrected by half a second", QTime(15, 0), [](FakeClock &c) { c.setByMs = 500; }, 0},
+        {"the time zone changes", QTime(15, 0), [](FakeClock &c) { c.zone = "Europe/Berlin"; }, 1},
+    };
+    for (const Case &c : cases) {
+        FakeClock fake;
+        fake.start = QDateTime(day, c.start);
+        Application::shared().setClock(fake.clock(), 20);
+        QObject observer;
+        QList<QObject *> posted;
+        NotificationCenter::defaultCenter().addObserver(&observer, Application::SignificantTimeChangeNotification,
+                                                        [&](const Notification &n) { posted << n.object; });
+        testsupport::spin(std::chrono::milliseconds(50));
+        c.change(fake);
+        if (c.posts > 0)
+            EXPECT_TRUE(testsupport::waitFor([&] { return !posted.isEmpty(); })) << c.what;
+        testsupport::spin(std::chrono::milliseconds(200));
+        EXPECT_EQ(posted.size(), c.posts) << c.what;
+        if (!posted.isEmpty())
+            EXPECT_EQ(posted.first(), &Application::shared()) << c.what;
+        Application::shared().setClock(Application::Clock::system());
+    }
 }
