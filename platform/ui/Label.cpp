@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <climits>
 
 namespace platform {
 
@@ -67,72 +66,118 @@ void Label::setHighlighted(bool highlighted)
     update();
 }
 
+namespace {
+
+// The text's hard lines: "\n", "\r\n" and the Unicode line and paragraph separators each
+// end one, as on a phone.
+QStringList paragraphsOf(const QString &text)
+{
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    unified.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    unified.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return unified.split(QLatin1Char('\n'));
+}
+
+// One laid-out line: its text and what of its paragraph is left from its start on.
+struct LaidLine {
+    QString text;
+    QString rest;
+};
+
+} // namespace
+
 QSizeF Label::sizeThatFits(const QSizeF &size) const
 {
     if (m_lines == 1)
-        return TextMeasure::size(m_text, m_font);
+        return TextMeasure::size(paragraphsOf(m_text).first(), m_font);
     QSizeF fitted = TextMeasure::size(m_text, m_font, QSizeF(size.width(), 0));
     if (m_lines > 1)
         fitted.setHeight(qMin(fitted.height(), QFontMetricsF(m_font).lineSpacing() * m_lines));
     return fitted;
 }
 
-void Label::drawContent(QPainter &painter)
+QFont Label::drawingFont() const
+{
+    QFont font = m_font;
+    if (!m_adjusts || m_lines != 1)
+        return font;
+    // Shrink down to half the size before cutting the text short.
+    const QString line = paragraphsOf(m_text).first();
+    const qreal width = rect().width();
+    const qreal full = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    for (qreal px = full; px > full / 2; px -= 0.5) {
+        font.setPixelSize(qRound(px));
+        if (QFontMetricsF(font).horizontalAdvance(line) <= width)
+            break;
+    }
+    return font;
+}
+
+QStringList Label::layoutLines(const QFont &font) const
 {
     if (m_text.isEmpty())
-        return;
-    QFont font = m_font;
+        return {};
     const QRectF box(rect());
-    if (m_adjusts && m_lines == 1) {
-        // Shrink down to half the size before cutting the text short.
-        const qreal full = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
-        for (qreal px = full; px > full / 2; px -= 0.5) {
-            font.setPixelSize(qRound(px));
-            if (QFontMetricsF(font).horizontalAdvance(m_text) <= box.width())
-                break;
+    const QFontMetricsF metrics(font);
+    const int fitLines = qMax(1, int(box.height() / metrics.lineSpacing()));
+    const int allowed = m_lines == 1 ? 1 : (m_lines == 0 ? fitLines : qMin(m_lines, fitLines));
+
+    // One line more than shown tells whether the text goes on.
+    QList<LaidLine> lines;
+    for (const QString &paragraph : paragraphsOf(m_text)) {
+        if (lines.size() > allowed)
+            break;
+        if (m_lines == 1 || paragraph.isEmpty()) {
+            lines.append({paragraph, paragraph});
+            continue;
         }
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid() && lines.size() <= allowed; line = layout.createLine()) {
+            line.setLineWidth(box.width());
+            lines.append({paragraph.mid(line.textStart(), line.textLength()), paragraph.mid(line.textStart())});
+        }
+        layout.endLayout();
     }
+
+    // The text's own line break ends the last line plainly; a paragraph that wraps on past
+    // it ends in "…".
+    const bool wrapsOn = lines.size() > allowed && lines[allowed - 1].rest.size() > lines[allowed - 1].text.size();
+    lines = lines.mid(0, allowed);
+    QStringList texts;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString text = lines[i].text;
+        const bool last = i == lines.size() - 1;
+        if (last && (wrapsOn || metrics.horizontalAdvance(text) > box.width()))
+            text = metrics.elidedText((wrapsOn ? lines[i].rest : text).simplified(), Qt::ElideRight, box.width());
+        texts.append(text);
+    }
+    return texts;
+}
+
+QStringList Label::lineTexts() const
+{
+    return layoutLines(drawingFont());
+}
+
+void Label::drawContent(QPainter &painter)
+{
+    const QFont font = drawingFont();
+    const QStringList lines = layoutLines(font);
+    if (lines.isEmpty())
+        return;
     painter.setFont(font);
     painter.setPen(m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_color);
-    const QFontMetricsF metrics(font);
-
-    // Lay the text out line by line so the last visible line can end in an ellipsis.
-    QTextLayout layout(m_text, font);
-    QTextOption option;
-    option.setWrapMode(m_lines == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QList<QPair<int, int>> lines;
-    const int maxLines = m_lines == 0 ? INT_MAX : m_lines;
-    const int fitLines = qMax(1, int(box.height() / metrics.lineSpacing()));
-    const int allowed = qMin(maxLines, m_lines == 1 ? 1 : fitLines);
-    bool truncated = false;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(m_lines == 1 ? 1e6 : box.width());
-        if (lines.size() == allowed) {
-            truncated = true;
-            break;
-        }
-        lines.append({line.textStart(), line.textLength()});
-    }
-    layout.endLayout();
-
-    const qreal total = lines.size() * metrics.lineSpacing();
-    qreal y = box.top() + (box.height() - total) / 2;
-    for (int i = 0; i < lines.size(); ++i) {
-        QString text = m_text.mid(lines[i].first, lines[i].second);
-        if (text.endsWith(QLatin1Char('\n')))
-            text.chop(1);
-        const bool last = i == lines.size() - 1;
-        if (last && (truncated || metrics.horizontalAdvance(text) > box.width())) {
-            const QString rest = truncated ? m_text.mid(lines[i].first) : text;
-            text = metrics.elidedText(rest.simplified(), Qt::ElideRight, box.width());
-        }
-        painter.drawText(QRectF(box.left(), y, box.width(), metrics.lineSpacing()), m_alignment | Qt::AlignVCenter, text);
-        y += metrics.lineSpacing();
+    const QRectF box(rect());
+    const qreal spacing = QFontMetricsF(font).lineSpacing();
+    qreal y = box.top() + (box.height() - lines.size() * spacing) / 2;
+    for (const QString &line : lines) {
+        painter.drawText(QRectF(box.left(), y, box.width(), spacing), m_alignment | Qt::AlignVCenter, line);
+        y += spacing;
     }
 }
 

@@ -7,7 +7,8 @@
 namespace platform {
 
 // Text on a clear background: font, colour, alignment and a number of lines (0 = as many
-// as fit); long text wraps at words (or characters for Chinese) and ends in "…".
+// as fit); long text wraps at words (or characters for Chinese) and ends in "…". A line
+// break in the text starts a new line; a one-line label shows the text up to the first one.
 class Label : public View {
     Q_OBJECT
 public:
@@ -32,10 +33,17 @@ public:
 
     QSizeF sizeThatFits(const QSizeF &size) const override;
 
+    // The lines as drawn in the current frame, the last one shortened with "…" where the
+    // text goes on past it.
+    QStringList lineTexts() const;
+
 protected:
     void drawContent(QPainter &painter) override;
 
 private:
+    QFont drawingFont() const;
+    QStringList layoutLines(const QFont &font) const;
+
     QString m_text;
     QFont m_font;
     QColor m_color = Qt::black;
