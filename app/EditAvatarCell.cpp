@@ -6,7 +6,7 @@
 using namespace platform;
 
 EditAvatarCell::EditAvatarCell(const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(Style::Default, reuseIdentifier, parent)
+    : BaseCell(Style::Default, reuseIdentifier, parent)
 {
     avatarLbl = new Label(QRectF(), QStringLiteral("头像"));
     avatarLbl->setBackgroundColor(Qt::transparent);
@@ -22,7 +22,7 @@ EditAvatarCell::EditAvatarCell(const QString &reuseIdentifier, QWidget *parent)
 
 void EditAvatarCell::layoutSubviews()
 {
-    TableViewCell::layoutSubviews();
+    BaseCell::layoutSubviews();
     avatarIv->setFrame(QRectF(225, 15, 60, 60));
     avatarLbl->setFrame(QRectF(15, size().height() / 2 - 15, 100, 30));
 }

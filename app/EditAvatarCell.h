@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TableViewCell.h"
+#include "widgets/BaseCell.h"
 
 namespace platform {
 class ImageView;
@@ -8,7 +8,7 @@ class Label;
 } // namespace platform
 
 // A picture row: "头像" on the left, the round picture on the right, on a white card.
-class EditAvatarCell : public platform::TableViewCell {
+class EditAvatarCell : public BaseCell {
     Q_OBJECT
 public:
     explicit EditAvatarCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);

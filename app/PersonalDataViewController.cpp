@@ -183,11 +183,26 @@ void PersonalDataViewController::reloadTableView()
 
 void PersonalDataViewController::photoButtonAction()
 {
-    getMediaFromSource();
+    getMediaFromSource(ImagePicker::SourceType::PhotoLibrary);
 }
 
-void PersonalDataViewController::getMediaFromSource()
+void PersonalDataViewController::getMediaFromSource(ImagePicker::SourceType source)
 {
+    if (ImagePicker::isSourceTypeAvailable(source)) {
+        // The picker belongs to the screen, so its answers never outlive it.
+        if (!m_picker) {
+            m_picker = new ImagePicker(this);
+            m_picker->setFinishHandler([this](const ImagePicker::Result &result) {
+                imagePickerDidFinishPicking(result.image);
+            });
+            m_picker->setCancelHandler([this] { imagePickerDidCancel(); });
+        }
+        m_picker->setSourceType(source);
+        m_picker->setMediaTypes({ImagePicker::MediaType::Image});
+        m_picker->setAllowsEditing(true);
+        m_picker->present();
+        return;
+    }
     auto *alert = new AlertView(QStringLiteral("Error accessing media"),
                                 QStringLiteral("Device doesn't support that media source"), nullptr,
                                 QStringLiteral("Drat!"));

@@ -2,6 +2,7 @@
 
 #include "app/UniversalViewController.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -34,8 +35,9 @@ public:
     void getPersonInfoDataFromServer();
     void reloadTableView();
     void photoButtonAction();
-    // No source of pictures is offered on this platform's stand-in yet: the user is told so.
-    void getMediaFromSource();
+    // Lets the user pick a still picture from the source; a source the device lacks is
+    // reported in an alert.
+    void getMediaFromSource(platform::ImagePicker::SourceType source);
     void saveButtonAction();
     void updateUserInfoWithOperType(const QString &operType);
     void popController();
@@ -78,6 +80,7 @@ private:
     // Updates of the last save still running, and whether one of them failed: the success
     // text waits for the last of this screen's own updates.
     int m_pendingUpdates = 0;
+    platform::ImagePicker *m_picker = nullptr;
     bool m_saveFailed = false;
     bool m_picked = false;
 };

@@ -5,6 +5,7 @@
 #include "app/SetUserNameViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -13,6 +14,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTemporaryDir>
 
 using testsupport::FakeReply;
 using testsupport::RecordedRequest;
@@ -286,15 +288,41 @@ TEST_F(PersonalDataTest, GenderEditorPostsOnlyAChosenGender)
     EXPECT_EQ(rowValue(1), QStringLiteral("女"));
 }
 
-TEST_F(PersonalDataTest, WithoutAPictureSourceThePhotoButtonSaysSo)
+TEST_F(PersonalDataTest, PhotoButtonPicksFromTheAlbumAndSavingUploadsThePicture)
 {
     open();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("宝宝.jpg"));
+    QImage photo(160, 120, QImage::Format_RGB32);
+    photo.fill(QColor(40, 160, 90));
+    ASSERT_TRUE(photo.save(path, "JPEG"));
+    first.on("POST", kUpload, FakeReply::json(R"({"code":200})"));
+
+    // Cancelling the album first changes nothing.
+    platform::ImagePicker::injectNextChoice(QString());
     screen->photoButton->sendActions(platform::Control::Event::TouchUpInside);
-    const QList<platform::AlertView *> alerts = platform::AlertView::visibleAlerts();
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts.first()->title(), QStringLiteral("Error accessing media"));
-    EXPECT_EQ(alerts.first()->message(), QStringLiteral("Device doesn't support that media source"));
-    EXPECT_EQ(alerts.first()->buttonTitles(), QStringList({QStringLiteral("Drat!")}));
-    alerts.first()->clickButtonAtIndex(0);
+    testsupport::spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());
     EXPECT_TRUE(screen->uploadImageIdString.isEmpty());
+
+    platform::ImagePicker::injectNextChoice(path);
+    screen->photoButton->sendActions(platform::Control::Event::TouchUpInside);
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->uploadImageIdString == QStringLiteral("image"); }));
+    EXPECT_EQ(screen->headImage->image().bitmap().size(), QSize(160, 120));
+    save();
+    ASSERT_TRUE(waitForHud(QStringLiteral("修改信息成功!")));
+
+    RecordedRequest upload;
+    for (const RecordedRequest &r : first.requests())
+        if (r.path == kUpload)
+            upload = r;
+    ASSERT_EQ(upload.parts.size(), 1);
+    EXPECT_EQ(upload.parts.first().fileName, "photo.jpeg");
+    EXPECT_EQ(upload.parts.first().contentType, "image/jpeg");
+    const QImage sent = QImage::fromData(upload.parts.first().body, "JPEG");
+    ASSERT_EQ(sent.size(), QSize(160, 120));
+    const QColor centre = sent.pixelColor(80, 60);
+    EXPECT_NEAR(centre.green(), 160, 12);
+    EXPECT_NEAR(centre.red(), 40, 12);
 }
