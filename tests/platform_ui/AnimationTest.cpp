@@ -43,10 +43,12 @@ TEST(AnimationDeathTest, AnAnimationStillRunningAtShutdownEndsQuietly)
                                Animation::Curve::EaseInOut, 0.1);
             Animation::animate(5, [view] { view->setScale(2); });
             testsupport::spin(std::chrono::milliseconds(50));
-            // What the application's destructor does with the objects it owns.
-            const auto owned = qApp->findChildren<QAbstractAnimation *>(Qt::FindDirectChildrenOnly);
-            qDeleteAll(owned);
-            std::_Exit(owned.size() == 2 ? 0 : 3);
+            if (qApp->findChildren<QAbstractAnimation *>(Qt::FindDirectChildrenOnly).size() != 2)
+                std::_Exit(3);
+            // The application object lives on main()'s stack; this child process ends
+            // right after, so it is destroyed here exactly once.
+            static_cast<QApplication *>(qApp)->~QApplication();
+            std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
 }
