@@ -16,7 +16,6 @@
 #include "pickup/PickChildrenViewController.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/foundation/Config.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -25,10 +24,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
-#if __has_include("app/LoginViewController.h")
 #include "app/LoginViewController.h"
-#define BRIGHTWICK_HAS_LOGIN_SCREEN 1
-#endif
 
 #include <QUrl>
 
@@ -148,11 +144,7 @@ void CustomTabBarController::alertViewClickedButtonAtIndex(platform::AlertView &
 
 void CustomTabBarController::presentLogin()
 {
-#ifdef BRIGHTWICK_HAS_LOGIN_SCREEN
-    const bool tall = platform::Device::currentModeSize() == QSize(640, 1136);
-    auto *login = new LoginViewController(tall ? QStringLiteral("LoginViewController-ip5") : QStringLiteral("LoginViewController"));
-    presentViewController(login, true);
-#endif
+    presentViewController(new LoginViewController(LoginViewController::layoutNameForScreen()), true);
 }
 
 bool CustomTabBarController::isNewerVersion(const QString &store, const QString &installed)

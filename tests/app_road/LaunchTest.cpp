@@ -10,6 +10,7 @@
 #include "platform/httpserver/FileServer.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Window.h"
@@ -174,11 +175,37 @@ TEST_F(LaunchTest, TheGuestTabPromptKeepsTheTabAndOffersTheLogin)
         EXPECT_EQ(alerts.first()->message(), QStringLiteral("亲，请点击立即登录！如未注册，请在登录页面内点击“注册”按钮进行注册。"));
         EXPECT_EQ(alerts.first()->buttonTitles(), QStringList({QStringLiteral("我知道了"), QStringLiteral("立即登录")}));
         EXPECT_EQ(shell->selectedIndex(), 0);
-        if (tab == 1)
+        if (tab == 1) {
+            testsupport::spin(400ms);
             shoot(QStringLiteral("road-guest-prompt"));
+        }
         alerts.first()->clickButtonAtIndex(0);
         testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); });
         EXPECT_EQ(shell->presentedViewController(), nullptr);
+    }
+
+    // "立即登录" presents the login screen in the layout for the screen's mode.
+    const struct {
+        QSize mode;
+        QString layout;
+    } modes[] = {{QSize(640, 1136), QStringLiteral("LoginViewController-ip5")},
+                 {QSize(640, 960), QStringLiteral("LoginViewController")},
+                 {QSize(), QStringLiteral("LoginViewController")}};
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.layout.toStdString());
+        // The platform keeps the mode in two places; the screen's is the one layouts follow.
+        platform::Device::setCurrentModeSize(m.mode);
+        platform::Screen::main().setCurrentModeSize(m.mode);
+        shell->tapTab(3);
+        ASSERT_EQ(platform::AlertView::visibleAlerts().size(), 1);
+        platform::AlertView::visibleAlerts().first()->clickButtonAtIndex(1);
+        ASSERT_TRUE(testsupport::waitFor([shell] { return shell->presentedViewController() != nullptr; }));
+        platform::ViewController *login = shell->presentedViewController();
+        EXPECT_STREQ(login->metaObject()->className(), "LoginViewController");
+        EXPECT_EQ(login->nibName(), m.layout);
+        login->dismissViewController(false);
+        testsupport::waitFor([shell] { return shell->presentedViewController() == nullptr; });
+        testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); });
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
 
 #include <QByteArray>
 
@@ -59,6 +60,7 @@ protected:
         platform::Reachability::setOverride(std::nullopt);
         platform::UrlOpener::setRecording(false);
         platform::Device::reset();
+        platform::Screen::main().setCurrentModeSize(QSize(640, 1136));
         SettingData::sharedSettingData().reloadFromFile();
         SandboxTest::TearDown();
     }
