@@ -337,10 +337,15 @@ void LoginViewController::postDataToService()
             screen->completeLogin();
     });
     request->setFailedBlock([screen](TolvaneRequest &r) {
+        const int errorType = static_cast<QMVLoginRequest &>(r).errorType();
+        // Closing the role choice is the user's own decision: nothing went wrong, and the
+        // kept credentials still hold.
+        if (errorType == LoginErrorTypeRoleCancelled)
+            return ProgressHUD::dismiss();
         ProgressHUD::showError(StringKit::isEmpty(r.ResultMsg()) ? QStringLiteral("网络连接失败，请您重试") : r.ResultMsg());
         // Credentials are given up only when the server itself refused; a lost connection
         // says nothing about them.
-        if (static_cast<QMVLoginRequest &>(r).errorType() != LoginErrorTypeNone && screen)
+        if (errorType != LoginErrorTypeNone && screen)
             screen->clearStoredCredentials();
     });
     request->startRun();

@@ -5,6 +5,7 @@
 #include "app/foundation/HXJModel.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpError.h"
+#include "platform/ui/ProgressHUD.h"
 #include "widgets/BQTableAlert.h"
 
 #include <memory>
@@ -157,6 +158,8 @@ QVariantMap QMVLoginRequest::selectDataDictWithRoleId(qint64 roleId) const
 
 void QMVLoginRequest::showAlertChgRole()
 {
+    // A busy HUD's mask would keep the user's touch from the choice.
+    platform::ProgressHUD::dismiss();
     // The alert holds the request until the user has chosen.
     const std::shared_ptr<TolvaneRequest> keep = shared_from_this();
     auto *self = this;

@@ -15,7 +15,9 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TitledModalPanel.h"
 #include "platform/ui/TouchSimulator.h"
+#include "widgets/BQTableAlert.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -296,6 +298,45 @@ TEST_F(LoginScreenTest, ScreenshotOfTheForm)
     testsupport::typeText(screen->username, kAccount);
     testsupport::screenshot(window.get(), QStringLiteral("login-screen"));
     EXPECT_TRUE(screen->loginBtn->isVisible());
+}
+
+// An account with both roles is asked which to use; closing the choice is no error and
+// keeps what an earlier login left.
+TEST_F(LoginScreenTest, ClosingTheRoleChoiceShowsNoErrorAndKeepsTheCredentials)
+{
+    const QVariantMap teacher{{"userId", "t1"}, {"roleId", 3}, {"provinceCode", "11000000"}, {"systemUserRole", 1},
+                              {"classes", QVariantList{QVariantMap{{"classId", "c1"}}}}};
+    QVariantMap parent = teacher;
+    parent["roleId"] = 4;
+    const QVariantMap body{{"code", 200}, {"msg", "登录成功"},
+                           {"result", QVariantMap{{"securityLevel", 1}, {"roles", QVariantList{teacher, parent}}}}};
+    answerProvince("11000000");
+    first.on("GET", "/publicV4/loginV4", FakeReply::json(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson()));
+    KeychainItem item = loginItem();
+    item.setAccount(QStringLiteral("earlier"));
+    item.setValueData("earlier-pwd");
+
+    screen->username->setText(kAccount);
+    screen->password->setText(kPassword);
+    screen->loginAction();
+    BQTableAlert *alert = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        for (QWidget *w : QApplication::allWidgets()) {
+            if (auto *found = qobject_cast<BQTableAlert *>(w); found && found->alertBg()
+                && found->alertBg()->userInteractionEnabled())
+                alert = found;
+        }
+        return alert != nullptr;
+    }));
+    EXPECT_EQ(alert->title(), QStringLiteral("选择用户角色"));
+    EXPECT_EQ(alert->cancelButton()->title(), QStringLiteral("取消"));
+    ASSERT_TRUE(TouchSimulator::tap(alert->cancelButton()));
+    EXPECT_TRUE(testsupport::waitFor([] { return !ProgressHUD::isVisible(); }));
+    testsupport::spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(ProgressHUD::isVisible());
+    EXPECT_EQ(loginItem().account(), QStringLiteral("earlier"));
+    EXPECT_EQ(presenter->presentedViewController(), screen.data());
+    EXPECT_EQ(announced, 0);
 }
 
 } // namespace
