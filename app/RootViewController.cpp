@@ -277,7 +277,10 @@ void RootViewController::welcomePicRequstFinished(const QVariantMap &reply)
     download->setTemporaryFileDownloadPath(welcomePicturePath() + QStringLiteral(".download"));
     // The period is stored once the picture is in place, so a failed download never leaves
     // a period without its picture.
-    download->setFinishedCallback([start, end](platform::HttpRequest &) {
+    download->setFinishedCallback([start, end](platform::HttpRequest &done) {
+        // An error page is no picture: the old period and picture stay.
+        if (done.statusCode() < 200 || done.statusCode() >= 300)
+            return;
         auto &defaults = platform::UserDefaults::standard();
         defaults.remove(kStartTimeKey);
         defaults.remove(kEndTimeKey);

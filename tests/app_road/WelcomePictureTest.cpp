@@ -1,0 +1,151 @@
+#include "RoadFixture.h"
+
+#include "app/foundation/CommonKit.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+
+using testsupport::FakeReply;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray png()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString at(qint64 secondsFromNow)
+{
+    return CommonKit::yyyyMMddHHmmssWithDate(QDateTime::currentDateTime().addSecs(secondsFromNow));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class WelcomePictureTest : public RoadFixture {
+protected:
+    platform::UserDefaults &defaults = platform::UserDefaults::standard();
+
+    void setPeriod(const QVariant &start, const QVariant &end)
+    {
+        defaults.remove(QStringLiteral("startTime"));
+        defaults.remove(QStringLiteral("endTime"));
+        if (start.isValid())
+            defaults.setValue(QStringLiteral("startTime"), start);
+        if (end.isValid())
+            defaults.setValue(QStringLiteral("endTime"), end);
+    }
+
+    QVariantMap reply(const QVariantMap &msg) const
+    {
+        return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), msg}};
+    }
+};
+
+TEST_F(WelcomePictureTest, TheDownloadedPictureIsShownOnlyInsideItsPeriodAndWhenItCanBeRead)
+{
+    const QString now = at(0);
+    const struct {
+        const char *name;
+        QVariant start, end;
+        QByteArray file;
+        QSize mode;
+        QString expected;
+    } cases[] = {
+        {"no period", {}, {}, png(), QSize(640, 1136), QStringLiteral("启动页.png")},
+        {"start equals now", now, at(3600), png(), QSize(640, 1136), RootViewController::welcomePicturePath()},
+        {"end equals now", at(-3600), now, png(), QSize(640, 1136), RootViewController::welcomePicturePath()},
+        {"period ended", at(-7200), at(-3600), png(), QSize(640, 1136), QStringLiteral("启动页.png")},
+        {"period to come", at(3600), at(7200), png(), QSize(640, 1136), QStringLiteral("启动页.png")},
+        {"only a start", at(-3600), {}, png(), QSize(640, 1136), QStringLiteral("启动页.png")},
+        {"file unreadable", at(-3600), at(3600), "not a picture", QSize(640, 1136), QStringLiteral("启动页.png")},
+        {"file missing", at(-3600), at(3600), {}, QSize(640, 1136), QStringLiteral("启动页.png")},
+        {"small screen", {}, {}, {}, QSize(640, 960), QStringLiteral("启动页4.png")},
+        {"no mode", {}, {}, {}, QSize(), QStringLiteral("启动页.png")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setPeriod(c.start, c.end);
+        QFile::remove(RootViewController::welcomePicturePath());
+        if (!c.file.isEmpty())
+            writeFile(RootViewController::welcomePicturePath(), c.file);
+        platform::Device::setCurrentModeSize(c.mode);
+        EXPECT_EQ(RootViewController::chooseLaunchPicture(now), c.expected);
+    }
+}
+
+TEST_F(WelcomePictureTest, AnEndedPeriodDeletesThePictureAndBothKeys)
+{
+    writeFile(RootViewController::welcomePicturePath(), png());
+    setPeriod(at(-7200), at(3600));
+    RootViewController root;
+    root.welcomePicRequstFinished(reply({{QStringLiteral("welcomePagePicUrl"), server.url(QStringLiteral("/w.png"))},
+                                         {QStringLiteral("startTime"), at(-7200)},
+                                         {QStringLiteral("endTime"), at(-3600)}}));
+    EXPECT_FALSE(QFile::exists(RootViewController::welcomePicturePath()));
+    EXPECT_FALSE(defaults.value(QStringLiteral("startTime")).isValid());
+    EXPECT_FALSE(defaults.value(QStringLiteral("endTime")).isValid());
+}
+
+TEST_F(WelcomePictureTest, ThePeriodIsStoredOnlyOnceThePictureArrived)
+{
+    const QString start = at(-60), end = at(86400);
+    const QVariantMap msg{{QStringLiteral("welcomePagePicUrl"), server.url(QStringLiteral("/w.png"))},
+                          {QStringLiteral("startTime"), start},
+                          {QStringLiteral("endTime"), end}};
+    RootViewController root;
+
+    // A failed download leaves the old period and picture.
+    writeFile(RootViewController::welcomePicturePath(), "old");
+    setPeriod(QStringLiteral("old start"), QStringLiteral("old end"));
+    server.on("GET", "/w.png", FakeReply::text("gone", 404));
+    root.welcomePicRequstFinished(reply(msg));
+    ASSERT_TRUE(server.waitForRequests(1));
+    testsupport::spin(200ms);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("startTime")), QStringLiteral("old start"));
+    QFile old(RootViewController::welcomePicturePath());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    old.close();
+
+    server.on("GET", "/w.png", FakeReply::text(png()).withHeader("Content-Type", "image/png"));
+    root.welcomePicRequstFinished(reply(msg));
+    ASSERT_TRUE(testsupport::waitFor([&] { return defaults.stringForKey(QStringLiteral("startTime")) == start; }));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("endTime")), end);
+    EXPECT_EQ(RootViewController::chooseLaunchPicture(at(0)), RootViewController::welcomePicturePath());
+}
+
+TEST_F(WelcomePictureTest, RepliesThatAreNotAFullSuccessChangeNothing)
+{
+    writeFile(RootViewController::welcomePicturePath(), png());
+    setPeriod(QStringLiteral("s"), QStringLiteral("e"));
+    RootViewController root;
+    const QVariantMap cases[] = {
+        {},
+        {{QStringLiteral("result"), QStringLiteral("fail")}},
+        reply({{QStringLiteral("welcomePagePicUrl"), server.url(QStringLiteral("/w.png"))}, {QStringLiteral("endTime"), at(-3600)}}),
+        reply({{QStringLiteral("startTime"), at(-3600)}}),
+    };
+    for (const QVariantMap &c : cases)
+        root.welcomePicRequstFinished(c);
+    testsupport::spin(100ms);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(QFile::exists(RootViewController::welcomePicturePath()));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("startTime")), QStringLiteral("s"));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("endTime")), QStringLiteral("e"));
+}
