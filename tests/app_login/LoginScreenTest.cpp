@@ -6,7 +6,12 @@
 #include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "app/FindPasswordViewController.h"
+#include "app/QXRegisterViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutRegistry.h"
@@ -337,6 +342,97 @@ TEST_F(LoginScreenTest, ClosingTheRoleChoiceShowsNoErrorAndKeepsTheCredentials)
     EXPECT_EQ(loginItem().account(), QStringLiteral("earlier"));
     EXPECT_EQ(presenter->presentedViewController(), screen.data());
     EXPECT_EQ(announced, 0);
+}
+
+TEST_F(LoginScreenTest, TheAccountScreensOpenInTheirOwnNavigationAndLeaveTheFormEmpty)
+{
+    struct Case {
+        const char *name;
+        Button *LoginViewController::*button;
+        bool reset;
+    } cases[] = {{"password reset", &LoginViewController::fogotPasswordBtn, true},
+                 {"registration", &LoginViewController::registerButton, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->username->setText(kAccount);
+        screen->password->setText(kPassword);
+        screen->backgroundPressed();
+        ASSERT_TRUE(TouchSimulator::tap(screen->*(c.button)));
+        auto *nav = qobject_cast<NavigationController *>(screen->presentedViewController());
+        ASSERT_NE(nav, nullptr);
+        ViewController *root = nav->viewControllers().value(0);
+        if (c.reset) {
+            auto *reset = qobject_cast<FindPasswordViewController *>(root);
+            ASSERT_NE(reset, nullptr);
+            EXPECT_EQ(reset->userString, kAccount);
+        } else {
+            EXPECT_NE(qobject_cast<QXRegisterViewController *>(root), nullptr);
+        }
+        screen->dismissViewController(false);
+        ASSERT_TRUE(testsupport::waitFor([this] { return screen->presentedViewController() == nullptr; }));
+        EXPECT_EQ(screen->username->text(), QString());
+        EXPECT_EQ(screen->password->text(), QString());
+    }
+}
+
+// The version alert comes for any version other than the app's, an older one too; its
+// second button opens the download address.
+TEST_F(LoginScreenTest, TheVersionCheckOffersAnyOtherVersion)
+{
+    UrlOpener::setRecording(true);
+    UrlOpener::clearRecorded();
+    const QString installed = screen->currentVersionString;
+    for (const QString &version : {QStringLiteral("0.0.1"), installed, QStringLiteral("99.0.0")}) {
+        SCOPED_TRACE(version.toStdString());
+        first.clearScripts();
+        first.clearRequests();
+        first.on("POST", "/SettingInterface.asmx",
+                 soapReply("versionUpdate", QStringLiteral(R"({"result":"success","msg":{"version":"%1","versionurl":"http://dl.example/app"}})")
+                                                .arg(version).toUtf8()));
+        screen->updateApp();
+        ASSERT_TRUE(first.waitForRequests(1));
+        EXPECT_EQ(soapChildren(first.lastRequest().body, "versionUpdate"), (QList<QPair<QString, QString>>{{"osType", "002"}}));
+        const bool offered = version != installed;
+        if (offered) {
+            ASSERT_TRUE(testsupport::waitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+            AlertView *alert = AlertView::visibleAlerts().first();
+            EXPECT_EQ(alert->title(), QStringLiteral("Brightwick已经发布了新版本"));
+            EXPECT_EQ(alert->buttonTitles(), (QStringList{"以后再说", "立即升级"}));
+            ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("立即升级")));
+            ASSERT_TRUE(testsupport::waitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
+        } else {
+            testsupport::spin(std::chrono::milliseconds(200));
+            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        }
+    }
+    EXPECT_EQ(UrlOpener::recorded(), (QList<QUrl>{QUrl("http://dl.example/app"), QUrl("http://dl.example/app")}));
+    UrlOpener::setRecording(false);
+}
+
+TEST_F(LoginScreenTest, TheSoapLoginGoesToTheAccountsHostAndFillsTheStore)
+{
+    SettingData &data = SettingData::sharedSettingData();
+    data.provinceCodeTwo = QStringLiteral("62000000");
+    data.roleId = QStringLiteral("10");
+    second.on("POST", "/UserInterface.asmx",
+              soapReply("userLoginV1", R"({"result":"success","msg":{"userid":"u9$62000000","allType":"10","classes":[{"classId":"c9"}]}})"));
+    screen->username->setText(QStringLiteral("a&b<c"));
+    screen->password->setText(kPassword);
+    screen->postDataToServiceOld();
+    ASSERT_TRUE(dismissed());
+    EXPECT_EQ(first.requestCount(), 0);
+    const QList<QPair<QString, QString>> fields = {
+        {"mobilePhoneNumber", "a&amp;b&lt;c"}, {"userPwd", kPassword}, {"provinceCode", "62000000"}, {"loginIP", ""}};
+    EXPECT_EQ(soapChildren(second.lastRequest().body, "userLoginV1"), fields);
+    EXPECT_EQ(data.userId, QStringLiteral("u9$62000000"));
+    EXPECT_EQ(data.createrId, QStringLiteral("u9"));
+    EXPECT_EQ(data.provinceCode, QStringLiteral("62000000"));
+    EXPECT_EQ(data.userType, UserTypeTeacher);
+    EXPECT_EQ(data.currentClassDict.value("classId"), QStringLiteral("c9"));
+    EXPECT_TRUE(data.isLogoIn);
+    EXPECT_EQ(loginItem().account(), QStringLiteral("a&b<c"));
+    EXPECT_EQ(UserDefaults::standard().stringForKey("roleType"), QStringLiteral("10"));
+    EXPECT_EQ(announced, 1);
 }
 
 } // namespace
