@@ -7,6 +7,7 @@
 #include "pickup/SafePickUpViewController.h"
 #include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/Plist.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screenshot.h"
 #include "tools/devserver/DevServer.h"
 
@@ -57,7 +58,15 @@ protected:
         if (launchScreen() && root->noticeWindow()->isShowing()) {
             auto pops = root->noticeWindow()->window()->findChildren<QMVWinterActivityPopView *>();
             ASSERT_EQ(pops.size(), 1);
-            pops.first()->closeButtonClick();
+            QMVWinterActivityPopView *pop = pops.first();
+            testsupport::waitFor([pop] {
+                for (auto *picture : pop->findChildren<platform::ImageView *>())
+                    if (picture->image().isNull())
+                        return false;
+                return true;
+            }, 3000ms);
+            platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-activity-popup-devserver"));
+            pop->closeButtonClick();
         }
     }
 };
