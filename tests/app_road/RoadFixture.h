@@ -23,6 +23,8 @@
 #include "platform/ui/Screen.h"
 
 #include <QByteArray>
+#include <QHostAddress>
+#include <QTcpServer>
 
 #include <memory>
 
@@ -36,7 +38,7 @@ protected:
         SandboxTest::SetUp();
         for (const char *name : kServers)
             qputenv((QByteArray("BRIGHTWICK_URL_") + name).constData(), server.baseUrl().toUtf8());
-        qputenv("BRIGHTWICK_FILE_SERVER_PORT", "0");
+        qputenv("BRIGHTWICK_FILE_SERVER_PORT", QByteArray::number(freePort()));
         platform::Keychain::setBackend(std::make_shared<platform::MemoryKeychainBackend>());
         platform::UserDefaults::standard().reload();
         platform::Reachability::setOverride(platform::Reachability::Status::ReachableViaWiFi);
@@ -99,6 +101,14 @@ protected:
     RootViewController *launchScreen() const
     {
         return app && app->window() ? qobject_cast<RootViewController *>(app->window()->rootViewController()) : nullptr;
+    }
+
+    // A port nobody listens on now, so that parallel runs do not share the file server's.
+    static quint16 freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
     }
 
     static constexpr const char *kServers[] = {"JSON", "JSON2", "JSON_PLAIN", "SOAP", "SOAP2", "RESOURCE", "SMS", "APPSTORE", "SHARE", "DOWNLOAD"};
