@@ -47,7 +47,9 @@ void HttpQueue::cancelAllOwnedBy(const QObject *owner)
 
 void HttpQueue::cancelAll()
 {
-    cancelEach(m_operations);
+    // Cancelling removes each request from m_operations, so walk a copy.
+    const QList<HttpRequestPtr> all = m_operations;
+    cancelEach(all);
 }
 
 void HttpQueue::cancelEach(const QList<HttpRequestPtr> &requests)

@@ -54,6 +54,24 @@ TEST_F(HttpQueueTest, ScreenCancelsOnlyTheRequestsItStarted)
     EXPECT_EQ(HttpQueue::shared().operationCount(), 0);
 }
 
+TEST_F(HttpQueueTest, CancelAllEndsEveryRunningRequest)
+{
+    server.on("GET", "/slow", FakeReply::text("done").withDelay(400ms));
+    QObject a, b, c;
+    CallbackLog logA, logB, logC;
+    auto ra = slowRequest(&a, logA);
+    auto rb = slowRequest(&b, logB);
+    auto rc = slowRequest(&c, logC);
+    for (const auto &r : {ra, rb, rc})
+        r->startAsynchronous();
+    ASSERT_EQ(HttpQueue::shared().operationCount(), 3);
+
+    HttpQueue::shared().cancelAll();
+    EXPECT_EQ(HttpQueue::shared().operationCount(), 0);
+    for (const CallbackLog *log : {&logA, &logB, &logC})
+        EXPECT_EQ(log->events.last(), QStringLiteral("cancelled"));
+}
+
 TEST_F(HttpQueueTest, DestroyedOwnerCancelsItsRequestsQuietly)
 {
     server.on("GET", "/slow", FakeReply::text("done").withDelay(300ms));
