@@ -1,4 +1,4 @@
-#include "app_road/RoadFixture.h"
+#include "app_road/DevServerRoadFixture.h"
 
 #include "app/LoginViewController.h"
 #include "app/NoticeWindow.h"
@@ -17,38 +17,7 @@ namespace {
 
 // The whole app against the devserver: a guest opens the login screen from the shell and
 // logs in as a teacher.
-class LoginShellTest : public RoadFixture {
-protected:
-    devserver::DevServer dev;
-
-    void SetUp() override
-    {
-        RoadFixture::SetUp();
-        dev.setLog([](const QString &) {});
-        ASSERT_TRUE(dev.start());
-        dev.applyEnvironment();
-    }
-
-    void TearDown() override
-    {
-        quit();
-        dev.stop();
-        RoadFixture::TearDown();
-    }
-
-    // Closes the launch pop-up when the devserver's activities bring one up.
-    void passTheLaunchPopUp()
-    {
-        RootViewController *root = launchScreen();
-        ASSERT_NE(root, nullptr);
-        testsupport::waitFor([this, root] { return !launchScreen() || root->noticeWindow()->isShowing(); }, 6000ms);
-        if (launchScreen() && root->noticeWindow()->isShowing()) {
-            auto pops = root->noticeWindow()->window()->findChildren<QMVWinterActivityPopView *>();
-            ASSERT_EQ(pops.size(), 1);
-            pops.first()->closeButtonClick();
-        }
-    }
-};
+class LoginShellTest : public DevServerRoadFixture {};
 
 TEST_F(LoginShellTest, ATeacherLoginRebuildsTheShellForTheTeacher)
 {

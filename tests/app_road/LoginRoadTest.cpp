@@ -1,4 +1,4 @@
-#include "RoadFixture.h"
+#include "DevServerRoadFixture.h"
 
 #include "app/NoticeWindow.h"
 #include "app/foundation/BwkKit.h"
@@ -15,25 +15,8 @@ using namespace std::chrono_literals;
 
 // The automatic login against the devserver: the credentials of the last login are in the
 // keychain, as the login screen leaves them.
-class LoginRoadTest : public RoadFixture {
+class LoginRoadTest : public DevServerRoadFixture {
 protected:
-    devserver::DevServer dev;
-
-    void SetUp() override
-    {
-        RoadFixture::SetUp();
-        dev.setLog([](const QString &) {});
-        ASSERT_TRUE(dev.start());
-        dev.applyEnvironment();
-    }
-
-    void TearDown() override
-    {
-        quit();
-        dev.stop();
-        RoadFixture::TearDown();
-    }
-
     static void storeCredentials(const QString &account, const QString &password)
     {
         platform::KeychainItem item(RootViewController::kLoginKeychainItem);
@@ -47,27 +30,6 @@ protected:
         for (const auto &request : dev.requestLog())
             count += request.path.contains(QStringLiteral("login"), Qt::CaseInsensitive) ? 1 : 0;
         return count;
-    }
-
-    // Closes the launch pop-up when the devserver's activities bring one up.
-    void passTheLaunchPopUp()
-    {
-        RootViewController *root = launchScreen();
-        ASSERT_NE(root, nullptr);
-        testsupport::waitFor([this, root] { return !launchScreen() || root->noticeWindow()->isShowing(); }, 6000ms);
-        if (launchScreen() && root->noticeWindow()->isShowing()) {
-            auto pops = root->noticeWindow()->window()->findChildren<QMVWinterActivityPopView *>();
-            ASSERT_EQ(pops.size(), 1);
-            QMVWinterActivityPopView *pop = pops.first();
-            testsupport::waitFor([pop] {
-                for (auto *picture : pop->findChildren<platform::ImageView *>())
-                    if (picture->image().isNull())
-                        return false;
-                return true;
-            }, 3000ms);
-            platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-activity-popup-devserver"));
-            pop->closeButtonClick();
-        }
     }
 };
 
@@ -88,7 +50,7 @@ TEST_F(LoginRoadTest, TheLastLoginsRoleChoosesTheFirstTabAndARestartLogsInAgain)
             SCOPED_TRACE(start == 0 ? "first start" : "restart");
             dev.clearRequestLog();
             launch();
-            passTheLaunchPopUp();
+            passTheLaunchPopUp(QStringLiteral("road-activity-popup-devserver"));
             CustomTabBarController *shell = waitForShell();
             ASSERT_NE(shell, nullptr);
             EXPECT_EQ(loginCount(), 1);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "RoadFixture.h"
+
+#include "app/NoticeWindow.h"
+#include "info/QMVWinterActivityPopView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screenshot.h"
+#include "tools/devserver/DevServer.h"
+
+#include <QString>
+
+// The whole app against the devserver instead of scripted fake servers.
+class DevServerRoadFixture : public RoadFixture {
+protected:
+    devserver::DevServer dev;
+
+    void SetUp() override
+    {
+        RoadFixture::SetUp();
+        dev.setLog([](const QString &) {});
+        ASSERT_TRUE(dev.start());
+        dev.applyEnvironment();
+    }
+
+    void TearDown() override
+    {
+        quit();
+        dev.stop();
+        RoadFixture::TearDown();
+    }
+
+    // Closes the launch pop-up that the devserver's activities bring up, once its pictures
+    // have arrived; saves a screenshot of it first when a name is given.
+    void passTheLaunchPopUp(const QString &screenshotName = {})
+    {
+        using namespace std::chrono_literals;
+        RootViewController *root = launchScreen();
+        ASSERT_NE(root, nullptr);
+        testsupport::waitFor([this, root] { return !launchScreen() || root->noticeWindow()->isShowing(); }, 6000ms);
+        if (!launchScreen() || !root->noticeWindow()->isShowing())
+            return;
+        auto pops = root->noticeWindow()->window()->findChildren<QMVWinterActivityPopView *>();
+        ASSERT_EQ(pops.size(), 1);
+        QMVWinterActivityPopView *pop = pops.first();
+        if (!screenshotName.isEmpty()) {
+            testsupport::waitFor([pop] {
+                for (auto *picture : pop->findChildren<platform::ImageView *>())
+                    if (picture->image().isNull())
+                        return false;
+                return true;
+            }, 3000ms);
+            platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), screenshotName);
+        }
+        pop->closeButtonClick();
+    }
+};
