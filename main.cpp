@@ -6,6 +6,31 @@
 #include "platform/ui/Screenshot.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+
+// Tooling for the whole-process start-up benchmark: ends the run once the phone has painted
+// its first frame. Leaving the loop in the next turn lets that frame reach the window first.
+class ExitAtFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            platform::Dispatch::main([] { QCoreApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -19,6 +44,12 @@ int main(int argc, char **argv)
     application.setDelegate(&delegate);
     application.finishLaunching();
     application.followSystemState();
+
+    // Installed after launching, so the first paint it sees already holds the launch screen
+    // (painting only happens once the event loop runs).
+    ExitAtFirstPaint exitAtFirstPaint;
+    if (qEnvironmentVariableIntValue("BRIGHTWICK_EXIT_AT_FIRST_PAINT") == 1)
+        platform::Screen::main().display()->installEventFilter(&exitAtFirstPaint);
 
     // For checking a real run: a picture of the phone into BRIGHTWICK_SCREENSHOTS after
     // BRIGHTWICK_SCREENSHOT_AFTER_MS.
