@@ -1,6 +1,6 @@
 // The account screens against the devserver: a new user registers with the code the
 // gateway delivered, then resets the password with the code the user service sent.
-#include "support/TestSupport.h"
+#include "support/SharedDevServerTest.h"
 
 #include "app/FindPasswordViewController.h"
 #include "app/QXRegisterViewController.h"
@@ -21,26 +21,13 @@
 using platform::Control;
 using platform::ProgressHUD;
 
-class DevServerRoadTest : public testsupport::SandboxTest {
+class DevServerRoadTest : public testsupport::SharedDevServerTest {
 protected:
-    static inline std::unique_ptr<devserver::DevServer> s_server;
     std::unique_ptr<platform::Window> window;
-
-    static void SetUpTestSuite()
-    {
-        s_server = std::make_unique<devserver::DevServer>();
-        s_server->setLog([](const QString &) {});
-        if (!s_server->start())
-            FAIL() << s_server->errorString().toStdString();
-    }
-    static void TearDownTestSuite() { s_server.reset(); }
 
     void SetUp() override
     {
-        SandboxTest::SetUp();
-        ASSERT_TRUE(s_server->isRunning());
-        s_server->applyEnvironment();
-        SettingData::sharedSettingData().reloadFromFile();
+        SharedDevServerTest::SetUp();
         platform::Animation::setSpeedFactor(0);
         ProgressHUD::dismiss();
         window = std::make_unique<platform::Window>();
@@ -50,11 +37,8 @@ protected:
     {
         ProgressHUD::dismiss();
         window.reset();
-        platform::HttpQueue::shared().cancelAll();
-        for (const QString &name : devserver::DevServer::serviceNames())
-            qunsetenv(("BRIGHTWICK_URL_" + name.toUtf8()).constData());
         platform::Animation::setSpeedFactor(1);
-        SandboxTest::TearDown();
+        SharedDevServerTest::TearDown();
     }
 
     static bool waitForHud(const QString &text)

@@ -1,6 +1,6 @@
 // The shared requests against the devserver: what the app sends is what its stand-in
 // servers accept, and what they answer the requests read.
-#include "support/TestSupport.h"
+#include "support/SharedDevServerTest.h"
 
 #include "app/SettingData.h"
 #include "app/requests/CheckAppStoreVersionRequest.h"
@@ -26,35 +26,9 @@ bool finishes(const std::shared_ptr<R> &request)
 
 } // namespace
 
-class DevServerContractTest : public testsupport::SandboxTest {
+class DevServerContractTest : public testsupport::SharedDevServerTest {
 protected:
-    // Starting the devserver takes seconds; one serves the whole suite.
-    static inline std::unique_ptr<devserver::DevServer> s_server;
     devserver::DevServer &server = *s_server;
-
-    static void SetUpTestSuite()
-    {
-        s_server = std::make_unique<devserver::DevServer>();
-        s_server->setLog([](const QString &) {});
-        if (!s_server->start())
-            FAIL() << s_server->errorString().toStdString();
-    }
-    static void TearDownTestSuite() { s_server.reset(); }
-
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        ASSERT_TRUE(server.isRunning());
-        server.applyEnvironment();
-        SettingData::sharedSettingData().reloadFromFile();
-    }
-    void TearDown() override
-    {
-        platform::HttpQueue::shared().cancelAll();
-        for (const QString &name : devserver::DevServer::serviceNames())
-            qunsetenv(("BRIGHTWICK_URL_" + name.toUtf8()).constData());
-        SandboxTest::TearDown();
-    }
 };
 
 TEST_F(DevServerContractTest, AccountProvinceByJsonAndBySoapAgree)
