@@ -1,10 +1,8 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/ui/Font.h"
-#include "platform/ui/Keyboard.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -13,6 +11,7 @@ namespace platform {
 
 TextField::TextField(QWidget *parent)
     : Control(parent)
+    , TextInput(this)
     , m_edit(new QLineEdit(this))
 {
     init();
@@ -20,20 +19,15 @@ TextField::TextField(QWidget *parent)
 
 TextField::TextField(const QRectF &frame, QWidget *parent)
     : Control(frame, parent)
+    , TextInput(this)
     , m_edit(new QLineEdit(this))
 {
     init();
 }
 
-TextField::~TextField()
-{
-    // A screen that goes while its input holds the keyboard takes the keyboard down too.
-    if (m_first)
-        Keyboard::shared().inputResignedFirstResponder(this);
-}
-
 void TextField::init()
 {
+    attachEditor(m_edit);
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
@@ -57,16 +51,6 @@ void TextField::setText(const QString &text)
     m_lastText = text;
 }
 
-QString TextField::placeholder() const
-{
-    return m_edit->placeholderText();
-}
-
-void TextField::setPlaceholder(const QString &placeholder)
-{
-    m_edit->setPlaceholderText(placeholder);
-}
-
 QFont TextField::font() const
 {
     return m_edit->font();
@@ -75,11 +59,6 @@ QFont TextField::font() const
 void TextField::setFont(const QFont &font)
 {
     m_edit->setFont(font);
-}
-
-void TextField::setTextColor(const QColor &color)
-{
-    applyTextColor(m_edit, color);
 }
 
 void TextField::setTextAlignment(Qt::Alignment alignment)
@@ -138,15 +117,11 @@ void TextField::layoutSubviews()
 
 bool TextField::becomeFirstResponder()
 {
-    if (m_first)
+    if (isFirstResponder())
         return true;
     if (!isEnabled() || (shouldBeginEditing && !shouldBeginEditing(this)))
         return false;
-    m_first = true;
-    m_lastText = m_edit->text();
-    if (!m_edit->hasFocus())
-        m_edit->setFocus(Qt::OtherFocusReason);
-    Keyboard::shared().inputBecameFirstResponder(this);
+    takeKeyboard(m_edit->text());
     if (didBeginEditing)
         didBeginEditing(this);
     sendActions(Event::EditingDidBegin);
@@ -155,14 +130,11 @@ bool TextField::becomeFirstResponder()
 
 bool TextField::resignFirstResponder()
 {
-    if (!m_first)
+    if (!isFirstResponder())
         return true;
     if (shouldEndEditing && !shouldEndEditing(this))
         return false;
-    m_first = false;
-    if (m_edit->hasFocus())
-        m_edit->clearFocus();
-    Keyboard::shared().inputResignedFirstResponder(this);
+    giveUpKeyboard();
     if (didEndEditing)
         didEndEditing(this);
     sendActions(Event::EditingDidEnd);
@@ -198,7 +170,7 @@ void TextField::edited(const QString &now)
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
     // Typed text arrives at the field; the editor inside takes it as a person's typing.
-    if (!m_first)
+    if (!isFirstResponder())
         becomeFirstResponder();
     QCoreApplication::sendEvent(m_edit, event);
 }
@@ -213,13 +185,8 @@ void TextField::mousePressEvent(QMouseEvent *event)
 bool TextField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit) {
-        if (event->type() == QEvent::FocusIn && !m_first)
-            becomeFirstResponder();
-        else if (event->type() == QEvent::FocusOut && m_first
-                 && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
-                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-            resignFirstResponder();
-        else if (event->type() == QEvent::MouseButtonPress) {
+        followEditorFocus(event);
+        if (event->type() == QEvent::MouseButtonPress) {
             // Focus events wait for the window to be active; a press makes the field first
             // responder at once.
             if (!isEnabled())

@@ -21,29 +21,22 @@ public:
 
     explicit TextField(QWidget *parent = nullptr);
     explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
-    ~TextField() override;
 
     QString text() const;
     void setText(const QString &text);
-    QString placeholder() const;
-    void setPlaceholder(const QString &placeholder);
     QFont font() const;
     void setFont(const QFont &font);
-    void setTextColor(const QColor &color);
     void setTextAlignment(Qt::Alignment alignment);
     bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure);
     void setBorderStyle(BorderStyle style);
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
-    ReturnKey returnKeyType() const override { return m_returnKey; }
-    void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
     // A view shown inside the field on the left (an icon), always.
     void setLeftView(View *view);
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    bool isFirstResponder() const override { return m_first; }
     void returnKeyPressed() override;
 
     // Delegate questions and answers; unset questions answer yes.
@@ -69,12 +62,8 @@ private:
 
     QLineEdit *m_edit;
     QPointer<View> m_leftView;
-    QString m_lastText;
     bool m_secure = false;
-    bool m_first = false;
-    bool m_reverting = false;
     KeyboardType m_keyboardType = KeyboardType::Default;
-    ReturnKey m_returnKey = ReturnKey::Default;
 };
 
 } // namespace platform

@@ -3,22 +3,32 @@
 #include <QColor>
 #include <QString>
 
+class QEvent;
 class QWidget;
 
 namespace platform {
 
-// What the keyboard asks of a text input (text field or text view).
+class View;
+
+// What the keyboard asks of a text input (text field or text view), and what the two kinds
+// share: the Qt editor inside that holds the text and the focus, the first-responder state
+// and the hand-over of the keyboard.
 class TextInput {
 public:
     enum class ReturnKey { Default, Go, Next, Done, Send, Search, Join };
     enum class KeyboardType { Default, Ascii, NumberPad, PhonePad, EmailAddress, DecimalPad };
 
-    virtual ~TextInput() = default;
+    virtual ~TextInput();
     virtual bool becomeFirstResponder() = 0;
     virtual bool resignFirstResponder() = 0;
-    virtual bool isFirstResponder() const = 0;
     virtual void returnKeyPressed() = 0;
-    virtual ReturnKey returnKeyType() const = 0;
+    bool isFirstResponder() const { return m_first; }
+    ReturnKey returnKeyType() const { return m_returnKey; }
+    void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
+
+    QString placeholder() const;
+    void setPlaceholder(const QString &placeholder);
+    void setTextColor(const QColor &color);
 
     // The return key's label on the Chinese keyboard.
     static QString returnKeyTitle(ReturnKey key);
@@ -33,8 +43,27 @@ public:
     static Replacement replacement(const QString &before, const QString &after);
 
 protected:
-    // The colour of the typed text in an editor widget.
-    static void applyTextColor(QWidget *editor, const QColor &color);
+    // `input` is the view that is this input; its editor is attached once it exists.
+    explicit TextInput(View *input);
+    void attachEditor(QWidget *editor);
+
+    // The steps of gaining and of losing the keyboard that follow the delegate's consent.
+    void takeKeyboard(const QString &text);
+    void giveUpKeyboard();
+    // Focus arriving at the editor makes the input first responder and focus leaving it
+    // resigns it, except when a pop-up or another window only borrows the focus.
+    void followEditorFocus(QEvent *event);
+
+    // The text as last accepted, against which the next edit is put to the delegate.
+    QString m_lastText;
+    // Set while the input puts back a refused edit, which is no edit of the person's.
+    bool m_reverting = false;
+
+private:
+    View *m_input;
+    QWidget *m_editor = nullptr;
+    bool m_first = false;
+    ReturnKey m_returnKey = ReturnKey::Default;
 };
 
 } // namespace platform

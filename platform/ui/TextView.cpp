@@ -1,10 +1,8 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/ui/Font.h"
-#include "platform/ui/Keyboard.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -14,6 +12,7 @@ namespace platform {
 
 TextView::TextView(QWidget *parent)
     : View(parent)
+    , TextInput(this)
     , m_edit(new QPlainTextEdit(this))
 {
     init();
@@ -21,20 +20,15 @@ TextView::TextView(QWidget *parent)
 
 TextView::TextView(const QRectF &frame, QWidget *parent)
     : View(frame, parent)
+    , TextInput(this)
     , m_edit(new QPlainTextEdit(this))
 {
     init();
 }
 
-TextView::~TextView()
-{
-    // A screen that goes while its input holds the keyboard takes the keyboard down too.
-    if (m_first)
-        Keyboard::shared().inputResignedFirstResponder(this);
-}
-
 void TextView::init()
 {
+    attachEditor(m_edit);
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
     m_edit->setFont(Font::system(14));
@@ -63,16 +57,6 @@ void TextView::setText(const QString &text)
     m_lastText = text;
 }
 
-QString TextView::placeholder() const
-{
-    return m_edit->placeholderText();
-}
-
-void TextView::setPlaceholder(const QString &placeholder)
-{
-    m_edit->setPlaceholderText(placeholder);
-}
-
 QFont TextView::font() const
 {
     return m_edit->font();
@@ -81,11 +65,6 @@ QFont TextView::font() const
 void TextView::setFont(const QFont &font)
 {
     m_edit->setFont(font);
-}
-
-void TextView::setTextColor(const QColor &color)
-{
-    applyTextColor(m_edit, color);
 }
 
 void TextView::setEditable(bool editable)
@@ -101,15 +80,11 @@ void TextView::layoutSubviews()
 
 bool TextView::becomeFirstResponder()
 {
-    if (m_first)
+    if (isFirstResponder())
         return true;
     if (!m_editable || (shouldBeginEditing && !shouldBeginEditing(this)))
         return false;
-    m_first = true;
-    m_lastText = text();
-    if (!m_edit->hasFocus())
-        m_edit->setFocus(Qt::OtherFocusReason);
-    Keyboard::shared().inputBecameFirstResponder(this);
+    takeKeyboard(text());
     if (didBeginEditing)
         didBeginEditing(this);
     return true;
@@ -117,12 +92,9 @@ bool TextView::becomeFirstResponder()
 
 bool TextView::resignFirstResponder()
 {
-    if (!m_first)
+    if (!isFirstResponder())
         return true;
-    m_first = false;
-    if (m_edit->hasFocus())
-        m_edit->clearFocus();
-    Keyboard::shared().inputResignedFirstResponder(this);
+    giveUpKeyboard();
     if (didEndEditing)
         didEndEditing(this);
     return true;
@@ -160,7 +132,7 @@ void TextView::changed()
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!m_first && !becomeFirstResponder())
+    if (!isFirstResponder() && !becomeFirstResponder())
         return;
     QCoreApplication::sendEvent(m_edit, event);
 }
@@ -168,12 +140,7 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
 bool TextView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit) {
-        if (event->type() == QEvent::FocusIn && !m_first)
-            becomeFirstResponder();
-        else if (event->type() == QEvent::FocusOut && m_first
-                 && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
-                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-            resignFirstResponder();
+        followEditorFocus(event);
     } else if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonPress) {
         // Focus events wait for the window to be active; a press starts editing at once.
         if (!becomeFirstResponder())

@@ -18,24 +18,17 @@ class TextView : public View, public TextInput {
 public:
     explicit TextView(QWidget *parent = nullptr);
     explicit TextView(const QRectF &frame, QWidget *parent = nullptr);
-    ~TextView() override;
 
     QString text() const;
     void setText(const QString &text);
-    QString placeholder() const;
-    void setPlaceholder(const QString &placeholder);
     QFont font() const;
     void setFont(const QFont &font);
-    void setTextColor(const QColor &color);
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
     bool isSecureTextEntry() const { return false; }
-    ReturnKey returnKeyType() const override { return m_returnKey; }
-    void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    bool isFirstResponder() const override { return m_first; }
     // The return key types a line break unless shouldChangeText refuses "\n".
     void returnKeyPressed() override;
 
@@ -57,11 +50,7 @@ private:
     void changed();
 
     QPlainTextEdit *m_edit;
-    QString m_lastText;
     bool m_editable = true;
-    bool m_first = false;
-    bool m_reverting = false;
-    ReturnKey m_returnKey = ReturnKey::Default;
 };
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <memory>
 
@@ -209,4 +210,19 @@ TEST_F(ControlTest, TextViewTypesLinesAndRefusesChangesItsDelegateRefuses)
     text->setEditable(false);
     text->resignFirstResponder();
     EXPECT_FALSE(text->becomeFirstResponder());
+}
+
+TEST_F(ControlTest, PlaceholderAndTextColourReachTheEditorOfEitherInput)
+{
+    auto *field = add(new TextField(QRectF(20, 100, 280, 40)));
+    auto *text = add(new TextView(QRectF(20, 160, 280, 120)));
+    const QList<std::pair<TextInput *, QWidget *>> inputs = {{field, field->editor()}, {text, text->editor()}};
+    for (const auto &[input, editor] : inputs) {
+        input->setPlaceholder(QStringLiteral("请输入手机号"));
+        input->setTextColor(QColor(200, 30, 30));
+        EXPECT_EQ(input->placeholder(), QStringLiteral("请输入手机号")) << editor->metaObject()->className();
+        EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(200, 30, 30));
+    }
+    EXPECT_EQ(field->editor()->placeholderText(), QStringLiteral("请输入手机号"));
+    EXPECT_EQ(text->editor()->placeholderText(), QStringLiteral("请输入手机号"));
 }

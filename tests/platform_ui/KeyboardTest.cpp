@@ -5,11 +5,13 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace platform;
@@ -60,11 +62,18 @@ TEST(Keyboard, GoesDownWhenTheInputHoldingItIsDestroyed)
 {
     auto window = std::make_unique<Window>();
     window->makeKeyAndVisible();
-    auto *field = new TextField(QRectF(20, 100, 280, 40));
-    window->addSubview(field);
-    ASSERT_TRUE(field->becomeFirstResponder());
-    ASSERT_TRUE(Keyboard::shared().isVisible());
-    delete field;
-    ASSERT_TRUE(testsupport::waitFor([] { return !Keyboard::shared().isVisible(); }));
-    EXPECT_EQ(Keyboard::shared().firstResponder(), nullptr);
+    const std::function<View *()> inputs[] = {
+        [] { return new TextField(QRectF(20, 100, 280, 40)); },
+        [] { return new TextView(QRectF(20, 100, 280, 120)); },
+    };
+    for (const auto &make : inputs) {
+        View *input = make();
+        window->addSubview(input);
+        ASSERT_TRUE(dynamic_cast<TextInput *>(input)->becomeFirstResponder());
+        ASSERT_TRUE(Keyboard::shared().isVisible()) << input->metaObject()->className();
+        delete input;
+        ASSERT_TRUE(testsupport::waitFor([] { return !Keyboard::shared().isVisible(); }))
+            << input->metaObject()->className();
+        EXPECT_EQ(Keyboard::shared().firstResponder(), nullptr);
+    }
 }
