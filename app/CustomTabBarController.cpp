@@ -26,7 +26,11 @@
 #include "platform/ui/TabBarItem.h"
 #include "app/LoginViewController.h"
 
+#include <QPointer>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
 
 const QString CustomTabBarController::kLoginPromptMessage =
     QStringLiteral("亲，请点击立即登录！如未注册，请在登录页面内点击“注册”按钮进行注册。");
@@ -39,6 +43,24 @@ void giveTabItem(platform::ViewController *root, const QString &title, const QSt
 {
     root->setTabBarItem(new platform::TabBarItem(title, platform::Image::named(image + QStringLiteral("_nor.png")),
                                                  platform::Image::named(image + QStringLiteral("_sel.png")), root));
+}
+
+// The shell's start-up fetches: the network indicator stays off, the request belongs to the
+// shell, a reply takes down any HUD and reaches the shell only while the shell exists.
+template <class Request>
+void startShellFetch(CustomTabBarController *shell, const std::shared_ptr<Request> &request,
+                     std::function<void(CustomTabBarController &, Request &)> finished,
+                     TolvaneRequest::Block failed)
+{
+    platform::Application::shared().setNetworkActivityIndicatorVisible(false);
+    request->setOwner(shell);
+    request->setFinishBlock([self = QPointer<CustomTabBarController>(shell), finished](TolvaneRequest &done) {
+        platform::ProgressHUD::dismiss();
+        if (self)
+            finished(*self, static_cast<Request &>(done));
+    });
+    request->setFailedBlock(std::move(failed));
+    request->startRun();
 }
 
 } // namespace
@@ -154,58 +176,45 @@ bool CustomTabBarController::isNewerVersion(const QString &store, const QString 
 
 void CustomTabBarController::checkAppVersion()
 {
-    platform::Application::shared().setNetworkActivityIndicatorVisible(false);
-    auto request = CheckAppStoreVersionRequest::initRequest();
-    request->setOwner(this);
-    QPointer<CustomTabBarController> self(this);
-    request->setFinishBlock([self](TolvaneRequest &done) {
-        platform::ProgressHUD::dismiss();
-        if (!self)
-            return;
-        const QString store = static_cast<CheckAppStoreVersionRequest &>(done).xinVersionStr;
-        if (!isNewerVersion(store, self->m_currentVersionString))
-            return;
-        auto *alert = new platform::AlertView(QStringLiteral("更新提示"), QStringLiteral("AppStore发现新版本了哦"), self,
-                                              QStringLiteral("以后再说"), {QStringLiteral("立即升级")});
-        alert->setTag(kUpdateAlertTag);
-        alert->show();
-    });
-    request->setFailedBlock([](TolvaneRequest &) { platform::ProgressHUD::dismiss(); });
-    request->startRun();
+    startShellFetch<CheckAppStoreVersionRequest>(
+        this, CheckAppStoreVersionRequest::initRequest(),
+        [](CustomTabBarController &self, CheckAppStoreVersionRequest &done) {
+            if (!isNewerVersion(done.xinVersionStr, self.m_currentVersionString))
+                return;
+            auto *alert = new platform::AlertView(QStringLiteral("更新提示"), QStringLiteral("AppStore发现新版本了哦"), &self,
+                                                  QStringLiteral("以后再说"), {QStringLiteral("立即升级")});
+            alert->setTag(kUpdateAlertTag);
+            alert->show();
+        },
+        [](TolvaneRequest &) { platform::ProgressHUD::dismiss(); });
 }
 
 void CustomTabBarController::getApptActivityInfoList()
 {
-    platform::Application::shared().setNetworkActivityIndicatorVisible(false);
-    auto request = GetActivityInfoListRequest::initRequest();
-    request->setOwner(this);
-    QPointer<CustomTabBarController> self(this);
-    request->setFinishBlock([self](TolvaneRequest &done) {
-        platform::ProgressHUD::dismiss();
-        if (!self)
-            return;
-        const QVariantList shown = SettingData::sharedSettingData().fistActArray;
-        QVariantList remaining;
-        for (const QVariant &activity : static_cast<GetActivityInfoListRequest &>(done).resultArray) {
-            if (!shown.contains(activity))
-                remaining << activity;
-        }
-        if (remaining.isEmpty())
-            return;
-        auto *popView = new QMVWinterActivityPopView;
-        popView->initPopImageV(remaining);
-        popView->setButtonSelectBlock([](const QString &url) { platform::UrlOpener::openURL(QUrl(url)); });
-        popView->setCloseButtonBlock([self]() {
-            if (self)
-                self->dismissNoticeWindow();
+    startShellFetch<GetActivityInfoListRequest>(
+        this, GetActivityInfoListRequest::initRequest(),
+        [](CustomTabBarController &self, GetActivityInfoListRequest &done) {
+            const QVariantList shown = SettingData::sharedSettingData().fistActArray;
+            QVariantList remaining;
+            for (const QVariant &activity : done.resultArray) {
+                if (!shown.contains(activity))
+                    remaining << activity;
+            }
+            if (remaining.isEmpty())
+                return;
+            auto *popView = new QMVWinterActivityPopView;
+            popView->initPopImageV(remaining);
+            popView->setButtonSelectBlock([](const QString &url) { platform::UrlOpener::openURL(QUrl(url)); });
+            popView->setCloseButtonBlock([guard = QPointer<CustomTabBarController>(&self)]() {
+                if (guard)
+                    guard->dismissNoticeWindow();
+            });
+            self.showNoticeWindow(popView);
+        },
+        [](TolvaneRequest &failed) {
+            if (!failed.ResultMsg().isEmpty())
+                platform::ProgressHUD::showError(failed.ResultMsg());
         });
-        self->showNoticeWindow(popView);
-    });
-    request->setFailedBlock([](TolvaneRequest &failed) {
-        if (!failed.ResultMsg().isEmpty())
-            platform::ProgressHUD::showError(failed.ResultMsg());
-    });
-    request->startRun();
 }
 
 void CustomTabBarController::showNoticeWindow(platform::View *view)

@@ -20,6 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 using testsupport::FakeReply;
@@ -158,6 +161,39 @@ TEST_F(LaunchTest, ActivitiesShowFirstAndEveryWayOfClosingThemLeadsToTheShell)
         ASSERT_NE(waitForShell(), nullptr);
         quit();
         server.clearRequests();
+    }
+}
+
+TEST_F(LaunchTest, AfterALoginTheShellShowsOnlyTheActivitiesTheLaunchDidNotShow)
+{
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(twoActivities()));
+    const QVariantList both = QJsonDocument::fromJson(twoActivities()).object().value(QStringLiteral("result")).toArray().toVariantList();
+    const struct {
+        const char *name;
+        QVariantList shownAtLaunch;
+        QVariantList popUp;
+    } cases[] = {
+        {"one shown", {both.first()}, {both.last()}},
+        {"all shown", both, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        SettingData::sharedSettingData().fistActArray = c.shownAtLaunch;
+        auto shell = std::make_unique<CustomTabBarController>();
+        shell->getApptActivityInfoList();
+        ASSERT_TRUE(server.waitForRequests(1, 6000ms));
+        if (c.popUp.isEmpty()) {
+            testsupport::spin(200ms);
+            EXPECT_FALSE(shell->noticeWindow()->isShowing());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return shell->noticeWindow()->isShowing(); }, 6000ms));
+        const auto pops = shell->noticeWindow()->window()->findChildren<QMVWinterActivityPopView *>();
+        ASSERT_EQ(pops.size(), 1);
+        EXPECT_EQ(pops.first()->array(), c.popUp);
+        pops.first()->closeButtonClick();
+        EXPECT_FALSE(shell->noticeWindow()->isShowing());
     }
 }
 
