@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpQueue.h"
 #include "platform/net/NetworkActivityIndicator.h"
+#include "platform/net/RawHttpExchange.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,11 +39,6 @@ QSet<QString> &activeDownloads()
 {
     static QSet<QString> paths;
     return paths;
-}
-
-bool sameName(const QByteArray &a, const QByteArray &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // Qt reports an HTTP error status (404, 500, 400 ...) as a reply error too; those are
@@ -84,6 +80,26 @@ qint64 totalFromContentRange(const QByteArray &value)
 
 } // namespace
 
+bool sameHeaderName(const QByteArray &a, const QByteArray &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray headerValue(const HttpHeaders &headers, const QByteArray &name)
+{
+    for (const auto &h : headers) {
+        if (sameHeaderName(h.first, name))
+            return h.second;
+    }
+    return {};
+}
+
+void replaceHeader(HttpHeaders &headers, const QByteArray &name, const QByteArray &value)
+{
+    headers.removeIf([&name](const auto &h) { return sameHeaderName(h.first, name); });
+    headers.append({name, value});
+}
+
 std::shared_ptr<HttpRequest> HttpRequest::create(const QUrl &url)
 {
     std::shared_ptr<HttpRequest> request(new HttpRequest(url));
@@ -108,11 +124,7 @@ HttpRequest::HttpRequest(const QUrl &url)
 
 HttpRequest::~HttpRequest()
 {
-    if (m_reply) {
-        disconnect(m_reply, nullptr, this, nullptr);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    releaseTransport();
     if (m_state == State::Running)
         NetworkActivityIndicator::shared().requestEnded();
     releaseTemporary();
@@ -127,17 +139,12 @@ QByteArray HttpRequest::effectiveMethod() const
 
 void HttpRequest::setHeader(const QByteArray &name, const QByteArray &value)
 {
-    m_headers.removeIf([&name](const auto &h) { return sameName(h.first, name); });
-    m_headers.append({name, value});
+    replaceHeader(m_headers, name, value);
 }
 
 QByteArray HttpRequest::header(const QByteArray &name) const
 {
-    for (const auto &h : m_headers) {
-        if (sameName(h.first, name))
-            return h.second;
-    }
-    return {};
+    return headerValue(m_headers, name);
 }
 
 void HttpRequest::addFormField(const QString &name, const QString &value)
@@ -283,7 +290,6 @@ void HttpRequest::start()
 
 void HttpRequest::send()
 {
-    QNetworkRequest request(m_url);
     QByteArray payload;
     QByteArray contentType;
     bool forceContentType = false;
@@ -299,22 +305,23 @@ void HttpRequest::send()
         payload = m_body;
     }
     const QByteArray method = effectiveMethod();
+    HttpHeaders headers;
     bool hasContentType = false;
     for (const auto &[name, value] : m_headers) {
         // The length is always that of the bytes sent, whatever the caller computed.
-        if (sameName(name, "Content-Length"))
+        if (sameHeaderName(name, "Content-Length"))
             continue;
-        if (sameName(name, "Content-Type")) {
+        if (sameHeaderName(name, "Content-Type")) {
             if (forceContentType)
                 continue;
             hasContentType = true;
         }
-        request.setRawHeader(name, value);
+        headers.append({name, value});
     }
     if (!hasContentType && method != "GET" && method != "HEAD") {
-        request.setRawHeader("Content-Type", contentType.isEmpty()
-                                                 ? QByteArray("application/x-www-form-urlencoded")
-                                                 : contentType);
+        headers.append({"Content-Type", contentType.isEmpty()
+                                            ? QByteArray("application/x-www-form-urlencoded")
+                                            : contentType});
     }
     if (!m_destination.isEmpty() && !prepareDownload()) {
         fail(HttpError::FileError,
@@ -322,10 +329,23 @@ void HttpRequest::send()
         return;
     }
     if (m_resumeOffset > 0)
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
+        replaceHeader(headers, "Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
     if (!m_destination.isEmpty())
-        request.setRawHeader("Accept-Encoding", "identity");
+        replaceHeader(headers, "Accept-Encoding", "identity");
 
+    if (RawHttpExchange::needsRawTarget(m_url))
+        sendRaw(method, headers, payload);
+    else
+        sendThroughManager(method, headers, payload);
+    restartTimer();
+}
+
+void HttpRequest::sendThroughManager(const QByteArray &method, const HttpHeaders &headers,
+                                     const QByteArray &payload)
+{
+    QNetworkRequest request(m_url);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
     QNetworkReply *reply = nullptr;
     if (method == "GET")
         reply = manager().get(request);
@@ -343,7 +363,24 @@ void HttpRequest::send()
     });
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpRequest::restartTimer);
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::restartTimer);
-    restartTimer();
+}
+
+void HttpRequest::sendRaw(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload)
+{
+    // No parent: a callback may release this request while the exchange is still emitting.
+    auto *exchange = new RawHttpExchange;
+    m_exchange = exchange;
+    connect(exchange, &RawHttpExchange::progressed, this, &HttpRequest::restartTimer);
+    connect(exchange, &RawHttpExchange::headReceived, this, &HttpRequest::onReplyHead);
+    connect(exchange, &RawHttpExchange::bodyReceived, this, &HttpRequest::onReplyData);
+    connect(exchange, &RawHttpExchange::finished, this, [this](HttpError error, const QString &text) {
+        if (m_state != State::Running)
+            return;
+        const auto self = shared_from_this();
+        releaseTransport();
+        finishReply(error, text);
+    });
+    exchange->start(method, m_url, headers, payload);
 }
 
 bool HttpRequest::prepareDownload()
@@ -387,30 +424,36 @@ void HttpRequest::onMetaData()
     const int code = status.toInt();
     if (code >= 300 && code < 400 && m_reply->hasRawHeader("Location"))
         return;
-    m_headersSeen = true;
-    m_status = status.toInt();
-    m_responseHeaders = m_reply->rawHeaderPairs();
+    // Qt hands over a compressed body decoded, so its length says nothing then.
     const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
     const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (declared.isValid() && (encoding.isEmpty() || encoding == "identity")
-        && effectiveMethod() != "HEAD")
-        m_declaredLength = declared.toLongLong();
+    const bool asSent = encoding.isEmpty() || encoding == "identity";
+    onReplyHead(code, m_reply->rawHeaderPairs(),
+                declared.isValid() && asSent && effectiveMethod() != "HEAD" ? declared.toLongLong() : -1);
+}
+
+void HttpRequest::onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength)
+{
+    if (m_headersSeen)
+        return;
+    m_headersSeen = true;
+    m_status = status;
+    m_responseHeaders = headers;
+    m_declaredLength = bodyLength;
     if (m_destination.isEmpty())
         return;
 
-    const QVariant lengthHeader = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    const qint64 length = lengthHeader.isValid() ? lengthHeader.toLongLong() : -1;
     const QString temporary = temporaryFileDownloadPath();
     m_file.setFileName(temporary);
     if (m_status == 206 && m_resumeOffset > 0) {
         m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
-        const qint64 announced = totalFromContentRange(m_reply->rawHeader("Content-Range"));
-        m_expectedTotal = announced >= 0 ? announced : (length >= 0 ? m_resumeOffset + length : -1);
+        const qint64 announced = totalFromContentRange(headerValue(headers, "Content-Range"));
+        m_expectedTotal = announced >= 0 ? announced : (bodyLength >= 0 ? m_resumeOffset + bodyLength : -1);
     } else if (m_status >= 200 && m_status < 300) {
         // A server that ignores Range sends the whole file again: start the file over.
         m_resumeOffset = 0;
         m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        m_expectedTotal = length;
+        m_expectedTotal = bodyLength;
     } else {
         // An error page is no part of the file; a range the server cannot satisfy means
         // the partial file cannot be continued.
@@ -433,18 +476,28 @@ bool HttpRequest::writingToFile() const
     return m_bodyToFile && m_file.isOpen();
 }
 
+bool HttpRequest::failIfFileFailed()
+{
+    if (!m_fileFailed)
+        return false;
+    abortTransfer();
+    fail(HttpError::FileError, QStringLiteral("Cannot write %1").arg(temporaryFileDownloadPath()));
+    return true;
+}
+
 void HttpRequest::onReadyRead()
 {
     if (!m_reply)
         return;
     onMetaData();
-    if (m_fileFailed) {
-        abortTransfer();
-        fail(HttpError::FileError, QStringLiteral("Cannot write %1").arg(temporaryFileDownloadPath()));
+    onReplyData(m_reply->readAll());
+}
+
+void HttpRequest::onReplyData(const QByteArray &chunk)
+{
+    if (failIfFileFailed())
         return;
-    }
     restartTimer();
-    const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
     m_bodyBytes += chunk.size();
@@ -474,25 +527,28 @@ void HttpRequest::onReplyFinished()
     if (!m_reply || m_state != State::Running)
         return;
     QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    m_timer.stop();
-    disconnect(reply, nullptr, this, nullptr);
-    reply->deleteLater();
-
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
         m_status = status.toInt();
         m_responseHeaders = reply->rawHeaderPairs();
     }
     const QNetworkReply::NetworkError error = reply->error();
-    if (isTransportFailure(error, m_status)) {
-        if (m_file.isOpen())
-            m_file.close();
-        fail(errorKind(error), reply->errorString());
+    const QString text = reply->errorString();
+    releaseTransport();
+    finishReply(isTransportFailure(error, m_status) ? errorKind(error) : HttpError::None, text);
+}
+
+void HttpRequest::finishReply(HttpError error, const QString &text)
+{
+    m_timer.stop();
+    if (error != HttpError::None) {
+        fail(error, text);
         return;
     }
-    // Qt can report a body cut short by a closing server as complete; a partial reply
-    // must never pass for the whole one (least of all as a downloaded file).
+    if (failIfFileFailed())
+        return;
+    // A body cut short by a closing server can look complete; a partial reply must never
+    // pass for the whole one (least of all as a downloaded file).
     if (m_declaredLength >= 0 && m_bodyBytes < m_declaredLength) {
         fail(HttpError::ConnectionClosed, QStringLiteral("The reply ended after %1 of %2 bytes")
                                               .arg(m_bodyBytes).arg(m_declaredLength));
@@ -545,24 +601,33 @@ void HttpRequest::end(State state)
 void HttpRequest::abortTransfer()
 {
     m_timer.stop();
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    releaseTransport();
     if (m_file.isOpen())
         m_file.close();
 }
 
+void HttpRequest::releaseTransport()
+{
+    if (m_reply) {
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        disconnect(reply, nullptr, this, nullptr);
+        if (!reply->isFinished())
+            reply->abort();
+        reply->deleteLater();
+    }
+    if (m_exchange) {
+        RawHttpExchange *exchange = m_exchange;
+        m_exchange = nullptr;
+        disconnect(exchange, nullptr, this, nullptr);
+        exchange->abort();
+        exchange->deleteLater();
+    }
+}
+
 QByteArray HttpRequest::responseHeader(const QByteArray &name) const
 {
-    for (const auto &h : m_responseHeaders) {
-        if (sameName(h.first, name))
-            return h.second;
-    }
-    return {};
+    return headerValue(m_responseHeaders, name);
 }
 
 QString HttpRequest::responseString() const

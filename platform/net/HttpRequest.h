@@ -21,7 +21,16 @@ class QNetworkReply;
 
 namespace platform {
 
+class RawHttpExchange;
+
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// Header names compare case-insensitively.
+bool sameHeaderName(const QByteArray &a, const QByteArray &b);
+// The first header of that name, empty when absent.
+QByteArray headerValue(const HttpHeaders &headers, const QByteArray &name);
+// Drops every header of that name and appends the new one.
+void replaceHeader(HttpHeaders &headers, const QByteArray &name, const QByteArray &value);
 
 // One HTTP request and its reply, used once. Create it with create(), fill it, set the
 // callbacks, then startAsynchronous() (the shared queue) or startSynchronous().
@@ -32,7 +41,11 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 // - a GET that carries a body, fields or files goes out as a POST;
 // - "Content-Length" is always the length of the bytes sent (one set by the caller is
 //   dropped); a caller's "Content-Type" is kept except for multipart bodies, whose
-//   boundary must match.
+//   boundary must match;
+// - the path exactly as the URL holds it. Qt's client would turn a leading "//" into "/",
+//   and some servers route only the doubled form, so a URL whose path begins with "//"
+//   is sent by RawHttpExchange over a connection of its own ("Connection: close"), with
+//   the same body, headers, time-out, cancelling, redirects and reply handling.
 //
 // Every callback runs on the main thread. An HTTP reply of any status ends in the
 // finished callback (statusCode() says what the server answered); the failed callback is
@@ -165,12 +178,24 @@ private:
     // Starts sending on the main thread; queues itself there when called elsewhere.
     void start();
     void send();
+    void sendThroughManager(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload);
+    void sendRaw(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload);
     // Claims the temporary file; false when another running request writes it.
     bool prepareDownload();
     void releaseTemporary();
+    // QNetworkReply's signals, turned into the reply events below.
     void onMetaData();
     void onReadyRead();
     void onReplyFinished();
+    // The reply, whichever way it came. bodyLength: the body bytes the reply announces as
+    // they will arrive (-1 when unknown); fewer of them fail the request.
+    void onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength);
+    void onReplyData(const QByteArray &chunk);
+    void finishReply(HttpError error, const QString &text);
+    // Fails the request when its download file could not be opened.
+    bool failIfFileFailed();
+    // Stops and lets go of the reply or the exchange in flight, if any.
+    void releaseTransport();
     void restartTimer();
     void succeed();
     void fail(HttpError error, const QString &text);
@@ -207,6 +232,7 @@ private:
     bool m_cancelRequested = false;
     bool m_fileFailed = false;
     QPointer<QNetworkReply> m_reply;
+    QPointer<RawHttpExchange> m_exchange;
     QTimer m_timer;
     QFile m_file;
     bool m_headersSeen = false;

@@ -24,7 +24,7 @@ using platform::TouchSimulator;
 using testsupport::FakeReply;
 
 namespace {
-const QByteArray kPortalPath = "/MicroPortal/getMicroPortalUrl";
+const QByteArray kPortalPath = "//MicroPortal/getMicroPortalUrl";
 }
 
 class ClassHubTest : public AccountScreenFixture {
@@ -173,7 +173,7 @@ TEST_F(ClassHubTest, PortalAsksTheServerAndOpensThePage)
 
     const auto request = first.lastRequest();
     EXPECT_EQ(request.method, "GET");
-    EXPECT_TRUE(request.path.endsWith("/MicroPortal/getMicroPortalUrl")) << request.target.constData();
+    EXPECT_TRUE(request.target.startsWith("//MicroPortal/getMicroPortalUrl?")) << request.target.constData();
     EXPECT_EQ(request.queryItem(QStringLiteral("areaCode")), QStringLiteral("11000000"));
     EXPECT_EQ(request.queryItem(QStringLiteral("studentID")), QStringLiteral("S42"));
 

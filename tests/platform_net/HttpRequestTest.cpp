@@ -184,18 +184,24 @@ TEST_F(HttpRequestTest, AnyHttpReplyFinishesWithItsStatusAndText)
 
 TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
 {
-    server.on("GET", "/slow", FakeReply::text("late").withDelay(3000ms));
-    server.on("GET", "/drop", FakeReply::dropped());
-    server.on("GET", "/cut", FakeReply::truncated(QByteArray(4000, 'x'), 100));
-    const QString closed = QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort());
+    // Each twice: through Qt's client, and with a leading "//" kept on the wire.
+    for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
+        server.on("GET", prefix + "slow", FakeReply::text("late").withDelay(3000ms));
+        server.on("GET", prefix + "drop", FakeReply::dropped());
+        server.on("GET", prefix + "cut", FakeReply::truncated(QByteArray(4000, 'x'), 100));
+    }
     const struct {
         QString url;
         HttpError error;
     } cases[] = {
-        {closed, HttpError::ConnectionRefused},
+        {QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort()), HttpError::ConnectionRefused},
         {server.url("/slow"), HttpError::Timeout},
         {server.url("/drop"), HttpError::ConnectionClosed},
         {server.url("/cut"), HttpError::ConnectionClosed},
+        {QStringLiteral("http://127.0.0.1:%1//x").arg(closedPort()), HttpError::ConnectionRefused},
+        {server.url("//slow"), HttpError::Timeout},
+        {server.url("//drop"), HttpError::ConnectionClosed},
+        {server.url("//cut"), HttpError::ConnectionClosed},
     };
     for (const auto &c : cases) {
         auto r = HttpRequest::create(QUrl(c.url));
@@ -206,6 +212,7 @@ TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
         EXPECT_EQ(log.events, QStringList({"started", "failed"})) << c.url.toStdString();
         EXPECT_EQ(log.error, c.error) << c.url.toStdString();
         EXPECT_EQ(r->state(), HttpRequest::State::Failed);
+        EXPECT_LT(r->responseData().size(), 4000) << c.url.toStdString();
     }
 }
 

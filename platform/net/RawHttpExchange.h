@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/net/HttpRequest.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QTcpSocket;
+
+namespace platform {
+
+// One HTTP/1.1 exchange over a connection of its own (TLS for https), with the request
+// target written exactly as the URL holds it. Qt's HTTP client normalises the path on the
+// way out, which turns a leading "//" into "/", and some servers route only the doubled
+// form. HttpRequest sends through this class for such paths; what it does with the reply
+// (status, file, time-out, callbacks) is the same for both ways.
+//
+// The request goes out as: the method, the target, "Host", the caller's headers, the
+// body's "Content-Length", "Connection: close". The reply body may be framed by
+// Content-Length, chunked, or end with the connection. Redirects (301, 302, 303, 307, 308
+// with a Location) are followed as Qt's client follows them: 307 and 308 repeat the method
+// and body, the others become a GET without body (a HEAD stays a HEAD); never from https
+// to http, and at most kMaxRedirects times. Main thread; used once.
+class RawHttpExchange : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRedirects = 50;
+    static constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+
+    explicit RawHttpExchange(QObject *parent = nullptr);
+    ~RawHttpExchange() override;
+
+    void start(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
+               const QByteArray &body);
+    // Stops at once; no signal follows.
+    void abort();
+
+    // The encoded path as written (never normalised; "/" when empty) and the query.
+    static QByteArray requestTarget(const QUrl &url);
+    // True for the paths Qt's client would rewrite: those that begin with "//".
+    static bool needsRawTarget(const QUrl &url);
+
+signals:
+    // Bytes moved in either direction.
+    void progressed();
+    // The final reply's status and headers (not those of a redirect or a 1xx). bodyLength
+    // is how many body bytes the reply announces, -1 when it does not say.
+    void headReceived(int status, const platform::HttpHeaders &headers, qint64 bodyLength);
+    void bodyReceived(const QByteArray &chunk);
+    // Once, at the end, unless aborted. A connection that closes inside a body of announced
+    // length ends without an error: the receiver compares what arrived with bodyLength.
+    void finished(platform::HttpError error, const QString &errorString);
+
+private:
+    enum class Phase { Idle, Status, Headers, LengthBody, OpenBody, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
+
+    void connectTo(const QUrl &url);
+    void dropSocket();
+    void sendRequest();
+    void onReadyRead();
+    void onClosed();
+    void process();
+    bool readStatusLine(const QByteArray &line);
+    void readHeaderLine(const QByteArray &line);
+    void headComplete();
+    void followRedirect(const QByteArray &location);
+    bool takeLine(QByteArray &line);
+    // False when the receiver stopped the exchange.
+    bool emitBody(qsizetype count);
+    void complete();
+    void fail(HttpError error, const QString &text);
+
+    QByteArray m_method;
+    QUrl m_url;
+    HttpHeaders m_headers;
+    QByteArray m_body;
+    int m_redirects = 0;
+
+    QPointer<QTcpSocket> m_socket;
+    Phase m_phase = Phase::Idle;
+    QByteArray m_buffer;
+    int m_status = 0;
+    HttpHeaders m_replyHeaders;
+    qsizetype m_headBytes = 0;
+    qint64 m_remaining = 0;  // of the body or of the current chunk
+};
+
+} // namespace platform
