@@ -2,22 +2,10 @@
 
 // The parenting-article list: a page of the learning tab, or a page of its own.
 
-#include "app/UniversalViewController.h"
-#include <QVariantMap>
+#include "info/ArticleListViewController.h"
 
-class ParentingCollectionViewController : public UniversalViewController {
+class ParentingCollectionViewController : public ArticleListViewController {
     Q_OBJECT
 public:
     explicit ParentingCollectionViewController(QObject *parent = nullptr);
-    bool fromHomepage() const { return m_fromHomepage; }
-    void setFromHomepage(bool value) { m_fromHomepage = value; }
-    QVariantMap pushDict() const { return m_pushDict; }
-    void setPushDict(const QVariantMap &value) { m_pushDict = value; }
-
-protected:
-    void viewDidLoad() override;
-
-private:
-    bool m_fromHomepage = false;
-    QVariantMap m_pushDict;
 };

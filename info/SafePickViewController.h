@@ -1,23 +1,11 @@
 #pragma once
 
-// The safety-information article list.
+// The safety-information article list: a page of the learning tab, or a page of its own.
 
-#include "app/UniversalViewController.h"
-#include <QVariantMap>
+#include "info/ArticleListViewController.h"
 
-class SafePickViewController : public UniversalViewController {
+class SafePickViewController : public ArticleListViewController {
     Q_OBJECT
 public:
     explicit SafePickViewController(QObject *parent = nullptr);
-    bool fromHomepage() const { return m_fromHomepage; }
-    void setFromHomepage(bool value) { m_fromHomepage = value; }
-    QVariantMap pushDict() const { return m_pushDict; }
-    void setPushDict(const QVariantMap &value) { m_pushDict = value; }
-
-protected:
-    void viewDidLoad() override;
-
-private:
-    bool m_fromHomepage = false;
-    QVariantMap m_pushDict;
 };
