@@ -291,3 +291,17 @@ TEST_F(RawHttpExchangeTest, DownloadsToAFile)
     EXPECT_EQ(total, data.size());
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".download")));
 }
+
+TEST_F(RawHttpExchangeTest, HttpsOpensWithATlsHandshake)
+{
+    ScriptedServer plain({});  // never answers: it waits for a plain-text head
+    QString url = plain.url(QStringLiteral("//secure"));
+    url.replace(QStringLiteral("http://"), QStringLiteral("https://"));
+    auto r = HttpRequest::create(QUrl(url));
+    r->setTimeout(500);
+    ASSERT_TRUE(runToEnd(r));
+    EXPECT_EQ(r->state(), HttpRequest::State::Failed);
+    ASSERT_FALSE(plain.received.isEmpty());
+    EXPECT_EQ(plain.received.at(0), '\x16');  // a TLS handshake record, not "GET"
+    EXPECT_FALSE(plain.received.contains("//secure"));
+}
