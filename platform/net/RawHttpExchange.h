@@ -23,7 +23,9 @@ namespace platform {
 // Content-Length, chunked, or end with the connection. Redirects (301, 302, 303, 307, 308
 // with a Location) are followed as Qt's client follows them: 307 and 308 repeat the method
 // and body, the others become a GET without body (a HEAD stays a HEAD); never from https
-// to http, and at most kMaxRedirects times. Main thread; used once.
+// to http, and at most kMaxRedirects times. A method or header holding a line break is
+// never written (it could smuggle in headers or a second request): the exchange fails.
+// Main thread; used once.
 class RawHttpExchange : public QObject {
     Q_OBJECT
 public:
