@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,12 @@ public:
     void actionSheetClickedButtonAtIndex(ActionSheet &, int index) override { *log << QStringLiteral("sheet %1").arg(index); }
 };
 
-class AlertTest : public ::testing::Test {
+class AlertTest : public testsupport::WindowTest {
 protected:
     void SetUp() override
     {
-        Animation::setSpeedFactor(0);
         UiTrace::shared().clear();
-        window = std::make_unique<Window>();
-        window->setBackgroundColor(Qt::white);
-        window->makeKeyAndVisible();
+        WindowTest::SetUp();
         behind = new Button(QRectF(0, 0, 320, 568));
         behind->addTarget(Control::Event::TouchUpInside, [this](Control *) { ++behindTaps; });
         window->addSubview(behind);
@@ -48,13 +46,10 @@ protected:
             alert->dismissWithClickedButtonIndex(0, false);
         for (ActionSheet *sheet : ActionSheet::visibleSheets())
             sheet->dismissWithClickedButtonIndex(0, false);
-        testsupport::spin();
-        window.reset();
-        Animation::setSpeedFactor(1);
+        WindowTest::TearDown();
     }
     static bool gone() { return AlertView::visibleAlerts().isEmpty() && ActionSheet::visibleSheets().isEmpty(); }
 
-    std::unique_ptr<Window> window;
     Button *behind = nullptr;
     int behindTaps = 0;
     QStringList log;

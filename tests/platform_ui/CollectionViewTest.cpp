@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,11 @@ public:
     void didDeselectItem(CollectionView &, const IndexPath &path) override { deselected << path; }
 };
 
-class CollectionViewTest : public ::testing::Test {
+class CollectionViewTest : public testsupport::WindowTest {
 protected:
     void SetUp() override
     {
-        Animation::setSpeedFactor(0);
-        window = std::make_unique<Window>();
-        window->setBackgroundColor(Qt::white);
-        window->makeKeyAndVisible();
+        WindowTest::SetUp();
         grid = new CollectionView(QRectF(0, 64, 320, 504));
         grid->layout().itemSize = {70, 70};
         grid->layout().minimumInteritemSpacing = 5;
@@ -75,14 +73,7 @@ protected:
         grid->setDelegate(&tiles);
         window->addSubview(grid);
     }
-    void TearDown() override
-    {
-        window.reset();
-        testsupport::spin();
-        Animation::setSpeedFactor(1);
-    }
     Tiles tiles;
-    std::unique_ptr<Window> window;
     CollectionView *grid = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,17 @@ using namespace platform;
 
 namespace {
 
-class ModalPanelTest : public ::testing::Test {
+class ModalPanelTest : public testsupport::WindowTest {
 protected:
     void SetUp() override
     {
-        Animation::setSpeedFactor(0);
-        window = std::make_unique<Window>();
+        WindowTest::SetUp();
         window->setBackgroundColor(Color::rgb(243, 243, 243));
-        window->makeKeyAndVisible();
     }
     void TearDown() override
     {
         ModalPanel::shared().hide(false);
-        testsupport::spin();
-        window.reset();
-        Animation::setSpeedFactor(1);
+        WindowTest::TearDown();
     }
     // The photo pop-up of the pick-up screen: a white card with a picture and two labels.
     static View *photoCard()
@@ -52,7 +49,6 @@ protected:
         card->addSubview(right);
         return card;
     }
-    std::unique_ptr<Window> window;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -49,22 +50,13 @@ public:
     void popoverListCancelButtonAction(PopoverList &) override { log << QStringLiteral("cancel"); }
 };
 
-class PopoverListTest : public ::testing::Test {
+class PopoverListTest : public testsupport::WindowTest {
 protected:
-    void SetUp() override
-    {
-        Animation::setSpeedFactor(0);
-        window = std::make_unique<Window>();
-        window->setBackgroundColor(Qt::white);
-        window->makeKeyAndVisible();
-    }
     void TearDown() override
     {
         if (list)
             list->dismiss();
-        testsupport::spin();
-        window.reset();
-        Animation::setSpeedFactor(1);
+        WindowTest::TearDown();
     }
     PopoverList *open()
     {
@@ -82,7 +74,6 @@ protected:
     }
 
     ClassSwitch classes;
-    std::unique_ptr<Window> window;
     QPointer<PopoverList> list;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,24 +33,16 @@ public:
     }
 };
 
-class RefreshTest : public ::testing::Test {
+class RefreshTest : public testsupport::WindowTest {
 protected:
     void SetUp() override
     {
+        WindowTest::SetUp();
         Animation::setSpeedFactor(0.05);
-        window = std::make_unique<Window>();
-        window->setBackgroundColor(Qt::white);
-        window->makeKeyAndVisible();
         table = new TableView(QRectF(0, 64, 320, 504));
         table->setDataSource(&notices);
         window->addSubview(table);
         table->reloadData();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        testsupport::spin();
-        Animation::setSpeedFactor(1);
     }
     // Drags the list by `dy` points (positive pulls the content down) and lets go.
     void pull(qreal dy, const std::function<void()> &beforeRelease = {})
@@ -65,7 +58,6 @@ protected:
     bool settled() const { return !table->isDecelerating(); }
 
     Notices notices;
-    std::unique_ptr<Window> window;
     TableView *table = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -64,21 +65,8 @@ public:
     void didDeselectRow(TableView &, const IndexPath &path) override { deselected << path; }
 };
 
-class TableViewTest : public ::testing::Test {
+class TableViewTest : public testsupport::WindowTest {
 protected:
-    void SetUp() override
-    {
-        Animation::setSpeedFactor(0);
-        window = std::make_unique<Window>();
-        window->setBackgroundColor(Qt::white);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        testsupport::spin();
-        Animation::setSpeedFactor(1);
-    }
     TableView *makeTable(TableView::Style style = TableView::Style::Plain)
     {
         auto *table = new TableView(QRectF(0, 64, 320, 504), style);
@@ -96,7 +84,6 @@ protected:
     }
 
     Rows rows;
-    std::unique_ptr<Window> window;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +19,16 @@ using namespace platform;
 
 namespace {
 
-class OverlayTest : public ::testing::Test {
+class OverlayTest : public testsupport::WindowTest {
 protected:
-    void SetUp() override
-    {
-        Animation::setSpeedFactor(0);
-        mainWindow = std::make_unique<Window>();
-        mainWindow->setBackgroundColor(Qt::white);
-        mainWindow->makeKeyAndVisible();
-    }
     void TearDown() override
     {
         for (AlertView *alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
-        testsupport::spin();
-        mainWindow.reset();
+        WindowTest::TearDown();
         Application::shared().setStatusBarStyle(StatusBarStyle::Default);
         Application::shared().setStatusBarHidden(false);
-        Animation::setSpeedFactor(1);
     }
-    std::unique_ptr<Window> mainWindow;
 };
 
 } // namespace

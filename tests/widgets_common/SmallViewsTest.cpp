@@ -19,6 +19,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +29,7 @@ using namespace platform;
 
 namespace {
 
-class ShownWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Animation::setSpeedFactor(0);
-        window = std::make_unique<Window>();
-        window->setBackgroundColor(Qt::white);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        testsupport::spin();
-        Animation::setSpeedFactor(1);
-    }
-    std::unique_ptr<Window> window;
-};
+class ShownWindow : public testsupport::WindowTest {};
 
 QImage grey(const QList<int> &levels, int width)
 {

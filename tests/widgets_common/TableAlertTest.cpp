@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,22 +32,13 @@ struct Heard {
     QStringList lines;
 };
 
-class TableAlertTest : public ::testing::Test {
+class TableAlertTest : public testsupport::WindowTest {
 protected:
-    void SetUp() override
-    {
-        Animation::setSpeedFactor(0);
-        mainWindow = std::make_unique<Window>();
-        mainWindow->setBackgroundColor(Qt::white);
-        mainWindow->makeKeyAndVisible();
-    }
     void TearDown() override
     {
         if (alert)
             delete alert.data();
-        testsupport::spin();
-        mainWindow.reset();
-        Animation::setSpeedFactor(1);
+        WindowTest::TearDown();
     }
 
     // An alert of `rows` rows "行0", "行1", ... whose closures report to `heard`.
@@ -94,7 +86,6 @@ protected:
     }
     bool closed() { return testsupport::waitFor([this] { return alert.isNull(); }); }
 
-    std::unique_ptr<Window> mainWindow;
     QPointer<BQTableAlert> alert;
     Heard heard;
 };
@@ -129,11 +120,11 @@ TEST_F(TableAlertTest, ShowsABoxInItsOwnWindowAboveTheStatusBar)
     // The box takes no touches while it pops in.
     EXPECT_FALSE(alert->alertBg()->userInteractionEnabled());
     ASSERT_TRUE(testsupport::waitFor([this] { return alert->alertBg()->userInteractionEnabled(); }));
-    Window *window = alert->appWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isKeyWindow());
-    EXPECT_EQ(window->windowLevel(), WindowLevel::StatusBar);
-    EXPECT_NEAR(window->backgroundColor().alphaF(), 0.4, 0.01);
+    Window *alertWindow = alert->appWindow();
+    ASSERT_NE(alertWindow, nullptr);
+    EXPECT_TRUE(alertWindow->isKeyWindow());
+    EXPECT_EQ(alertWindow->windowLevel(), WindowLevel::StatusBar);
+    EXPECT_NEAR(alertWindow->backgroundColor().alphaF(), 0.4, 0.01);
     EXPECT_EQ(alert->alertBg()->frame(), QRectF(25, 184, 270, 184));
     EXPECT_EQ(alert->table()->frame(), QRectF(15, 50, 240, 133));
     EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("选择用户角色"));
@@ -169,7 +160,7 @@ TEST_F(TableAlertTest, ARowTapWithoutSureButtonChoosesAndCloses)
     tapRow(1);
     ASSERT_TRUE(closed());
     EXPECT_EQ(heard.lines, QStringList{"select 1"});
-    EXPECT_TRUE(mainWindow->isKeyWindow());
+    EXPECT_TRUE(window->isKeyWindow());
 }
 
 TEST_F(TableAlertTest, WithASureButtonRowsOnlyMoveTheRadio)
@@ -253,10 +244,10 @@ TEST_F(TableAlertTest, ThePushTapClosesAnAlertWithoutButtons)
     showAndSettle();
     EXPECT_EQ(alert->cancelButton(), nullptr);
     EXPECT_EQ(alert->sureButton(), nullptr);
-    ObjectKit::hxPostEventUserInfo(mainWindow.get(), QStringLiteral("NotificationTouchAPNStatusBar"));
+    ObjectKit::hxPostEventUserInfo(window.get(), QStringLiteral("NotificationTouchAPNStatusBar"));
     ASSERT_TRUE(closed());
     EXPECT_EQ(heard.lines, QStringList{"completion"});
-    EXPECT_TRUE(mainWindow->isKeyWindow());
+    EXPECT_TRUE(window->isKeyWindow());
 }
 
 TEST_F(TableAlertTest, ALongListScrollsInsideAFixedBoxAndReusedRadiosKeepTheirRow)
