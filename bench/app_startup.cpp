@@ -10,6 +10,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screenshot.h"
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -205,8 +206,6 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], kMinimalWindowArgument) == 0)
         return runMinimalWindow(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     platform::Sandbox::setHome(home.path());
     platform::Sandbox::ensureLayout();
@@ -214,12 +213,5 @@ int main(int argc, char **argv)
     // Nothing leaves the machine: the launch screen's fetches wait in the queue.
     platform::Reachability::setOverride(platform::Reachability::Status::NotReachable);
     platform::Keychain::setBackend(std::make_shared<platform::MemoryKeychainBackend>());
-    QApplication qtApplication(argc, argv);
-    platform::Application::shared().finishLaunching();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runWidgetBenchmarks(argc, argv, [] { platform::Application::shared().finishLaunching(); });
 }

@@ -2,10 +2,10 @@
 // emoji, as a long post or reply thread holds it. Throughput counts UTF-16 bytes of input.
 #include "widgets/Emoji.h"
 #include "widgets/NSStringEmoji.h"
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 
 namespace {
 
@@ -50,11 +50,5 @@ BENCHMARK(BM_DecodeString);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

@@ -2,8 +2,8 @@
 // of the notification centre's post, which every push event and overlay goes through.
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Plist.h"
+#include "bench/support/BenchMain.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -72,8 +72,5 @@ BENCHMARK(postToObservers)->Arg(8)->Arg(200);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

@@ -3,11 +3,11 @@
 // QNetworkAccessManager GET of the same URL, both on loopback. The ratio of the two
 // times is the cost of the layer above Qt.
 #include "app/requests/TolvaneRequest.h"
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -112,11 +112,5 @@ BENCHMARK(BM_TolvaneRequestRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

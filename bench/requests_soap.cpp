@@ -1,10 +1,10 @@
 // Reading a SOAP reply the way every screen does (parse, find the result element, clean
 // it, parse its JSON) for a small reply and for a 1 MB list reply.
 #include "app/requests/SoapCall.h"
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,11 +55,5 @@ BENCHMARK(BM_ReadSoapReply)->Arg(1024)->Arg(1024 * 1024)->Unit(benchmark::kMicro
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }
