@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/LayoutRegistry.h"
 #include "platform/ui/TableView.h"
+#include "widgets/LayoutCell.h"
 
 const QString DiscoveryCell::kLayoutName = QStringLiteral("DiscoveryCell");
 const QString DiscoveryCell::kReuseIdentifier = QStringLiteral("discoveryCell");
@@ -37,21 +38,10 @@ void DiscoveryCell::registerDefaultLayout()
 
 DiscoveryCell *DiscoveryCell::discoveryCell()
 {
-    platform::LayoutRegistry &registry = platform::LayoutRegistry::shared();
-    if (!registry.contains(kLayoutName))
-        registerDefaultLayout();
-    platform::View *root = registry.load(kLayoutName, nullptr);
-    auto *cell = qobject_cast<DiscoveryCell *>(root);
-    if (!cell)
-        delete root;
-    return cell;
+    return LayoutCell::load<DiscoveryCell>(kLayoutName, &DiscoveryCell::registerDefaultLayout);
 }
 
 DiscoveryCell *DiscoveryCell::discoveryCellWithTableView(platform::TableView *tableView)
 {
-    if (tableView) {
-        if (auto *reused = qobject_cast<DiscoveryCell *>(tableView->dequeueReusableCell(kReuseIdentifier)))
-            return reused;
-    }
-    return discoveryCell();
+    return LayoutCell::dequeueOr<DiscoveryCell>(tableView, kReuseIdentifier, &DiscoveryCell::discoveryCell);
 }

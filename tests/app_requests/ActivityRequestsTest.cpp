@@ -85,7 +85,7 @@ TEST_F(ActivityRequestsTest, ActivityRepliesGiveTheListAsItCame)
 
 TEST_F(ActivityRequestsTest, PortalIsAskedForTheKindergarten)
 {
-    first.on("GET", "/MicroPortal/getMicroPortalUrl",
+    first.on("GET", "//MicroPortal/getMicroPortalUrl",
              FakeReply::json(R"({"code":200,"result":{"url":"http://portal/s/9","name":"阳光幼儿园"}})"));
     logIn(QStringLiteral("1"), QStringLiteral("62000000"));
     data.currentClassDict = {{QStringLiteral("schoolId"), QStringLiteral("S9")}};
@@ -98,7 +98,7 @@ TEST_F(ActivityRequestsTest, PortalIsAskedForTheKindergarten)
     EXPECT_EQ(first.lastRequest().queryItems, expected);
     EXPECT_EQ(second.requestCount(), 0);
 
-    first.on("GET", "/MicroPortal/getMicroPortalUrl", FakeReply::json(R"({"code":200,"result":"none"})"));
+    first.on("GET", "//MicroPortal/getMicroPortalUrl", FakeReply::json(R"({"code":200,"result":"none"})"));
     auto shapeless = WeiMenHuRequest::initRequest();
     EXPECT_EQ(run(shapeless).finished, 1);
     EXPECT_EQ(shapeless->urlStr, QStringLiteral(""));
