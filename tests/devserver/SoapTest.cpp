@@ -231,3 +231,34 @@ TEST_F(DevServerFixture, PraiseIsSetAndWithdrawnPerUser)
     EXPECT_NE(praise("10001", "004", "0"), 0);
     EXPECT_NE(praise("10001", "002", "2"), 0);
 }
+
+TEST_F(DevServerFixture, SoapLoginAnswersWithTheNamedRole)
+{
+    const struct {
+        const char *phone, *password, *loginIp;
+        const char *result, *userid, *allType;
+        int classes;
+    } cases[] = {
+        {"13800000001", "Sun2024go", "", "success", "10001$11000000", "10", 2},
+        {"13800000003", "Star2024go", "3", "success", "10003$11000000", "10", 1},
+        {"13800000003", "Star2024go", "4", "success", "10004$11000000", "20", 1},
+        {"13800000002", "Moon2024go", "3", "success", "10002$11000000", "20", 2},
+        {"13800000001", "wrong", "", "fail", "", "", 0},
+        {"13700000000", "Sun2024go", "", "fail", "", "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.phone) + " " + c.loginIp);
+        const auto result = soap(kSoap, kUser, QStringLiteral("userLoginV1"),
+                                 {{QStringLiteral("mobilePhoneNumber"), QString::fromLatin1(c.phone)},
+                                  {QStringLiteral("userPwd"), QString::fromLatin1(c.password)},
+                                  {QStringLiteral("provinceCode"), QStringLiteral("11000000")},
+                                  {QStringLiteral("loginIP"), QString::fromLatin1(c.loginIp)}});
+        ASSERT_TRUE(result);
+        const QJsonObject reply = soapResult(result->body, QStringLiteral("userLoginV1"));
+        EXPECT_EQ(reply.value(QStringLiteral("result")).toString(), QString::fromLatin1(c.result));
+        const QJsonObject msg = reply.value(QStringLiteral("msg")).toObject();
+        EXPECT_EQ(msg.value(QStringLiteral("userid")).toString(), QString::fromLatin1(c.userid));
+        EXPECT_EQ(msg.value(QStringLiteral("allType")).toString(), QString::fromLatin1(c.allType));
+        EXPECT_EQ(msg.value(QStringLiteral("classes")).toArray().size(), c.classes);
+    }
+}

@@ -285,6 +285,29 @@ QJsonObject changePassword(DevServer &server, const SoapCall &call)
     return resultAndMsg(true, QStringLiteral("密码修改成功"));
 }
 
+// The older SOAP login: one role, the one named by loginIP ("3" teacher, "4" parent) when the
+// account has it, else its first; "allType" is "10" for a teacher and "20" for a parent.
+QJsonObject soapLogin(DevServer &server, const SoapCall &call)
+{
+    const QString phone = call.field("mobilePhoneNumber");
+    const auto account = server.store().account(phone);
+    if (!account || !server.store().checkPassword(phone, call.field("userPwd")))
+        return resultAndMsg(false, QStringLiteral("账号或密码错误"));
+    if (account->roles.isEmpty())
+        return resultAndMsg(false, QStringLiteral("没有可登录的用户角色"));
+    const int wanted = call.field("loginIP").toInt();
+    Role role = account->roles.first();
+    for (const Role &candidate : account->roles)
+        if (candidate.roleId == wanted)
+            role = candidate;
+    return resultAndMsg(true, QJsonObject{
+                                  {QStringLiteral("userid"), role.userId + QLatin1Char('$') + account->provinceCode},
+                                  {QStringLiteral("userName"), account->userName},
+                                  {QStringLiteral("allType"), role.roleId == 4 ? QStringLiteral("20") : QStringLiteral("10")},
+                                  {QStringLiteral("classes"), server.store().classEntries(*account, role)},
+                              });
+}
+
 } // namespace
 
 int AccountRoutes::securityLevel(const QString &password)
@@ -325,6 +348,7 @@ void AccountRoutes::install(DevServer &server)
     server.soap().add(kUserService, QStringLiteral("getVerification"), server.bound(sendVerification));
     server.soap().add(kUserService, QStringLiteral("userSendInitPwd"), server.bound(resetPassword));
     server.soap().add(kUserService, QStringLiteral("userEditPwd"), server.bound(changePassword));
+    server.soap().add(kUserService, QStringLiteral("userLoginV1"), server.bound(soapLogin));
 }
 
 } // namespace devserver
