@@ -12,7 +12,6 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -27,17 +26,6 @@ const QByteArray kRead = "/personcenter/getUserInfoV4";
 const QByteArray kUpdate = "/personcenter/updateUserInfo";
 const QByteArray kUpload = "/fileupload/uploadPhotoFileV4";
 
-QByteArray pngOf(const QColor &color)
-{
-    QImage image(120, 120, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 class PersonalDataTest : public AccountScreenFixture {
@@ -49,7 +37,7 @@ protected:
         AccountScreenFixture::SetUp();
         logIn(QStringLiteral("42"), QStringLiteral("11000000"));
         SettingData::sharedSettingData().systemUserRole = 1;
-        first.on("GET", "/head.png", FakeReply{200, "image/png", {}, pngOf(QColor(250, 190, 120))});
+        first.on("GET", "/head.png", FakeReply{200, "image/png", {}, testsupport::imageBytes(QColor(250, 190, 120), QSize(120, 120))});
         serveRecord(R"("sex":"1")");
     }
 

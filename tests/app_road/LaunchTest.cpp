@@ -15,7 +15,6 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Window.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -31,17 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QByteArray kNoActivities = R"({"code":200,"msg":"查询成功","result":[]})";
-
-QByteArray pngBytes(const QColor &colour, const QSize &size = QSize(64, 64))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 void shoot(const QString &name)
 {
@@ -122,9 +110,9 @@ TEST_F(LaunchTest, WithoutNetworkTheMessageShowsAndTheAppOpensForAGuest)
 TEST_F(LaunchTest, ActivitiesShowFirstAndEveryWayOfClosingThemLeadsToTheShell)
 {
     server.on("GET", "/activity/getActivityInfoList", FakeReply::json(twoActivities()));
-    server.on("GET", "/pic/one.png", FakeReply::text(pngBytes(QColor(250, 160, 60), QSize(320, 568))).withHeader("Content-Type", "image/png"));
-    server.on("GET", "/pic/two.png", FakeReply::text(pngBytes(QColor(90, 170, 240), QSize(320, 568))).withHeader("Content-Type", "image/png"));
-    server.on("GET", "/pic/button.png", FakeReply::text(pngBytes(QColor(255, 255, 255), QSize(80, 40))).withHeader("Content-Type", "image/png"));
+    server.on("GET", "/pic/one.png", FakeReply::text(testsupport::imageBytes(QColor(250, 160, 60), QSize(320, 568))).withHeader("Content-Type", "image/png"));
+    server.on("GET", "/pic/two.png", FakeReply::text(testsupport::imageBytes(QColor(90, 170, 240), QSize(320, 568))).withHeader("Content-Type", "image/png"));
+    server.on("GET", "/pic/button.png", FakeReply::text(testsupport::imageBytes(QColor(255, 255, 255), QSize(80, 40))).withHeader("Content-Type", "image/png"));
 
     struct Case {
         const char *name;

@@ -2,7 +2,6 @@
 
 #include "app/foundation/CommonKit.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
@@ -14,13 +13,7 @@ namespace {
 
 QByteArray png()
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::imageBytes(Qt::red, QSize(8, 8));
 }
 
 QString at(qint64 secondsFromNow)

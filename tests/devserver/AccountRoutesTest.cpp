@@ -1,8 +1,9 @@
 #include "DevServerFixture.h"
 
+#include "support/TestSupport.h"
+
 #include "platform/foundation/Config.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,17 +25,6 @@ QList<int> roleIds(const QJsonObject &reply)
     for (const QJsonValue &role : reply.value(QStringLiteral("result")).toObject().value(QStringLiteral("roles")).toArray())
         ids << role.toObject().value(QStringLiteral("roleId")).toInt();
     return ids;
-}
-
-QByteArray pngBytes()
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -233,7 +223,7 @@ TEST_F(DevServerFixture, PersonalDataRefusesBadInputAndUnknownUsers)
 
 TEST_F(DevServerFixture, HeadPhotoUploadNamedByJsonTextReplacesTheHeadPicture)
 {
-    const QByteArray photo = pngBytes();
+    const QByteArray photo = testsupport::imageBytes(Qt::darkCyan, QSize(40, 30));
     const std::string name = "{    \"provinceCode\" : \"11000000\",    \"systemUserRole\" : \"1\",    \"userId\" : \"10001\"}";
     httplib::MultipartFormDataItems items{{name, photo.toStdString(), "photo.jpeg", "image/jpeg"}};
     const auto result = client(kJson).Post("/fileupload/uploadPhotoFileV4", items);

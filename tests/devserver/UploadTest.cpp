@@ -1,8 +1,9 @@
 #include "DevServerFixture.h"
 
+#include "support/TestSupport.h"
+
 #include "tools/devserver/UploadStore.h"
 
-#include <QBuffer>
 #include <QImage>
 
 namespace {
@@ -11,13 +12,7 @@ const QString kSoap = QStringLiteral("SOAP");
 
 QByteArray jpegBytes(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(200, 120, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 20);
-    return bytes;
+    return testsupport::imageBytes(QColor(200, 120, 40), QSize(width, height), "JPEG", 20);
 }
 
 // The upload form's body byte for byte: a leading delimiter line, "UserID" with an empty

@@ -7,7 +7,6 @@
 #include "WebTestServer.h"
 #include "support/TestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,24 +19,13 @@ using namespace platform;
 
 namespace {
 
-QByteArray pngOf(const QColor &color, int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class ImageLoaderTest : public testsupport::SandboxTest {
 protected:
     void SetUp() override
     {
         SandboxTest::SetUp();
-        red = pngOf(Qt::red, 8);
-        blue = pngOf(Qt::blue, 12);
+        red = testsupport::imageBytes(Qt::red, QSize(8, 8));
+        blue = testsupport::imageBytes(Qt::blue, QSize(12, 12));
         server.server.Get(R"(/(red|blue|slow)\.png)", [this](const httplib::Request &req, httplib::Response &res) {
             ++server.hits;
             if (req.matches[1] == "slow")

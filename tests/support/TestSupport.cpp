@@ -2,11 +2,14 @@
 
 #include "platform/foundation/Sandbox.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QPixmap>
 #include <QThread>
@@ -64,6 +67,17 @@ QString fixturePath(const QString &relative)
     if (root.isEmpty())
         root = QStringLiteral(BW_TEST_SOURCE_DIR);
     return root + QStringLiteral("/tests/fixtures/") + relative;
+}
+
+QByteArray imageBytes(const QColor &colour, const QSize &size, const char *format, int quality)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
 }
 
 void SandboxTest::SetUp()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -9,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QColor;
+class QSize;
 class QWidget;
 
 namespace testsupport {
@@ -30,6 +33,10 @@ QString screenshot(QWidget *widget, const QString &name);
 
 // Path of a file under tests/fixtures.
 QString fixturePath(const QString &relative);
+
+// The encoded bytes of a picture of one colour, as a server would send it (`quality` as
+// QImage::save takes it).
+QByteArray imageBytes(const QColor &colour, const QSize &size, const char *format = "PNG", int quality = -1);
 
 // A fresh sandbox home for each test: Documents, Library/Caches, ... all empty.
 class SandboxTest : public ::testing::Test {
