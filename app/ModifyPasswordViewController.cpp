@@ -1,6 +1,7 @@
 #include "app/ModifyPasswordViewController.h"
 
 #include "app/AccountFormKit.h"
+#include "app/LoginViewController.h"
 #include "app/PasswordServiceCall.h"
 #include "app/SettingData.h"
 #include "app/VerificationCountDown.h"
@@ -31,8 +32,6 @@ namespace {
 
 const QString kCodeTag = QStringLiteral("code");
 const QString kRegisterTag = QStringLiteral("register");
-// The saved login that the automatic login of the next start uses.
-const QString kLoginKeychainItem = QStringLiteral("loginInfomation");
 
 bool registerLayouts()
 {
@@ -264,7 +263,7 @@ void ModifyPasswordViewController::registerRequstFinished(HttpRequest &request)
         return;
     // The saved login must follow the change, or the next automatic login fails with the
     // password that no longer exists.
-    KeychainItem login(kLoginKeychainItem);
+    KeychainItem login(LoginViewController::kLoginKeychainItem);
     login.setAccount(userNameText->text());
     login.setValueData(m_pendingPassword.toUtf8());
     m_pendingPassword.clear();
