@@ -103,8 +103,10 @@ void ScrollView::applyOffset(const QPointF &offset)
 
 void ScrollView::setContentOffset(const QPointF &offset, bool animated)
 {
+    // A stopped animation never reports finished: a deceleration cut short ends here.
     if (m_animation)
         m_animation->stop();
+    m_decelerating = false;
     if (animated && Animation::animationsEnabled()) {
         animateTo(offset, 300, false);
         return;

@@ -187,6 +187,16 @@ TEST_F(GestureTest, ScrollViewFollowsTheFingerAndReportsTheDragInOrder)
     EXPECT_GT(scroll->contentOffset().y(), 300);
     EXPECT_LE(scroll->contentOffset().y(), 700);
 
+    // Setting the offset during a flick stops it where it was put.
+    calls.clear();
+    TouchSimulator::drag(QPointF(160, 350), QPointF(160, 150), 80, 8);
+    ASSERT_TRUE(scroll->isDecelerating());
+    scroll->setContentOffset(QPointF(0, 40));
+    EXPECT_FALSE(scroll->isDecelerating());
+    testsupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(scroll->contentOffset(), QPointF(0, 40));
+    EXPECT_FALSE(calls.contains("didEndDecelerating"));
+
     // Dragged past the top it comes back to rest at the edge.
     scroll->setContentOffset(QPointF(0, 0));
     TouchSimulator::drag(QPointF(160, 150), QPointF(160, 350), 2000, 10);
