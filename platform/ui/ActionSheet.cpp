@@ -1,7 +1,6 @@
 #include "platform/ui/ActionSheet.h"
 
 #include "platform/ui/ActionSheetDelegate.h"
-#include "platform/ui/AlertLayer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -20,36 +19,31 @@ constexpr qreal kRowHeight = 44;
 constexpr qreal kGap = 8;
 constexpr double kSlideSeconds = 0.25;
 
-QList<QPointer<ActionSheet>> &shownSheets()
-{
-    static QList<QPointer<ActionSheet>> sheets;
-    return sheets;
-}
-
 } // namespace
 
 ActionSheet::ActionSheet(const QString &title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,
                          const QString &destructiveButtonTitle, const QStringList &otherButtonTitles)
-    : m_title(title), m_delegate(delegate)
+    : ChoiceView(QStringLiteral("actionsheet"), title)
+    , m_delegate(delegate)
 {
     if (!destructiveButtonTitle.isNull()) {
         m_destructiveIndex = 0;
-        m_titles << destructiveButtonTitle;
+        m_buttonTitles << destructiveButtonTitle;
     }
-    m_titles << otherButtonTitles;
+    m_buttonTitles << otherButtonTitles;
     if (!cancelButtonTitle.isNull()) {
-        m_cancelIndex = int(m_titles.size());
-        m_titles << cancelButtonTitle;
+        m_cancelIndex = int(m_buttonTitles.size());
+        m_buttonTitles << cancelButtonTitle;
     }
 }
 
 int ActionSheet::addButtonWithTitle(const QString &title)
 {
     if (m_cancelIndex < 0) {
-        m_titles << title;
-        return int(m_titles.size()) - 1;
+        m_buttonTitles << title;
+        return int(m_buttonTitles.size()) - 1;
     }
-    m_titles.insert(m_cancelIndex, title);
+    m_buttonTitles.insert(m_cancelIndex, title);
     return m_cancelIndex++;
 }
 
@@ -61,12 +55,7 @@ int ActionSheet::firstOtherButtonIndex() const
 
 QList<ActionSheet *> ActionSheet::visibleSheets()
 {
-    QList<ActionSheet *> result;
-    for (const QPointer<ActionSheet> &sheet : shownSheets()) {
-        if (sheet && sheet->m_showing)
-            result << sheet.data();
-    }
-    return result;
+    return visible<ActionSheet>();
 }
 
 void ActionSheet::build()
@@ -88,9 +77,9 @@ void ActionSheet::build()
     m_titleLabel->setText(m_title);
     m_group->addSubview(m_titleLabel);
 
-    for (int i = 0; i < m_titles.size(); ++i) {
+    for (int i = 0; i < m_buttonTitles.size(); ++i) {
         auto *button = new Button(Button::Type::Custom);
-        button->setTitle(m_titles.at(i));
+        button->setTitle(m_buttonTitles.at(i));
         const QColor color = i == m_destructiveIndex ? Color::rgb(255, 59, 48) : Color::rgb(0, 122, 255);
         button->setTitleColor(color);
         button->setTitleFont(i == m_cancelIndex ? Font::boldSystem(20) : Font::system(20));
@@ -154,17 +143,12 @@ void ActionSheet::layoutSubviews()
 
 void ActionSheet::showInView(View *)
 {
-    if (m_showing)
+    if (isShowing())
         return;
     if (!m_panel)
         build();
-    UiTrace::shared().record(QStringLiteral("actionsheet"), m_title, m_titles);
-    m_window = AlertLayer::open(this, QStringLiteral("ActionSheetWindow"));
-    layoutSubviews();
-    m_showing = true;
-    m_dismissing = false;
-    shownSheets().removeAll(QPointer<ActionSheet>());
-    shownSheets() << QPointer<ActionSheet>(this);
+    UiTrace::shared().record(QStringLiteral("actionsheet"), m_title, m_buttonTitles);
+    present(QStringLiteral("ActionSheetWindow"));
     const QRectF shown = panelRect();
     m_panel->setFrame(shown.translated(0, shown.height()));
     setAlpha(0);
@@ -174,45 +158,28 @@ void ActionSheet::showInView(View *)
     });
 }
 
-void ActionSheet::clickButtonAtIndex(int buttonIndex)
+void ActionSheet::reportClick(int buttonIndex)
 {
-    if (!m_showing || m_dismissing || buttonIndex < 0 || buttonIndex >= numberOfButtons())
-        return;
-    UiTrace::shared().record(QStringLiteral("actionsheet.click"), m_titles.at(buttonIndex), {m_title});
     QPointer<ActionSheet> self(this);
     if (auto *delegate = m_delegate.get())
         delegate->actionSheetClickedButtonAtIndex(*this, buttonIndex);
     if (self && m_handler)
         m_handler(*this, buttonIndex);
-    if (self)
-        dismissWithClickedButtonIndex(buttonIndex, true);
 }
 
-void ActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
+void ActionSheet::reportDismissal(int buttonIndex)
 {
-    if (!m_showing || m_dismissing)
-        return;
-    m_dismissing = true;
-    QPointer<ActionSheet> self(this);
-    auto finish = [self, buttonIndex] {
-        if (!self)
-            return;
-        self->m_showing = false;
-        shownSheets().removeAll(QPointer<ActionSheet>(self.data()));
-        if (auto *delegate = self->m_delegate.get())
-            delegate->actionSheetDidDismiss(*self, buttonIndex);
-        if (self)
-            AlertLayer::close(self->m_window);
-    };
-    if (!animated) {
-        finish();
-        return;
-    }
+    if (auto *delegate = m_delegate.get())
+        delegate->actionSheetDidDismiss(*this, buttonIndex);
+}
+
+void ActionSheet::animateOut(const std::function<void()> &done)
+{
     const QRectF hidden = panelRect().translated(0, m_panelHeight);
     Animation::animate(kSlideSeconds, [this, hidden] {
         setAlpha(0);
         m_panel->setFrame(hidden);
-    }, [finish](bool) { finish(); });
+    }, [done](bool) { done(); });
 }
 
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/ui/AlertView.h"
 
-#include "platform/ui/AlertLayer.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -24,12 +23,6 @@ constexpr qreal kPadding = 16;
 constexpr qreal kButtonHeight = 44;
 constexpr double kFadeSeconds = 0.2;
 
-QList<QPointer<AlertView>> &shownAlerts()
-{
-    static QList<QPointer<AlertView>> alerts;
-    return alerts;
-}
-
 QColor tintColor() { return Color::rgb(0, 122, 255); }
 QColor separatorColor() { return Color::white(0.8); }
 
@@ -37,7 +30,8 @@ QColor separatorColor() { return Color::white(0.8); }
 
 AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
                      const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
-    : m_title(title), m_message(message)
+    : ChoiceView(QStringLiteral("alert"), title)
+    , m_message(message)
 {
     setDelegate(delegate);
     if (!cancelButtonTitle.isNull()) {
@@ -45,12 +39,6 @@ AlertView::AlertView(const QString &title, const QString &message, AlertViewDele
         m_buttonTitles << cancelButtonTitle;
     }
     m_buttonTitles << otherButtonTitles;
-}
-
-AlertView::~AlertView()
-{
-    shownAlerts().removeAll(QPointer<AlertView>(this));
-    shownAlerts().removeAll(QPointer<AlertView>());
 }
 
 void AlertView::setTitle(const QString &title)
@@ -81,19 +69,9 @@ int AlertView::firstOtherButtonIndex() const
     return first < numberOfButtons() ? first : -1;
 }
 
-Button *AlertView::buttonAtIndex(int index) const
-{
-    return index >= 0 && index < m_buttons.size() ? m_buttons.at(index) : nullptr;
-}
-
 QList<AlertView *> AlertView::visibleAlerts()
 {
-    QList<AlertView *> result;
-    for (const QPointer<AlertView> &alert : shownAlerts()) {
-        if (alert && alert->m_showing)
-            result << alert.data();
-    }
-    return result;
+    return visible<AlertView>();
 }
 
 void AlertView::build()
@@ -206,17 +184,12 @@ void AlertView::layoutSubviews()
 
 void AlertView::show()
 {
-    if (m_showing)
+    if (isShowing())
         return;
     if (!m_box)
         build();
     UiTrace::shared().record(QStringLiteral("alert"), m_title, QStringList{m_message} + m_buttonTitles);
-    m_window = AlertLayer::open(this, QStringLiteral("AlertWindow"));
-    layoutSubviews();
-    m_showing = true;
-    m_dismissing = false;
-    shownAlerts().removeAll(QPointer<AlertView>());
-    shownAlerts() << QPointer<AlertView>(this);
+    present(QStringLiteral("AlertWindow"));
     m_box->setScale(1.15);
     setAlpha(0);
     Animation::animate(kFadeSeconds, [this] {
@@ -225,41 +198,24 @@ void AlertView::show()
     });
 }
 
-void AlertView::clickButtonAtIndex(int buttonIndex)
+void AlertView::reportClick(int buttonIndex)
 {
-    if (!m_showing || m_dismissing || buttonIndex < 0 || buttonIndex >= numberOfButtons())
-        return;
-    UiTrace::shared().record(QStringLiteral("alert.click"), m_buttonTitles.at(buttonIndex), {m_title});
     QPointer<AlertView> self(this);
     if (auto *delegate = m_delegate.get())
         delegate->alertViewClickedButtonAtIndex(*this, buttonIndex);
     if (self && m_handler)
         m_handler(*this, buttonIndex);
-    if (self)
-        dismissWithClickedButtonIndex(buttonIndex, true);
 }
 
-void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
+void AlertView::reportDismissal(int buttonIndex)
 {
-    if (!m_showing || m_dismissing)
-        return;
-    m_dismissing = true;
-    QPointer<AlertView> self(this);
-    auto finish = [self, buttonIndex] {
-        if (!self)
-            return;
-        self->m_showing = false;
-        shownAlerts().removeAll(QPointer<AlertView>(self.data()));
-        if (auto *delegate = self->m_delegate.get())
-            delegate->alertViewDidDismiss(*self, buttonIndex);
-        if (self)
-            AlertLayer::close(self->m_window);
-    };
-    if (!animated) {
-        finish();
-        return;
-    }
-    Animation::animate(kFadeSeconds, [this] { setAlpha(0); }, [finish](bool) { finish(); });
+    if (auto *delegate = m_delegate.get())
+        delegate->alertViewDidDismiss(*this, buttonIndex);
+}
+
+void AlertView::animateOut(const std::function<void()> &done)
+{
+    Animation::animate(kFadeSeconds, [this] { setAlpha(0); }, [done](bool) { done(); });
 }
 
 } // namespace platform

@@ -28,6 +28,7 @@ public:
     void alertViewClickedButtonAtIndex(AlertView &, int index) override { *log << QStringLiteral("clicked %1").arg(index); }
     void alertViewDidDismiss(AlertView &, int index) override { *log << QStringLiteral("dismissed %1").arg(index); }
     void actionSheetClickedButtonAtIndex(ActionSheet &, int index) override { *log << QStringLiteral("sheet %1").arg(index); }
+    void actionSheetDidDismiss(ActionSheet &, int index) override { *log << QStringLiteral("sheet dismissed %1").arg(index); }
 };
 
 class AlertTest : public testsupport::WindowTest {
@@ -102,6 +103,7 @@ TEST_F(AlertTest, TapReportsTheIndexThenTheAlertGoes)
     ASSERT_TRUE(testsupport::waitFor(gone));
     testsupport::spin();
     EXPECT_EQ(log, (QStringList{"clicked 1", "handler 1 tag 2", "dismissed 1"}));
+    EXPECT_EQ(UiTrace::shared().last(QStringLiteral("alert.click")).text, QStringLiteral("立即登录"));
     EXPECT_EQ(Application::shared().keyWindow(), window.get());
     EXPECT_EQ(behindTaps, 0);
 }
@@ -151,6 +153,22 @@ TEST_F(AlertTest, ActionSheetIndexesAndTap)
     EXPECT_EQ(UiTrace::shared().last(QStringLiteral("actionsheet")).text, QStringLiteral("分享到"));
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("朋友圈")));
     ASSERT_TRUE(testsupport::waitFor(gone));
-    EXPECT_EQ(log, QStringList{"sheet 2"});
+    EXPECT_EQ(log, (QStringList{"sheet 2", "sheet dismissed 2"}));
+    EXPECT_EQ(UiTrace::shared().last(QStringLiteral("actionsheet.click")).text, QStringLiteral("朋友圈"));
     EXPECT_EQ(behindTaps, 0);
+}
+
+TEST_F(AlertTest, AlertsAndSheetsOnScreenAreListedEachByTheirOwnKind)
+{
+    auto *sheet = new ActionSheet(QStringLiteral("分享到"), nullptr, QStringLiteral("取消"), QString(), {QStringLiteral("微信好友")});
+    auto *alert = new AlertView(QStringLiteral("删除提示"), QString(), nullptr, QStringLiteral("取消"), {});
+    sheet->showInView(window.get());
+    alert->show();
+    EXPECT_EQ(ActionSheet::visibleSheets(), QList<ActionSheet *>{sheet});
+    EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView *>{alert});
+    alert->dismissWithClickedButtonIndex(0, false);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(ActionSheet::visibleSheets(), QList<ActionSheet *>{sheet});
+    sheet->dismissWithClickedButtonIndex(0, false);
+    EXPECT_TRUE(gone());
 }
