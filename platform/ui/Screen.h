@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Device.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -11,7 +13,8 @@ namespace platform {
 
 // The phone's screen: one top-level 320 x 568-point widget (drawn at scale 2) that holds
 // every window as a full-size layer. The current display mode is what the app asks to
-// choose between layouts; tests set it (an invalid size means the screen cannot tell).
+// choose between layouts; it is the device's one mode (Device), which tests set (an
+// invalid size means the screen cannot tell).
 class Screen : public QObject {
     Q_OBJECT
 public:
@@ -23,9 +26,9 @@ public:
 
     QRectF bounds() const { return QRectF(0, 0, 320, 568); }
     qreal scale() const { return 2.0; }
-    QSize currentModeSize() const { return m_modeSize; }
-    void setCurrentModeSize(const QSize &pixels) { m_modeSize = pixels; }
-    bool hasMode(const QSize &pixels) const { return m_modeSize.isValid() && m_modeSize == pixels; }
+    QSize currentModeSize() const { return Device::currentModeSize(); }
+    void setCurrentModeSize(const QSize &pixels) { Device::setCurrentModeSize(pixels); }
+    bool hasMode(const QSize &pixels) const { return currentModeSize().isValid() && currentModeSize() == pixels; }
 
     // The top-level widget that shows the phone (created on first use, shown on demand).
     QWidget *display();
@@ -36,7 +39,6 @@ public:
 
 private:
     Screen() = default;
-    QSize m_modeSize{640, 1136};
     QPointer<QWidget> m_display;
 };
 
