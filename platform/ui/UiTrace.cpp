@@ -92,32 +92,35 @@ QStringList UiTrace::windowStack()
     return result;
 }
 
-Button *UiTrace::findButton(const QString &title)
+namespace {
+
+// The first view of class T that `matches` and shows on screen, searching the windows from
+// the front.
+template <class T, class Match>
+T *findOnScreen(const Match &matches)
 {
     const QList<Window *> all = Application::shared().windows();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if ((*it)->hidden())
             continue;
-        for (Button *button : (*it)->findChildren<Button *>()) {
-            if (button->currentTitle() == title && button->isVisibleOnScreen())
-                return button;
+        for (T *view : (*it)->findChildren<T *>()) {
+            if (matches(view) && view->isVisibleOnScreen())
+                return view;
         }
     }
     return nullptr;
 }
 
+} // namespace
+
+Button *UiTrace::findButton(const QString &title)
+{
+    return findOnScreen<Button>([&title](Button *button) { return button->currentTitle() == title; });
+}
+
 View *UiTrace::findView(int tag)
 {
-    const QList<Window *> all = Application::shared().windows();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if ((*it)->hidden())
-            continue;
-        for (View *view : (*it)->findChildren<View *>()) {
-            if (view->tag() == tag && view->isVisibleOnScreen())
-                return view;
-        }
-    }
-    return nullptr;
+    return findOnScreen<View>([tag](View *view) { return view->tag() == tag; });
 }
 
 } // namespace platform
