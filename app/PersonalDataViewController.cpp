@@ -308,24 +308,27 @@ void PersonalDataViewController::popController()
         nav->popViewController(true);
 }
 
-void PersonalDataViewController::openNameEditor()
+void PersonalDataViewController::pushEditor(ViewController *editor)
 {
-    auto *editor = new SetUserNameViewController;
-    editor->setTextString(StringKit::ifNilToString(dataDict.value(QStringLiteral("userName"))));
+    // An editor comes back through the navigation stack; without one it is not shown.
     if (NavigationController *nav = navigationController())
         nav->pushViewController(editor, true);
     else
         delete editor;
 }
 
+void PersonalDataViewController::openNameEditor()
+{
+    auto *editor = new SetUserNameViewController;
+    editor->setTextString(StringKit::ifNilToString(dataDict.value(QStringLiteral("userName"))));
+    pushEditor(editor);
+}
+
 void PersonalDataViewController::openGenderEditor()
 {
     auto *editor = new SetGenderViewController;
     editor->setGenderString(StringKit::ifNilToString(dataDict.value(QStringLiteral("sex"))));
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(editor, true);
-    else
-        delete editor;
+    pushEditor(editor);
 }
 
 int PersonalDataViewController::numberOfRows(TableView &, int)

@@ -76,6 +76,7 @@ private:
     void addObservers();
     void removeObservers();
     void updateEnded(bool succeeded);
+    void pushEditor(platform::ViewController *editor);
 
     // Updates of the last save still running, and whether one of them failed: the success
     // text waits for the last of this screen's own updates.
