@@ -135,26 +135,29 @@ void QNCalendarLogic::updateToday()
     setToday(QDateTime::currentDateTime());
 }
 
-void QNCalendarLogic::moveToMonthForDate(const QDateTime &date, UnitDaysCallback completion)
+bool QNCalendarLogic::selectForMove(const QDateTime &date, bool &firstMovePending)
 {
     if (!date.isValid())
-        return;
-    if (!m_firstMonthMovePending && NSDateCalendar::sameDayWithDate(date, m_selectedDate))
-        return;
-    m_firstMonthMovePending = false;
+        return false;
+    if (!firstMovePending && NSDateCalendar::sameDayWithDate(date, m_selectedDate))
+        return false;
+    firstMovePending = false;
     setSelectedDate(date);
+    return true;
+}
+
+void QNCalendarLogic::moveToMonthForDate(const QDateTime &date, UnitDaysCallback completion)
+{
+    if (!selectForMove(date, m_firstMonthMovePending))
+        return;
     m_firstDateInSelectedMonth = NSDateCalendar::firstDayOfTheMonth(date);
     getPage(Unit::Month, date.date(), std::move(completion));
 }
 
 void QNCalendarLogic::moveToWeekForDate(const QDateTime &date, UnitDaysCallback completion)
 {
-    if (!date.isValid())
+    if (!selectForMove(date, m_firstWeekMovePending))
         return;
-    if (!m_firstWeekMovePending && NSDateCalendar::sameDayWithDate(date, m_selectedDate))
-        return;
-    m_firstWeekMovePending = false;
-    setSelectedDate(date);
     m_firstDateInSelectedWeek = NSDateCalendar::firstDayOfTheWeekInTheMonth(date);
     getPage(Unit::Week, date.date(), std::move(completion));
 }

@@ -129,6 +129,9 @@ private:
         QDateTime lastInUnit, firstShown, lastShown;
     };
 
+    // Selects `date` for a month or week move; false when the move delivers nothing (an
+    // invalid date, or the day already selected once that unit has moved).
+    bool selectForMove(const QDateTime &date, bool &firstMovePending);
     void getPage(Unit unit, const QDate &target, UnitDaysCallback completion);
     void recalculate(Unit unit, const QDate &target, UnitDaysCallback completion);
     void applyComputed(Unit unit, const UnitDays &days);
