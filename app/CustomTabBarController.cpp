@@ -1,5 +1,6 @@
 #include "app/CustomTabBarController.h"
 
+#include "app/AppNotifications.h"
 #include "app/MainBWKViewController.h"
 #include "app/NoticeWindow.h"
 #include "app/Palette.h"
@@ -37,7 +38,6 @@ const QString CustomTabBarController::kLoginPromptMessage =
 
 namespace {
 
-const QString kRegisterSuccess = QStringLiteral("Notification_For_Register_Success");
 
 void giveTabItem(platform::ViewController *root, const QString &title, const QString &image)
 {
@@ -229,12 +229,12 @@ void CustomTabBarController::dismissNoticeWindow()
 
 void CustomTabBarController::addObservers()
 {
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, kRegisterSuccess, [](const platform::Notification &) {});
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppNotifications::RegisterSuccess, [](const platform::Notification &) {});
 }
 
 void CustomTabBarController::removeObservers()
 {
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, kRegisterSuccess);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppNotifications::RegisterSuccess);
 }
 
 void CustomTabBarController::judgeUserType()

@@ -2,6 +2,7 @@
 
 #include "app/AccountFormKit.h"
 #include "app/AppDelegate.h"
+#include "app/AppNotifications.h"
 #include "app/CustomTabBarController.h"
 #include "app/FindPasswordViewController.h"
 #include "app/Palette.h"
@@ -48,7 +49,6 @@ const QString LoginViewController::kLoginKeychainItem = QStringLiteral("loginInf
 const QString LoginViewController::kLoginKeychainService = QStringLiteral("Zrtvozfslyc");
 const QString LoginViewController::kUsernameDefaultsKey = QStringLiteral("kUsernameDefaultsKey");
 const QString LoginViewController::kPasswordDefaultsKey = QStringLiteral("kPasswordDefaultsKey");
-const QString LoginViewController::kRegisterSuccessNotification = QStringLiteral("Notification_For_Register_Success");
 
 namespace {
 
@@ -368,7 +368,7 @@ void LoginViewController::announceLogin()
 {
     if (AppDelegate *app = AppDelegate::shared(); app && app->tabBarViewController())
         app->tabBarViewController()->changeViewControllers();
-    NotificationCenter::defaultCenter().post(kRegisterSuccessNotification);
+    NotificationCenter::defaultCenter().post(AppNotifications::RegisterSuccess);
     dismissViewController(true);
 }
 

@@ -43,7 +43,6 @@ public:
     static const QString kLoginKeychainService;
     static const QString kUsernameDefaultsKey;
     static const QString kPasswordDefaultsKey;
-    static const QString kRegisterSuccessNotification;
 
     // --- actions of the layout
     void buttonClicked(platform::Button *sender);

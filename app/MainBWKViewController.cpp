@@ -1,6 +1,7 @@
 #include "app/MainBWKViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppNotifications.h"
 #include "app/CustomTabBarController.h"
 #include "app/LoginViewController.h"
 #include "app/MineHeadCell.h"
@@ -42,14 +43,6 @@
 
 #include <QCoreApplication>
 #include <QUrl>
-
-const QString MainBWKViewController::kRegisterSuccessNotification = QStringLiteral("Notification_For_Register_Success");
-const QString MainBWKViewController::kPersonalInformationUpdatedNotification =
-    QStringLiteral("Notification_For_Personal_Information_Updated");
-const QString MainBWKViewController::kTeacherClassSwitchedNotification =
-    QStringLiteral("Notification_For_Teacher_Class_Switched");
-const QString MainBWKViewController::kParentsBabySwitchedNotification =
-    QStringLiteral("Notification_For_Parents_Baby_Switched");
 
 namespace {
 
@@ -155,16 +148,16 @@ void MainBWKViewController::viewWillAppear(bool animated)
 void MainBWKViewController::addObservers()
 {
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, kRegisterSuccessNotification, [this](const platform::Notification &) { registerSuccess(); });
-    center.addObserver(this, kPersonalInformationUpdatedNotification,
+    center.addObserver(this, AppNotifications::RegisterSuccess, [this](const platform::Notification &) { registerSuccess(); });
+    center.addObserver(this, AppNotifications::PersonalInformationUpdated,
                        [this](const platform::Notification &) { personalInformationUpdated(); });
 }
 
 void MainBWKViewController::removeObservers()
 {
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.removeObserver(this, kRegisterSuccessNotification);
-    center.removeObserver(this, kPersonalInformationUpdatedNotification);
+    center.removeObserver(this, AppNotifications::RegisterSuccess);
+    center.removeObserver(this, AppNotifications::PersonalInformationUpdated);
 }
 
 void MainBWKViewController::registerSuccess()
@@ -396,8 +389,8 @@ void MainBWKViewController::confirmEntryList(bool classes)
         return;
     (classes ? data.classSelectedRow : data.childSelectedRow) = m_selectRow;
     data.currentClassDict = data.classesArray.at(m_selectRow).toMap();
-    platform::NotificationCenter::defaultCenter().post(data.userType == UserTypeTeacher ? kTeacherClassSwitchedNotification
-                                                                                        : kParentsBabySwitchedNotification);
+    platform::NotificationCenter::defaultCenter().post(data.userType == UserTypeTeacher ? AppNotifications::TeacherClassSwitched
+                                                                                        : AppNotifications::ParentsBabySwitched);
     if (m_tableView)
         m_tableView->reloadData();
 }
@@ -454,7 +447,7 @@ void MainBWKViewController::roleSwitchSucceeded()
     SettingData::sharedSettingData().upDateLoginStatus(true);
     if (AppDelegate *app = AppDelegate::shared(); app && app->tabBarViewController())
         app->tabBarViewController()->changeViewControllers();
-    platform::NotificationCenter::defaultCenter().post(kRegisterSuccessNotification);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::RegisterSuccess);
 }
 
 void MainBWKViewController::roleSwitchFailed(const QString &message, bool refusedByServer)

@@ -92,11 +92,6 @@ public:
 
     void alertViewClickedButtonAtIndex(platform::AlertView &alert, int buttonIndex) override;
 
-    static const QString kRegisterSuccessNotification;
-    static const QString kPersonalInformationUpdatedNotification;
-    static const QString kTeacherClassSwitchedNotification;
-    static const QString kParentsBabySwitchedNotification;
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

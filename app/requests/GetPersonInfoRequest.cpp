@@ -1,5 +1,6 @@
 #include "app/requests/GetPersonInfoRequest.h"
 
+#include "app/AppNotifications.h"
 #include "app/SettingData.h"
 #include "app/foundation/CommonKit.h"
 #include "app/foundation/HXJModel.h"
@@ -35,7 +36,7 @@ void GetPersonInfoRequest::requestFinished()
     if (!head.isEmpty()) {
         data.avatarUrl = head;
         platform::NotificationCenter::defaultCenter().post(
-            QStringLiteral("Notification_For_Personal_Information_Updated"));
+            AppNotifications::PersonalInformationUpdated);
     }
     callbackFinish();
 }

@@ -1,5 +1,6 @@
 #include "app_account/AccountScreenFixture.h"
 
+#include "app/AppNotifications.h"
 #include "app/LoginViewController.h"
 #include "app/SettingData.h"
 #include "app/foundation/BwkKit.h"
@@ -62,7 +63,7 @@ protected:
         AccountScreenFixture::SetUp();
         Reachability::setOverride(Reachability::Status::ReachableViaWiFi);
         UserDefaults::standard().reload();
-        NotificationCenter::defaultCenter().addObserver(window.get(), LoginViewController::kRegisterSuccessNotification,
+        NotificationCenter::defaultCenter().addObserver(window.get(), AppNotifications::RegisterSuccess,
                                                         [this](const Notification &) { ++announced; });
         presenter = new ViewController();
         window->setRootViewController(presenter);

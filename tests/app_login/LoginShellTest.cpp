@@ -1,5 +1,6 @@
 #include "app_road/DevServerRoadFixture.h"
 
+#include "app/AppNotifications.h"
 #include "app/LoginViewController.h"
 #include "app/NoticeWindow.h"
 #include "info/QMVWinterActivityPopView.h"
@@ -30,7 +31,7 @@ TEST_F(LoginShellTest, ATeacherLoginRebuildsTheShellForTheTeacher)
     int announced = 0;
     QObject observer;
     platform::NotificationCenter::defaultCenter().addObserver(
-        &observer, LoginViewController::kRegisterSuccessNotification, [&](const platform::Notification &) { ++announced; });
+        &observer, AppNotifications::RegisterSuccess, [&](const platform::Notification &) { ++announced; });
 
     QPointer<LoginViewController> login = new LoginViewController();
     shell->presentViewController(login, false);

@@ -1,5 +1,6 @@
 #include "app_account/AccountScreenFixture.h"
 
+#include "app/AppNotifications.h"
 #include "app/LoginViewController.h"
 #include "app/MainBWKViewController.h"
 #include "app/MenuCell.h"
@@ -87,9 +88,9 @@ protected:
     {
         AccountScreenFixture::SetUp();
         platform::UserDefaults::standard().reload();
-        for (const QString &name : {MainBWKViewController::kTeacherClassSwitchedNotification,
-                                    MainBWKViewController::kParentsBabySwitchedNotification,
-                                    MainBWKViewController::kRegisterSuccessNotification})
+        for (const QString &name : {AppNotifications::TeacherClassSwitched,
+                                    AppNotifications::ParentsBabySwitched,
+                                    AppNotifications::RegisterSuccess})
             platform::NotificationCenter::defaultCenter().addObserver(
                 &observer, name, [this](const platform::Notification &n) { posted << n.name; });
     }
@@ -292,7 +293,7 @@ TEST_F(MeTabTest, HeaderShowsNameSchoolAndPicture)
     SettingData &data = SettingData::sharedSettingData();
     data.userName = QStringLiteral("李老师");
     data.avatarUrl = first.baseUrl() + QStringLiteral("/me.png");
-    platform::NotificationCenter::defaultCenter().post(MainBWKViewController::kPersonalInformationUpdatedNotification);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::PersonalInformationUpdated);
     EXPECT_EQ(header()->phoneLab()->text(), QStringLiteral("李老师"));
     EXPECT_TRUE(testsupport::waitFor([&] { return header()->userImagV()->image().bitmap().pixelColor(30, 30) == QColor(255, 140, 0); }));
 }
@@ -353,9 +354,9 @@ TEST_F(MeTabTest, ClassAndChildListsSwitchTheCurrentEntry)
         qint64 SettingData::*record;
     } cases[] = {
         {Kind::Teacher, "我的班级", "切换班级", {"小一班", "中二班", "大三班"},
-         MainBWKViewController::kTeacherClassSwitchedNotification, &SettingData::classSelectedRow},
+         AppNotifications::TeacherClassSwitched, &SettingData::classSelectedRow},
         {Kind::Parent, "我的孩子", "切换孩子", {"王小明", "王小红", "王小刚"},
-         MainBWKViewController::kParentsBabySwitchedNotification, &SettingData::childSelectedRow},
+         AppNotifications::ParentsBabySwitched, &SettingData::childSelectedRow},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -474,7 +475,7 @@ TEST_F(MeTabTest, RoleSwitchLogsInAgainWithTheKeptCredentialsAsTheOtherRole)
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("changeType"), QStringLiteral("4"));
     EXPECT_EQ(platform::Plist::read(SettingData::settingFilePath()).toMap().value("loginIp").toString(),
               QStringLiteral("4"));
-    ASSERT_TRUE(testsupport::waitFor([&] { return posted.contains(MainBWKViewController::kRegisterSuccessNotification); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return posted.contains(AppNotifications::RegisterSuccess); }));
 
     ASSERT_EQ(first.requestCount(), 1);
     const testsupport::RecordedRequest login = first.lastRequest();
@@ -585,7 +586,7 @@ TEST_F(MeTabTest, TheSoapReloginStoresTheRoleTypeOrFails)
              soapReply("userLoginV1", R"({"result":"success","msg":{"userid":"u7$11000000","allType":"30"}})"));
     me->reloginForRoleSwitchPostToServiceOld(QStringLiteral("4"));
     EXPECT_EQ(hud(), QStringLiteral("正在切换角色"));
-    ASSERT_TRUE(testsupport::waitFor([&] { return posted.contains(MainBWKViewController::kRegisterSuccessNotification); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return posted.contains(AppNotifications::RegisterSuccess); }));
     const testsupport::RecordedRequest sent = first.lastRequest();
     const QList<QPair<QString, QString>> fields = {{"mobilePhoneNumber", kAccount},
                                                    {"userPwd", kPassword},
