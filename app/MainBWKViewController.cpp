@@ -51,7 +51,6 @@ const QString kTeacherRoleId = QStringLiteral("3");
 const QString kParentRoleId = QStringLiteral("4");
 const QString kListCellIdentifier = QStringLiteral("identifier");
 const QString kRoleSwitchFailedTitle = QStringLiteral("切换用户失败");
-const QString kSecondPairProvince = QStringLiteral("62000000");
 constexpr qint64 kSelfRegisteredRole = 2;
 constexpr qreal kOtherSectionRowHeight = 40;
 
@@ -480,7 +479,7 @@ void MainBWKViewController::reloginForRoleSwitchPostToServiceOld(const QString &
     const platform::KeychainItem item(LoginViewController::kLoginKeychainItem);
     const QString province = data.provinceCodeTwo.isEmpty() ? data.provinceCode : data.provinceCodeTwo;
     const QString file = QStringLiteral("UserInterface.asmx");
-    const QString url = province == kSecondPairProvince
+    const QString url = province == QMVLoginRequest::kSecondHostProvince
                             ? platform::Config::baseUrl(platform::Server::Soap2) + QLatin1Char('/') + file
                             : SoapCall::serviceUrl(file);
     const SoapFields fields = {{QStringLiteral("mobilePhoneNumber"), item.account()},
