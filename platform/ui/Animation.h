@@ -41,6 +41,23 @@ private:
     static bool recording();
     static void record(View *view, Property property, const QVariant &from, const QVariant &to);
     static void cancel(View *view, Property property);
+
+    // Sets a property that animations can move: inside an animation block the change is
+    // recorded and shown over time; outside one it stops any running animation of the
+    // property and shows at once. `value` is the property as set, `shown` as it stands on
+    // screen now, `show` puts a value on screen.
+    template <class T, class Show>
+    static void set(View *view, Property property, T &value, const T &shown, const T &to, const Show &show)
+    {
+        if (recording() && to != shown) {
+            record(view, property, shown, to);
+            value = to;
+            return;
+        }
+        cancel(view, property);
+        value = to;
+        show(to);
+    }
 };
 
 } // namespace platform

@@ -41,14 +41,8 @@ View::~View()
 
 void View::setFrame(const QRectF &frame)
 {
-    if (Animation::recording() && frame != m_shownFrame) {
-        Animation::record(this, Animation::Property::Frame, m_shownFrame, frame);
-        m_frame = frame;
-        return;
-    }
-    Animation::cancel(this, Animation::Property::Frame);
-    m_frame = frame;
-    setShownFrame(frame);
+    Animation::set(this, Animation::Property::Frame, m_frame, m_shownFrame, frame,
+                   [this](const QRectF &f) { setShownFrame(f); });
 }
 
 void View::setCenter(const QPointF &center)
@@ -60,14 +54,8 @@ void View::setCenter(const QPointF &center)
 
 void View::setScale(qreal scale)
 {
-    if (Animation::recording() && scale != m_shownScale) {
-        Animation::record(this, Animation::Property::Scale, m_shownScale, scale);
-        m_scale = scale;
-        return;
-    }
-    Animation::cancel(this, Animation::Property::Scale);
-    m_scale = scale;
-    setShownScale(scale);
+    Animation::set(this, Animation::Property::Scale, m_scale, m_shownScale, scale,
+                   [this](qreal s) { setShownScale(s); });
 }
 
 void View::setShownFrame(const QRectF &frame)
@@ -237,14 +225,8 @@ void View::setVisible(bool visible)
 void View::setAlpha(qreal alpha)
 {
     alpha = std::clamp<qreal>(alpha, 0, 1);
-    if (Animation::recording() && alpha != m_shownAlpha) {
-        Animation::record(this, Animation::Property::Alpha, m_shownAlpha, alpha);
-        m_alpha = alpha;
-        return;
-    }
-    Animation::cancel(this, Animation::Property::Alpha);
-    m_alpha = alpha;
-    setShownAlpha(alpha);
+    Animation::set(this, Animation::Property::Alpha, m_alpha, m_shownAlpha, alpha,
+                   [this](qreal a) { setShownAlpha(a); });
 }
 
 void View::setShownAlpha(qreal alpha)
