@@ -29,8 +29,6 @@
 #include "platform/ui/TouchSimulator.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -283,13 +281,7 @@ TEST_F(MeTabTest, HeaderShowsNameSchoolAndPicture)
     testsupport::screenshot(window.get(), QStringLiteral("me-tab-teacher"));
 
     // A new name or picture stored by the personal data request shows at once.
-    QImage orange(60, 60, QImage::Format_RGB32);
-    orange.fill(QColor(255, 140, 0));
-    QByteArray picture;
-    QBuffer buffer(&picture);
-    buffer.open(QIODevice::WriteOnly);
-    orange.save(&buffer, "PNG");
-    first.on("GET", "/me.png", FakeReply{200, "image/png", {}, picture});
+    first.on("GET", "/me.png", FakeReply{200, "image/png", {}, testsupport::imageBytes(QColor(255, 140, 0), QSize(60, 60))});
     SettingData &data = SettingData::sharedSettingData();
     data.userName = QStringLiteral("李老师");
     data.avatarUrl = first.baseUrl() + QStringLiteral("/me.png");

@@ -217,8 +217,6 @@ TEST_F(LaunchTest, TheGuestTabPromptKeepsTheTabAndOffersTheLogin)
                  {QSize(), QStringLiteral("LoginViewController")}};
     for (const auto &m : modes) {
         SCOPED_TRACE(m.layout.toStdString());
-        // The platform keeps the mode in two places; the screen's is the one layouts follow.
-        platform::Device::setCurrentModeSize(m.mode);
         platform::Screen::main().setCurrentModeSize(m.mode);
         shell->tapTab(3);
         ASSERT_EQ(platform::AlertView::visibleAlerts().size(), 1);
