@@ -92,14 +92,10 @@ platform::ViewController *PushNavigation::screenForPush(qint64 type, const QVari
         screen->setPushDict(payload);
         return screen;
     }
-    case 3: {
-        auto *screen = new ParentingCollectionViewController;
-        screen->setFromHomepage(false);
-        screen->setPushDict(payload);
-        return screen;
-    }
+    case 3:
     case 4: {
-        auto *screen = new SafePickViewController;
+        ArticleListViewController *screen = type == 3 ? static_cast<ArticleListViewController *>(new ParentingCollectionViewController)
+                                                      : new SafePickViewController;
         screen->setFromHomepage(false);
         screen->setPushDict(payload);
         return screen;

@@ -217,9 +217,7 @@ TEST(PushNavigationScreens, EachTypeBuildsItsScreenWithThePayload)
             kept = s->pushDict(), fromHome = s->fromHomePage();
         else if (auto *s = qobject_cast<SafePickUpViewController *>(screen.get()))
             kept = s->pushDict(), fromHome = false;
-        else if (auto *s = qobject_cast<ParentingCollectionViewController *>(screen.get()))
-            kept = s->pushDict(), fromHome = s->fromHomepage();
-        else if (auto *s = qobject_cast<SafePickViewController *>(screen.get()))
+        else if (auto *s = qobject_cast<ArticleListViewController *>(screen.get()))
             kept = s->pushDict(), fromHome = s->fromHomepage();
         EXPECT_EQ(kept, payload);
         EXPECT_FALSE(fromHome);
