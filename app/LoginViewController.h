@@ -39,6 +39,7 @@ public:
     static constexpr int kPlatformPanelTag = 999100;
     static constexpr int kPlatformTableTag = 999101;
     static const QString kProvinceCellIdentifier;
+    // The keychain item of the last login: account = login name, value = password.
     static const QString kLoginKeychainItem;
     static const QString kLoginKeychainService;
     static const QString kUsernameDefaultsKey;

@@ -1,6 +1,7 @@
 #include "app/RootViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/LoginViewController.h"
 #include "app/NoticeWindow.h"
 #include "app/SettingData.h"
 #include "app/foundation/BwkKit.h"
@@ -27,7 +28,6 @@
 #include <QFile>
 #include <QUrl>
 
-const QString RootViewController::kLoginKeychainItem = QStringLiteral("loginInfomation");
 const QString RootViewController::kWelcomePictureFile = QStringLiteral("welcomePicture.png");
 
 namespace {
@@ -181,7 +181,7 @@ void RootViewController::dismissNoticeWindow()
 
 void RootViewController::postDataToService()
 {
-    platform::KeychainItem item(kLoginKeychainItem);
+    platform::KeychainItem item(LoginViewController::kLoginKeychainItem);
     const QString account = item.account();
     const QString password = QString::fromUtf8(item.valueData());
     const QString province = BwkKit::savedUserPlatform();

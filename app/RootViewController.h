@@ -22,8 +22,6 @@ class RootViewController : public RZMenuController {
 public:
     static constexpr int kLaunchPauseMs = 2000;
     static constexpr int kLoginAfterPopUpMs = 1000;
-    // The keychain item of the last login: account = login name, value = password.
-    static const QString kLoginKeychainItem;
     static const QString kWelcomePictureFile;
 
     explicit RootViewController(QObject *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "app_road/DevServerRoadFixture.h"
 
+#include "app/LoginViewController.h"
 #include "app/MainBWKViewController.h"
 #include "app/foundation/BwkKit.h"
 #include "pickup/PickChildrenViewController.h"
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(RoleSwitchRoadTest, TheOtherRoleRebuildsTheTabsAndTheMenu)
 {
-    platform::KeychainItem item(RootViewController::kLoginKeychainItem);
+    platform::KeychainItem item(LoginViewController::kLoginKeychainItem);
     item.setAccount(QStringLiteral("13800000003"));
     item.setValueData("Star2024go");
     BwkKit::saveUserPlatform(QStringLiteral("11000000"));

@@ -1,5 +1,6 @@
 #include "DevServerRoadFixture.h"
 
+#include "app/LoginViewController.h"
 #include "app/NoticeWindow.h"
 #include "app/foundation/BwkKit.h"
 #include "info/QMVWinterActivityPopView.h"
@@ -19,7 +20,7 @@ class LoginRoadTest : public DevServerRoadFixture {
 protected:
     static void storeCredentials(const QString &account, const QString &password)
     {
-        platform::KeychainItem item(RootViewController::kLoginKeychainItem);
+        platform::KeychainItem item(LoginViewController::kLoginKeychainItem);
         item.setAccount(account);
         item.setValueData(password.toUtf8());
     }
