@@ -346,7 +346,11 @@ platform::TableViewCell *MainBWKViewController::popoverListCellForRow(platform::
     }
     cell->textLabel()->setText(text);
     const QString mark = path.row == m_selectRow ? QStringLiteral("selected.png") : QStringLiteral("unselected.png");
-    cell->setAccessoryView(new platform::ImageView(QRectF(0, 0, 20, 20), platform::Image::named(mark)));
+    // A reused row keeps its mark view; only the picture changes.
+    if (auto *markView = qobject_cast<platform::ImageView *>(cell->accessoryView()))
+        markView->setImage(platform::Image::named(mark));
+    else
+        cell->setAccessoryView(new platform::ImageView(QRectF(0, 0, 20, 20), platform::Image::named(mark)));
     return cell;
 }
 
