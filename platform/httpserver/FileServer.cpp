@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Config.h"
 #include "platform/httpserver/ServerConnections.h"
+#include "platform/httpserver/ServerThread.h"
 
 #include <httplib.h>
 
@@ -227,10 +228,7 @@ bool FileServer::start(QString *error)
     }
     if (m_port != 0)
         running->port = m_port;
-    running->thread = std::thread([raw] { raw->server.listen_after_bind(); });
-    // httplib's stop() does nothing until its loop runs; a quick stop would then hang.
-    for (int i = 0; i < 2000 && !server.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    running->thread = serverthread::listen(server);
     m_running = std::move(running);
     return true;
 }

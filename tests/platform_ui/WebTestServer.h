@@ -2,6 +2,8 @@
 
 // A loopback HTTP server for the web view and image loader tests, on a free port.
 
+#include "platform/httpserver/ServerThread.h"
+
 #include <httplib.h>
 
 #include <QString>
@@ -22,7 +24,7 @@ public:
     void start()
     {
         port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
+        thread = platform::serverthread::listen(server);
     }
     void stop()
     {

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "platform/httpserver/ServerConnections.h"
+#include "platform/httpserver/ServerThread.h"
 
 #include <condition_variable>
 #include <map>
@@ -372,12 +373,8 @@ FakeServer::FakeServer()
     impl->server.Patch(".*", withBody);
     impl->server.Delete(".*", withBody);
     impl->port = impl->server.bind_to_any_port("127.0.0.1");
-    if (impl->port > 0) {
-        impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
-        // httplib's stop() does nothing until its loop runs; an early destructor would hang.
-        for (int i = 0; i < 2000 && !impl->server.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (impl->port > 0)
+        impl->thread = platform::serverthread::listen(impl->server);
 }
 
 FakeServer::~FakeServer()
