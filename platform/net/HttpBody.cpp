@@ -6,12 +6,6 @@ namespace platform {
 
 namespace {
 
-bool unreserved(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-        || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
 void appendPartHeader(QByteArray &body, const QByteArray &boundary, const QByteArray &disposition,
                       const QByteArray &contentType)
 {
@@ -26,21 +20,8 @@ void appendPartHeader(QByteArray &body, const QByteArray &boundary, const QByteA
 
 QByteArray HttpBody::percentEncode(const QString &text)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() * 3);
-    for (const char c : utf8) {
-        if (unreserved(c)) {
-            out += c;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        }
-    }
-    return out;
+    // Qt's default keeps exactly the unreserved set and writes upper-case hex digits.
+    return text.toUtf8().toPercentEncoding();
 }
 
 QByteArray HttpBody::urlEncodedForm(const HttpFormFields &fields)
