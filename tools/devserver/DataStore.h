@@ -42,10 +42,6 @@ struct SampleAccount {
     QString userName;
 };
 
-struct Activity {
-    QJsonObject fields;      // as the activity list answers it, with {SERVICE} placeholders
-};
-
 // The sample platform's data for one run: seeded from data/*.json, changed by the
 // requests, gone when the process ends. Handlers run on the HTTP servers' worker
 // threads, so every member takes the lock and hands out copies.
