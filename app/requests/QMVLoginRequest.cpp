@@ -111,13 +111,11 @@ void QMVLoginRequest::requestFailed()
 
 void QMVLoginRequest::requestFinished()
 {
-    const std::optional<QVariantMap> reply = jsonObject();
+    const std::optional<QVariantMap> reply = readEnvelope();
     if (!reply) {
         setResultCode(0);
         return fail();
     }
-    setResultCode(HXJModel::toIntegerWithJsonValue(reply->value(QStringLiteral("code"))));
-    setResultMsg(HXJModel::toStringWithJsonValue(reply->value(QStringLiteral("msg"))));
     const std::optional<QVariantMap> result = HXJModel::toDictionaryWithJsonValue(reply->value(QStringLiteral("result")));
 
     SettingData &data = SettingData::sharedSettingData();
