@@ -231,13 +231,7 @@ void TolvaneRequest::cancel()
 
 void TolvaneRequest::clearDelegatesAndCancel()
 {
-    const auto keep = weak_from_this().lock();
-    callbackCancel();
-    if (m_http) {
-        m_http->clearCallbacks();
-        m_http->clearCallbacksAndCancel();
-    }
-    m_startBlock = m_finishBlock = m_failedBlock = nullptr;
+    cancel();
 }
 
 void TolvaneRequest::cancelAllOwnedBy(const QObject *owner)

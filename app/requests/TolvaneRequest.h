@@ -121,7 +121,7 @@ public:
     // Stops the request: no start, finish or failed callback runs any more; the cancel
     // callback runs once.
     void cancel();
-    // Runs the cancel callback, then stops the request without any other callback.
+    // The same as cancel(), under the name callers of the request layer use.
     void clearDelegatesAndCancel();
     // Cancels every request `owner` started that has not ended; each runs only its cancel
     // callback. A screen calls this when it goes away; other screens' requests go on.
