@@ -1,5 +1,6 @@
 #include "platform/ui/ProgressHUD.h"
 
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiTrace.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr qreal kMinBox = 100;
 constexpr qreal kMaxTextWidth = 200;
 constexpr qreal kIconSize = 28;
-constexpr int kSpokes = 12;
+constexpr qreal kSpinnerSize = 32;
 
 } // namespace
 
@@ -48,15 +49,13 @@ ProgressHUD::ProgressHUD()
     m_label->setNumberOfLines(0);
     addSubview(m_label);
 
+    m_spinner = new ActivityIndicator(ActivityIndicator::Style::White);
+    m_spinner->setFrame(QRectF(0, 0, kSpinnerSize, kSpinnerSize));
+    addSubview(m_spinner);
+
     m_dismissTimer = new QTimer(this);
     m_dismissTimer->setSingleShot(true);
     connect(m_dismissTimer, &QTimer::timeout, this, [this] { hide(); });
-    m_spinTimer = new QTimer(this);
-    m_spinTimer->setInterval(80);
-    connect(m_spinTimer, &QTimer::timeout, this, [this] {
-        m_spinPhase = (m_spinPhase + 1) % kSpokes;
-        update();
-    });
 }
 
 int ProgressHUD::displayDurationMs(const QString &text)
@@ -121,9 +120,9 @@ void ProgressHUD::present(Kind kind, const QString &text, MaskType mask)
 
     if (kind == Kind::Busy) {
         m_dismissTimer->stop();
-        m_spinTimer->start();
+        m_spinner->startAnimating();
     } else {
-        m_spinTimer->stop();
+        m_spinner->stopAnimating();
         m_dismissTimer->start(displayDurationMs(text));
     }
     layoutSubviews();
@@ -136,7 +135,7 @@ void ProgressHUD::present(Kind kind, const QString &text, MaskType mask)
 void ProgressHUD::hide()
 {
     m_dismissTimer->stop();
-    m_spinTimer->stop();
+    m_spinner->stopAnimating();
     if (!m_shown)
         return;
     m_shown = false;
@@ -154,7 +153,7 @@ QRectF ProgressHUD::boxRect() const
 
 void ProgressHUD::layoutSubviews()
 {
-    if (!m_label)
+    if (!m_label || !m_spinner)
         return;
     const bool hasText = !m_label->text().isEmpty();
     QSizeF textSize = hasText ? m_label->sizeThatFits(QSizeF(kMaxTextWidth, 1000)) : QSizeF();
@@ -164,6 +163,13 @@ void ProgressHUD::layoutSubviews()
     m_boxSize = QSizeF(std::ceil(width), std::ceil(height));
     const QRectF box = boxRect();
     m_label->setFrame(QRectF(box.left() + 12, box.top() + 66, box.width() - 24, textSize.height()));
+    m_spinner->setCenter(iconCentre());
+}
+
+QPointF ProgressHUD::iconCentre() const
+{
+    const QRectF box = boxRect();
+    return QPointF(box.center().x(), m_label->text().isEmpty() ? box.center().y() : box.top() + 36);
 }
 
 void ProgressHUD::drawContent(QPainter &painter)
@@ -191,23 +197,11 @@ void ProgressHUD::drawContent(QPainter &painter)
     path.addRoundedRect(box, 10, 10);
     painter.fillPath(path, QColor(30, 30, 30, 235));
 
-    const bool hasText = !m_label->text().isEmpty();
-    const QPointF iconCentre(box.center().x(), hasText ? box.top() + 36 : box.center().y());
-    QPen pen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (m_kind == Kind::Busy) {
-        for (int i = 0; i < kSpokes; ++i) {
-            const int age = (kSpokes + m_spinPhase - i) % kSpokes;
-            QColor c(Qt::white);
-            c.setAlphaF(1.0 - 0.75 * age / qreal(kSpokes - 1));
-            pen.setColor(c);
-            painter.setPen(pen);
-            const qreal angle = 2 * M_PI * i / kSpokes;
-            const QPointF dir(std::sin(angle), -std::cos(angle));
-            painter.drawLine(iconCentre + dir * 8, iconCentre + dir * 15);
-        }
+    // The spinner of a busy status is a subview; the tick and the cross are drawn here.
+    if (m_kind == Kind::Busy)
         return;
-    }
-    painter.setPen(pen);
+    const QPointF iconCentre = this->iconCentre();
+    painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const qreal r = kIconSize / 2;
     painter.drawEllipse(iconCentre, r, r);
     if (m_kind == Kind::Success) {

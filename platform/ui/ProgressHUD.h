@@ -9,6 +9,7 @@ class QTimer;
 
 namespace platform {
 
+class ActivityIndicator;
 class Label;
 class Window;
 
@@ -47,15 +48,16 @@ private:
     void present(Kind kind, const QString &text, MaskType mask);
     void hide();
     QRectF boxRect() const;
+    // Where the spinner, tick or cross sits: above the text, or in the middle without one.
+    QPointF iconCentre() const;
 
     QPointer<Window> m_window;
     Label *m_label = nullptr;
+    ActivityIndicator *m_spinner = nullptr;
     QTimer *m_dismissTimer = nullptr;
-    QTimer *m_spinTimer = nullptr;
     Kind m_kind = Kind::Busy;
     MaskType m_mask = MaskType::None;
     bool m_shown = false;
-    int m_spinPhase = 0;
     QSizeF m_boxSize;
 };
 

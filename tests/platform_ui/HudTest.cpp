@@ -1,3 +1,4 @@
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
@@ -37,6 +38,8 @@ protected:
         window.reset();
         testsupport::spin();
     }
+    static ActivityIndicator *spinner() { return ProgressHUD::shared().findChild<ActivityIndicator *>(); }
+
     std::unique_ptr<Window> window;
     Button *button = nullptr;
     int taps = 0;
@@ -50,6 +53,8 @@ TEST_F(HudTest, StatusWithAMaskBlocksTouchesUntilDismissed)
     EXPECT_TRUE(ProgressHUD::isVisible());
     EXPECT_EQ(ProgressHUD::status(), QStringLiteral("正在登录中"));
     EXPECT_EQ(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+    ASSERT_NE(spinner(), nullptr);
+    EXPECT_TRUE(spinner()->isAnimating() && spinner()->isVisibleOnScreen()) << "a busy status spins";
     testsupport::screenshot(Screen::main().display(), QStringLiteral("hud_status"));
     TouchSimulator::tap(TouchSimulator::centerOf(button));
     EXPECT_EQ(taps, 0);
@@ -59,6 +64,7 @@ TEST_F(HudTest, StatusWithAMaskBlocksTouchesUntilDismissed)
     ProgressHUD::dismiss();
     EXPECT_FALSE(ProgressHUD::isVisible());
     EXPECT_TRUE(ProgressHUD::status().isEmpty());
+    EXPECT_FALSE(spinner()->isAnimating());
     TouchSimulator::tap(TouchSimulator::centerOf(button));
     EXPECT_EQ(taps, 1);
 }
@@ -80,6 +86,7 @@ TEST_F(HudTest, ErrorAndSuccessLetTouchesThroughAndGoByThemselves)
         c.show(c.text);
         EXPECT_EQ(ProgressHUD::status(), c.text);
         EXPECT_EQ(ProgressHUD::kind(), c.kind);
+        EXPECT_FALSE(spinner()->isVisibleOnScreen()) << "a tick or a cross instead of the spinner";
         EXPECT_EQ(UiTrace::shared().last(QString::fromLatin1(c.traceKind)).text, c.text);
         const int before = taps;
         TouchSimulator::tap(TouchSimulator::centerOf(button));
