@@ -121,8 +121,9 @@ TEST_F(ImageLoaderTest, FailuresKeepThePlaceholderAndCacheNothing)
         ASSERT_TRUE(testsupport::waitFor([&] { return done; })) << c.url.toString().toStdString();
         EXPECT_TRUE(failed);
         EXPECT_EQ(view.image().size(), QSizeF(4, 4));
-        if (c.url.isValid())
+        if (c.url.isValid()) {
             EXPECT_FALSE(QFileInfo::exists(loader.cache().filePath(c.url)));
+        }
     }
 }
 
