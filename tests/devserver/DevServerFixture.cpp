@@ -53,17 +53,7 @@ httplib::Result DevServerFixture::postForm(const QString &service, const std::st
 
 std::string DevServerFixture::envelope(const QString &operation, const SoapFields &fields)
 {
-    const auto escaped = [](QString value) {
-        return value.replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    };
-    QString xml = QStringLiteral(
-        "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
-        "<soap:Body>\n<%1 xmlns=\"http://tempuri.org/\">\n").arg(operation);
-    for (const auto &[name, value] : fields)
-        xml += QStringLiteral("<%1>%2</%1>\n").arg(name, escaped(value));
-    xml += QStringLiteral("</%1>\n</soap:Body>\n</soap:Envelope>\n").arg(operation);
-    return xml.toStdString();
+    return SoapCall::envelope(operation, fields).toStdString();
 }
 
 httplib::Result DevServerFixture::soap(const QString &service, const QString &serviceFile, const QString &operation,

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/requests/SoapCall.h"
 #include "tools/devserver/DevServer.h"
 
 #include <QJsonObject>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +14,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-
-using SoapFields = QList<QPair<QString, QString>>;
 
 // A devserver on loopback for one test, its console lines kept for the test to read.
 class DevServerFixture : public ::testing::Test {
@@ -28,8 +26,8 @@ protected:
     // GET of a JSON API path; fails the test unless the reply is a JSON object.
     QJsonObject getJson(const QString &service, const std::string &path, const httplib::Params &params = {}) const;
     httplib::Result postForm(const QString &service, const std::string &path, const httplib::Params &params) const;
-    // A SOAP call written as the app writes it: one field per line, values escaped once,
-    // "SOAPAction" the service namespace and the operation unless `action` says otherwise.
+    // A SOAP call written by the app's own envelope writer, "SOAPAction" the service
+    // namespace and the operation unless `action` says otherwise.
     httplib::Result soap(const QString &service, const QString &serviceFile, const QString &operation,
                          const SoapFields &fields, std::optional<std::string> action = std::nullopt) const;
     static std::string envelope(const QString &operation, const SoapFields &fields);
