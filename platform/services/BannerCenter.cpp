@@ -4,6 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/BannerView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>
@@ -57,7 +58,8 @@ BannerView *BannerCenter::present(const QString &identifier, const QString &titl
     const Presentation presentation{identifier, title, message};
     m_presented.append(presentation);
 
-    m_window = new Window(QRectF(0, 0, 320, BannerView::kHeight));
+    const qreal width = Screen::main().bounds().width();
+    m_window = new Window(QRectF(0, 0, width, BannerView::kHeight));
     m_window->setObjectName(QStringLiteral("BannerWindow"));
     m_window->setWindowLevel(kBannerLevel);
     m_banner = new BannerView(app->icon, title, message);
@@ -66,10 +68,10 @@ BannerView *BannerCenter::present(const QString &identifier, const QString &titl
     // Shown without taking the key window from the app.
     m_window->setVisible(true);
 
-    m_banner->setFrame(QRectF(0, -BannerView::kHeight, 320, BannerView::kHeight));
-    Animation::animate(kSlideSeconds, [banner = m_banner] {
+    m_banner->setFrame(QRectF(0, -BannerView::kHeight, width, BannerView::kHeight));
+    Animation::animate(kSlideSeconds, [banner = m_banner, width] {
         if (banner)
-            banner->setFrame(QRectF(0, 0, 320, BannerView::kHeight));
+            banner->setFrame(QRectF(0, 0, width, BannerView::kHeight));
     });
 
     const QPointer<BannerView> shown = m_banner;

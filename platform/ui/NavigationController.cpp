@@ -6,6 +6,7 @@
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 
@@ -48,7 +49,7 @@ ViewController *NavigationController::visibleViewController() const
 void NavigationController::loadView()
 {
     auto *view = new ContainerView([this] { layoutContent(); });
-    view->setFrame(QRectF(0, 0, 320, 568));
+    view->setFrame(Screen::main().bounds());
     m_content = new View;
     view->addSubview(m_content);
     m_bar = new NavigationBar;

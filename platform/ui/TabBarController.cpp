@@ -2,6 +2,7 @@
 
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
@@ -38,7 +39,7 @@ TabBar *TabBarController::tabBar()
 void TabBarController::loadView()
 {
     auto *view = new ContainerView([this] { layoutContent(); });
-    view->setFrame(QRectF(0, 0, 320, 568));
+    view->setFrame(Screen::main().bounds());
     m_content = new View;
     view->addSubview(m_content);
     m_tabBar = new TabBar;

@@ -4,6 +4,7 @@
 #include "platform/ui/LayoutRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
@@ -50,7 +51,7 @@ View *ViewController::view()
     if (!m_view) {
         loadView();
         if (!m_view)
-            setView(new View(QRectF(0, 0, 320, 568)));
+            setView(new View(Screen::main().bounds()));
         viewDidLoad();
     }
     return m_view;
@@ -75,7 +76,7 @@ void ViewController::loadView()
         }
         qWarning() << "No layout named" << m_nibName;
     }
-    auto *view = new View(QRectF(0, 0, 320, 568));
+    auto *view = new View(Screen::main().bounds());
     view->setBackgroundColor(Qt::white);
     setView(view);
 }
