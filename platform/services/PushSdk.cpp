@@ -17,9 +17,8 @@ PushSdk &PushSdk::shared()
 void PushSdk::startApp(const QString &accessId, const QString &accessKey)
 {
     QMutexLocker locker(&m_lock);
-    // The access key only proves the app to the service; it is not kept here.
+    // The id and key only prove the app to the service; neither is kept here.
     m_started = !accessId.isEmpty() && !accessKey.isEmpty();
-    m_accessId = accessId;
 }
 
 bool PushSdk::isStarted() const { return guardedCopy(m_lock, m_started); }
@@ -110,7 +109,6 @@ void PushSdk::reset()
 {
     QMutexLocker locker(&m_lock);
     m_started = false;
-    m_accessId.clear();
     m_account.clear();
     m_registered = false;
     m_binding = {};

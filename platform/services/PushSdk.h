@@ -62,7 +62,6 @@ private:
 
     mutable QMutex m_lock;
     bool m_started = false;
-    QString m_accessId;
     QString m_account;
     bool m_registered = false;
     Registration m_binding;
