@@ -2,13 +2,10 @@
 
 // The class album feed of the current class or child.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 
-class BabyPhotoViewController : public UniversalViewController {
+class BabyPhotoViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit BabyPhotoViewController(QObject *parent = nullptr);
-
-protected:
-    void viewDidLoad() override;
 };

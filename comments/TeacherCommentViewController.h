@@ -2,10 +2,10 @@
 
 // The teacher comments of the current class or child.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 #include <QVariantMap>
 
-class TeacherCommentViewController : public UniversalViewController {
+class TeacherCommentViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit TeacherCommentViewController(QObject *parent = nullptr);
@@ -13,9 +13,6 @@ public:
     void setFromHomePage(bool value) { m_fromHomePage = value; }
     QVariantMap pushDict() const { return m_pushDict; }
     void setPushDict(const QVariantMap &value) { m_pushDict = value; }
-
-protected:
-    void viewDidLoad() override;
 
 private:
     bool m_fromHomePage = false;

@@ -3,10 +3,10 @@
 // The twin article lists (safety information, parenting experience) differ only in their
 // data; what they share lives here once.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 #include <QVariantMap>
 
-class ArticleListViewController : public UniversalViewController {
+class ArticleListViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     // YES: a page inside the learning tab; NO (the default): a screen of its own.
@@ -18,10 +18,8 @@ public:
 
 protected:
     ArticleListViewController(const QString &title, const QString &emptyText, QObject *parent);
-    void viewDidLoad() override;
 
 private:
-    QString m_emptyText;
     bool m_fromHomepage = false;
     QVariantMap m_pushDict;
 };

@@ -2,13 +2,10 @@
 
 // The learning and information screen: a guest's first tab.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 
-class ClassroomViewController : public UniversalViewController {
+class ClassroomViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit ClassroomViewController(QObject *parent = nullptr);
-
-protected:
-    void viewDidLoad() override;
 };

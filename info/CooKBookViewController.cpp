@@ -1,17 +1,6 @@
 #include "info/CooKBookViewController.h"
 
-#include "app/EmptyStateView.h"
-#include "platform/ui/View.h"
-
 CooKBookViewController::CooKBookViewController(QObject *parent)
-    : UniversalViewController(parent)
+    : EmptyStateViewController(QStringLiteral("每周食谱"), QStringLiteral("本周食谱还未发布"), parent)
 {
-    setTitle(QStringLiteral("每周食谱"));
-}
-
-void CooKBookViewController::viewDidLoad()
-{
-    UniversalViewController::viewDidLoad();
-    initNavigationItem(title());
-    EmptyStateView::addTo(view(), QStringLiteral("本周食谱还未发布"));
 }

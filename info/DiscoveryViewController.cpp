@@ -1,17 +1,6 @@
 #include "info/DiscoveryViewController.h"
 
-#include "app/EmptyStateView.h"
-#include "platform/ui/View.h"
-
 DiscoveryViewController::DiscoveryViewController(QObject *parent)
-    : UniversalViewController(parent)
+    : EmptyStateViewController(QStringLiteral("发现"), QStringLiteral("更多精彩内容即将上线"), parent)
 {
-    setTitle(QStringLiteral("发现"));
-}
-
-void DiscoveryViewController::viewDidLoad()
-{
-    UniversalViewController::viewDidLoad();
-    initNavigationItem(title());
-    EmptyStateView::addTo(view(), QStringLiteral("更多精彩内容即将上线"));
 }

@@ -2,13 +2,10 @@
 
 // The discovery screen: the third tab for every user.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 
-class DiscoveryViewController : public UniversalViewController {
+class DiscoveryViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit DiscoveryViewController(QObject *parent = nullptr);
-
-protected:
-    void viewDidLoad() override;
 };

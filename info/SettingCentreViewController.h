@@ -2,13 +2,10 @@
 
 // The settings centre.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 
-class SettingCentreViewController : public UniversalViewController {
+class SettingCentreViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit SettingCentreViewController(QObject *parent = nullptr);
-
-protected:
-    void viewDidLoad() override;
 };

@@ -2,13 +2,10 @@
 
 // The address book of the current class or child.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 
-class AddressBookViewController : public UniversalViewController {
+class AddressBookViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit AddressBookViewController(QObject *parent = nullptr);
-
-protected:
-    void viewDidLoad() override;
 };

@@ -2,13 +2,10 @@
 
 // The message centre: the second tab for every user.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 
-class MessageCentreViewController : public UniversalViewController {
+class MessageCentreViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit MessageCentreViewController(QObject *parent = nullptr);
-
-protected:
-    void viewDidLoad() override;
 };

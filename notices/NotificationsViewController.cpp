@@ -1,17 +1,6 @@
 #include "notices/NotificationsViewController.h"
 
-#include "app/EmptyStateView.h"
-#include "platform/ui/View.h"
-
 NotificationsViewController::NotificationsViewController(QObject *parent)
-    : UniversalViewController(parent)
+    : EmptyStateViewController(QStringLiteral("班级通知"), QStringLiteral("暂时没有班级通知"), parent)
 {
-    setTitle(QStringLiteral("班级通知"));
-}
-
-void NotificationsViewController::viewDidLoad()
-{
-    UniversalViewController::viewDidLoad();
-    initNavigationItem(title());
-    EmptyStateView::addTo(view(), QStringLiteral("暂时没有班级通知"));
 }

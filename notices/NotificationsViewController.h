@@ -2,13 +2,10 @@
 
 // The class notices of the current class or child.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 
-class NotificationsViewController : public UniversalViewController {
+class NotificationsViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit NotificationsViewController(QObject *parent = nullptr);
-
-protected:
-    void viewDidLoad() override;
 };

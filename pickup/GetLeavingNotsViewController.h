@@ -2,13 +2,10 @@
 
 // The leave notes of the current child.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 
-class GetLeavingNotsViewController : public UniversalViewController {
+class GetLeavingNotsViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit GetLeavingNotsViewController(QObject *parent = nullptr);
-
-protected:
-    void viewDidLoad() override;
 };

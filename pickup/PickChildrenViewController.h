@@ -2,13 +2,10 @@
 
 // The parent's safe pick-up screen: a parent's first tab.
 
-#include "app/UniversalViewController.h"
+#include "widgets/EmptyStateViewController.h"
 
-class PickChildrenViewController : public UniversalViewController {
+class PickChildrenViewController : public EmptyStateViewController {
     Q_OBJECT
 public:
     explicit PickChildrenViewController(QObject *parent = nullptr);
-
-protected:
-    void viewDidLoad() override;
 };

@@ -1,17 +1,6 @@
 #include "pickup/SafePickUpViewController.h"
 
-#include "app/EmptyStateView.h"
-#include "platform/ui/View.h"
-
 SafePickUpViewController::SafePickUpViewController(QObject *parent)
-    : UniversalViewController(parent)
+    : EmptyStateViewController(QStringLiteral("接送"), QStringLiteral("今天还没有接送记录"), parent)
 {
-    setTitle(QStringLiteral("接送"));
-}
-
-void SafePickUpViewController::viewDidLoad()
-{
-    UniversalViewController::viewDidLoad();
-    initNavigationItem(title());
-    EmptyStateView::addTo(view(), QStringLiteral("今天还没有接送记录"));
 }

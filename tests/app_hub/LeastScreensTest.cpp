@@ -2,10 +2,19 @@
 
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
+#include "comments/TeacherCommentViewController.h"
+#include "info/ClassroomViewController.h"
+#include "info/CooKBookViewController.h"
+#include "info/DiscoveryViewController.h"
+#include "info/ParentingCollectionViewController.h"
+#include "info/SafePickViewController.h"
 #include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
+#include "notices/MessageCentreViewController.h"
 #include "notices/NotificationsViewController.h"
 #include "pickup/GetLeavingNotsViewController.h"
+#include "pickup/PickChildrenViewController.h"
+#include "pickup/SafePickUpViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -27,6 +36,15 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new GetLeavingNotsViewController; }, "请假列表"},
         {[] { return new SettingCentreViewController; }, "设置"},
+        {[] { return new ClassroomViewController; }, "接送"},
+        {[] { return new CooKBookViewController; }, "每周食谱"},
+        {[] { return new DiscoveryViewController; }, "发现"},
+        {[] { return new MessageCentreViewController; }, "消息"},
+        {[] { return new PickChildrenViewController; }, "接送"},
+        {[] { return new SafePickUpViewController; }, "接送"},
+        {[] { return new TeacherCommentViewController; }, "教师点评"},
+        {[] { return new ParentingCollectionViewController; }, "育儿宝典"},
+        {[] { return new SafePickViewController; }, "安全资讯"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);

@@ -1,0 +1,18 @@
+#include "widgets/EmptyStateViewController.h"
+
+#include "app/EmptyStateView.h"
+#include "platform/ui/View.h"
+
+EmptyStateViewController::EmptyStateViewController(const QString &title, const QString &emptyText, QObject *parent)
+    : UniversalViewController(parent)
+    , m_emptyText(emptyText)
+{
+    setTitle(title);
+}
+
+void EmptyStateViewController::viewDidLoad()
+{
+    UniversalViewController::viewDidLoad();
+    initNavigationItem(title());
+    EmptyStateView::addTo(view(), m_emptyText);
+}
