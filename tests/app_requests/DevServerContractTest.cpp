@@ -6,8 +6,10 @@
 #include "app/requests/CheckAppStoreVersionRequest.h"
 #include "app/requests/GetActivityInfoListRequest.h"
 #include "app/requests/QXSendValidataCodeRequest.h"
+#include "app/requests/QXValidatePwdRequest.h"
 #include "app/requests/UserAuthByLoginNameRequest.h"
 #include "app/requests/WQGetProvinceCodeRequest.h"
+#include "platform/foundation/AppInfo.h"
 #include "platform/net/HttpQueue.h"
 #include "tools/devserver/DevServer.h"
 
@@ -49,19 +51,38 @@ TEST_F(DevServerContractTest, AccountProvinceByJsonAndBySoapAgree)
     EXPECT_EQ(json->provideCodeStr, soap->provinceCode);
 }
 
+TEST_F(DevServerContractTest, ProvinceQueryReadsTheAccountsProvince)
+{
+    auto request = WQGetProvinceCodeRequest::initRequest();
+    request->loginName = QStringLiteral("13900000001");
+    request->userPwd = QStringLiteral("Wind2024go");
+    EXPECT_TRUE(finishes(request));
+    EXPECT_EQ(request->provinceCode, QStringLiteral("62000000"));
+}
+
 TEST_F(DevServerContractTest, TheGatewayDeliversTheCodeTheRequestKept)
 {
     auto request = QXSendValidataCodeRequest::initRequest();
     request->phoneNumber = QStringLiteral("13912345678");
     ASSERT_TRUE(finishes(request)) << request->ResultMsg().toStdString();
+    EXPECT_EQ(request->ResultCode(), 0);
     EXPECT_EQ(server.lastSmsCode(QStringLiteral("13912345678")), request->validataCode);
 }
 
-TEST_F(DevServerContractTest, GuestActivitiesAndStoreVersionAreRead)
+TEST_F(DevServerContractTest, PasswordCheckGuestActivitiesAndStoreVersionAreRead)
 {
+    auto check = QXValidatePwdRequest::initRequest();
+    check->provinceCode = QStringLiteral("99000000");
+    check->qxLoginName = QStringLiteral("13600000003");
+    check->qxPassword = QStringLiteral("123456");
+    EXPECT_TRUE(finishes(check));
+    EXPECT_EQ(check->securityLevel, 3);
+
     auto activities = GetActivityInfoListRequest::initRequest();
     EXPECT_TRUE(finishes(activities));
+    EXPECT_EQ(activities->resultArray.size(), 2);
     auto store = CheckAppStoreVersionRequest::initRequest();
     ASSERT_TRUE(finishes(store));
     EXPECT_FALSE(store->xinVersionStr.isEmpty());
+    EXPECT_EQ(store->xinVersionStr, platform::AppInfo::shortVersion());
 }
