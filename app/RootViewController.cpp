@@ -43,6 +43,12 @@ QString nowText()
     return CommonKit::yyyyMMddHHmmssWithDate(QDateTime::currentDateTime());
 }
 
+// Both ends belong to the period.
+bool isInPeriod(const QString &start, const QString &end, const QString &now)
+{
+    return !(end < now) && !(start > now);
+}
+
 void becomeGuest()
 {
     SettingData &data = SettingData::sharedSettingData();
@@ -74,21 +80,24 @@ QString RootViewController::welcomePicturePath()
     return QDir(platform::Sandbox::documents()).filePath(kWelcomePictureFile);
 }
 
-QString RootViewController::chooseLaunchPicture(const QString &now, bool *downloaded)
+QString RootViewController::chooseLaunchPicture(const QString &now, platform::Image *picture)
 {
     auto &defaults = platform::UserDefaults::standard();
     const QVariant start = defaults.value(kStartTimeKey);
     const QVariant end = defaults.value(kEndTimeKey);
-    const bool inPeriod = start.isValid() && end.isValid() && !(end.toString() < now) && !(start.toString() > now);
-    if (downloaded)
-        *downloaded = false;
-    if (inPeriod && !platform::Image::fromFile(welcomePicturePath()).isNull()) {
-        if (downloaded)
-            *downloaded = true;
-        return welcomePicturePath();
+    if (start.isValid() && end.isValid() && isInPeriod(start.toString(), end.toString(), now)) {
+        const platform::Image downloaded = platform::Image::fromFile(welcomePicturePath());
+        if (!downloaded.isNull()) {
+            if (picture)
+                *picture = downloaded;
+            return welcomePicturePath();
+        }
     }
-    return platform::Device::currentModeSize() == QSize(640, 960) ? QStringLiteral("启动页4.png")
-                                                                  : QStringLiteral("启动页.png");
+    const QString builtIn = platform::Device::currentModeSize() == QSize(640, 960) ? QStringLiteral("启动页4.png")
+                                                                                   : QStringLiteral("启动页.png");
+    if (picture)
+        *picture = platform::Image::named(builtIn);
+    return builtIn;
 }
 
 void RootViewController::viewDidLoad()
@@ -97,9 +106,8 @@ void RootViewController::viewDidLoad()
     m_image = new platform::ImageView(view()->bounds());
     m_image->setContentMode(platform::ContentMode::ScaleAspectFill);
     m_image->setClipsToBounds(true);
-    bool downloaded = false;
-    const QString picture = chooseLaunchPicture(nowText(), &downloaded);
-    const platform::Image launch = downloaded ? platform::Image::fromFile(picture) : platform::Image::named(picture);
+    platform::Image launch;
+    chooseLaunchPicture(nowText(), &launch);
     if (!launch.isNull()) {
         m_image->setImage(launch);
         view()->addSubview(m_image);
@@ -264,7 +272,7 @@ void RootViewController::welcomePicRequstFinished(const QVariantMap &reply)
     const QString end = CommonKit::toStringWithJsonValue(msg.value(kEndTimeKey));
     const QString now = nowText();
     auto &defaults = platform::UserDefaults::standard();
-    if (end < now || start > now) {
+    if (!isInPeriod(start, end, now)) {
         QFile::remove(welcomePicturePath());
         defaults.remove(kStartTimeKey);
         defaults.remove(kEndTimeKey);

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 namespace platform {
+class Image;
 class ImageView;
 class Timer;
 } // namespace platform
@@ -42,8 +43,9 @@ public:
     // Full path of the downloaded welcome picture.
     static QString welcomePicturePath();
     // The launch picture for now: the welcome picture inside its period when it can be
-    // read, else the built-in one for the screen.
-    static QString chooseLaunchPicture(const QString &now, bool *downloaded = nullptr);
+    // read, else the built-in one for the screen. Its path or name; `picture`, when given,
+    // receives the picture itself, so the file is read only once.
+    static QString chooseLaunchPicture(const QString &now, platform::Image *picture = nullptr);
 
 protected:
     void viewDidLoad() override;

@@ -1,6 +1,8 @@
 #include "RoadFixture.h"
 
 #include "app/foundation/CommonKit.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -79,7 +81,26 @@ TEST_F(WelcomePictureTest, TheDownloadedPictureIsShownOnlyInsideItsPeriodAndWhen
             writeFile(RootViewController::welcomePicturePath(), c.file);
         platform::Device::setCurrentModeSize(c.mode);
         EXPECT_EQ(RootViewController::chooseLaunchPicture(now), c.expected);
+        // The picture handed back is the one the path names.
+        platform::Image picture;
+        RootViewController::chooseLaunchPicture(now, &picture);
+        const platform::Image named = c.expected == RootViewController::welcomePicturePath()
+                                          ? platform::Image::fromData(png())
+                                          : platform::Image::named(c.expected);
+        EXPECT_EQ(picture.bitmap(), named.bitmap());
     }
+}
+
+TEST_F(WelcomePictureTest, TheLaunchScreenShowsTheDownloadedPictureInsideItsPeriod)
+{
+    writeFile(RootViewController::welcomePicturePath(), png());
+    setPeriod(at(-3600), at(3600));
+    launch();
+    ASSERT_NE(launchScreen(), nullptr);
+    ASSERT_NE(launchScreen()->image(), nullptr);
+    const QImage shown = launchScreen()->image()->image().bitmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST_F(WelcomePictureTest, AnEndedPeriodDeletesThePictureAndBothKeys)
