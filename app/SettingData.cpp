@@ -35,12 +35,8 @@ void removeEntries(const QString &folder, const QStringList &keep)
     const QDir dir(folder);
     const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (keep.contains(entry.fileName()))
-            continue;
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.absoluteFilePath()).removeRecursively();
-        else
-            QFile::remove(entry.absoluteFilePath());
+        if (!keep.contains(entry.fileName()))
+            StorageKit::removeWithPath(entry.absoluteFilePath());
     }
 }
 
