@@ -8,7 +8,6 @@
 #include "app/requests/UserAuthByLoginNameRequest.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/net/HttpQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -126,7 +125,6 @@ void FindPasswordViewController::viewWillAppear(bool animated)
 
 void FindPasswordViewController::viewWillDisappear(bool animated)
 {
-    HttpQueue::shared().cancelAllOwnedBy(this);
     TolvaneRequest::cancelAllOwnedBy(this);
     ViewController::viewWillDisappear(animated);
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutRegistry.h"
 #include "platform/ui/TextField.h"
@@ -102,6 +103,20 @@ TEST_F(FindPasswordTest, CodeIsAskedOnceWhileTheCountRuns)
     EXPECT_EQ(sent.path, kService);
     EXPECT_EQ(operationOf(sent), "getVerification");
     EXPECT_EQ(soapChildren(sent.body, "getVerification"), Items({{"mobilePhone", "13812345678"}}));
+}
+
+TEST_F(FindPasswordTest, LeavingTheScreenCancelsItsCodeRequest)
+{
+    first.on("POST", kService,
+             soapReply("getVerification", R"({"result":"success","msg":{}})").withDelay(std::chrono::milliseconds(400)));
+    tapCode();
+    ASSERT_TRUE(first.waitForRequests(1));
+    ASSERT_EQ(platform::HttpQueue::shared().operationCount(), 1);
+    // Gone at the dismissal itself, long before the reply could end it.
+    root->dismissViewController(false);
+    EXPECT_EQ(platform::HttpQueue::shared().operationCount(), 0);
+    testsupport::spin(std::chrono::milliseconds(600));
+    EXPECT_NE(hud(), QStringLiteral("验证码获取成功！"));
 }
 
 TEST_F(FindPasswordTest, CodeRepliesAreToldByTheirResult)
