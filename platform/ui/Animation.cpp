@@ -35,7 +35,6 @@ struct Running {
 struct State {
     bool enabled = true;
     double speed = 1.0;
-    int recordingDepth = 0;
     std::vector<Change> *recording = nullptr;
     // Running animations per view and property, so a new change of the same property
     // cuts the old one short. The view is only a key here, never reached through it.
@@ -94,16 +93,13 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
     std::vector<Change> recorded;
     std::vector<Change> *outer = s.recording;
     const bool animate = s.enabled && (seconds > 0 || delay > 0) && s.speed > 0;
-    if (animate) {
+    // A block inside a block records its own changes; the outer one records again after it.
+    if (animate)
         s.recording = &recorded;
-        ++s.recordingDepth;
-    }
     if (changes)
         changes();
-    if (animate) {
-        --s.recordingDepth;
+    if (animate)
         s.recording = outer;
-    }
     if (!animate || recorded.empty()) {
         // Nothing to move: the completion still comes later, as it would after an animation.
         if (completion)
