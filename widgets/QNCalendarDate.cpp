@@ -1,41 +1,8 @@
 #include "widgets/QNCalendarDate.h"
 
+#include "app/foundation/HXJModel.h"
+
 #include <QTime>
-
-namespace {
-
-qint64 integerValue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return value.toLongLong();
-    case QMetaType::QString:
-    case QMetaType::QByteArray: {
-        // A decimal text counts by its leading integer part, as a number reader would take it.
-        bool ok = false;
-        const QString text = value.toString().trimmed();
-        const qint64 whole = text.toLongLong(&ok);
-        if (ok)
-            return whole;
-        const double d = text.toDouble(&ok);
-        return ok ? static_cast<qint64>(d) : 0;
-    }
-    default:
-        return 0;
-    }
-}
-
-} // namespace
 
 QNCalendarDate QNCalendarDate::dateWithYearMonthDay(qint64 year, qint64 month, qint64 day)
 {
@@ -63,9 +30,10 @@ QNCalendarDate QNCalendarDate::dateFromNSDictionary(const QVariantMap &dictionar
 
 QNCalendarDate QNCalendarDate::initWithDictionary(const QVariantMap &dictionary)
 {
-    return dateWithYearMonthDay(integerValue(dictionary.value(QStringLiteral("year"))),
-                                integerValue(dictionary.value(QStringLiteral("month"))),
-                                integerValue(dictionary.value(QStringLiteral("day"))));
+    // Numbers or decimal texts, read as every stored record's fields are.
+    return dateWithYearMonthDay(HXJModel::toInt64WithJsonValue(dictionary.value(QStringLiteral("year"))),
+                                HXJModel::toInt64WithJsonValue(dictionary.value(QStringLiteral("month"))),
+                                HXJModel::toInt64WithJsonValue(dictionary.value(QStringLiteral("day"))));
 }
 
 QVariantMap QNCalendarDate::dictionary() const
