@@ -12,6 +12,8 @@
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
 
+#include "platform/httpserver/ServerThread.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,7 +24,6 @@
 
 #include <sys/socket.h>
 
-#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -148,12 +149,7 @@ bool DevServer::start(int portBase)
     // Every bound socket gets its accept loop, also after a failure, so that stop() can
     // end each one: the library only closes a server whose loop is running.
     for (auto &service : m_services)
-        service->thread = std::thread([s = &service->server] { s->listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (auto &service : m_services) {
-        while (!service->server.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        service->thread = platform::serverthread::listen(service->server);
     if (!m_error.isEmpty()) {
         stop();
         return false;
