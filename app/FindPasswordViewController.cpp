@@ -4,6 +4,7 @@
 #include "app/Palette.h"
 #include "app/PasswordServiceCall.h"
 #include "app/VerificationCountDown.h"
+#include "app/requests/QMVLoginRequest.h"
 #include "app/foundation/StringKit.h"
 #include "app/requests/UserAuthByLoginNameRequest.h"
 #include "platform/foundation/Config.h"
@@ -30,8 +31,6 @@ namespace {
 const QString kLayout = QStringLiteral("FindPasswordViewController");
 const QString kCodeTag = QStringLiteral("code");
 const QString kResetTag = QStringLiteral("userSendInitPwd");
-// Accounts of this province are served by the second host pair.
-const QString kSecondPairProvince = QStringLiteral("62000000");
 
 bool registerLayout()
 {
@@ -159,7 +158,7 @@ void FindPasswordViewController::takeCodeAction()
 void FindPasswordViewController::postCodeDataToService()
 {
     // The code comes from the host that keeps the account, as the last submit found it.
-    const Server host = proCodeStr == kSecondPairProvince ? Server::Soap2 : Server::Soap;
+    const Server host = proCodeStr == QMVLoginRequest::kSecondHostProvince ? Server::Soap2 : Server::Soap;
     const QString url = Config::baseUrl(host) + QLatin1Char('/') + PasswordServiceCall::kServiceFile;
     send(PasswordServiceCall::make(url, QStringLiteral("getVerification"),
                                    {{QStringLiteral("mobilePhone"), usernameText->text()}}, kCodeTag, this),

@@ -57,7 +57,6 @@ const QString kLayoutTall = QStringLiteral("LoginViewController-ip5");
 const QString kUpdateTag = QStringLiteral("update");
 const QString kLoginTag = QStringLiteral("login");
 const QString kUnplacedProvince = QStringLiteral("请选择省份");
-const QString kSecondPairProvince = QStringLiteral("62000000");
 constexpr int kStepDelayMs = 1000;
 constexpr qreal kPanelMargin = 40;
 
@@ -434,7 +433,7 @@ void LoginViewController::postDataToServiceOld()
     showNetworkActivity(true);
     const QString province = SettingData::sharedSettingData().provinceCodeTwo;
     const QString file = QStringLiteral("UserInterface.asmx");
-    const QString url = province == kSecondPairProvince ? Config::baseUrl(Server::Soap2) + QLatin1Char('/') + file
+    const QString url = province == QMVLoginRequest::kSecondHostProvince ? Config::baseUrl(Server::Soap2) + QLatin1Char('/') + file
                                                         : SoapCall::serviceUrl(file);
     const SoapFields fields = {{QStringLiteral("mobilePhoneNumber"), username->text()},
                                {QStringLiteral("userPwd"), password->text()},
