@@ -131,7 +131,7 @@ void ModifyPasswordViewController::viewDidLoad()
     initNavigationItem(QStringLiteral("修改密码"));
     navigationItem()->setLeftBarButtonItem(AccountFormKit::backItem([this] { popController(); }));
 
-    userNameText->setText(UserDefaults::standard().stringForKey(QStringLiteral("kUsernameDefaultsKey")));
+    userNameText->setText(UserDefaults::standard().stringForKey(LoginViewController::kUsernameDefaultsKey));
     userNameText->setEnabled(false);
     userNameText->setTextColor(QColor(120, 120, 120));
     for (TextField *field : {confirmText, passwordText, secondPasswordText})
