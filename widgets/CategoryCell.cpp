@@ -3,6 +3,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/LayoutRegistry.h"
+#include "widgets/LayoutCell.h"
 
 const QString CategoryCell::kLayoutName = QStringLiteral("CategoryCell");
 
@@ -35,16 +36,8 @@ void CategoryCell::registerDefaultLayout()
 
 CategoryCell *CategoryCell::cellWithFrame(const QRectF &frame)
 {
-    platform::LayoutRegistry &registry = platform::LayoutRegistry::shared();
-    if (!registry.contains(kLayoutName))
-        registerDefaultLayout();
-    platform::View *root = registry.load(kLayoutName, nullptr);
-    auto *cell = qobject_cast<CategoryCell *>(root);
-    if (!cell) {
-        delete root;
-        return nullptr;
-    }
-    if (!frame.isEmpty())
+    CategoryCell *cell = LayoutCell::load<CategoryCell>(kLayoutName, &CategoryCell::registerDefaultLayout);
+    if (cell && !frame.isEmpty())
         cell->setFrame(frame);
     return cell;
 }
