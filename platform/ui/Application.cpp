@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UrlOpener.h"
+#include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBarView.h"
 #include "platform/ui/Window.h"
@@ -238,6 +239,16 @@ void Application::setStatusBarStyle(StatusBarStyle style, bool)
 {
     m_statusBarStyle = style;
     restack();
+}
+
+bool Application::isNetworkActivityIndicatorVisible() const
+{
+    return NetworkActivityIndicator::shared().isVisible();
+}
+
+void Application::setNetworkActivityIndicatorVisible(bool visible)
+{
+    NetworkActivityIndicator::shared().setVisible(visible);
 }
 
 void Application::beginIgnoringInteractionEvents()

@@ -104,8 +104,9 @@ public:
     // Height the status bar takes now: 20 pt, or 0 when hidden.
     double statusBarHeight() const { return m_statusBarHidden ? 0 : 20; }
 
-    bool isNetworkActivityIndicatorVisible() const { return m_networkActivity; }
-    void setNetworkActivityIndicatorVisible(bool visible) { m_networkActivity = visible; }
+    // The network layer's indicator: shown while the app asks for it or a request runs.
+    bool isNetworkActivityIndicatorVisible() const;
+    void setNetworkActivityIndicatorVisible(bool visible);
 
     // While ignoring, no touch reaches any window (nested begin/end pairs count).
     void beginIgnoringInteractionEvents();
@@ -143,7 +144,6 @@ private:
     int m_badge = 0;
     bool m_statusBarHidden = false;
     StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
-    bool m_networkActivity = false;
     int m_ignoring = 0;
     std::vector<Window *> m_windows;
     QPointer<Window> m_keyWindow;

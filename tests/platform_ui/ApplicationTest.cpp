@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UrlOpener.h"
+#include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchSimulator.h"
@@ -147,6 +148,23 @@ TEST(Application, StatusBarStateAndIgnoredTouches)
     app.endIgnoringInteractionEvents();
     TouchSimulator::tap(QPointF(60, 122));
     EXPECT_EQ(taps, 1);
+}
+
+TEST(Application, NetworkActivityIndicatorIsTheNetworkLayersOne)
+{
+    Application &app = Application::shared();
+    NetworkActivityIndicator &indicator = NetworkActivityIndicator::shared();
+    app.setNetworkActivityIndicatorVisible(true);
+    EXPECT_TRUE(indicator.isVisible());
+    app.setNetworkActivityIndicatorVisible(false);
+    EXPECT_FALSE(indicator.isVisible());
+    indicator.setVisible(true);
+    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible()) << "one indicator, whoever turned it on";
+    indicator.setVisible(false);
+    indicator.requestStarted();
+    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible()) << "a running request shows it";
+    indicator.requestEnded();
+    EXPECT_FALSE(app.isNetworkActivityIndicatorVisible());
 }
 
 TEST(Application, OpenURLHandsOnlyWebCallsAndMessagesToTheSystem)
