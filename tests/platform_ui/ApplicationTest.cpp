@@ -229,12 +229,14 @@ TEST_F(SignificantTimeChange, MidnightAClockSetOrAZoneChangeIsPostedOnceAndNothi
                                                         [&](const Notification &n) { posted << n.object; });
         testsupport::spin(std::chrono::milliseconds(50));
         c.change(fake);
-        if (c.posts > 0)
+        if (c.posts > 0) {
             EXPECT_TRUE(testsupport::waitFor([&] { return !posted.isEmpty(); })) << c.what;
+        }
         testsupport::spin(std::chrono::milliseconds(200));
         EXPECT_EQ(posted.size(), c.posts) << c.what;
-        if (!posted.isEmpty())
+        if (!posted.isEmpty()) {
             EXPECT_EQ(posted.first(), &Application::shared()) << c.what;
+        }
         Application::shared().setClock(Application::Clock::system());
     }
 }
