@@ -116,7 +116,6 @@ void BQTableAlert::createBackgroundView()
 {
     m_cellSelected = false;
     auto *controller = new BQTableAlertController();
-    m_controller = controller;
 
     auto *window = new platform::Window(platform::Screen::main().bounds());
     m_appWindow = window;

@@ -5,7 +5,6 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "widgets/BQTableAlertController.h"
 
 #include <QPointer>
 #include <QString>
@@ -117,7 +116,6 @@ private:
     platform::Button *m_cancelButton = nullptr;
     platform::Button *m_sureButton = nullptr;
     QPointer<platform::Window> m_appWindow;
-    QPointer<BQTableAlertController> m_controller;
     QString m_title;
     QString m_cancelTitle;
     NumberOfRowsBlock m_numberOfRows;
