@@ -242,17 +242,14 @@ void CustomTabBarController::judgeUserType()
     SettingData &data = SettingData::sharedSettingData();
     if (!data.isLogoIn)
         return;
-    auto refill = [&data](const QVariant &firstClass) {
-        data.currentClassDict.clear();
-        const QVariantMap entries = firstClass.toMap();
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            data.currentClassDict.insert(it.key(), it.value());
-    };
     if (data.roleId.toLongLong() == 20) {
         data.userType = UserTypeParent;
-        refill(data.classesArray.value(0));
+        data.currentClassDict = data.classesArray.value(0).toMap();
     } else if (data.roleId.toLongLong() == 10) {
         data.userType = UserTypeTeacher;
-        refill(CommonKit::toArrWithJsonValue(data.loginDict.value(QStringLiteral("classes"))).value_or(QVariantList()).value(0));
+        data.currentClassDict = CommonKit::toArrWithJsonValue(data.loginDict.value(QStringLiteral("classes")))
+                                    .value_or(QVariantList())
+                                    .value(0)
+                                    .toMap();
     }
 }
