@@ -34,22 +34,6 @@ QString text(const QVariantMap &map, const QString &key)
     return HXJModel::toStringWithJsonValue(map.value(key));
 }
 
-// The user fields one role gives the store; gathered first so that a refused role writes
-// nothing.
-struct LoginState {
-    QString provinceCode;
-    UserType userType = UserTypeGuest;
-    QString oldType;
-    qint64 systemUserRole = 0;
-    QString roleId;
-    QString createrId;
-    QString userId;
-    QString userName;
-    QString avatarUrl;
-    QVariantList classes;
-    QVariantMap activityDict;
-};
-
 QVariantMap activityParams(const QVariantMap &role, qint64 roleId, const QVariantMap &current)
 {
     const QString account = current.value(QStringLiteral("account1")).toString();
@@ -203,77 +187,67 @@ void QMVLoginRequest::finishWithRole(const QVariantMap &role)
 
 bool QMVLoginRequest::parseData(const QVariantMap &role)
 {
-    SettingData &data = SettingData::sharedSettingData();
     const QString rawUserId = text(role, QStringLiteral("userId"));
     const QString userName = text(role, QStringLiteral("userName"));
     const QString province = text(role, QStringLiteral("provinceCode"));
     const qint64 roleId = HXJModel::toIntegerWithJsonValue(role.value(QStringLiteral("roleId")));
     const qint64 systemRole = HXJModel::toIntegerWithJsonValue(role.value(QStringLiteral("systemUserRole")));
+    const bool selfRegistered = systemRole == kSelfRegistered;
 
-    LoginState state;
-    state.systemUserRole = systemRole;
-    state.userType = data.userType;
-    state.oldType = data.oldType;
-    if (systemRole == kSelfRegistered) {
-        state.provinceCode = kSelfRegisteredProvince;
-        state.userType = UserTypeTeacher;
-    } else {
-        state.provinceCode = province;
-        if (roleId == kParentRoleId) {
-            state.userType = UserTypeParent;
-            state.oldType = QStringLiteral("20");
-        } else if (roleId == kTeacherRoleId) {
-            state.userType = UserTypeTeacher;
-            state.oldType = QStringLiteral("10");
-        }
-    }
-    state.roleId = text(role, QStringLiteral("roleId"));
-    state.createrId = rawUserId;
-    state.userId = QStringLiteral("%1$%2").arg(rawUserId, province);
-    state.userName = userName;
-    state.avatarUrl = text(role, QStringLiteral("headUrl"));
-
-    const QVariantList classes = HXJModel::toArrayWithJsonValue(role.value(QStringLiteral("classes"))).value_or(QVariantList());
-    for (const QVariant &entry : classes) {
-        const QVariantMap source = HXJModel::toDictionaryWithJsonValue(entry).value_or(QVariantMap());
+    // The classes decide whether the role is usable, so they are read before the store is
+    // touched: a refused role writes nothing.
+    QVariantList classes;
+    const QVariantList source = HXJModel::toArrayWithJsonValue(role.value(QStringLiteral("classes"))).value_or(QVariantList());
+    for (const QVariant &entry : source) {
+        const QVariantMap fields = HXJModel::toDictionaryWithJsonValue(entry).value_or(QVariantMap());
         QVariantMap classEntry;
         for (const QString &key : kClassKeys)
-            classEntry.insert(key, text(source, key));
-        state.classes.append(classEntry);
+            classEntry.insert(key, text(fields, key));
+        classes.append(classEntry);
     }
-    if (state.classes.isEmpty()) {
-        if (systemRole != kSelfRegistered) {
+    if (classes.isEmpty()) {
+        if (!selfRegistered) {
             m_errorType = LoginErrorTypeNoClass;
             return false;
         }
         // A self-registered user has no kindergarten: the user stands in for the class.
-        state.classes.append(QVariantMap{
+        classes.append(QVariantMap{
             {QStringLiteral("classId"), rawUserId},   {QStringLiteral("classRoleId"), rawUserId},
             {QStringLiteral("className"), userName},  {QStringLiteral("name"), userName},
             {QStringLiteral("schoolId"), QString()},  {QStringLiteral("account1"), QString()},
             {QStringLiteral("account2"), QString()},
         });
     }
-    state.activityDict = activityParams(role, roleId, state.classes.first().toMap());
 
+    SettingData &data = SettingData::sharedSettingData();
     data.removeAllClasses();
     data.isDoubleType = m_dataArray.size() > 1;
-    data.systemUserRole = state.systemUserRole;
-    data.provinceCode = state.provinceCode;
-    data.userType = state.userType;
-    data.oldType = state.oldType;
-    data.roleId = state.roleId;
-    data.createrId = state.createrId;
-    data.userId = state.userId;
-    data.userName = state.userName;
-    data.avatarUrl = state.avatarUrl;
+    data.systemUserRole = systemRole;
+    if (selfRegistered) {
+        data.provinceCode = kSelfRegisteredProvince;
+        data.userType = UserTypeTeacher;
+    } else {
+        data.provinceCode = province;
+        if (roleId == kParentRoleId) {
+            data.userType = UserTypeParent;
+            data.oldType = QStringLiteral("20");
+        } else if (roleId == kTeacherRoleId) {
+            data.userType = UserTypeTeacher;
+            data.oldType = QStringLiteral("10");
+        }
+    }
+    data.roleId = text(role, QStringLiteral("roleId"));
+    data.createrId = rawUserId;
+    data.userId = QStringLiteral("%1$%2").arg(rawUserId, province);
+    data.userName = userName;
+    data.avatarUrl = text(role, QStringLiteral("headUrl"));
     data.loginName = m_qxLoginName;
     if (data.pushEnable())
         data.sendDevTokenWithRetry(2);
-    for (const QVariant &entry : state.classes)
+    for (const QVariant &entry : std::as_const(classes))
         data.classesArrayAddClassDict(entry.toMap());
     data.currentClassDict = data.classesArray.first().toMap();
-    data.activityDict = state.activityDict;
+    data.activityDict = activityParams(role, roleId, data.currentClassDict);
     return true;
 }
 

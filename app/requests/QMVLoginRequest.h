@@ -22,8 +22,8 @@ enum LoginErrorType {
 
 // Logs a user in: sends the account, the password and the device facts, picks the role
 // (asking the user when the account is both teacher and parent) and fills SettingData.
-// The new login state is gathered aside and written to SettingData only when the login is
-// accepted, so a refused login leaves the previous state as it was.
+// SettingData is written only once the login is accepted, so a refused login leaves the
+// previous state as it was.
 //
 //   auto request = QMVLoginRequest::initRequest();
 //   request->setQxLoginName(name); request->setQxPassword(pwd); request->setProvinceCode(code);
