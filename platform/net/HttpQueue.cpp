@@ -1,7 +1,8 @@
 #include "platform/net/HttpQueue.h"
 
+#include "platform/foundation/Dispatch.h"
+
 #include <QCoreApplication>
-#include <QThread>
 
 namespace platform {
 
@@ -15,9 +16,8 @@ void HttpQueue::add(const HttpRequestPtr &request)
 {
     if (!request)
         return;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [this, request] { add(request); }, Qt::QueuedConnection);
+    if (QCoreApplication::instance() && !Dispatch::isMainThread()) {
+        Dispatch::main([this, request] { add(request); });
         return;
     }
     if (request->state() != HttpRequest::State::Ready || m_operations.contains(request))

@@ -1,5 +1,6 @@
 #include "platform/net/HttpRequest.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/net/RawHttpExchange.h"
@@ -19,10 +20,10 @@ namespace platform {
 
 namespace {
 
+// Without an application there is no other thread to hand the work to.
 bool onMainThread()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
+    return !QCoreApplication::instance() || Dispatch::isMainThread();
 }
 
 QNetworkAccessManager &manager()
