@@ -22,22 +22,10 @@ bool RecordingWebBackend::begin(const QUrl &url)
     return true;
 }
 
-void RecordingWebBackend::load(const QUrl &url)
-{
-    if (begin(url))
-        recordVisit(url);
-}
-
 void RecordingWebBackend::stop()
 {
     ++m_stops;
     m_loading = false;
-}
-
-void RecordingWebBackend::goBack()
-{
-    if (canGoBack() && begin(previousPage()))
-        stepBack();
 }
 
 void RecordingWebBackend::finishLoad()

@@ -13,9 +13,7 @@ class RecordingWebBackend : public WebViewBackend {
 public:
     using WebViewBackend::WebViewBackend;
 
-    void load(const QUrl &url) override;
     void stop() override;
-    void goBack() override;
     bool isLoading() const override { return m_loading; }
     QWidget *widget() override { return nullptr; }
 
@@ -31,8 +29,10 @@ public:
     const QList<QUrl> &refusedLoads() const { return m_refused; }
     int stopCount() const { return m_stops; }
 
+protected:
+    bool begin(const QUrl &url) override;
+
 private:
-    bool begin(const QUrl &url);
 
     bool m_loading = false;
     QUrl m_loadingUrl;

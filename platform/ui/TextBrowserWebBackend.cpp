@@ -141,21 +141,9 @@ void TextBrowserWebBackend::finished(QNetworkReply *reply, const QUrl &url)
     emit loadFinished(url);
 }
 
-void TextBrowserWebBackend::load(const QUrl &url)
-{
-    if (begin(url))
-        recordVisit(url);
-}
-
 void TextBrowserWebBackend::stop()
 {
     cancelInFlight(false);
-}
-
-void TextBrowserWebBackend::goBack()
-{
-    if (canGoBack() && begin(previousPage()))
-        stepBack();
 }
 
 } // namespace platform

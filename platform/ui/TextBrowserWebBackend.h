@@ -21,14 +21,14 @@ public:
     explicit TextBrowserWebBackend(QObject *parent = nullptr);
     ~TextBrowserWebBackend() override;
 
-    void load(const QUrl &url) override;
     void stop() override;
-    void goBack() override;
     bool isLoading() const override;
     QWidget *widget() override;
 
+protected:
+    bool begin(const QUrl &url) override;
+
 private:
-    bool begin(const QUrl &url);
     void finished(QNetworkReply *reply, const QUrl &url);
     void cancelInFlight(bool report);
 

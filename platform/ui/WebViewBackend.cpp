@@ -2,6 +2,18 @@
 
 namespace platform {
 
+void WebViewBackend::load(const QUrl &url)
+{
+    if (begin(url))
+        recordVisit(url);
+}
+
+void WebViewBackend::goBack()
+{
+    if (canGoBack() && begin(m_history.at(m_index - 1)))
+        --m_index;
+}
+
 void WebViewBackend::recordVisit(const QUrl &url)
 {
     while (m_history.size() > m_index + 1)

@@ -23,9 +23,11 @@ class WebViewBackend : public QObject {
 public:
     using QObject::QObject;
 
-    virtual void load(const QUrl &url) = 0;
+    // A new page: pages ahead of the current one are dropped.
+    void load(const QUrl &url);
+    // The page before the current one, when there is one.
+    void goBack();
     virtual void stop() = 0;
-    virtual void goBack() = 0;
     virtual bool isLoading() const = 0;
     bool canGoBack() const { return m_index > 0; }
     // The page shown (or being loaded) now.
@@ -39,10 +41,9 @@ public:
     std::function<bool(const QUrl &)> shouldStart;
 
 protected:
-    // A new page: pages ahead of the current one are dropped.
-    void recordVisit(const QUrl &url);
-    QUrl previousPage() const { return canGoBack() ? m_history.at(m_index - 1) : QUrl(); }
-    void stepBack() { if (canGoBack()) --m_index; }
+    // Starts loading `url` unless shouldStart refuses it; false when refused. The history
+    // moves only for a load that started.
+    virtual bool begin(const QUrl &url) = 0;
 
 signals:
     void loadStarted(const QUrl &url);
@@ -50,6 +51,8 @@ signals:
     void loadFailed(const QUrl &url, int code, const QString &description);
 
 private:
+    void recordVisit(const QUrl &url);
+
     QList<QUrl> m_history;
     int m_index = -1;
 };
