@@ -1,5 +1,6 @@
 #include "widgets/BQTableAlert.h"
 
+#include "app/AppDelegate.h"
 #include "app/foundation/ObjectKit.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -20,8 +21,6 @@ using platform::IndexPath;
 const QString BQTableAlert::kCellIdentifier = QStringLiteral("CellIdentifier");
 
 namespace {
-
-const QString kPushTapEvent = QStringLiteral("NotificationTouchAPNStatusBar");
 
 // The look of the box, in one place.
 QColor accent() { return platform::Color::rgb(24, 169, 234); }
@@ -108,7 +107,7 @@ void BQTableAlert::show()
 
     setFocus();
     animateIn();
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, kPushTapEvent,
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
                                            [this](const platform::Notification &) { dismissTableAlert(); });
 }
 
@@ -246,7 +245,7 @@ void BQTableAlert::dismissTableAlert()
     animateOut();
     if (m_completion && !m_cellSelected)
         m_completion();
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, kPushTapEvent);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
 }
 
 void BQTableAlert::animateIn()

@@ -1,5 +1,6 @@
 #include "widgets/QXWebViewController.h"
 
+#include "app/AppDelegate.h"
 #include "app/foundation/CustomUIKit.h"
 #include "app/foundation/ObjectKit.h"
 #include "platform/ui/BarButtonItem.h"
@@ -16,7 +17,6 @@ const QString QXWebViewController::kFailureText = QStringLiteral("亲~视频无�
 
 namespace {
 const QString kLayoutName = QStringLiteral("QXWebViewController");
-const QString kPushTapEvent = QStringLiteral("NotificationTouchAPNStatusBar");
 } // namespace
 
 QXWebViewController::QXWebViewController(QObject *parent)
@@ -140,14 +140,14 @@ void QXWebViewController::hideProgress()
 void QXWebViewController::viewDidAppear(bool animated)
 {
     UniversalViewController::viewDidAppear(animated);
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, kPushTapEvent,
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
                                            [this](const platform::Notification &) { closePage(); });
 }
 
 void QXWebViewController::viewWillDisappear(bool animated)
 {
     UniversalViewController::viewWillDisappear(animated);
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, kPushTapEvent);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
     // A load still running goes on without the screen's HUD.
     hideProgress();
 }
