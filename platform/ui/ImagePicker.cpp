@@ -55,8 +55,10 @@ QString ImagePicker::nameFilter() const
     QStringList patterns;
     if (m_types.contains(MediaType::Image))
         patterns << QStringLiteral("*.png *.jpg *.jpeg *.gif *.bmp");
-    if (m_types.contains(MediaType::Movie))
-        patterns << QStringLiteral("*.mp4 *.mov *.m4v *.3gp");
+    if (m_types.contains(MediaType::Movie)) {
+        for (const QString &suffix : kMovieSuffixes)
+            patterns << QStringLiteral("*.") + suffix;
+    }
     return QStringLiteral("%1 (%2)").arg(m_types.contains(MediaType::Movie) ? QStringLiteral("照片和视频") : QStringLiteral("照片"),
                                           patterns.join(QLatin1Char(' ')));
 }
