@@ -5,18 +5,7 @@
 #include <QGuiApplication>
 
 #include <csignal>
-#include <cstdio>
 #include <pthread.h>
-
-namespace {
-
-void print(const QString &line)
-{
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -48,37 +37,39 @@ int main(int argc, char **argv)
     parser.addOption(portBase);
     parser.process(app);
 
+    // Every line below goes to the server's console (standard output), as its SMS texts do.
+    devserver::DevServer server;
+
     int base = 0;
     if (parser.isSet(portBase)) {
         bool ok = false;
         base = parser.value(portBase).toInt(&ok);
         if (!ok || base <= 0 || base + devserver::DevServer::serviceNames().size() > 65535) {
-            print(QStringLiteral("devserver: --port-base needs a port number"));
+            server.log(QStringLiteral("devserver: --port-base needs a port number"));
             return 2;
         }
     }
 
-    devserver::DevServer server;
     if (!server.start(base)) {
-        print(QStringLiteral("devserver: ") + server.errorString());
+        server.log(QStringLiteral("devserver: ") + server.errorString());
         return 1;
     }
 
-    print(QStringLiteral("Sample accounts (login name / password):"));
+    server.log(QStringLiteral("Sample accounts (login name / password):"));
     for (const devserver::SampleAccount &account : server.sampleAccounts())
-        print(QStringLiteral("  %1 / %2   %3  %4").arg(account.loginName, account.password, account.kind, account.userName));
-    print(QString());
+        server.log(QStringLiteral("  %1 / %2   %3  %4").arg(account.loginName, account.password, account.kind, account.userName));
+    server.log(QString());
     const QMap<QString, QString> env = server.environment();
     for (auto it = env.cbegin(); it != env.cend(); ++it)
-        print(it.key() + QLatin1Char('=') + it.value());
+        server.log(it.key() + QLatin1Char('=') + it.value());
     if (parser.isSet(envFile)) {
         QString error;
         if (!server.writeEnvironmentFile(parser.value(envFile), &error)) {
-            print(QStringLiteral("devserver: cannot write %1: %2").arg(parser.value(envFile), error));
+            server.log(QStringLiteral("devserver: cannot write %1: %2").arg(parser.value(envFile), error));
             return 1;
         }
     }
-    print(QStringLiteral("\nSMS codes are printed here as they are sent. Ctrl+C stops the devserver."));
+    server.log(QStringLiteral("\nSMS codes are printed here as they are sent. Ctrl+C stops the devserver."));
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
