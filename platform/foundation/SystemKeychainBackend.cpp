@@ -155,7 +155,7 @@ bool SystemKeychainBackend::fallBackIfUnavailable(Outcome outcome)
 {
     if (outcome != Outcome::Unavailable)
         return false;
-    QMutexLocker locker(&m_noticeLock);
+    // The first thread to switch says so; the exchange lets only one through.
     if (!m_runOnly.exchange(true))
         qWarning("Keychain: no secret service is available; keychain items are kept for this run only.");
     return true;

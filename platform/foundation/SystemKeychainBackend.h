@@ -3,8 +3,6 @@
 #include "platform/foundation/KeychainBackend.h"
 #include "platform/foundation/MemoryKeychainBackend.h"
 
-#include <QMutex>
-
 #include <atomic>
 
 class QObject;
@@ -42,7 +40,6 @@ private:
     QString m_serviceName;
     std::atomic<bool> m_runOnly{false};
     MemoryKeychainBackend m_runStore;
-    QMutex m_noticeLock;
 };
 
 } // namespace platform
