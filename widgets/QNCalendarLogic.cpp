@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,8 +13,6 @@
 
 const QString QNCalendarLogic::UpdateTodayNotification = QStringLiteral("updateTodayNotification");
 const QString QNCalendarLogic::UpdateSelectedDateNotification = QStringLiteral("UpdateSelectedDateNotification");
-const QString QNCalendarLogic::SignificantTimeChangeNotification =
-    QStringLiteral("ApplicationSignificantTimeChangeNotification");
 const QString QNCalendarLogic::CacheFolderName = QStringLiteral("QNCalendarData");
 
 namespace {
@@ -96,8 +95,8 @@ QNCalendarLogic::QNCalendarLogic(QObject *parent)
     const QDateTime now = QDateTime::currentDateTime();
     setToday(now);
     setSelectedDate(now);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, SignificantTimeChangeNotification, [this](const platform::Notification &) { updateToday(); });
+    platform::NotificationCenter::defaultCenter().addObserver(this, platform::Application::SignificantTimeChangeNotification,
+                                                              [this](const platform::Notification &) { updateToday(); });
 }
 
 QNCalendarLogic::~QNCalendarLogic()

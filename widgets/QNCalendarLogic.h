@@ -42,8 +42,6 @@ public:
 
     static const QString UpdateTodayNotification;
     static const QString UpdateSelectedDateNotification;
-    // Posted by the platform when midnight passes or the clock or time zone changes.
-    static const QString SignificantTimeChangeNotification;
     static const QString CacheFolderName;
 
     explicit QNCalendarLogic(QObject *parent = nullptr);

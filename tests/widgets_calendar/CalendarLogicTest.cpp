@@ -4,6 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/Application.h"
 
 #include "support/TestSupport.h"
 
@@ -334,7 +335,7 @@ TEST_F(CalendarLogicTest, NotifiesDayChangesOnly)
 
     // A significant time change makes the logic notice the current day again.
     logic.setToday(at(2015, 3, 9));
-    center.post(QNCalendarLogic::SignificantTimeChangeNotification);
+    center.post(platform::Application::SignificantTimeChangeNotification);
     EXPECT_EQ(logic.today().date(), QDate::currentDate());
     EXPECT_EQ(posts, (QStringList{"updateTodayNotification 2015-03-09", "updateTodayNotification " + today}));
 
