@@ -1,7 +1,6 @@
 #include "DevServerFixture.h"
 
 #include <QJsonDocument>
-#include <QXmlStreamReader>
 
 void DevServerFixture::SetUp()
 {
@@ -72,12 +71,7 @@ QJsonObject DevServerFixture::soapResult(const std::string &body, const QString 
 
 QJsonObject DevServerFixture::elementJson(const std::string &body, const QString &element)
 {
-    QXmlStreamReader reader(QByteArray::fromStdString(body));
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element)
-            return QJsonDocument::fromJson(reader.readElementText().toUtf8()).object();
-    }
-    return {};
+    return QJsonObject::fromVariantMap(SoapCall::readResult(QByteArray::fromStdString(body), element).toMap());
 }
 
 QStringList DevServerFixture::logLines() const

@@ -33,7 +33,8 @@ protected:
     static std::string envelope(const QString &operation, const SoapFields &fields);
     // The JSON object in <operation>Result; empty when there is none.
     static QJsonObject soapResult(const std::string &body, const QString &operation);
-    // The JSON object held as text by the first element of that name in an XML reply.
+    // The JSON object held as text by the first element of that name in an XML reply, read
+    // by the app's own SOAP reply reader.
     static QJsonObject elementJson(const std::string &body, const QString &element);
     QStringList logLines() const;
 
