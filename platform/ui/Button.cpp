@@ -10,7 +10,7 @@ namespace platform {
 Button::Button(Type type, QWidget *parent)
     : Control(parent)
     , m_type(type)
-    , m_font(Font::system(type == Type::System ? 15 : 15))
+    , m_font(Font::system(15))
 {
     if (type == Type::System)
         m_colors.insert(Normal, QColor(0, 122, 255));
