@@ -1,6 +1,7 @@
 #include "app/RZMenuController.h"
 
 #include "app/RZMenuControllerDelegate.h"
+#include "app/foundation/ViewKit.h"
 #include "info/ClassroomViewController.h"
 #include "info/CooKBookViewController.h"
 #include "platform/ui/Animation.h"
@@ -386,9 +387,7 @@ void RZMenuController::panChanged(const QPointF &translation, const QPointF &vel
             x = 0;
         }
     }
-    QRectF frame = m_root->view()->frame();
-    frame.moveLeft(x);
-    m_root->view()->setFrame(frame);
+    ViewKit::setFrameLeft(m_root->view(), x);
 }
 
 void RZMenuController::panEnded(const QPointF &velocity)
@@ -427,11 +426,8 @@ void RZMenuController::panEnded(const QPointF &velocity)
     };
     auto moveTo = [self](double x) {
         return [self, x]() {
-            if (!self || !self->m_root)
-                return;
-            QRectF frame = self->m_root->view()->frame();
-            frame.moveLeft(x);
-            self->m_root->view()->setFrame(frame);
+            if (self && self->m_root)
+                ViewKit::setFrameLeft(self->m_root->view(), x);
         };
     };
     if (bounce) {
