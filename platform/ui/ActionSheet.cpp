@@ -80,7 +80,7 @@ void ActionSheet::build()
     for (int i = 0; i < m_buttonTitles.size(); ++i) {
         auto *button = new Button(Button::Type::Custom);
         button->setTitle(m_buttonTitles.at(i));
-        const QColor color = i == m_destructiveIndex ? Color::rgb(255, 59, 48) : Color::rgb(0, 122, 255);
+        const QColor color = i == m_destructiveIndex ? Color::destructive() : Color::tint();
         button->setTitleColor(color);
         button->setTitleFont(i == m_cancelIndex ? Font::boldSystem(20) : Font::system(20));
         button->setObjectName(QStringLiteral("sheetButton%1").arg(i));

@@ -23,7 +23,6 @@ constexpr qreal kPadding = 16;
 constexpr qreal kButtonHeight = 44;
 constexpr double kFadeSeconds = 0.2;
 
-QColor tintColor() { return Color::rgb(0, 122, 255); }
 QColor separatorColor() { return Color::white(0.8); }
 
 } // namespace
@@ -100,8 +99,8 @@ void AlertView::build()
     for (int i = 0; i < m_buttonTitles.size(); ++i) {
         auto *button = new Button(Button::Type::Custom);
         button->setTitle(m_buttonTitles.at(i));
-        button->setTitleColor(tintColor());
-        button->setTitleColor(Color::rgb(0, 122, 255, 0.4), Control::Highlighted);
+        button->setTitleColor(Color::tint());
+        button->setTitleColor(Color::tint(0.4), Control::Highlighted);
         button->setTitleFont(i == m_cancelIndex ? Font::boldSystem(17) : Font::system(17));
         button->setObjectName(QStringLiteral("alertButton%1").arg(i));
         button->addTarget(Control::Event::TouchUpInside, [this, i](Control *) { clickButtonAtIndex(i); });

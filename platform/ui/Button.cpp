@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -13,7 +14,7 @@ Button::Button(Type type, QWidget *parent)
     , m_font(Font::system(15))
 {
     if (type == Type::System)
-        m_colors.insert(Normal, QColor(0, 122, 255));
+        m_colors.insert(Normal, Color::tint());
     else
         m_colors.insert(Normal, Qt::white);
 }

@@ -12,6 +12,12 @@ public:
     // "#RRGGBB" or "RRGGBB"; an unreadable text gives an invalid colour.
     static QColor hex(const QString &text, qreal alpha = 1.0);
     static QColor clear() { return QColor(0, 0, 0, 0); }
+
+    // The kit's own colours, named once: the tint of buttons, bar items and checkmarks,
+    // the red of delete buttons and badges, and the hairline between rows.
+    static QColor tint(qreal alpha = 1.0) { return rgb(0, 122, 255, alpha); }
+    static QColor destructive() { return rgb(255, 59, 48); }
+    static QColor separator() { return rgb(200, 199, 204); }
 };
 
 } // namespace platform

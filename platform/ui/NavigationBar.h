@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
@@ -62,7 +63,7 @@ private:
     QColor m_barTint = QColor(247, 247, 247);
     QFont m_titleFont;
     QColor m_titleColor = Qt::black;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = Color::tint();
     bool m_shadow = true;
     QPointer<NavigationItem> m_item;
     QString m_backTitle;

@@ -28,7 +28,7 @@ Image tickImage()
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Color::rgb(0, 122, 255), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(Color::tint(), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath tick;
     tick.moveTo(12, 23);
     tick.lineTo(19, 30);
@@ -72,7 +72,7 @@ QString PopoverList::title() const
 void PopoverList::setDoneButtonTitle(const QString &title)
 {
     m_done->setTitle(title);
-    m_done->setTitleColor(Color::rgb(0, 122, 255));
+    m_done->setTitleColor(Color::tint());
     m_done->setImage(title.isEmpty() ? tickImage() : Image());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/TabBar.h"
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TabBarItem.h"
 
@@ -99,7 +100,7 @@ void TabBar::drawContent(QPainter &painter)
             const qreal x = imageRect.isNull() ? cell.center().x() + 6 : imageRect.right() - 6;
             const QRectF badge(x, 1, bw, 18);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 59, 48));
+            painter.setBrush(Color::destructive());
             painter.setRenderHint(QPainter::Antialiasing);
             painter.drawRoundedRect(badge, 9, 9);
             painter.setPen(Qt::white);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
@@ -43,7 +44,7 @@ private:
     int m_selected = -1;
     int m_pressed = -1;
     QColor m_normalColor = QColor(146, 146, 146);
-    QColor m_selectedColor = QColor(0, 122, 255);
+    QColor m_selectedColor = Color::tint();
     Image m_background;
     std::function<void(int)> m_onTap;
 };

@@ -24,7 +24,7 @@ TableView::TableView(const QRectF &frame, Style style, QWidget *parent)
 {
     m_sectionHeaderHeight = kAutomatic;
     m_sectionFooterHeight = kAutomatic;
-    m_separatorColor = Color::rgb(200, 199, 204);
+    m_separatorColor = Color::separator();
     setBackgroundColor(style == Style::Grouped ? groupedBackground() : QColor(Qt::white));
 
     m_tap = new TapGestureRecognizer([this](GestureRecognizer *g) {

@@ -18,7 +18,6 @@ constexpr qreal kAccessoryWidth = 33;
 constexpr qreal kDeleteWidth = 82;
 
 QColor chevronColor() { return Color::rgb(199, 199, 204); }
-QColor tintColor() { return Color::rgb(0, 122, 255); }
 
 } // namespace
 
@@ -27,7 +26,7 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
 {
     setBackgroundColor(Qt::white);
     m_selectedColor = Color::white(0.85);
-    m_separatorColor = Color::rgb(200, 199, 204);
+    m_separatorColor = Color::separator();
     addSubview(m_content);
 }
 
@@ -130,7 +129,7 @@ void TableViewCell::showDeleteConfirmation(const QString &title, std::function<v
     button->setTitle(title);
     button->setTitleColor(Qt::white);
     button->setTitleFont(Font::system(17));
-    button->setBackgroundColor(Color::rgb(255, 59, 48));
+    button->setBackgroundColor(Color::destructive());
     button->setObjectName(QStringLiteral("deleteConfirmationButton"));
     button->addTarget(Control::Event::TouchUpInside, [onDelete = std::move(onDelete)](Control *) {
         if (onDelete)
@@ -232,7 +231,7 @@ void TableViewCell::drawContent(QPainter &painter)
         const qreal cx = b.width() - kMargin - 4;
         const qreal cy = b.height() / 2;
         if (m_accessory == Accessory::Checkmark) {
-            painter.setPen(QPen(tintColor(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(Color::tint(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath tick;
             tick.moveTo(cx - 10, cy);
             tick.lineTo(cx - 5, cy + 5);
@@ -243,7 +242,7 @@ void TableViewCell::drawContent(QPainter &painter)
             painter.drawLine(QPointF(cx - 4, cy - 6.5), QPointF(cx + 2, cy));
             painter.drawLine(QPointF(cx + 2, cy), QPointF(cx - 4, cy + 6.5));
             if (m_accessory == Accessory::DetailDisclosureButton) {
-                painter.setPen(QPen(tintColor(), 1));
+                painter.setPen(QPen(Color::tint(), 1));
                 const QPointF info(cx - 22, cy);
                 painter.drawEllipse(info, 10, 10);
                 painter.setFont(Font::boldSystem(13));
