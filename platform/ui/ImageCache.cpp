@@ -8,15 +8,6 @@
 
 namespace platform {
 
-namespace {
-
-QString keyOf(const QUrl &url)
-{
-    return url.toString(QUrl::FullyEncoded);
-}
-
-} // namespace
-
 ImageCache::ImageCache(const QString &directory, qint64 memoryLimitBytes)
     : m_directory(directory)
 {

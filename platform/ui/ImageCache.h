@@ -18,6 +18,8 @@ public:
     QString directory() const { return m_directory; }
     void setDirectory(const QString &directory) { m_directory = directory; }
     QString filePath(const QUrl &url) const;
+    // The text that names an address in both caches (and the loader's waiting list).
+    static QString keyOf(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
 
     QImage memoryImage(const QUrl &url) const;
     void storeInMemory(const QUrl &url, const QImage &image);

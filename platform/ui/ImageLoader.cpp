@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 
-QString keyOf(const QUrl &url)
-{
-    return url.toString(QUrl::FullyEncoded);
-}
-
 bool isFetchable(const QUrl &url)
 {
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
@@ -92,7 +87,7 @@ void ImageLoader::load(const QUrl &url, QObject *owner, Completion done)
             done(Image(hit), url);
         return;
     }
-    QList<Waiter> &waiting = m_waiting[keyOf(url)];
+    QList<Waiter> &waiting = m_waiting[ImageCache::keyOf(url)];
     waiting.append(Waiter{owner, ticket, std::move(done)});
     if (waiting.size() == 1)
         fetch(url);
@@ -183,7 +178,7 @@ void ImageLoader::fetch(const QUrl &url)
 
 void ImageLoader::deliver(const QUrl &url, const QImage &image)
 {
-    const QList<Waiter> waiting = m_waiting.take(keyOf(url));
+    const QList<Waiter> waiting = m_waiting.take(ImageCache::keyOf(url));
     const Image result = image.isNull() ? Image() : Image(image);
     for (const Waiter &waiter : waiting) {
         if (!waiter.owner || m_latest.value(waiter.owner) != waiter.ticket)
