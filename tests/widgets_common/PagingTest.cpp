@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
+
+#include <algorithm>
 #include <memory>
 
 using namespace platform;
@@ -142,11 +145,18 @@ protected:
             out << b->frame().x();
         return out;
     }
-    // Property animations and the scroll views' own offset animations (1 ms at speed 0).
-    static bool settled()
+    // Property animations and the scroll views' own offset animations have all ended: waited
+    // for, not timed, so a slow machine cannot catch an offset still on its way.
+    bool settled() const
     {
-        testsupport::spin(std::chrono::milliseconds(30));
-        return testsupport::waitFor([] { return Animation::runningCount() == 0; });
+        testsupport::spin();
+        return testsupport::waitFor([this] {
+            const QList<QAbstractAnimation *> offsets = window->findChildren<QAbstractAnimation *>();
+            return Animation::runningCount() == 0
+                   && std::none_of(offsets.begin(), offsets.end(), [](QAbstractAnimation *a) {
+                          return a->state() == QAbstractAnimation::Running;
+                      });
+        });
     }
 
     std::unique_ptr<Window> window;
