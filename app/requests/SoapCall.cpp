@@ -1,6 +1,7 @@
 #include "app/requests/SoapCall.h"
 
 #include "app/foundation/CommonKit.h"
+#include "app/foundation/HXJModel.h"
 #include "platform/foundation/Config.h"
 #include "platform/net/XmlDocument.h"
 
@@ -111,8 +112,5 @@ QVariant SoapCall::readReply(const platform::HttpRequest &request, const QString
 
 std::optional<QVariantMap> SoapCall::readReplyObject(const platform::HttpRequest &request, const QString &operation)
 {
-    const QVariant json = readReply(request, operation);
-    if (json.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return json.toMap();
+    return HXJModel::toDictionaryWithJsonValue(readReply(request, operation));
 }

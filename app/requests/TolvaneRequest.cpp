@@ -185,10 +185,7 @@ QVariant TolvaneRequest::jsonDict() const
 
 std::optional<QVariantMap> TolvaneRequest::jsonObject() const
 {
-    const QVariant json = jsonDict();
-    if (json.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return json.toMap();
+    return HXJModel::toDictionaryWithJsonValue(jsonDict());
 }
 
 std::optional<QVariantMap> TolvaneRequest::readEnvelope(const QString &codeKey, const QString &messageKey)
