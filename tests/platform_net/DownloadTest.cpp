@@ -21,12 +21,6 @@ QByteArray randomBytes(int size)
     return data;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);

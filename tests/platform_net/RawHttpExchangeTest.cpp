@@ -61,12 +61,6 @@ private:
     bool m_answering = false;
 };
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class RawHttpExchangeTest : public ::testing::Test {
