@@ -232,6 +232,15 @@ void AppDelegate::postPushEvent(const QString &event, const QVariantMap &payload
     ObjectKit::hxPostEventUserInfo(this, event, payload);
 }
 
+void AppDelegate::openPush(const PushArea &area, const QVariantMap &payload)
+{
+    vibrate();
+    if (area.event.isEmpty())
+        return;
+    postPushEvent(area.event, payload);
+    notificationGotoControllerViewWithJson(payload);
+}
+
 void AppDelegate::processNofiticationWithJson(const QVariantMap &payload, bool launching)
 {
     CommonKit::clearApplicationIconBadgeNumber();
@@ -253,22 +262,12 @@ void AppDelegate::processNofiticationWithJson(const QVariantMap &payload, bool l
 
     QPointer<AppDelegate> self(this);
     if (launching) {
-        platform::Dispatch::after(PushNavigation::kStepMs, this, [self, area, payload]() {
-            self->vibrate();
-            if (!area.event.isEmpty()) {
-                self->postPushEvent(area.event, payload);
-                self->notificationGotoControllerViewWithJson(payload);
-            }
-        });
+        platform::Dispatch::after(PushNavigation::kStepMs, this, [self, area, payload]() { self->openPush(area, payload); });
         return;
     }
     switch (platform::Application::shared().state()) {
     case platform::ApplicationState::Inactive:
-        vibrate();
-        if (!area.event.isEmpty()) {
-            postPushEvent(area.event, payload);
-            notificationGotoControllerViewWithJson(payload);
-        }
+        openPush(area, payload);
         break;
     case platform::ApplicationState::Active:
         vibrate();

@@ -79,6 +79,9 @@ private:
     void makeDeviceIdIfMissing();
     void vibrate();
     void postPushEvent(const QString &event, const QVariantMap &payload);
+    // A push the user opened (from the launch or the notification list): vibrate, announce
+    // it and lead to its area.
+    void openPush(const PushArea &area, const QVariantMap &payload);
 
     std::unique_ptr<platform::FileServer> m_httpServer;
     QPointer<platform::Window> m_window;

@@ -147,6 +147,17 @@ TEST_F(PushTest, AnInactivePushReactsAtOnceAndLocksTheWindowForAMoment)
     EXPECT_FALSE(UILockView::shared().isLocked());
 }
 
+TEST_F(PushTest, APushTheAppWasLaunchedWithReactsOneStepLaterInAnyState)
+{
+    setState(platform::ApplicationState::Background);
+    app->processNofiticationWithJson(payload(0, QVariant(), 2), true);
+    EXPECT_EQ(SettingData::sharedSettingData().getUnreadWithType(0), 2);
+    EXPECT_EQ(app->vibrationCount(), 0);
+    ASSERT_TRUE(testsupport::waitFor([this] { return app->vibrationCount() == 1; }, 2000ms));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("NotificationRecvAPNNoticeCentre"), AppDelegate::kNotificationTouchAPNStatusBar}));
+    EXPECT_TRUE(platform::BannerCenter::shared().presentations().isEmpty());
+}
+
 TEST_F(PushTest, TheLockEndsByItselfAfterTheReaction)
 {
     setState(platform::ApplicationState::Inactive);
