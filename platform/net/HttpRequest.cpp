@@ -173,7 +173,6 @@ void HttpRequest::addFile(const QByteArray &data, const QString &fileName, const
 void HttpRequest::setOwner(QObject *owner)
 {
     disconnect(m_ownerWatch);
-    m_owner = owner;
     m_ownerAddress = owner;
     if (owner) {
         // No callback at all: the owner is half destroyed, and callbacks reach for it.

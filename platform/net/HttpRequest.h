@@ -112,7 +112,6 @@ public:
     // cancels by it. When the owner is destroyed first, the request stops and no callback
     // of it runs any more (not even the cancelled one).
     void setOwner(QObject *owner);
-    QObject *owner() const { return m_owner.data(); }
     // Compares by address, so it still answers while the owner is being destroyed.
     bool isOwnedBy(const QObject *owner) const { return owner && owner == m_ownerAddress; }
 
@@ -213,7 +212,6 @@ private:
     int m_timeoutMs = kDefaultTimeoutMs;
     QString m_tag;
     QVariantMap m_userInfo;
-    QPointer<QObject> m_owner;
     const QObject *m_ownerAddress = nullptr;
     QMetaObject::Connection m_ownerWatch;
 
