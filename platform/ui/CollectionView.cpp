@@ -79,10 +79,7 @@ void CollectionView::reloadData()
     m_laidOutWidth = width();
     setContentSize(QSizeF(width(), m_layout.contentHeight()));
     m_inLayout = false;
-    const QPointF offset = contentOffset();
-    const qreal y = std::clamp(offset.y(), minimumOffset().y(), maximumOffset().y());
-    if (!isDragging() && y != offset.y())
-        setContentOffset(QPointF(offset.x(), y));
+    keepOffsetWithinContent();
     layoutVisible();
     notifyListeners(ScrollEvent::ContentSizeChanged);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/ListScrollView.h"
 
+#include <algorithm>
+
 namespace platform {
 
 ListScrollView::ListScrollView(const QRectF &frame, QWidget *parent)
@@ -38,6 +40,14 @@ void ListScrollView::notifyListeners(ScrollEvent event)
         if (entry.owner)
             entry.listener(event);
     }
+}
+
+void ListScrollView::keepOffsetWithinContent()
+{
+    const QPointF offset = contentOffset();
+    const qreal y = std::clamp(offset.y(), minimumOffset().y(), maximumOffset().y());
+    if (!isDragging() && y != offset.y())
+        setContentOffset(QPointF(offset.x(), y));
 }
 
 void ListScrollView::contentOffsetChanged()

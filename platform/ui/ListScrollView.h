@@ -40,6 +40,9 @@ protected:
     View *takeReusable(const QString &identifier);
     void putReusable(const QString &identifier, View *cell);
     void notifyListeners(ScrollEvent event);
+    // After a reload: an offset that shorter content leaves past its new end moves back
+    // inside, unless a finger holds the content.
+    void keepOffsetWithinContent();
     // Passes a scroll event on to a table's or grid's delegate.
     template <typename Delegate, typename Owner>
     void forwardToDelegate(ScrollEvent event, Delegate *delegate, Owner &owner)

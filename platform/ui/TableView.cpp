@@ -167,11 +167,7 @@ void TableView::rebuildLayout()
         m_tableHeader->setFrame(QRectF(0, 0, width(), headerHeight));
     if (m_tableFooter)
         m_tableFooter->setFrame(m_layout.tableFooterRect(width()));
-    // A shorter list may leave the offset past its new end.
-    const QPointF offset = contentOffset();
-    const QPointF bounded(offset.x(), std::clamp(offset.y(), minimumOffset().y(), maximumOffset().y()));
-    if (!isDragging() && bounded != offset)
-        setContentOffset(bounded);
+    keepOffsetWithinContent();
     layoutVisible();
     notifyListeners(ScrollEvent::ContentSizeChanged);
 }

@@ -95,6 +95,18 @@ TEST_F(CollectionViewTest, MakesCellsOnlyForTheItemsOnScreen)
         EXPECT_EQ(grid->cellForItem(path)->frame(), grid->rectForItem(path));
 }
 
+TEST_F(CollectionViewTest, ReloadWithFewerItemsPullsTheOffsetBack)
+{
+    tiles.counts = {300};
+    grid->reloadData();
+    grid->scrollToItem({0, 299}, false);
+    ASSERT_GT(grid->contentOffset().y(), 0);
+    tiles.counts = {4};
+    grid->reloadData();
+    EXPECT_DOUBLE_EQ(grid->contentOffset().y(), grid->minimumOffset().y());
+    EXPECT_EQ(grid->visibleCells().size(), 4);
+}
+
 TEST_F(CollectionViewTest, TapSelectsAnItemAndHeadersShowPerSection)
 {
     tiles.counts = {6, 9};
