@@ -26,7 +26,6 @@ quint64 NotificationCenter::addObserver(QObject *observer, const QString &name, 
     Observation o;
     o.observerKey = observer;
     o.observer = observer;
-    o.hasObserver = observer != nullptr;
     o.name = name;
     o.handler = std::make_shared<Handler>(std::move(handler));
     o.delivery = delivery;
@@ -96,7 +95,7 @@ bool NotificationCenter::matches(const Observation &o, const QString &name, cons
         if (o.sender.isNull() || o.senderKey != object)
             return false;
     }
-    return !o.hasObserver || !o.observer.isNull();
+    return o.observerAlive();
 }
 
 bool NotificationCenter::isLive(quint64 id) const
@@ -104,7 +103,7 @@ bool NotificationCenter::isLive(quint64 id) const
     QMutexLocker locker(&m_lock);
     for (const auto &o : m_observations) {
         if (o.id == id)
-            return !o.hasObserver || !o.observer.isNull();
+            return o.observerAlive();
     }
     return false;
 }

@@ -51,13 +51,15 @@ private:
         quint64 id = 0;
         QObject *observerKey = nullptr;
         QPointer<QObject> observer;
-        bool hasObserver = false;
         QString name;
         std::shared_ptr<Handler> handler;
         Delivery delivery = Delivery::MainThread;
         const QObject *senderKey = nullptr;
         QPointer<QObject> sender;
         QMetaObject::Connection lifetime;
+
+        // An observation without an observer lives until it is removed.
+        bool observerAlive() const { return !observerKey || !observer.isNull(); }
     };
 
     bool matches(const Observation &o, const QString &name, const QObject *object) const;
