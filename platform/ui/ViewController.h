@@ -113,7 +113,6 @@ private:
     QPointer<ViewController> m_presenting;
     QPointer<ViewController> m_covered; // what this presented controller hides
     Appearance m_appearance = Appearance::Disappeared;
-    bool m_transitionAppearing = false;
     bool m_transitionAnimated = false;
     bool m_hidesBottomBar = false;
 };
