@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTime>
 
+#include <algorithm>
+
 const QString QNCalendarLogic::UpdateTodayNotification = QStringLiteral("updateTodayNotification");
 const QString QNCalendarLogic::UpdateSelectedDateNotification = QStringLiteral("UpdateSelectedDateNotification");
 const QString QNCalendarLogic::CacheFolderName = QStringLiteral("QNCalendarData");
@@ -322,12 +324,14 @@ QNCalendarLogic::UnitDays QNCalendarLogic::weekPage(const QDate &dayInWeek)
     if (!dayInWeek.isValid())
         return {};
     const QDate first = firstInWeekRow(dayInWeek);
-    const int inMonth = NSDateCalendar::numberOfDaysInTheWeekInMonth(
-        NSDateCalendar::localDateTime(first, QTime(0, 0)));
+    const QDate sunday = NSDateCalendar::sundayOfWeek(first);
+    // The row runs to its Saturday or to the month's end, whichever comes first; counted on
+    // plain days, as local date-times cost several times the rest of the page.
+    const QDate last = std::min(sunday.addDays(6), lastOfMonth(first));
+    const int inMonth = int(first.daysTo(last)) + 1;
     UnitDays days;
     days.selected = daysOf(first, inMonth);
     if (inMonth < 7) {
-        const QDate sunday = NSDateCalendar::sundayOfWeek(first);
         if (sunday.month() != first.month())
             days.previous = daysOf(sunday, 7 - inMonth);
         else
