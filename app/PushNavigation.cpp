@@ -36,10 +36,16 @@ void popOne(platform::ViewController *root)
         navigation->popViewController(true);
 }
 
-// A screen built for the push and let go without being shown: a push reaction opens nothing.
-void buildAndRelease(qint64 type, const QVariantMap &payload)
+// One step later, back to the root; once there, the push's screen is built and let go
+// without being shown: a push reaction opens nothing (a type without a screen builds none).
+void gotoAreaOfPush(qint64 type, const QVariantMap &payload)
 {
-    delete PushNavigation::screenForPush(type, payload);
+    platform::Dispatch::after(PushNavigation::kStepMs, [type, payload]() {
+        PushNavigation::gotoRoot([type, payload](bool arrived) {
+            if (arrived)
+                delete PushNavigation::screenForPush(type, payload);
+        });
+    });
 }
 
 } // namespace
@@ -110,24 +116,12 @@ platform::ViewController *PushNavigation::screenForPush(qint64 type, const QVari
 
 void PushNavigation::gotoHomeCommunicateCenter(const QVariantMap &payload)
 {
-    const qint64 type = CommonKit::toIntegerWithJsonValue(payload.value(QStringLiteral("Type")));
-    platform::Dispatch::after(kStepMs, [type, payload]() {
-        gotoRoot([type, payload](bool arrived) {
-            if (arrived && type != 0)
-                buildAndRelease(type, payload);
-        });
-    });
+    gotoAreaOfPush(CommonKit::toIntegerWithJsonValue(payload.value(QStringLiteral("Type"))), payload);
 }
 
 void PushNavigation::gotoBabyGrowingHappily(const QVariantMap &payload)
 {
     const qint64 type = CommonKit::toIntegerWithJsonValue(payload.value(QStringLiteral("Type")));
-    if (type != 3 && type != 4)
-        return;
-    platform::Dispatch::after(kStepMs, [type, payload]() {
-        gotoRoot([type, payload](bool arrived) {
-            if (arrived)
-                buildAndRelease(type, payload);
-        });
-    });
+    if (type == 3 || type == 4)
+        gotoAreaOfPush(type, payload);
 }
