@@ -67,8 +67,15 @@ TEST_F(LaunchTest, GuestsFirstRequestIsTheActivityListWithExactlyTheAppsArgument
     launch();
     ASSERT_NE(launchScreen(), nullptr);
     shoot(QStringLiteral("road-launch-screen"));
+    // The pause ends with two requests at once, the activity list and the welcome picture
+    // beside it; the picture's may reach the server first.
     ASSERT_TRUE(server.waitForRequests(1, 6000ms));
-    const auto first = server.requests().first();
+    QList<testsupport::RecordedRequest> sent = server.requests();
+    if (sent.first().path == "/SettingInterface.asmx/getWelcomePagePic") {
+        ASSERT_TRUE(server.waitForRequests(2, 6000ms));
+        sent = server.requests().mid(1);
+    }
+    const auto first = sent.first();
     EXPECT_EQ(first.method, "GET");
     EXPECT_EQ(first.path, "/activity/getActivityInfoList");
     const QList<QPair<QString, QString>> expected = {
