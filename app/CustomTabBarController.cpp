@@ -93,13 +93,8 @@ void CustomTabBarController::viewDidLoad()
 
 void CustomTabBarController::makeTabRoots()
 {
-    // Parented to the shell: every tab set reuses the same screens, so each keeps its state.
-    delete m_classroom;
-    delete m_messages;
-    delete m_discovery;
-    delete m_me;
-    delete m_teacherPickUp;
-    delete m_parentPickUp;
+    // Made once, when the shell loads, and parented to it: every tab set reuses the same
+    // screens, so each keeps its state.
     m_classroom = new ClassroomViewController(this);
     m_messages = new MessageCentreViewController(this);
     m_discovery = new DiscoveryViewController(this);
@@ -120,11 +115,11 @@ void CustomTabBarController::changeViewControllers()
         return;
     const SettingData &data = SettingData::sharedSettingData();
     platform::ViewController *first = m_classroom;
-    if (data.isLogoIn)
+    if (data.isLogoIn) {
         first = data.userType == UserTypeTeacher ? static_cast<platform::ViewController *>(m_teacherPickUp)
                                                  : static_cast<platform::ViewController *>(m_parentPickUp);
-    if (data.isLogoIn)
         getApptActivityInfoList();
+    }
     setViewControllers({first, m_messages, m_discovery, m_me});
     setSelectedIndex(0);
     showSelectedTitle();
