@@ -219,7 +219,6 @@ void PersonalDataViewController::imagePickerDidFinishPicking(const Image &edited
     oldImage = headImage->image();
     headImage->setImage(editedImage);
     uploadImageIdString = kPicturePending;
-    m_picked = true;
 }
 
 void PersonalDataViewController::imagePickerDidCancel()
@@ -275,9 +274,9 @@ void PersonalDataViewController::updateUserInfoWithOperType(const QString &operT
         if (!screen)
             return;
         // A failed upload keeps the picked picture on show and waiting, so the next "保存"
-        // sends what the user sees; the old picture comes back only when nothing is waiting.
-        if (operType == kTextUpdate && screen->m_picked && screen->uploadImageIdString.isEmpty()
-            && !screen->oldImage.isNull()) {
+        // sends what the user sees; the old picture (kept once one was picked) comes back only
+        // when nothing is waiting.
+        if (operType == kTextUpdate && screen->uploadImageIdString.isEmpty() && !screen->oldImage.isNull()) {
             screen->headImage->setImage(screen->oldImage);
         }
         ProgressHUD::showError(StringKit::isEmpty(r.ResultMsg()) ? QStringLiteral("获取数据失败") : r.ResultMsg());

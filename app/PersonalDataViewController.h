@@ -83,5 +83,4 @@ private:
     int m_pendingUpdates = 0;
     platform::ImagePicker *m_picker = nullptr;
     bool m_saveFailed = false;
-    bool m_picked = false;
 };
