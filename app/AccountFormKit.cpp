@@ -1,5 +1,6 @@
 #include "app/AccountFormKit.h"
 
+#include "app/UniversalViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -40,12 +41,7 @@ BarButtonItem *AccountFormKit::saveItem(std::function<void()> action)
 
 Label *AccountFormKit::titleLabel(const QString &text, int pointSize)
 {
-    auto *label = new Label(QRectF(0, 0, 100, 49), text);
-    label->setBackgroundColor(Qt::transparent);
-    label->setTextColor(Qt::white);
-    label->setFont(Font::boldSystem(pointSize));
-    label->setTextAlignment(Qt::AlignHCenter);
-    return label;
+    return UniversalViewController::titleLabel(text, Font::boldSystem(pointSize));
 }
 
 void AccountFormKit::showInputError(const QString &message, TextField *field, QObject *context)

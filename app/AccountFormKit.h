@@ -30,7 +30,8 @@ public:
     static platform::BarButtonItem *backItem(std::function<void()> action);
     // The editors' "保存": 60 x 40, "publish_back.png" behind a white 15-pt title.
     static platform::BarButtonItem *saveItem(std::function<void()> action);
-    // A 100 x 49 clear title label, white bold system font of `pointSize`, centred.
+    // The navigation title label (see UniversalViewController::titleLabel) in a bold system
+    // font of `pointSize`.
     static platform::Label *titleLabel(const QString &text, int pointSize);
 
     // Shows `message` as the HUD error; `field` (when given) takes the keyboard 1.0 s later,

@@ -29,12 +29,17 @@ void UniversalViewController::viewDidLoad()
 
 void UniversalViewController::initNavigationItem(const QString &title)
 {
+    navigationItem()->setTitleView(titleLabel(title, Palette::titleFont()));
+}
+
+platform::Label *UniversalViewController::titleLabel(const QString &title, const QFont &font)
+{
     auto *label = new platform::Label(QRectF(QPointF(0, 0), Palette::titleLabelSize()), title);
     label->setBackgroundColor(Qt::transparent);
     label->setTextColor(Palette::titleText());
-    label->setFont(Palette::titleFont());
+    label->setFont(font);
     label->setTextAlignment(Qt::AlignHCenter);
-    navigationItem()->setTitleView(label);
+    return label;
 }
 
 void UniversalViewController::viewWillAppear(bool animated)

@@ -2,6 +2,12 @@
 
 #include "platform/ui/ViewController.h"
 
+#include <QFont>
+
+namespace platform {
+class Label;
+}
+
 // The base of most screens: the app's background colour, a visible status bar, a centred
 // white title in the navigation bar, and page begin and end reported to analytics.
 class UniversalViewController : public platform::ViewController {
@@ -15,6 +21,8 @@ public:
 
     // Makes the title label with `title` and puts it in the navigation bar.
     void initNavigationItem(const QString &title);
+    // The navigation bar's title label: clear, white, centred, of the palette's size, in `font`.
+    static platform::Label *titleLabel(const QString &title, const QFont &font);
 
 protected:
     void viewDidLoad() override;

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "app/AccountFormKit.h"
 #include "app/Palette.h"
 #include "app/UniversalViewController.h"
 #include "app/foundation/BwkUIKit.h"
@@ -64,22 +65,29 @@ TEST_F(BaseScreenTest, LoadingShowsTheStatusBarAndTheAppBackground)
 
 TEST_F(BaseScreenTest, TitleLabelIsACentredWhiteBoldLabelInTheBar)
 {
+    const auto expectTitle = [](Label *label, const QString &text, int pixelSize) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), text);
+        EXPECT_EQ(label->frame().size(), QSizeF(100, 49));
+        EXPECT_EQ(label->textColor(), QColor(Qt::white));
+        EXPECT_TRUE(label->font().bold());
+        EXPECT_EQ(label->font().pixelSize(), pixelSize);
+        EXPECT_EQ(label->textAlignment(), Qt::AlignHCenter);
+        EXPECT_EQ(label->backgroundColor().alpha(), 0);
+    };
     auto *screen = new UniversalViewController;
     auto *nav = new NavigationController(screen);
     window->setRootViewController(nav);
     nav->navigationBar()->setBackgroundImage(Image::named(Palette::navigationBarImage()));
     screen->initNavigationItem(QStringLiteral("班级通知"));
     auto *label = qobject_cast<Label *>(screen->navigationItem()->titleView());
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("班级通知"));
-    EXPECT_EQ(label->frame().size(), QSizeF(100, 49));
-    EXPECT_EQ(label->textColor(), QColor(Qt::white));
-    EXPECT_TRUE(label->font().bold());
-    EXPECT_EQ(label->font().pixelSize(), 18);
-    EXPECT_EQ(label->textAlignment(), Qt::AlignHCenter);
-    EXPECT_EQ(label->backgroundColor().alpha(), 0);
-    EXPECT_TRUE(label->isVisibleOnScreen());
+    expectTitle(label, QStringLiteral("班级通知"), 18);
+    EXPECT_TRUE(label && label->isVisibleOnScreen());
     Screenshot::saveIfRequested(Screenshot::grabScreen(), QStringLiteral("app_base_title"));
+
+    // The account screens' titles are the same label in a size of their own.
+    std::unique_ptr<Label> account(AccountFormKit::titleLabel(QStringLiteral("找回密码"), 20));
+    expectTitle(account.get(), QStringLiteral("找回密码"), 20);
 }
 
 TEST_F(BaseScreenTest, EachAppearanceBeginsAPageViewAndEachDisappearanceEndsIt)
