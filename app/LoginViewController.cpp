@@ -350,12 +350,17 @@ void LoginViewController::postDataToService()
     request->startRun();
 }
 
-void LoginViewController::storeCredentials()
+void LoginViewController::keepLogin(const QString &account, const QString &password)
 {
     KeychainItem item(kLoginKeychainItem);
-    item.setService(kLoginKeychainService);
-    item.setAccount(username->text());
-    item.setValueData(password->text().toUtf8());
+    item.setAccount(account);
+    item.setValueData(password.toUtf8());
+}
+
+void LoginViewController::storeCredentials()
+{
+    KeychainItem(kLoginKeychainItem).setService(kLoginKeychainService);
+    keepLogin(username->text(), password->text());
     BwkKit::saveUserPlatform(SettingData::sharedSettingData().provinceCode);
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setValue(kUsernameDefaultsKey, username->text());
@@ -381,9 +386,7 @@ void LoginViewController::completeLogin()
 
 void LoginViewController::clearStoredCredentials()
 {
-    KeychainItem item(kLoginKeychainItem);
-    item.setAccount(QString());
-    item.setValueData(QByteArray());
+    keepLogin(QString(), QString());
 }
 
 int LoginViewController::numberOfSections(TableView &table)

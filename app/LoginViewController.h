@@ -45,6 +45,9 @@ public:
     static const QString kUsernameDefaultsKey;
     static const QString kPasswordDefaultsKey;
 
+    // Writes the login the next start logs in with (kLoginKeychainItem); empty texts forget it.
+    static void keepLogin(const QString &account, const QString &password);
+
     // --- actions of the layout
     void buttonClicked(platform::Button *sender);
     void registerClick();

@@ -7,7 +7,6 @@
 #include "app/VerificationCountDown.h"
 #include "app/foundation/StringKit.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpQueue.h"
@@ -263,9 +262,7 @@ void ModifyPasswordViewController::registerRequstFinished(HttpRequest &request)
         return;
     // The saved login must follow the change, or the next automatic login fails with the
     // password that no longer exists.
-    KeychainItem login(LoginViewController::kLoginKeychainItem);
-    login.setAccount(userNameText->text());
-    login.setValueData(m_pendingPassword.toUtf8());
+    LoginViewController::keepLogin(userNameText->text(), m_pendingPassword);
     m_pendingPassword.clear();
     Dispatch::main(this, [this] { refreshInterface(); });
 }
