@@ -7,6 +7,7 @@
 #include "info/CooKBookViewController.h"
 #include "media/TabBarItem.h"
 #include "notices/NotificationsViewController.h"
+#include "platform/net/HttpQueue.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -234,6 +235,8 @@ TEST_F(ClassHubTest, AReplyAfterTheHubIsGoneOpensNothing)
     nav->popViewController(false);
     testsupport::spin();
     delete hub.data();
+    // The hub's request ends with the hub, before its reply could come.
+    EXPECT_EQ(platform::HttpQueue::shared().operationCount(), 0);
     testsupport::spin(500ms);
     EXPECT_EQ(nav->viewControllers().size(), 1);
     EXPECT_TRUE(pages.isEmpty());
