@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppNotifications.h"
 #include "app/CustomTabBarController.h"
 #include "app/MainNavigationController.h"
 #include "app/PushNavigation.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Sandbox.h"
@@ -64,6 +66,13 @@ AppDelegate::~AppDelegate()
 AppDelegate *AppDelegate::shared()
 {
     return dynamic_cast<AppDelegate *>(platform::Application::shared().delegate());
+}
+
+void AppDelegate::announceLogin()
+{
+    if (AppDelegate *app = shared(); app && app->tabBarViewController())
+        app->tabBarViewController()->changeViewControllers();
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::RegisterSuccess);
 }
 
 bool AppDelegate::didFinishLaunching(const QVariantMap &options)

@@ -36,6 +36,9 @@ public:
 
     // The application's delegate when it is an AppDelegate.
     static AppDelegate *shared();
+    // After a login, a re-login or a role switch: the tab shell rebuilds its tabs for the
+    // new role, then "Notification_For_Register_Success" goes out.
+    static void announceLogin();
 
     // --- lifecycle
     bool didFinishLaunching(const QVariantMap &options) override;

@@ -2,6 +2,7 @@
 
 #include "album/BabyPhotoViewController.h"
 #include "app/SettingData.h"
+#include "app/foundation/BwkUIKit.h"
 #include "app/foundation/StringKit.h"
 #include "app/requests/WeiMenHuRequest.h"
 #include "comments/TeacherCommentViewController.h"
@@ -143,10 +144,7 @@ void BrightwickClassRoomViewController::buttonAction(platform::Control *sender)
     default:
         return;
     }
-    if (platform::NavigationController *nav = navigationController())
-        nav->pushViewController(next, true);
-    else
-        delete next;
+    BwkUIKit::pushViewController(this, next);
 }
 
 void BrightwickClassRoomViewController::openPortal()
@@ -161,10 +159,7 @@ void BrightwickClassRoomViewController::openPortal()
         auto *page = new QXWebViewController;
         page->setPageTitle(portal.nameStr);
         page->setUrl(QUrl(portal.urlStr));
-        if (platform::NavigationController *nav = screen->navigationController())
-            nav->pushViewController(page, true);
-        else
-            delete page;
+        BwkUIKit::pushViewController(screen, page);
     });
     request->setFailedBlock([](TolvaneRequest &r) {
         platform::ProgressHUD::showError(StringKit::isEmpty(r.ResultMsg()) ? kPortalFailureText : r.ResultMsg());

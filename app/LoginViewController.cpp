@@ -3,7 +3,6 @@
 #include "app/AccountFormKit.h"
 #include "app/AppDelegate.h"
 #include "app/AppNotifications.h"
-#include "app/CustomTabBarController.h"
 #include "app/FindPasswordViewController.h"
 #include "app/Palette.h"
 #include "app/QXRegisterViewController.h"
@@ -15,7 +14,6 @@
 #include "app/requests/QMVLoginRequest.h"
 #include "app/requests/SoapCall.h"
 #include "app/requests/WQGetProvinceCodeRequest.h"
-#include "platform/foundation/Config.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -370,9 +368,7 @@ void LoginViewController::storeCredentials()
 
 void LoginViewController::announceLogin()
 {
-    if (AppDelegate *app = AppDelegate::shared(); app && app->tabBarViewController())
-        app->tabBarViewController()->changeViewControllers();
-    NotificationCenter::defaultCenter().post(AppNotifications::RegisterSuccess);
+    AppDelegate::announceLogin();
     dismissViewController(true);
 }
 
@@ -434,15 +430,8 @@ void LoginViewController::updateApp()
 void LoginViewController::postDataToServiceOld()
 {
     showNetworkActivity(true);
-    const QString province = SettingData::sharedSettingData().provinceCodeTwo;
-    const QString file = QStringLiteral("UserInterface.asmx");
-    const QString url = province == QMVLoginRequest::kSecondHostProvince ? Config::baseUrl(Server::Soap2) + QLatin1Char('/') + file
-                                                        : SoapCall::serviceUrl(file);
-    const SoapFields fields = {{QStringLiteral("mobilePhoneNumber"), username->text()},
-                               {QStringLiteral("userPwd"), password->text()},
-                               {QStringLiteral("provinceCode"), province},
-                               {QStringLiteral("loginIP"), QString()}};
-    HttpRequestPtr request = SoapCall::request(url, QStringLiteral("userLoginV1"), fields);
+    HttpRequestPtr request = SoapCall::userLogin(username->text(), password->text(),
+                                                 SettingData::sharedSettingData().provinceCodeTwo, QString());
     request->setUserInfo({{QStringLiteral("name"), kLoginTag}});
     sendSoap(request);
 }

@@ -2,12 +2,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppNotifications.h"
-#include "app/CustomTabBarController.h"
 #include "app/LoginViewController.h"
 #include "app/MineHeadCell.h"
 #include "app/ModifyPasswordViewController.h"
 #include "app/PersonalDataViewController.h"
 #include "app/foundation/BwkKit.h"
+#include "app/foundation/BwkUIKit.h"
 #include "app/foundation/HXJModel.h"
 #include "app/foundation/StringKit.h"
 #include "app/requests/QMVLoginRequest.h"
@@ -16,7 +16,6 @@
 #include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
 #include "pickup/GetLeavingNotsViewController.h"
-#include "platform/foundation/Config.h"
 #include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -246,16 +245,16 @@ void MainBWKViewController::openMenuRow(int index)
         return;
     switch (rows[size_t(index)].action) {
     case MenuAction::PersonalData:
-        return pushScreen(new PersonalDataViewController);
+        return BwkUIKit::pushViewController(this, new PersonalDataViewController);
     case MenuAction::Password:
-        return pushScreen(new ModifyPasswordViewController(
+        return BwkUIKit::pushViewController(this, new ModifyPasswordViewController(
             platform::LayoutRegistry::nameForScreen(ModifyPasswordViewController::kLayoutName)));
     case MenuAction::Settings:
-        return pushScreen(new SettingCentreViewController);
+        return BwkUIKit::pushViewController(this, new SettingCentreViewController);
     case MenuAction::AddressBook:
-        return pushScreen(new AddressBookViewController);
+        return BwkUIKit::pushViewController(this, new AddressBookViewController);
     case MenuAction::Leave:
-        return pushScreen(new GetLeavingNotsViewController);
+        return BwkUIKit::pushViewController(this, new GetLeavingNotsViewController);
     case MenuAction::ClassSwitch:
         return openEntryList(true);
     case MenuAction::ChildSwitch:
@@ -263,14 +262,6 @@ void MainBWKViewController::openMenuRow(int index)
     case MenuAction::RoleSwitch:
         return openRoleList();
     }
-}
-
-void MainBWKViewController::pushScreen(platform::ViewController *screen)
-{
-    if (platform::NavigationController *nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        delete screen;
 }
 
 // --- the class, child and role lists
@@ -448,9 +439,7 @@ void MainBWKViewController::roleSwitchSucceeded()
 {
     m_beforeRoleSwitch.reset();
     SettingData::sharedSettingData().upDateLoginStatus(true);
-    if (AppDelegate *app = AppDelegate::shared(); app && app->tabBarViewController())
-        app->tabBarViewController()->changeViewControllers();
-    platform::NotificationCenter::defaultCenter().post(AppNotifications::RegisterSuccess);
+    AppDelegate::announceLogin();
 }
 
 void MainBWKViewController::roleSwitchFailed(const QString &message, bool refusedByServer)
@@ -466,11 +455,8 @@ void MainBWKViewController::roleSwitchFailed(const QString &message, bool refuse
     }
     // The saved credentials go only when the server refused them; a lost connection says
     // nothing about them.
-    if (refusedByServer) {
-        platform::KeychainItem item(LoginViewController::kLoginKeychainItem);
-        item.setAccount(QString());
-        item.setValueData(QByteArray());
-    }
+    if (refusedByServer)
+        LoginViewController::keepLogin(QString(), QString());
     auto *alert = new platform::AlertView(kRoleSwitchFailedTitle, message, this, QString(), {QStringLiteral("重新登录")});
     alert->setTag(kRoleSwitchFailedAlertTag);
     alert->show();
@@ -482,15 +468,8 @@ void MainBWKViewController::reloginForRoleSwitchPostToServiceOld(const QString &
     const SettingData &data = SettingData::sharedSettingData();
     const platform::KeychainItem item(LoginViewController::kLoginKeychainItem);
     const QString province = data.provinceCodeTwo.isEmpty() ? data.provinceCode : data.provinceCodeTwo;
-    const QString file = QStringLiteral("UserInterface.asmx");
-    const QString url = province == QMVLoginRequest::kSecondHostProvince
-                            ? platform::Config::baseUrl(platform::Server::Soap2) + QLatin1Char('/') + file
-                            : SoapCall::serviceUrl(file);
-    const SoapFields fields = {{QStringLiteral("mobilePhoneNumber"), item.account()},
-                               {QStringLiteral("userPwd"), QString::fromUtf8(item.valueData())},
-                               {QStringLiteral("provinceCode"), province},
-                               {QStringLiteral("loginIP"), loginIp}};
-    platform::HttpRequestPtr request = SoapCall::request(url, QStringLiteral("userLoginV1"), fields);
+    platform::HttpRequestPtr request =
+        SoapCall::userLogin(item.account(), QString::fromUtf8(item.valueData()), province, loginIp);
     request->setTag(QStringLiteral("relogin"));
     request->setOwner(this);
     const QPointer<MainBWKViewController> screen(this);

@@ -106,7 +106,6 @@ private:
 
     void registerSuccess();
     void personalInformationUpdated();
-    void pushScreen(platform::ViewController *screen);
     platform::PopoverList *makeList(const QString &title);
     void openEntryList(bool classes);
     void openRoleList();

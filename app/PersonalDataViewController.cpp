@@ -4,6 +4,7 @@
 #include "app/SetGenderViewController.h"
 #include "app/SetUserNameViewController.h"
 #include "app/SettingData.h"
+#include "app/foundation/BwkUIKit.h"
 #include "app/foundation/StringKit.h"
 #include "app/requests/GetPersonInfoRequest.h"
 #include "app/requests/UpdatePersonInfoRequest.h"
@@ -310,10 +311,7 @@ void PersonalDataViewController::popController()
 void PersonalDataViewController::pushEditor(ViewController *editor)
 {
     // An editor comes back through the navigation stack; without one it is not shown.
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(editor, true);
-    else
-        delete editor;
+    BwkUIKit::pushViewController(this, editor);
 }
 
 void PersonalDataViewController::openNameEditor()

@@ -57,6 +57,14 @@ void BwkUIKit::dismissMe(ViewController *controller)
         dismissViewController(controller->presentingViewController());
 }
 
+void BwkUIKit::pushViewController(ViewController *from, ViewController *controller)
+{
+    if (platform::NavigationController *nav = from ? from->navigationController() : nullptr)
+        nav->pushViewController(controller, true);
+    else
+        delete controller;
+}
+
 QSet<ViewController *> BwkUIKit::subViewControllers(ViewController *controller)
 {
     QSet<ViewController *> result;

@@ -30,6 +30,9 @@ public:
     static void dismissViewController(platform::ViewController *presenter);
     // Asks the screen that presented `controller` to dismiss it, as dismissViewController.
     static void dismissMe(platform::ViewController *controller);
+    // Pushes `controller`, animated, on the navigation stack `from` stands in; without one
+    // it is not shown and is deleted.
+    static void pushViewController(platform::ViewController *from, platform::ViewController *controller);
 
     // The screens standing above `controller`: a navigation controller's children with
     // theirs; any other screen's presented screen with its own.

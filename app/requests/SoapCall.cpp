@@ -2,6 +2,7 @@
 
 #include "app/foundation/CommonKit.h"
 #include "app/foundation/HXJModel.h"
+#include "app/requests/QMVLoginRequest.h"
 #include "platform/foundation/Config.h"
 #include "platform/net/XmlDocument.h"
 
@@ -75,6 +76,20 @@ platform::HttpRequestPtr SoapCall::request(const QString &url, const QString &op
     request->setTag(operation);
     request->setUserInfo({{QStringLiteral("name"), operation}});
     return request;
+}
+
+platform::HttpRequestPtr SoapCall::userLogin(const QString &account, const QString &password, const QString &province,
+                                             const QString &loginIp)
+{
+    const QString file = QStringLiteral("UserInterface.asmx");
+    const QString url = province == QMVLoginRequest::kSecondHostProvince
+                            ? platform::Config::baseUrl(platform::Server::Soap2) + QLatin1Char('/') + file
+                            : serviceUrl(file);
+    return request(url, QStringLiteral("userLoginV1"),
+                   {{QStringLiteral("mobilePhoneNumber"), account},
+                    {QStringLiteral("userPwd"), password},
+                    {QStringLiteral("provinceCode"), province},
+                    {QStringLiteral("loginIP"), loginIp}});
 }
 
 QString SoapCall::cleanControlCharacters(const QString &text)

@@ -47,6 +47,10 @@ public:
     // default time-out, tagged with the operation's name (tag and userInfo "name").
     static platform::HttpRequestPtr request(const QString &url, const QString &operation,
                                             const SoapFields &fields);
+    // The user service's older login "userLoginV1": on the second SOAP host for the second
+    // server pair's province, else on the first host switched by province.
+    static platform::HttpRequestPtr userLogin(const QString &account, const QString &password,
+                                              const QString &province, const QString &loginIp);
 
     // The JSON of a SOAP reply: the reply is parsed as XML (no network, no entities), the
     // first element named `resultElement` is found whatever its namespace, its text has
