@@ -81,11 +81,7 @@ protected:
     {
         QByteArray text = json;
         text.replace('&', "&amp;").replace('<', "&lt;");
-        return testsupport::FakeReply::xml(
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><"
-            + operation + "Response xmlns=\"http://tempuri.org/\"><" + operation + "Result>" + text + "</"
-            + operation + "Result></" + operation + "Response></soap:Body></soap:Envelope>");
+        return testsupport::FakeReply::xml(testsupport::soapReplyBody(operation, text));
     }
 
     // The operation element's children of a SOAP request body, in order, as name and the

@@ -13,16 +13,6 @@ using testsupport::RecordedRequest;
 
 namespace {
 
-// A reply as the web services write it.
-QByteArray soapReply(const QByteArray &operation, const QByteArray &resultText)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
-           "<soap:Body><" + operation + "Response xmlns=\"http://tempuri.org/\"><" + operation + "Result>"
-        + resultText + "</" + operation + "Result></" + operation + "Response></soap:Body></soap:Envelope>";
-}
-
 // Field names and values of the operation element of a sent envelope, in order.
 SoapFields sentFields(const QByteArray &body)
 {
@@ -94,26 +84,26 @@ TEST(SoapReply, ReadsTheResultElementBeforeItsJson)
     };
     const QVariantMap province{{QStringLiteral("ResultCode"), 0}, {QStringLiteral("ProvinceCode"), QStringLiteral("62000000")}};
     const Case cases[] = {
-        {"plain", soapReply("getProvinceCode", R"({"ResultCode":0,"ProvinceCode":"62000000"})"),
+        {"plain", testsupport::soapReplyBody("getProvinceCode", R"({"ResultCode":0,"ProvinceCode":"62000000"})"),
          QStringLiteral("getProvinceCodeResult"), province},
         {"markup and Chinese in the data",
-         soapReply("op", R"({"result":"success","msg":"a &lt; b &amp; c 中文 &lt;/opResult&gt;"})"),
+         testsupport::soapReplyBody("op", R"({"result":"success","msg":"a &lt; b &amp; c 中文 &lt;/opResult&gt;"})"),
          QStringLiteral("opResult"),
          QVariantMap{{QStringLiteral("result"), QStringLiteral("success")},
                      {QStringLiteral("msg"), QStringLiteral("a < b & c 中文 </opResult>")}}},
         {"prefixed result element",
          R"(<e:Envelope xmlns:e="http://schemas.xmlsoap.org/soap/envelope/"><e:Body><t:opResponse xmlns:t="http://tempuri.org/"><t:opResult>{"ResultCode":3}</t:opResult></t:opResponse></e:Body></e:Envelope>)",
          QStringLiteral("opResult"), QVariantMap{{QStringLiteral("ResultCode"), 3}}},
-        {"line breaks and tabs in the json", soapReply("op", "{\r\n\"msg\":\"a\tb\",\n\"n\":[1,\n2]}"),
+        {"line breaks and tabs in the json", testsupport::soapReplyBody("op", "{\r\n\"msg\":\"a\tb\",\n\"n\":[1,\n2]}"),
          QStringLiteral("opResult"),
          QVariantMap{{QStringLiteral("msg"), QStringLiteral("a\tb")}, {QStringLiteral("n"), QVariantList{1, 2}}}},
         {"welcome picture string",
          R"(<?xml version="1.0"?><string xmlns="http://tempuri.org/">{"url":"http://x/p.png?a=1&amp;b=2"}</string>)",
          QStringLiteral("string"), QVariantMap{{QStringLiteral("url"), QStringLiteral("http://x/p.png?a=1&b=2")}}},
-        {"no result node", soapReply("other", R"({"ResultCode":0})"), QStringLiteral("opResult"), QVariant()},
+        {"no result node", testsupport::soapReplyBody("other", R"({"ResultCode":0})"), QStringLiteral("opResult"), QVariant()},
         {"html error page", "<html><body><h1>Server Error</h1><br></body></html>", QStringLiteral("opResult"), QVariant()},
-        {"result is not json", soapReply("op", "ok"), QStringLiteral("opResult"), QVariant()},
-        {"truncated reply", soapReply("op", R"({"ResultCode":0})").left(120), QStringLiteral("opResult"), QVariant()},
+        {"result is not json", testsupport::soapReplyBody("op", "ok"), QStringLiteral("opResult"), QVariant()},
+        {"truncated reply", testsupport::soapReplyBody("op", R"({"ResultCode":0})").left(120), QStringLiteral("opResult"), QVariant()},
         {"empty", "", QStringLiteral("opResult"), QVariant()},
     };
     for (const Case &c : cases) {
@@ -144,7 +134,7 @@ class SoapRequestTest : public RequestFixture {};
 TEST_F(SoapRequestTest, ProvinceQueryIsSynchronousOnTheFirstSoapHost)
 {
     first.on("POST", "/UserInterface.asmx",
-             FakeReply::xml(soapReply("getProvinceCode", R"({"ResultCode":0,"ProvinceCode":"62000000"})")));
+             FakeReply::xml(testsupport::soapReplyBody("getProvinceCode", R"({"ResultCode":0,"ProvinceCode":"62000000"})")));
     logIn(QStringLiteral("1"), QStringLiteral("62000000"));  // never switches this call
 
     auto request = WQGetProvinceCodeRequest::initRequest();
@@ -170,7 +160,7 @@ TEST_F(SoapRequestTest, ProvinceQueryIsSynchronousOnTheFirstSoapHost)
 
     // Markup and Chinese inside the result's text survive to the request's result.
     first.on("POST", "/UserInterface.asmx",
-             FakeReply::xml(soapReply("getProvinceCode",
+             FakeReply::xml(testsupport::soapReplyBody("getProvinceCode",
                                       R"({"ResultCode":0,"ProvinceCode":"&lt;请选择省份&gt; &amp; &lt;/getProvinceCodeResult&gt;"})")));
     auto unknown = WQGetProvinceCodeRequest::initRequest();
     unknown->startRun();
@@ -184,11 +174,11 @@ TEST_F(SoapRequestTest, ProvinceQueryFailsOnEveryUnusableReply)
         FakeReply reply;
     };
     const Case cases[] = {
-        {"refused", FakeReply::xml(soapReply("getProvinceCode", R"({"ResultCode":1,"ResultMsg":"no"})"))},
-        {"no ResultCode", FakeReply::xml(soapReply("getProvinceCode", R"({"ProvinceCode":"11000000"})"))},
+        {"refused", FakeReply::xml(testsupport::soapReplyBody("getProvinceCode", R"({"ResultCode":1,"ResultMsg":"no"})"))},
+        {"no ResultCode", FakeReply::xml(testsupport::soapReplyBody("getProvinceCode", R"({"ProvinceCode":"11000000"})"))},
         {"html 500", FakeReply::html("<html><body>error</body></html>", 500)},
-        {"no result node", FakeReply::xml(soapReply("login", R"({"ResultCode":0})"))},
-        {"time-out", FakeReply::xml(soapReply("getProvinceCode", R"({"ResultCode":0})")).withDelay(3000ms)},
+        {"no result node", FakeReply::xml(testsupport::soapReplyBody("login", R"({"ResultCode":0})"))},
+        {"time-out", FakeReply::xml(testsupport::soapReplyBody("getProvinceCode", R"({"ResultCode":0})")).withDelay(3000ms)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +195,7 @@ TEST_F(SoapRequestTest, ProvinceQueryFailsOnEveryUnusableReply)
 
 TEST_F(SoapRequestTest, PraiseSendsTheRoleFieldsInOrder)
 {
-    first.on("POST", "/PersonCenterService.asmx", FakeReply::xml(soapReply("ClickUpOperate", R"({"ResultCode":0})")));
+    first.on("POST", "/PersonCenterService.asmx", FakeReply::xml(testsupport::soapReplyBody("ClickUpOperate", R"({"ResultCode":0})")));
     SettingData &data = SettingData::sharedSettingData();
     logIn(QStringLiteral("900"), QStringLiteral("11000000"));
     data.currentClassDict = {{QStringLiteral("classId"), QStringLiteral("C7")}, {QStringLiteral("classRoleId"), QStringLiteral("S3")}};
@@ -249,8 +239,8 @@ TEST_F(SoapRequestTest, PraiseSendsTheRoleFieldsInOrder)
 TEST_F(SoapRequestTest, PraiseGoesToTheSecondHostForTheSecondProvinceAndReadsItsResult)
 {
     const QByteArray path = "/PersonCenterService.asmx";
-    first.on("POST", path, FakeReply::xml(soapReply("ClickUpOperate", R"({"ResultCode":0})")));
-    second.on("POST", path, FakeReply::xml(soapReply("ClickUpOperate", R"({"ResultCode":2,"ResultMsg":"重复"})")));
+    first.on("POST", path, FakeReply::xml(testsupport::soapReplyBody("ClickUpOperate", R"({"ResultCode":0})")));
+    second.on("POST", path, FakeReply::xml(testsupport::soapReplyBody("ClickUpOperate", R"({"ResultCode":2,"ResultMsg":"重复"})")));
     logIn(QStringLiteral("900"), QStringLiteral("62000000"));
 
     auto request = WQPraiseRequest::initRequest();

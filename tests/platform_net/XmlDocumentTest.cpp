@@ -6,24 +6,13 @@
 
 using platform::XmlDocument;
 
-namespace {
-
-QByteArray soapReply(const QByteArray &operation, const QByteArray &result)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
-           "<soap:Body><" + operation + "Response xmlns=\"http://tempuri.org/\"><" + operation + "Result>"
-        + result + "</" + operation + "Result></" + operation + "Response></soap:Body></soap:Envelope>";
-}
-
-} // namespace
+using testsupport::soapReplyBody;
 
 TEST(XmlDocumentTest, FindsTheResultWhateverItsNamespace)
 {
     const QByteArray escaped = QStringLiteral(
         R"({"ResultCode":0,"ResultMsg":"a &lt; b &amp;&amp; c &gt; d","ProvinceCode":"62000000","name":"张三"})").toUtf8();
-    const XmlDocument doc(soapReply("getProvinceCode", escaped));
+    const XmlDocument doc(soapReplyBody("getProvinceCode", escaped));
     ASSERT_TRUE(doc.isValid());
     EXPECT_EQ(doc.firstElementNamed(QStringLiteral("getProvinceCodeResult")),
               QStringLiteral(R"({"ResultCode":0,"ResultMsg":"a < b && c > d","ProvinceCode":"62000000","name":"张三"})"));

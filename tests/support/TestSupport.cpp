@@ -80,6 +80,15 @@ QByteArray imageBytes(const QColor &colour, const QSize &size, const char *forma
     return bytes;
 }
 
+QByteArray soapReplyBody(const QByteArray &operation, const QByteArray &resultText)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+           "<soap:Body><" + operation + "Response xmlns=\"http://tempuri.org/\"><" + operation + "Result>"
+        + resultText + "</" + operation + "Result></" + operation + "Response></soap:Body></soap:Envelope>";
+}
+
 void SandboxTest::SetUp()
 {
     m_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/bw-test-home-XXXXXX"));

@@ -38,6 +38,10 @@ QString fixturePath(const QString &relative);
 // QImage::save takes it).
 QByteArray imageBytes(const QColor &colour, const QSize &size, const char *format = "PNG", int quality = -1);
 
+// A SOAP reply as the web services write it: `resultText` (already escaped XML text) as
+// the text of <operation>Result.
+QByteArray soapReplyBody(const QByteArray &operation, const QByteArray &resultText);
+
 // A fresh sandbox home for each test: Documents, Library/Caches, ... all empty.
 class SandboxTest : public ::testing::Test {
 protected:
