@@ -71,6 +71,8 @@ public:
     // Replaces the clock (tests) and watches the time with it from now on; `checkMs` is the
     // period of the check for clock and zone changes.
     void setClock(Clock clock, int checkMs = DefaultTimeCheckMs);
+    // The time as the app's screens read it ("today", time stamps): the clock set above.
+    QDateTime now() const { return m_clock.now(); }
     static constexpr int DefaultTimeCheckMs = 10000;
 
     void setDelegate(ApplicationDelegate *delegate) { m_delegate = delegate; }

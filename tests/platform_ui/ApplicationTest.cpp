@@ -240,3 +240,13 @@ TEST_F(SignificantTimeChange, MidnightAClockSetOrAZoneChangeIsPostedOnceAndNothi
         Application::shared().setClock(Application::Clock::system());
     }
 }
+
+TEST_F(SignificantTimeChange, NowReadsTheClockThatWasSet)
+{
+    const QDateTime pinned(QDate(2026, 3, 14), QTime(8, 30));
+    Application::shared().setClock({[pinned] { return pinned; }, [] { return qint64(0); },
+                                    [] { return QByteArray("Asia/Shanghai"); }});
+    EXPECT_EQ(Application::shared().now(), pinned);
+    Application::shared().setClock(Application::Clock::system());
+    EXPECT_LE(qAbs(Application::shared().now().secsTo(QDateTime::currentDateTime())), 2);
+}
