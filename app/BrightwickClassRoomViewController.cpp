@@ -29,7 +29,7 @@
 namespace {
 
 constexpr qreal kBannerHeight = 130;
-constexpr qreal kButtonHeight = 100;
+constexpr qreal kHubButtonHeight = 100;
 constexpr qreal kButtonGap = 5;
 constexpr int kButtonsPerRow = 3;
 
@@ -103,9 +103,9 @@ void BrightwickClassRoomViewController::buildConfig()
     const QPointer<BrightwickClassRoomViewController> screen(this);
     for (int i = 0; i < int(std::size(kEntries)); ++i) {
         const QRectF frame((width + kButtonGap) * (i % kButtonsPerRow) + kButtonGap,
-                           kBannerHeight + (kButtonHeight + kButtonGap) * (i / kButtonsPerRow) + kButtonGap,
-                           width, kButtonHeight);
-        auto *button = new TabBarItem(frame);
+                           kBannerHeight + (kHubButtonHeight + kButtonGap) * (i / kButtonsPerRow) + kButtonGap,
+                           width, kHubButtonHeight);
+        auto *button = new ::TabBarItem(frame);
         button->setImage(platform::Image::named(QString::fromUtf8(kEntries[i].image)));
         button->setTitle(QString::fromUtf8(kEntries[i].title));
         button->setBorderWidth(1);

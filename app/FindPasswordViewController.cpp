@@ -28,20 +28,20 @@ using namespace platform;
 
 namespace {
 
-const QString kLayout = QStringLiteral("FindPasswordViewController");
-const QString kCodeTag = QStringLiteral("code");
+const QString kFindPasswordLayout = QStringLiteral("FindPasswordViewController");
+const QString kFindCodeTag = QStringLiteral("code");
 const QString kResetTag = QStringLiteral("userSendInitPwd");
 
 bool registerLayout()
 {
-    LayoutRegistry::shared().add(kLayout, &FindPasswordViewController::buildLayout);
+    LayoutRegistry::shared().add(kFindPasswordLayout, &FindPasswordViewController::buildLayout);
     return true;
 }
 
 } // namespace
 
 FindPasswordViewController::FindPasswordViewController(QObject *parent)
-    : ViewController(kLayout, parent)
+    : ViewController(kFindPasswordLayout, parent)
 {
     static const bool registered = registerLayout();
     Q_UNUSED(registered);
@@ -161,7 +161,7 @@ void FindPasswordViewController::postCodeDataToService()
     const Server host = proCodeStr == QMVLoginRequest::kSecondHostProvince ? Server::Soap2 : Server::Soap;
     const QString url = Config::baseUrl(host) + QLatin1Char('/') + PasswordServiceCall::kServiceFile;
     send(PasswordServiceCall::make(url, QStringLiteral("getVerification"),
-                                   {{QStringLiteral("mobilePhone"), usernameText->text()}}, kCodeTag, this),
+                                   {{QStringLiteral("mobilePhone"), usernameText->text()}}, kFindCodeTag, this),
          false);
 }
 
@@ -210,7 +210,7 @@ void FindPasswordViewController::send(const HttpRequestPtr &request, bool synchr
 void FindPasswordViewController::requestFinished(HttpRequest &request)
 {
     const QString tag = request.userInfo().value(QStringLiteral("name")).toString();
-    if (tag == kCodeTag)
+    if (tag == kFindCodeTag)
         codeRequstFinished(request);
     else if (tag == kResetTag)
         userSendInitPwdRequstFinished(request);

@@ -50,7 +50,7 @@ const QString LoginViewController::kPasswordDefaultsKey = QStringLiteral("kPassw
 
 namespace {
 
-const QString kLayout = QStringLiteral("LoginViewController");
+const QString kLoginLayout = QStringLiteral("LoginViewController");
 const QString kLayoutTall = QStringLiteral("LoginViewController-ip5");
 const QString kUpdateTag = QStringLiteral("update");
 const QString kLoginTag = QStringLiteral("login");
@@ -58,10 +58,10 @@ const QString kUnplacedProvince = QStringLiteral("请选择省份");
 constexpr int kStepDelayMs = 1000;
 constexpr qreal kPanelMargin = 40;
 
-bool registerLayouts()
+bool registerLoginLayouts()
 {
     // The same form on both screen heights; the taller screen gives the header more room.
-    LayoutRegistry::shared().add(kLayout, [](QObject *owner) { return LoginViewController::buildLayout(owner, 480); });
+    LayoutRegistry::shared().add(kLoginLayout, [](QObject *owner) { return LoginViewController::buildLayout(owner, 480); });
     LayoutRegistry::shared().add(kLayoutTall, [](QObject *owner) { return LoginViewController::buildLayout(owner, 568); });
     return true;
 }
@@ -84,13 +84,13 @@ void showNetworkActivity(bool visible)
 
 QString LoginViewController::layoutNameForScreen()
 {
-    return LayoutRegistry::nameForScreen(kLayout);
+    return LayoutRegistry::nameForScreen(kLoginLayout);
 }
 
 LoginViewController::LoginViewController(const QString &nibName, QObject *parent)
     : ViewController(nibName, parent)
 {
-    static const bool registered = registerLayouts();
+    static const bool registered = registerLoginLayouts();
     Q_UNUSED(registered);
 }
 

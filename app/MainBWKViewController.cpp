@@ -46,8 +46,8 @@
 namespace {
 
 const QString kChangeTypeKey = QStringLiteral("changeType");
-const QString kTeacherRoleId = QStringLiteral("3");
-const QString kParentRoleId = QStringLiteral("4");
+const QString kMeTeacherRoleId = QStringLiteral("3");
+const QString kMeParentRoleId = QStringLiteral("4");
 const QString kListCellIdentifier = QStringLiteral("identifier");
 const QString kRoleSwitchFailedTitle = QStringLiteral("切换用户失败");
 constexpr qint64 kSelfRegisteredRole = 2;
@@ -398,7 +398,7 @@ void MainBWKViewController::confirmRoleList()
     platform::UserDefaults &defaults = platform::UserDefaults::standard();
     m_beforeRoleSwitch = RoleState{data.userType, data.loginip, defaults.value(kChangeTypeKey)};
 
-    const QString roleId = m_pickedTeacher ? kTeacherRoleId : kParentRoleId;
+    const QString roleId = m_pickedTeacher ? kMeTeacherRoleId : kMeParentRoleId;
     data.userType = m_pickedTeacher ? UserTypeTeacher : UserTypeParent;
     data.upDateLoginIp(roleId);
     // Written before the login starts: the login reads the wanted role from it, and its

@@ -29,10 +29,10 @@ const QString ModifyPasswordViewController::kLayoutName = QStringLiteral("Modify
 
 namespace {
 
-const QString kCodeTag = QStringLiteral("code");
+const QString kModifyCodeTag = QStringLiteral("code");
 const QString kRegisterTag = QStringLiteral("register");
 
-bool registerLayouts()
+bool registerModifyPasswordLayouts()
 {
     LayoutRegistry &registry = LayoutRegistry::shared();
     registry.add(ModifyPasswordViewController::kLayoutName,
@@ -55,7 +55,7 @@ Label *rowTitle(const QRectF &frame, const QString &text)
 ModifyPasswordViewController::ModifyPasswordViewController(const QString &nibName, QObject *parent)
     : UniversalViewController(nibName, parent)
 {
-    static const bool registered = registerLayouts();
+    static const bool registered = registerModifyPasswordLayouts();
     Q_UNUSED(registered);
 }
 
@@ -206,7 +206,7 @@ void ModifyPasswordViewController::postCodeDataToService()
 {
     const HttpRequestPtr request = PasswordServiceCall::make(
         SoapCall::serviceUrl(PasswordServiceCall::kServiceFile), QStringLiteral("getVerification"),
-        {{QStringLiteral("mobilePhone"), userNameText->text()}}, kCodeTag, this);
+        {{QStringLiteral("mobilePhone"), userNameText->text()}}, kModifyCodeTag, this);
     PasswordServiceCall::send(request, this, [this](HttpRequest &r) { requestFinished(r); });
 }
 
@@ -250,7 +250,7 @@ void ModifyPasswordViewController::postRegisterDataToService()
 void ModifyPasswordViewController::requestFinished(HttpRequest &request)
 {
     const QString tag = request.userInfo().value(QStringLiteral("name")).toString();
-    if (tag == kCodeTag)
+    if (tag == kModifyCodeTag)
         PasswordServiceCall::showCodeReply(PasswordServiceCall::replyDictionary(request, QStringLiteral("getVerification")));
     else if (tag == kRegisterTag)
         registerRequstFinished(request);

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr double kButtonWidth = 80;
-constexpr double kButtonHeight = 40;
+constexpr double kPopButtonWidth = 80;
+constexpr double kPopButtonHeight = 40;
 
 // "Params" and "BtnPicUrl" may come as numbers; anything that is no text counts as empty.
 QString textValue(const QVariant &value)
@@ -57,12 +57,12 @@ void QMVWinterActivityPopView::initPopImageV(const QVariantList &activities)
         const QString buttonPicture = textValue(activity.value(QStringLiteral("BtnPicUrl")));
         if (!buttonPicture.isEmpty()) {
             auto *buttonImage = new platform::ImageView(
-                QRectF((width - kButtonWidth) / 2, height - 110, kButtonWidth, kButtonHeight));
+                QRectF((width - kPopButtonWidth) / 2, height - 110, kPopButtonWidth, kPopButtonHeight));
             buttonImage->setBackgroundColor(Qt::transparent);
             buttonImage->setUserInteractionEnabled(true);
             platform::ImageLoader::shared().setImage(buttonImage, QUrl(buttonPicture));
             page->addSubview(buttonImage);
-            entry = new platform::Button(QRectF(0, 0, kButtonWidth, kButtonHeight));
+            entry = new platform::Button(QRectF(0, 0, kPopButtonWidth, kPopButtonHeight));
             entry->setTag(i);
             entry->addTarget(platform::Control::Event::TouchUpInside, [this, i](platform::Control *) { enterApp(i); });
             buttonImage->addSubview(entry);

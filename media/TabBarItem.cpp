@@ -8,7 +8,7 @@ namespace {
 constexpr qreal kImageSide = 45;
 constexpr qreal kImageTop = 15;
 constexpr qreal kTitleFromBottom = 30;
-constexpr qreal kTitleHeight = 12;
+constexpr qreal kTabItemTitleHeight = 12;
 }
 
 TabBarItem::TabBarItem(const QRectF &frame, QWidget *parent)
@@ -20,7 +20,7 @@ TabBarItem::TabBarItem(const QRectF &frame, QWidget *parent)
 
 QRectF TabBarItem::titleRectForContentRect(const QRectF &contentRect)
 {
-    return QRectF(0, contentRect.height() - kTitleFromBottom, contentRect.width(), kTitleHeight);
+    return QRectF(0, contentRect.height() - kTitleFromBottom, contentRect.width(), kTabItemTitleHeight);
 }
 
 QRectF TabBarItem::imageRectForContentRect(const QRectF &contentRect)

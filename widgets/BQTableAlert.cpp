@@ -25,9 +25,9 @@ namespace {
 // The look of the box, in one place.
 QColor accent() { return platform::Color::rgb(24, 169, 234); }
 constexpr double kBoxWidth = 270;
-constexpr double kButtonWidth = 70;
-constexpr double kButtonHeight = 34;
-constexpr double kTitleHeight = 34;
+constexpr double kAlertButtonWidth = 70;
+constexpr double kAlertButtonHeight = 34;
+constexpr double kAlertTitleHeight = 34;
 
 } // namespace
 
@@ -79,13 +79,13 @@ void BQTableAlert::show()
     m_alertBg->setCornerRadius(4);
     addSubview(m_alertBg);
 
-    m_titleLabel = new platform::Label(QRectF(5, 5, 120, kTitleHeight), m_title);
+    m_titleLabel = new platform::Label(QRectF(5, 5, 120, kAlertTitleHeight), m_title);
     m_titleLabel->setBackgroundColor(Qt::transparent);
     m_titleLabel->setFont(platform::Font::boldSystem(16));
     m_titleLabel->setTextColor(accent());
     m_alertBg->addSubview(m_titleLabel);
 
-    m_table = new platform::TableView(QRectF(15, 50, 240, m_height - 16 - 5 - kTitleHeight - 12));
+    m_table = new platform::TableView(QRectF(15, 50, 240, m_height - 16 - 5 - kAlertTitleHeight - 12));
     m_table->setCornerRadius(6);
     m_table->setClipsToBounds(true);
     m_table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
@@ -132,7 +132,7 @@ void BQTableAlert::createBackgroundView()
 
 platform::Button *BQTableAlert::makeButton(const QString &title, double x)
 {
-    auto *button = new platform::Button(QRectF(x, 5, kButtonWidth, kButtonHeight));
+    auto *button = new platform::Button(QRectF(x, 5, kAlertButtonWidth, kAlertButtonHeight));
     button->setBackgroundColor(Qt::transparent);
     button->setTitle(title);
     button->setTitleFont(platform::Font::boldSystem(16));
@@ -144,14 +144,14 @@ platform::Button *BQTableAlert::makeButton(const QString &title, double x)
 
 void BQTableAlert::creatBtn()
 {
-    const double right = m_alertBg->bounds().width() - kButtonWidth;
+    const double right = m_alertBg->bounds().width() - kAlertButtonWidth;
     if (!m_cancelTitle.isEmpty()) {
         m_cancelButton = makeButton(m_cancelTitle, right);
         m_cancelButton->addTarget(platform::Control::Event::TouchUpInside,
                                   [this](platform::Control *) { dismissTableAlert(); });
     }
     if (!m_sureTitle.isEmpty()) {
-        m_sureButton = makeButton(m_sureTitle, m_cancelButton ? right - kButtonWidth : right);
+        m_sureButton = makeButton(m_sureTitle, m_cancelButton ? right - kAlertButtonWidth : right);
         m_sureButton->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { sureBtnClick(); });
     }
 }

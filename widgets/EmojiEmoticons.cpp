@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<EmojiBlockFilter::Range, 2> kRanges{{
+constexpr std::array<EmojiBlockFilter::Range, 2> kEmoticonsRanges{{
     {0x1F600, 0x1F640},
     {0x1F645, 0x1F64F},
 }};
@@ -18,7 +18,7 @@ constexpr std::array<EmojiBlockFilter::Range, 2> kRanges{{
 
 QStringList EmojiEmoticons::allEmoticonsInDict(const EmojiDictionary &dict)
 {
-    return EmojiBlockFilter::emojiInDict(kRanges, dict);
+    return EmojiBlockFilter::emojiInDict(kEmoticonsRanges, dict);
 }
 
 QString EmojiEmoticons::grinningFace() { return QStringLiteral("\U0001F600"); }

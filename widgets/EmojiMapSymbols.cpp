@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<EmojiBlockFilter::Range, 1> kRanges{{
+constexpr std::array<EmojiBlockFilter::Range, 1> kMapSymbolsRanges{{
     {0x1F6A5, 0x1F6C5},
 }};
 
@@ -17,7 +17,7 @@ constexpr std::array<EmojiBlockFilter::Range, 1> kRanges{{
 
 QStringList EmojiMapSymbols::allMapSymbolsInDict(const EmojiDictionary &dict)
 {
-    return EmojiBlockFilter::emojiInDict(kRanges, dict);
+    return EmojiBlockFilter::emojiInDict(kMapSymbolsRanges, dict);
 }
 
 QString EmojiMapSymbols::horizontalTrafficLight() { return QStringLiteral("\U0001F6A5"); }

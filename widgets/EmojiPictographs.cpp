@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<EmojiBlockFilter::Range, 15> kRanges{{
+constexpr std::array<EmojiBlockFilter::Range, 15> kPictographsRanges{{
     {0x1F300, 0x1F320},
     {0x1F330, 0x1F335},
     {0x1F337, 0x1F37C},
@@ -31,7 +31,7 @@ constexpr std::array<EmojiBlockFilter::Range, 15> kRanges{{
 
 QStringList EmojiPictographs::allPictographsInDict(const EmojiDictionary &dict)
 {
-    return EmojiBlockFilter::emojiInDict(kRanges, dict);
+    return EmojiBlockFilter::emojiInDict(kPictographsRanges, dict);
 }
 
 QString EmojiPictographs::cyclone() { return QStringLiteral("\U0001F300"); }

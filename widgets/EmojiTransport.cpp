@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<EmojiBlockFilter::Range, 1> kRanges{{
+constexpr std::array<EmojiBlockFilter::Range, 1> kTransportRanges{{
     {0x1F680, 0x1F6A4},
 }};
 
@@ -17,7 +17,7 @@ constexpr std::array<EmojiBlockFilter::Range, 1> kRanges{{
 
 QStringList EmojiTransport::allTransportInDict(const EmojiDictionary &dict)
 {
-    return EmojiBlockFilter::emojiInDict(kRanges, dict);
+    return EmojiBlockFilter::emojiInDict(kTransportRanges, dict);
 }
 
 QString EmojiTransport::rocket() { return QStringLiteral("\U0001F680"); }

@@ -10,7 +10,7 @@ QDateTime withDay(const QDateTime &date, const QDate &day)
     return NSDateCalendar::localDateTime(day, date.time());
 }
 
-QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
+QDate nsFirstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
 
 int ceilDiv7(int value) { return (value + 6) / 7; }
 
@@ -111,7 +111,7 @@ int NSDateCalendar::numberOfDaysInMonth(const QDateTime &date) { return date.dat
 
 QDateTime NSDateCalendar::firstDayOfTheMonth(const QDateTime &date)
 {
-    return withDay(date, firstOfMonth(date.date()));
+    return withDay(date, nsFirstOfMonth(date.date()));
 }
 
 QDateTime NSDateCalendar::lastDayOfTheMonth(const QDateTime &date)
@@ -122,12 +122,12 @@ QDateTime NSDateCalendar::lastDayOfTheMonth(const QDateTime &date)
 
 QDateTime NSDateCalendar::firstDayOfThePreviousMonth(const QDateTime &date)
 {
-    return withDay(date, firstOfMonth(date.date()).addMonths(-1));
+    return withDay(date, nsFirstOfMonth(date.date()).addMonths(-1));
 }
 
 QDateTime NSDateCalendar::firstDayOfTheFollowingMonth(const QDateTime &date)
 {
-    return withDay(date, firstOfMonth(date.date()).addMonths(1));
+    return withDay(date, nsFirstOfMonth(date.date()).addMonths(1));
 }
 
 QDateTime NSDateCalendar::associateDayOfThePreviousMonth(const QDateTime &date)
@@ -148,7 +148,7 @@ int NSDateCalendar::numberOfWeeksInMonth(const QDateTime &date)
 int NSDateCalendar::weekOfDayInMonth(const QDateTime &date)
 {
     const QDate d = date.date();
-    return ceilDiv7(weekdayOf(firstOfMonth(d)) + d.day() - 1);
+    return ceilDiv7(weekdayOf(nsFirstOfMonth(d)) + d.day() - 1);
 }
 
 QDateTime NSDateCalendar::firstDayOfTheWeek(const QDateTime &date)
@@ -223,7 +223,7 @@ QDateTime NSDateCalendar::firstDayOfTheFollowingWeekInTheMonth(const QDateTime &
 
 QDateTime NSDateCalendar::firstDayOfTheLastWeekInPreviousMonth(const QDateTime &date)
 {
-    const QDate lastOfPrevious = firstOfMonth(date.date()).addDays(-1);
+    const QDate lastOfPrevious = nsFirstOfMonth(date.date()).addDays(-1);
     return firstDayOfTheWeekInTheMonth(localDateTime(lastOfPrevious, QTime(0, 0, 0)));
 }
 

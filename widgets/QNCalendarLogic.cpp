@@ -30,7 +30,7 @@ Days daysOf(const QDate &first, int count)
     return days;
 }
 
-QDate firstOfMonth(const QDate &date) { return QDate(date.year(), date.month(), 1); }
+QDate logicFirstOfMonth(const QDate &date) { return QDate(date.year(), date.month(), 1); }
 
 QDate lastOfMonth(const QDate &date) { return QDate(date.year(), date.month(), date.daysInMonth()); }
 
@@ -38,7 +38,7 @@ QDate lastOfMonth(const QDate &date) { return QDate(date.year(), date.month(), d
 QDate firstInWeekRow(const QDate &date)
 {
     const QDate sunday = NSDateCalendar::sundayOfWeek(date);
-    return sunday.month() == date.month() ? sunday : firstOfMonth(date);
+    return sunday.month() == date.month() ? sunday : logicFirstOfMonth(date);
 }
 
 bool inMonthOf(const QNCalendarDate &day, const QDate &month)
@@ -66,8 +66,8 @@ bool isSoundPage(const QNCalendarLogic::UnitDays &days, const QDate &month)
     }
     if (NSDateCalendar::weekdayOf(all.first().toQDate()) != 1 || NSDateCalendar::weekdayOf(all.last().toQDate()) != 7)
         return false;
-    const QDate before = firstOfMonth(month).addMonths(-1);
-    const QDate after = firstOfMonth(month).addMonths(1);
+    const QDate before = logicFirstOfMonth(month).addMonths(-1);
+    const QDate after = logicFirstOfMonth(month).addMonths(1);
     return std::all_of(days.previous.begin(), days.previous.end(), [&](const auto &d) { return inMonthOf(d, before); })
            && std::all_of(days.selected.begin(), days.selected.end(), [&](const auto &d) { return inMonthOf(d, month); })
            && std::all_of(days.following.begin(), days.following.end(), [&](const auto &d) { return inMonthOf(d, after); });
@@ -311,7 +311,7 @@ QNCalendarLogic::UnitDays QNCalendarLogic::monthPage(const QDate &dayInMonth)
 {
     if (!dayInMonth.isValid())
         return {};
-    const QDate first = firstOfMonth(dayInMonth);
+    const QDate first = logicFirstOfMonth(dayInMonth);
     const QDate last = lastOfMonth(dayInMonth);
     const int leading = NSDateCalendar::weekdayOf(first) - 1;
     const int trailing = 7 - NSDateCalendar::weekdayOf(last);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double kWeekTileHeight = 60;
-constexpr double kDefaultBarHeight = 20;
+constexpr double kUnitGridBarHeight = 20;
 
 } // namespace
 
@@ -91,7 +91,7 @@ void QNUnitGridView::buildTiles()
         return;
     m_tilesBuilt = true;
     if (!m_weekdaysBarView)
-        m_weekdaysBarView = new QNWeekdaysBarView(QRectF(0, 0, bounds().width(), kDefaultBarHeight));
+        m_weekdaysBarView = new QNWeekdaysBarView(QRectF(0, 0, bounds().width(), kUnitGridBarHeight));
     m_weekdaysBarView->setFrame(QRectF(QPointF(0, 0), m_weekdaysBarView->size()));
     addSubview(m_weekdaysBarView);
 

@@ -17,7 +17,7 @@ namespace {
 constexpr double kDefaultTileWidth = 46;
 constexpr double kDefaultMonthTileHeight = 46;
 constexpr double kDefaultWeekTileHeight = 60;
-constexpr double kDefaultBarHeight = 20;
+constexpr double kUnitViewBarHeight = 20;
 
 } // namespace
 
@@ -283,7 +283,7 @@ QNUnitTileView *QNUnitView::unitTileViewInUnitGridView(QNUnitGridView *)
 platform::View *QNUnitView::weekdaysBarViewInUnitGridView(QNUnitGridView *)
 {
     platform::View *bar = m_dataSource ? m_dataSource->weekdaysBarViewInUnitView(this) : nullptr;
-    return bar ? bar : new QNWeekdaysBarView(QRectF(0, 0, bounds().width(), kDefaultBarHeight));
+    return bar ? bar : new QNWeekdaysBarView(QRectF(0, 0, bounds().width(), kUnitViewBarHeight));
 }
 
 bool QNUnitView::unitGridViewNumberOfEventsInCalendarDate(QNUnitGridView *, const QNCalendarDate &date,

@@ -17,8 +17,8 @@ const QString QMVLoginRequest::kSecondHostProvince = QStringLiteral("62000000");
 namespace {
 
 const QString kSelfRegisteredProvince = QStringLiteral("99000000");
-constexpr qint64 kTeacherRoleId = 3;
-constexpr qint64 kParentRoleId = 4;
+constexpr qint64 kLoginTeacherRoleId = 3;
+constexpr qint64 kLoginParentRoleId = 4;
 constexpr qint64 kSelfRegistered = 2;
 constexpr qint64 kCodeSuccess = 200;
 constexpr qint64 kCodeAcceptedElsewhere = 215;
@@ -147,7 +147,7 @@ void QMVLoginRequest::showAlertChgRole()
     auto *self = this;
     showChgRoleDialogWithRoles(
         {kTeacherRole, kParentRole},
-        [keep, self](const QString &chosen) { self->finishWithRoleId(chosen == kTeacherRole ? kTeacherRoleId : kParentRoleId); },
+        [keep, self](const QString &chosen) { self->finishWithRoleId(chosen == kTeacherRole ? kLoginTeacherRoleId : kLoginParentRoleId); },
         [keep, self] {
             // The user chose to stop; the reply's success text would be no error to show.
             self->setResultMsg(QString());
@@ -228,10 +228,10 @@ bool QMVLoginRequest::parseData(const QVariantMap &role)
         data.userType = UserTypeTeacher;
     } else {
         data.provinceCode = province;
-        if (roleId == kParentRoleId) {
+        if (roleId == kLoginParentRoleId) {
             data.userType = UserTypeParent;
             data.oldType = QStringLiteral("20");
-        } else if (roleId == kTeacherRoleId) {
+        } else if (roleId == kLoginTeacherRoleId) {
             data.userType = UserTypeTeacher;
             data.oldType = QStringLiteral("10");
         }

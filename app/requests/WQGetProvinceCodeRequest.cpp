@@ -5,7 +5,7 @@
 #include "app/requests/SoapCall.h"
 
 namespace {
-const QString kOperation = QStringLiteral("getProvinceCode");
+const QString kProvinceCodeOperation = QStringLiteral("getProvinceCode");
 }
 
 WQGetProvinceCodeRequest::WQGetProvinceCodeRequest()
@@ -22,12 +22,12 @@ void WQGetProvinceCodeRequest::startRun()
     };
     // The province is what decides the host, so this call always goes to the first one.
     setUrlString(SoapCall::serviceUrl(QStringLiteral("UserInterface.asmx"), false));
-    startHttpRequest(SoapCall::request(urlString(), kOperation, fields), true);
+    startHttpRequest(SoapCall::request(urlString(), kProvinceCodeOperation, fields), true);
 }
 
 void WQGetProvinceCodeRequest::requestFinished()
 {
-    const auto reply = SoapCall::readReplyObject(*httpRequest(), kOperation);
+    const auto reply = SoapCall::readReplyObject(*httpRequest(), kProvinceCodeOperation);
     const bool accepted = reply && HXJModel::toIntegerWithJsonValue(reply->value(QStringLiteral("ResultCode"))) == 0
         && reply->contains(QStringLiteral("ResultCode"));
     if (accepted)

@@ -6,7 +6,7 @@
 #include "app/requests/SoapCall.h"
 
 namespace {
-const QString kOperation = QStringLiteral("ClickUpOperate");
+const QString kPraiseOperation = QStringLiteral("ClickUpOperate");
 }
 
 WQPraiseRequest::WQPraiseRequest()
@@ -42,12 +42,12 @@ void WQPraiseRequest::startRun()
         {QStringLiteral("UserType"), userType},
     };
     setUrlString(SoapCall::serviceUrl(QStringLiteral("PersonCenterService.asmx")));
-    startHttpRequest(SoapCall::request(urlString(), kOperation, fields));
+    startHttpRequest(SoapCall::request(urlString(), kPraiseOperation, fields));
 }
 
 void WQPraiseRequest::requestFinished()
 {
-    const auto reply = SoapCall::readReplyObject(*httpRequest(), kOperation);
+    const auto reply = SoapCall::readReplyObject(*httpRequest(), kPraiseOperation);
     finishOrFail(reply && reply->contains(QStringLiteral("ResultCode"))
                  && HXJModel::toIntegerWithJsonValue(reply->value(QStringLiteral("ResultCode"))) == 0);
 }

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-QMutex lock;
+QMutex reachabilityLock;
 std::optional<Reachability::Status> forced;
 std::function<Reachability::Status()> probe;
 
@@ -29,7 +29,7 @@ Reachability::Status Reachability::status()
 {
     std::function<Status()> currentProbe;
     {
-        QMutexLocker locker(&lock);
+        QMutexLocker locker(&reachabilityLock);
         if (forced)
             return *forced;
         currentProbe = probe;
@@ -41,13 +41,13 @@ Reachability::Status Reachability::status()
 
 void Reachability::setOverride(std::optional<Status> status)
 {
-    QMutexLocker locker(&lock);
+    QMutexLocker locker(&reachabilityLock);
     forced = status;
 }
 
 void Reachability::setProbe(std::function<Status()> newProbe)
 {
-    QMutexLocker locker(&lock);
+    QMutexLocker locker(&reachabilityLock);
     probe = std::move(newProbe);
 }
 

@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-QMutex lock;
+QMutex urlOpenerLock;
 std::optional<bool> recordingChoice;
 QList<QUrl> recordedUrls;
 
@@ -56,7 +56,7 @@ bool UrlOpener::openURL(const QUrl &url)
     if (target.isEmpty())
         return false;
     if (isRecording()) {
-        QMutexLocker locker(&lock);
+        QMutexLocker locker(&urlOpenerLock);
         recordedUrls.append(target);
         return true;
     }
@@ -65,25 +65,25 @@ bool UrlOpener::openURL(const QUrl &url)
 
 void UrlOpener::setRecording(bool recording)
 {
-    QMutexLocker locker(&lock);
+    QMutexLocker locker(&urlOpenerLock);
     recordingChoice = recording;
 }
 
 bool UrlOpener::isRecording()
 {
-    QMutexLocker locker(&lock);
+    QMutexLocker locker(&urlOpenerLock);
     return recordingChoice.value_or(headless());
 }
 
 QList<QUrl> UrlOpener::recorded()
 {
-    QMutexLocker locker(&lock);
+    QMutexLocker locker(&urlOpenerLock);
     return recordedUrls;
 }
 
 void UrlOpener::clearRecorded()
 {
-    QMutexLocker locker(&lock);
+    QMutexLocker locker(&urlOpenerLock);
     recordedUrls.clear();
 }
 

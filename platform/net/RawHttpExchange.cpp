@@ -52,7 +52,7 @@ bool isWritable(const QByteArray &method, const HttpHeaders &headers)
     return true;
 }
 
-HttpError errorKind(QAbstractSocket::SocketError error)
+HttpError rawErrorKind(QAbstractSocket::SocketError error)
 {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError: return HttpError::ConnectionRefused;
@@ -135,7 +135,7 @@ void RawHttpExchange::connectTo(const QUrl &url)
         if (error == QAbstractSocket::RemoteHostClosedError)
             onClosed();
         else
-            fail(errorKind(error), m_socket ? m_socket->errorString() : QString());
+            fail(rawErrorKind(error), m_socket ? m_socket->errorString() : QString());
     });
     const QString host = url.host(QUrl::FullyEncoded);
     const quint16 port = quint16(url.port(secure ? 443 : 80));

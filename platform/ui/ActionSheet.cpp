@@ -14,10 +14,10 @@ namespace platform {
 
 namespace {
 
-constexpr qreal kMargin = 8;
+constexpr qreal kSheetMargin = 8;
 constexpr qreal kRowHeight = 44;
 constexpr qreal kGap = 8;
-constexpr double kSlideSeconds = 0.25;
+constexpr double kSheetSlideSeconds = 0.25;
 
 } // namespace
 
@@ -104,14 +104,14 @@ void ActionSheet::build()
 
 QRectF ActionSheet::panelRect() const
 {
-    return QRectF(kMargin, bounds().height() - m_panelHeight, bounds().width() - 2 * kMargin, m_panelHeight);
+    return QRectF(kSheetMargin, bounds().height() - m_panelHeight, bounds().width() - 2 * kSheetMargin, m_panelHeight);
 }
 
 void ActionSheet::layoutSubviews()
 {
     if (!m_panel)
         return;
-    const qreal width = bounds().width() - 2 * kMargin;
+    const qreal width = bounds().width() - 2 * kSheetMargin;
     qreal y = 0;
     if (!m_title.isEmpty()) {
         const qreal h = m_titleLabel->sizeThatFits(QSizeF(width - 32, 1000)).height();
@@ -137,7 +137,7 @@ void ActionSheet::layoutSubviews()
         m_buttons[m_cancelIndex]->setFrame(QRectF(0, top, width, kRowHeight));
         y = top + kRowHeight;
     }
-    m_panelHeight = y + kMargin;
+    m_panelHeight = y + kSheetMargin;
     m_panel->setFrame(panelRect());
 }
 
@@ -152,7 +152,7 @@ void ActionSheet::showInView(View *)
     const QRectF shown = panelRect();
     m_panel->setFrame(shown.translated(0, shown.height()));
     setAlpha(0);
-    Animation::animate(kSlideSeconds, [this, shown] {
+    Animation::animate(kSheetSlideSeconds, [this, shown] {
         setAlpha(1);
         m_panel->setFrame(shown);
     });
@@ -176,7 +176,7 @@ void ActionSheet::reportDismissal(int buttonIndex)
 void ActionSheet::animateOut(const std::function<void()> &done)
 {
     const QRectF hidden = panelRect().translated(0, m_panelHeight);
-    Animation::animate(kSlideSeconds, [this, hidden] {
+    Animation::animate(kSheetSlideSeconds, [this, hidden] {
         setAlpha(0);
         m_panel->setFrame(hidden);
     }, [done](bool) { done(); });

@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
+constexpr int kImageTimeoutMs = 30000;
 
 bool isFetchable(const QUrl &url)
 {
@@ -146,7 +146,7 @@ void ImageLoader::fetch(const QUrl &url)
                 return;
             }
             QNetworkRequest request(url);
-            request.setTransferTimeout(kTimeoutMs);
+            request.setTransferTimeout(kImageTimeoutMs);
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                  QNetworkRequest::NoLessSafeRedirectPolicy);
             QNetworkReply *reply = self->m_network->get(request);

@@ -21,7 +21,7 @@ const QString Keyboard::AnimationDurationKey = QStringLiteral("KeyboardAnimation
 const QString Keyboard::AnimationCurveKey = QStringLiteral("KeyboardAnimationCurveUserInfoKey");
 
 namespace {
-constexpr double kSlideSeconds = 0.25;
+constexpr double kKeyboardSlideSeconds = 0.25;
 // The curve number a phone reports for its keyboard slide.
 constexpr int kCurve = 7;
 
@@ -59,7 +59,7 @@ void Keyboard::post(const QString &name, const QRectF &from, const QRectF &to)
     NotificationCenter::defaultCenter().post(name, nullptr,
                                              {{FrameBeginKey, from},
                                               {FrameEndKey, to},
-                                              {AnimationDurationKey, kSlideSeconds},
+                                              {AnimationDurationKey, kKeyboardSlideSeconds},
                                               {AnimationCurveKey, kCurve}});
 }
 
@@ -120,7 +120,7 @@ void Keyboard::show()
     m_window->setHidden(false);
     QPointer<Window> window = m_window;
     const QRectF target = shownFrame();
-    Animation::animate(kSlideSeconds, [window, target] { window->setFrame(target); }, [this, generation](bool) {
+    Animation::animate(kKeyboardSlideSeconds, [window, target] { window->setFrame(target); }, [this, generation](bool) {
         // A later show or hide owns the notifications now.
         if (generation == m_generation)
             post(DidShowNotification, hiddenFrame(), shownFrame());
@@ -136,7 +136,7 @@ void Keyboard::hide()
     post(WillHideNotification, shownFrame(), hiddenFrame());
     QPointer<Window> window = m_window;
     const QRectF target = hiddenFrame();
-    Animation::animate(kSlideSeconds, [window, target] {
+    Animation::animate(kKeyboardSlideSeconds, [window, target] {
         if (window)
             window->setFrame(target);
     }, [this, window, generation](bool) {

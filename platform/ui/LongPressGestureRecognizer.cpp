@@ -6,7 +6,7 @@
 namespace platform {
 
 namespace {
-constexpr qreal kSlop = 10;
+constexpr qreal kLongPressSlop = 10;
 }
 
 LongPressGestureRecognizer::LongPressGestureRecognizer(Action action)
@@ -36,7 +36,7 @@ void LongPressGestureRecognizer::moved(const QPointF &global, quint64 time)
     GestureRecognizer::moved(global, time);
     if (state() == State::Began || state() == State::Changed) {
         setState(State::Changed);
-    } else if (state() == State::Possible && QLineF(m_start, global).length() > kSlop) {
+    } else if (state() == State::Possible && QLineF(m_start, global).length() > kLongPressSlop) {
         m_timer->stop();
         setState(State::Failed);
     }

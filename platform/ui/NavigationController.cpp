@@ -13,7 +13,7 @@
 namespace platform {
 
 namespace {
-constexpr double kSlideSeconds = 0.3;
+constexpr double kNavSlideSeconds = 0.3;
 } // namespace
 
 NavigationController::NavigationController(ViewController *root, QObject *parent)
@@ -171,7 +171,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     }
     View *outgoing = from ? from->view() : nullptr;
     View *incoming = to ? to->view() : nullptr;
-    Animation::animate(kSlideSeconds, [=] {
+    Animation::animate(kNavSlideSeconds, [=] {
         if (incoming)
             incoming->setFrame(QRectF(0, 0, w, incoming->height()));
         if (outgoing)

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-constexpr qreal kSlop = 10;
+constexpr qreal kPanSlop = 10;
 }
 
 PanGestureRecognizer::PanGestureRecognizer(Action action)
@@ -35,7 +35,7 @@ void PanGestureRecognizer::moved(const QPointF &global, quint64 time)
         m_prevTime = time;
     }
     if (state() == State::Possible) {
-        if (QLineF(m_start, global).length() <= kSlop)
+        if (QLineF(m_start, global).length() <= kPanSlop)
             return;
         if (!askShouldBegin())
             return;

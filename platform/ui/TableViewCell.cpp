@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-constexpr qreal kMargin = 15;
+constexpr qreal kCellMargin = 15;
 constexpr qreal kAccessoryWidth = 33;
 constexpr qreal kDeleteWidth = 82;
 
@@ -118,7 +118,7 @@ void TableViewCell::setSeparator(bool shown, const QColor &color)
 qreal TableViewCell::accessoryWidth() const
 {
     if (m_accessoryView)
-        return m_accessoryView->frame().width() + kMargin;
+        return m_accessoryView->frame().width() + kCellMargin;
     return m_accessory == Accessory::None ? 0 : kAccessoryWidth;
 }
 
@@ -179,18 +179,18 @@ void TableViewCell::layoutSubviews()
     m_content->setFrame(QRectF(-shift, 0, b.width() - accessory, b.height()));
     if (m_accessoryView) {
         const QSizeF s = m_accessoryView->frame().size();
-        m_accessoryView->setFrame(QRectF(b.width() - kMargin - s.width(), (b.height() - s.height()) / 2, s.width(), s.height()));
+        m_accessoryView->setFrame(QRectF(b.width() - kCellMargin - s.width(), (b.height() - s.height()) / 2, s.width(), s.height()));
         m_accessoryView->setHidden(shift > 0);
     }
 
     const QRectF c = m_content->bounds();
-    qreal left = kMargin;
+    qreal left = kCellMargin;
     if (m_imageView && !m_imageView->image().isNull()) {
         const QSizeF s = m_imageView->image().size().boundedTo(QSizeF(c.height() - 8, c.height() - 8));
-        m_imageView->setFrame(QRectF(kMargin, (c.height() - s.height()) / 2, s.width(), s.height()));
-        left = kMargin + s.width() + kMargin;
+        m_imageView->setFrame(QRectF(kCellMargin, (c.height() - s.height()) / 2, s.width(), s.height()));
+        left = kCellMargin + s.width() + kCellMargin;
     }
-    const qreal right = c.width() - (accessory > 0 ? 0 : kMargin);
+    const qreal right = c.width() - (accessory > 0 ? 0 : kCellMargin);
     const qreal width = std::max<qreal>(0, right - left);
     const bool hasDetail = m_detailLabel && !m_detailLabel->text().isEmpty();
     switch (m_style) {
@@ -228,7 +228,7 @@ void TableViewCell::drawContent(QPainter &painter)
         painter.fillRect(b, m_selectedColor);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_accessoryView && !m_deleteButton && m_accessory != Accessory::None) {
-        const qreal cx = b.width() - kMargin - 4;
+        const qreal cx = b.width() - kCellMargin - 4;
         const qreal cy = b.height() / 2;
         if (m_accessory == Accessory::Checkmark) {
             painter.setPen(QPen(Color::tint(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

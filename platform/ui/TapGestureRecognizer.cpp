@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-constexpr qreal kSlop = 10;
+constexpr qreal kTapSlop = 10;
 constexpr quint64 kMultiTapMs = 350;
 }
 
@@ -25,14 +25,14 @@ void TapGestureRecognizer::pressed(const QPointF &global, quint64 time)
 void TapGestureRecognizer::moved(const QPointF &global, quint64 time)
 {
     GestureRecognizer::moved(global, time);
-    if (QLineF(m_start, global).length() > kSlop)
+    if (QLineF(m_start, global).length() > kTapSlop)
         m_failed = true;
 }
 
 void TapGestureRecognizer::released(const QPointF &global, quint64 time)
 {
     GestureRecognizer::released(global, time);
-    if (m_failed || QLineF(m_start, global).length() > kSlop) {
+    if (m_failed || QLineF(m_start, global).length() > kTapSlop) {
         m_count = 0;
         return;
     }

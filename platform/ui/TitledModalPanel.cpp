@@ -14,12 +14,12 @@
 namespace platform {
 
 namespace {
-constexpr qreal kCloseSize = 30;
+constexpr qreal kTitledCloseSize = 30;
 }
 
 TitledModalPanel::TitledModalPanel(const QRectF &frame, const QString &title, QWidget *parent)
     : View(frame, parent), m_box(new View()), m_titleBar(new ModalPanelTitleBar()), m_header(new Label()),
-      m_content(new View()), m_close(new PanelCloseButton(kCloseSize))
+      m_content(new View()), m_close(new PanelCloseButton(kTitledCloseSize))
 {
     setBackgroundColor(QColor(0, 0, 0, 102));
     m_box->setBackgroundColor(Qt::white);
@@ -61,10 +61,10 @@ void TitledModalPanel::layoutSubviews()
     const QRectF box = bounds().adjusted(m_outerMargin, m_outerMargin, -m_outerMargin, -m_outerMargin);
     m_box->setFrame(box);
     m_titleBar->setFrame(QRectF(0, 0, box.width(), kTitleBarHeight));
-    m_header->setFrame(QRectF(kCloseSize, 0, box.width() - 2 * kCloseSize, kTitleBarHeight));
+    m_header->setFrame(QRectF(kTitledCloseSize, 0, box.width() - 2 * kTitledCloseSize, kTitleBarHeight));
     m_content->setFrame(QRectF(m_innerMargin, kTitleBarHeight + m_innerMargin, box.width() - 2 * m_innerMargin,
                                box.height() - kTitleBarHeight - 2 * m_innerMargin));
-    m_close->setFrame(QRectF(box.left() - kCloseSize / 2 + 2, box.top() - kCloseSize / 2 + 2, kCloseSize, kCloseSize));
+    m_close->setFrame(QRectF(box.left() - kTitledCloseSize / 2 + 2, box.top() - kTitledCloseSize / 2 + 2, kTitledCloseSize, kTitledCloseSize));
 }
 
 void TitledModalPanel::show(bool animated)

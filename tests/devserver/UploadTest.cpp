@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSoap = QStringLiteral("SOAP");
+const QString kUploadSoap = QStringLiteral("SOAP");
 
 QByteArray jpegBytes(int width, int height)
 {
@@ -32,7 +32,7 @@ QByteArray uploadBody(const QByteArray &userId, const QByteArray &file)
 TEST_F(DevServerFixture, UploadHandlerStoresThePictureAndServesItBack)
 {
     const QByteArray picture = jpegBytes(400, 300);
-    const auto result = client(kSoap).Post("/FileUploadHandler.ashx", uploadBody("10001$11000000", picture).toStdString(),
+    const auto result = client(kUploadSoap).Post("/FileUploadHandler.ashx", uploadBody("10001$11000000", picture).toStdString(),
                                            "multipart/form-data; boundary=******");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
@@ -42,17 +42,17 @@ TEST_F(DevServerFixture, UploadHandlerStoresThePictureAndServesItBack)
     const auto stored = server.uploads().byId(id);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->userId, QStringLiteral("10001$11000000"));
-    const auto served = get(kSoap, "/files/" + stored->fileName.toStdString());
+    const auto served = get(kUploadSoap, "/files/" + stored->fileName.toStdString());
     ASSERT_TRUE(served);
     EXPECT_EQ(served->status, 200);
     EXPECT_EQ(served->get_header_value("Content-Type"), "image/jpeg");
     EXPECT_EQ(QByteArray::fromStdString(served->body), picture);
 
-    const auto thumb = get(kSoap, "/files/" + stored->thumbnailName.toStdString());
+    const auto thumb = get(kUploadSoap, "/files/" + stored->thumbnailName.toStdString());
     ASSERT_TRUE(thumb);
     EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(thumb->body)).size(), QSize(160, 160));
 
-    const auto range = client(kSoap).Get("/files/" + stored->fileName.toStdString(), {{"Range", "bytes=10-19"}});
+    const auto range = client(kUploadSoap).Get("/files/" + stored->fileName.toStdString(), {{"Range", "bytes=10-19"}});
     ASSERT_TRUE(range);
     EXPECT_EQ(range->status, 206);
     EXPECT_EQ(QByteArray::fromStdString(range->body), picture.mid(10, 10));
@@ -72,12 +72,12 @@ TEST_F(DevServerFixture, UploadHandlerAnswersEmptyWhenNothingIsStored)
     };
     for (const auto &[what, body] : cases) {
         SCOPED_TRACE(what);
-        const auto result = client(kSoap).Post("/FileUploadHandler.ashx", body.toStdString(),
+        const auto result = client(kUploadSoap).Post("/FileUploadHandler.ashx", body.toStdString(),
                                                "multipart/form-data; boundary=******");
         ASSERT_TRUE(result);
         EXPECT_TRUE(result->body.empty()) << result->body;
     }
-    const auto missing = get(kSoap, "/files/../../etc/passwd");
+    const auto missing = get(kUploadSoap, "/files/../../etc/passwd");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
 }
@@ -87,13 +87,13 @@ TEST_F(DevServerFixture, UploadHandlerTakesAStandardMultipartVoiceClip)
     httplib::MultipartFormDataItems items{{"UserID", "10002$11000000", "", ""},
                                           {"SoundDuration", "4", "", ""},
                                           {"file", "ID3-not-really-mp3", "downloadFile.mp3", "audio/mpeg"}};
-    const auto result = client(kSoap).Post("/FileUploadHandler.ashx", items);
+    const auto result = client(kUploadSoap).Post("/FileUploadHandler.ashx", items);
     ASSERT_TRUE(result);
     const auto stored = server.uploads().byId(QString::fromStdString(result->body));
     ASSERT_TRUE(stored.has_value());
     EXPECT_TRUE(stored->fileName.endsWith(QStringLiteral(".mp3")));
     EXPECT_TRUE(stored->thumbnailName.isEmpty());
-    const auto served = get(kSoap, "/files/" + stored->fileName.toStdString());
+    const auto served = get(kUploadSoap, "/files/" + stored->fileName.toStdString());
     ASSERT_TRUE(served);
     EXPECT_EQ(served->body, "ID3-not-really-mp3");
     EXPECT_EQ(served->get_header_value("Content-Type"), "audio/mpeg");

@@ -21,7 +21,7 @@ namespace {
 using Days = QList<QNCalendarDate>;
 using UnitDays = QNCalendarLogic::UnitDays;
 
-QDateTime at(int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::LocalTime); }
+QDateTime logicAt(int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::LocalTime); }
 
 // "2015-03-29..2015-03-31" style text of a run of days, "" when empty.
 QString span(const Days &days)
@@ -135,8 +135,8 @@ TEST_F(CalendarLogicTest, CacheFileNamesAndContentReadableByPython)
 {
     QNCalendarLogic logic;
     Delivery month, week;
-    logic.getMonthCalendarDataByDate(at(2015, 3, 17, 10), month.callback());
-    logic.getWeekCalendarDataByDate(at(2015, 3, 31, 10), week.callback());
+    logic.getMonthCalendarDataByDate(logicAt(2015, 3, 17, 10), month.callback());
+    logic.getWeekCalendarDataByDate(logicAt(2015, 3, 31, 10), week.callback());
     const QString folder = platform::Sandbox::documents() + QStringLiteral("/QNCalendarData/");
     const QStringList files = {"QNMonthData_2015_3", "QNWeekData_2015_3_14"};
     ASSERT_TRUE(testsupport::waitFor([&] {
@@ -179,27 +179,27 @@ TEST_F(CalendarLogicTest, MovesDeliverPagesOncePerDay)
     testsupport::spin(std::chrono::milliseconds(200));
     EXPECT_EQ(delivery.count, 1);
 
-    logic.moveToMonthForDate(at(2015, 3, 3), delivery.callback());
+    logic.moveToMonthForDate(logicAt(2015, 3, 3), delivery.callback());
     ASSERT_TRUE(testsupport::waitFor([&] { return delivery.count == 2; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(QNCalendarLogic::monthFilePath(QDate(2015, 3, 1))); }));
-    logic.moveToMonthForDate(at(2015, 3, 20), delivery.callback());
+    logic.moveToMonthForDate(logicAt(2015, 3, 20), delivery.callback());
     ASSERT_TRUE(testsupport::waitFor([&] { return delivery.count == 3; }));
     expectPage(delivery.days, {QDate(2015, 3, 20), "", "2015-03-01..2015-03-31 #31", "2015-04-01..2015-04-04 #4"});
-    EXPECT_EQ(logic.selectedDate(), at(2015, 3, 20));
-    EXPECT_EQ(logic.firstDateInSelectedMonth(), at(2015, 3, 1));
+    EXPECT_EQ(logic.selectedDate(), logicAt(2015, 3, 20));
+    EXPECT_EQ(logic.firstDateInSelectedMonth(), logicAt(2015, 3, 1));
     EXPECT_EQ(logic.lastDateInSelectedMonth(), QDateTime(QDate(2015, 3, 31), QTime(23, 59, 59), Qt::LocalTime));
     EXPECT_EQ(logic.lastDateOnCalendarOfSelectedMonth(), QDateTime(QDate(2015, 4, 4), QTime(23, 59, 59), Qt::LocalTime));
-    EXPECT_EQ(logic.firstDateOnCalendarOfSelectedMonth(), at(2015, 3, 1));
+    EXPECT_EQ(logic.firstDateOnCalendarOfSelectedMonth(), logicAt(2015, 3, 1));
     EXPECT_EQ(logic.numberOfDaysInPreviousPartialWeek(), 0);
     EXPECT_EQ(logic.numberOfDaysInFollowingPartialWeek(), 4);
 
     Delivery week;
-    logic.moveToWeekForDate(at(2015, 4, 2), week.callback());
+    logic.moveToWeekForDate(logicAt(2015, 4, 2), week.callback());
     ASSERT_TRUE(testsupport::waitFor([&] { return week.count == 1; }));
     expectPage(week.days, {QDate(2015, 4, 2), "2015-03-29..2015-03-31 #3", "2015-04-01..2015-04-04 #4", ""});
-    EXPECT_EQ(logic.firstDateInSelectedWeekInSelectedMonth(), at(2015, 4, 1));
+    EXPECT_EQ(logic.firstDateInSelectedWeekInSelectedMonth(), logicAt(2015, 4, 1));
     EXPECT_EQ(span(logic.daysInSelectedWeekInPreviousMonth()), QStringLiteral("2015-03-29..2015-03-31 #3"));
-    EXPECT_EQ(logic.firstDateOnCalendarOfSelectedWeek(), at(2015, 3, 29));
+    EXPECT_EQ(logic.firstDateOnCalendarOfSelectedWeek(), logicAt(2015, 3, 29));
     EXPECT_TRUE(testsupport::waitFor([] {
         return QFile::exists(QNCalendarLogic::weekFilePath(QDate(2015, 4, 2)))
                && QFile::exists(QNCalendarLogic::monthFilePath(QDate::currentDate()));
@@ -211,14 +211,14 @@ TEST_F(CalendarLogicTest, CachedPageLeavesTheFieldsAlone)
     {
         QNCalendarLogic writer;
         Delivery april;
-        writer.getMonthCalendarDataByDate(at(2015, 4, 1), april.callback());
+        writer.getMonthCalendarDataByDate(logicAt(2015, 4, 1), april.callback());
         ASSERT_TRUE(testsupport::waitFor([&] { return april.count == 1 && QFile::exists(QNCalendarLogic::monthFilePath(QDate(2015, 4, 1))); }));
     }
     QNCalendarLogic logic;
     Delivery march, april;
-    logic.moveToMonthForDate(at(2015, 3, 5), march.callback());
+    logic.moveToMonthForDate(logicAt(2015, 3, 5), march.callback());
     ASSERT_TRUE(testsupport::waitFor([&] { return march.count == 1; }));
-    logic.getMonthCalendarDataByDate(at(2015, 4, 1), april.callback());
+    logic.getMonthCalendarDataByDate(logicAt(2015, 4, 1), april.callback());
     ASSERT_TRUE(testsupport::waitFor([&] { return april.count == 1; }));
     EXPECT_EQ(span(april.days.selected), QStringLiteral("2015-04-01..2015-04-30 #30"));
     EXPECT_EQ(span(logic.daysInSelectedMonth()), QStringLiteral("2015-03-01..2015-03-31 #31"));
@@ -257,7 +257,7 @@ TEST_F(CalendarLogicTest, BadCacheFilesAreRecomputedAndRewritten)
 
         QNCalendarLogic logic;
         Delivery delivery;
-        logic.getMonthCalendarDataByDate(at(2015, 8, 15), delivery.callback());
+        logic.getMonthCalendarDataByDate(logicAt(2015, 8, 15), delivery.callback());
         ASSERT_TRUE(testsupport::waitFor([&] { return delivery.count == 1; }));
         EXPECT_TRUE(QNCalendarLogic::isMonthPage(delivery.days, QDate(2015, 8, 1)));
         ASSERT_TRUE(testsupport::waitFor([&] {
@@ -285,7 +285,7 @@ TEST_F(CalendarLogicTest, UnwritableCacheStillDeliversPages)
 
     QNCalendarLogic logic;
     Delivery week;
-    logic.moveToWeekForDate(at(2015, 3, 3), week.callback());
+    logic.moveToWeekForDate(logicAt(2015, 3, 3), week.callback());
     ASSERT_TRUE(testsupport::waitFor([&] { return week.count == 1; }));
     EXPECT_EQ(span(week.days.selected), QStringLiteral("2015-03-01..2015-03-07 #7"));
 }
@@ -326,20 +326,20 @@ TEST_F(CalendarLogicTest, NotifiesDayChangesOnly)
     EXPECT_EQ(posts, (QStringList{"updateTodayNotification " + today, "UpdateSelectedDateNotification " + today}));
     posts.clear();
 
-    logic.setSelectedDate(at(2015, 3, 9, 10));
-    logic.setSelectedDate(at(2015, 3, 9, 18));
+    logic.setSelectedDate(logicAt(2015, 3, 9, 10));
+    logic.setSelectedDate(logicAt(2015, 3, 9, 18));
     logic.setSelectedDate(QDateTime());
     EXPECT_EQ(posts, (QStringList{"UpdateSelectedDateNotification 2015-03-09"}));
-    EXPECT_EQ(logic.selectedDate(), at(2015, 3, 9, 10));
+    EXPECT_EQ(logic.selectedDate(), logicAt(2015, 3, 9, 10));
     posts.clear();
 
     // A significant time change makes the logic notice the current day again.
-    logic.setToday(at(2015, 3, 9));
+    logic.setToday(logicAt(2015, 3, 9));
     center.post(platform::Application::SignificantTimeChangeNotification);
     EXPECT_EQ(logic.today().date(), QDate::currentDate());
     EXPECT_EQ(posts, (QStringList{"updateTodayNotification 2015-03-09", "updateTodayNotification " + today}));
 
     bool dayDelivered = false;
-    logic.moveToDayForDate(at(2015, 3, 9, 11), [&](const QDateTime &date) { dayDelivered = date == at(2015, 3, 9, 11); });
+    logic.moveToDayForDate(logicAt(2015, 3, 9, 11), [&](const QDateTime &date) { dayDelivered = date == logicAt(2015, 3, 9, 11); });
     ASSERT_TRUE(testsupport::waitFor([&] { return dayDelivered; }));
 }
