@@ -287,7 +287,7 @@ TEST_F(WebEngineTest, ErrorPagesClosedPortsAndSilentServersReachTheFailCall)
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const QUrl closedPort(QStringLiteral("http://127.0.0.1:%1/page").arg(probe.serverPort()));
     probe.close();
-    qobject_cast<WebEngineBackend *>(view->backend())->setLoadTimeout(1500);
+    auto *backend = qobject_cast<WebEngineBackend *>(view->backend());
 
     ASSERT_TRUE(loadAndWait(at("/page")));
     const struct {
@@ -302,6 +302,8 @@ TEST_F(WebEngineTest, ErrorPagesClosedPortsAndSilentServersReachTheFailCall)
     };
     for (const auto &c : cases) {
         delegate.heard.clear();
+        // Short only for the server that never answers: a loaded machine may be slow to load.
+        backend->setLoadTimeout(c.code == WebViewError::TimedOut ? 1500 : WebEngineBackend::kDefaultLoadTimeoutMs);
         view->loadRequest(c.url);
         ASSERT_TRUE(waitForEnd(0)) << c.url.toString().toStdString();
         // Each redirect is asked about too, but the load starts and ends once.
