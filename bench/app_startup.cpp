@@ -4,13 +4,10 @@
 // resident memory once the tab shell stands. Reports the start-up ratios and the peak in
 // kilobytes.
 #include "app/AppDelegate.h"
-#include "platform/foundation/Keychain.h"
-#include "platform/foundation/MemoryKeychainBackend.h"
-#include "platform/foundation/Reachability.h"
-#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screenshot.h"
 #include "bench/support/BenchMain.h"
+#include "bench/support/LaunchScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -136,24 +133,11 @@ double minimalWindowMs()
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double launchScreenMs()
-{
-    QElapsedTimer timer;
-    timer.start();
-    AppDelegate app;
-    platform::Application::shared().setDelegate(&app);
-    app.didFinishLaunching({});
-    benchmark::DoNotOptimize(platform::Screenshot::grabScreen());
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    platform::Application::shared().setDelegate(nullptr);
-    return ms;
-}
-
 void BM_StartUpToLaunchScreen(benchmark::State &state)
 {
     double app = 0, plain = 0;
     for (auto _ : state) {
-        app += launchScreenMs();
+        app += benchsupport::launchScreenMs();
         plain += minimalWindowMs();
         QCoreApplication::processEvents();
     }
@@ -206,12 +190,5 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], kMinimalWindowArgument) == 0)
         return runMinimalWindow(argc, argv);
-    QTemporaryDir home;
-    platform::Sandbox::setHome(home.path());
-    platform::Sandbox::ensureLayout();
-    qputenv("BRIGHTWICK_FILE_SERVER_PORT", "0");
-    // Nothing leaves the machine: the launch screen's fetches wait in the queue.
-    platform::Reachability::setOverride(platform::Reachability::Status::NotReachable);
-    platform::Keychain::setBackend(std::make_shared<platform::MemoryKeychainBackend>());
-    return benchsupport::runWidgetBenchmarks(argc, argv, [] { platform::Application::shared().finishLaunching(); });
+    return benchsupport::runAppLaunchBenchmarks(argc, argv);
 }

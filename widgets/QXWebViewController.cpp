@@ -92,7 +92,7 @@ void QXWebViewController::popController()
         navigation->popViewController(true);
 }
 
-bool QXWebViewController::webViewShouldStartLoad(platform::WebView &, const QUrl &)
+bool QXWebViewController::webViewShouldStartLoad(platform::WebView &, const QUrl &, platform::WebViewNavigationType)
 {
     return true;
 }

@@ -37,7 +37,7 @@ public:
     // The mask over the page while a load is in flight, else null.
     platform::View *loadingMask() const { return m_mask; }
 
-    bool webViewShouldStartLoad(platform::WebView &view, const QUrl &url) override;
+    bool webViewShouldStartLoad(platform::WebView &view, const QUrl &url, platform::WebViewNavigationType type) override;
     void webViewDidStartLoad(platform::WebView &view) override;
     void webViewDidFinishLoad(platform::WebView &view) override;
     void webViewDidFailLoad(platform::WebView &view, int code, const QString &description) override;

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-bool RecordingWebBackend::begin(const QUrl &url)
+bool RecordingWebBackend::begin(const QUrl &url, WebViewNavigationType type)
 {
-    if (shouldStart && !shouldStart(url)) {
+    if (!mayStart(url, type)) {
         m_refused.append(url);
         return false;
     }
@@ -20,6 +20,22 @@ bool RecordingWebBackend::begin(const QUrl &url)
     m_started.append(url);
     emit loadStarted(url);
     return true;
+}
+
+void RecordingWebBackend::visit(const QUrl &url, WebViewNavigationType type)
+{
+    if (!begin(url, type))
+        return;
+    while (m_history.size() > m_index + 1)
+        m_history.removeLast();
+    m_history.append(url);
+    m_index = int(m_history.size()) - 1;
+}
+
+void RecordingWebBackend::goBack()
+{
+    if (canGoBack() && begin(m_history.at(m_index - 1), WebViewNavigationType::BackForward))
+        --m_index;
 }
 
 void RecordingWebBackend::stop()

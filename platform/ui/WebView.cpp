@@ -1,6 +1,6 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/ui/TextBrowserWebBackend.h"
+#include "platform/ui/WebEngineBackend.h"
 #include "platform/ui/WebViewBackend.h"
 #include "platform/ui/WebViewDelegate.h"
 
@@ -29,10 +29,10 @@ WebView::WebView(const QRectF &frame, QWidget *parent)
     setBackgroundColor(Qt::white);
     m_backend = factory() ? factory()() : nullptr;
     if (!m_backend)
-        m_backend = new TextBrowserWebBackend();
+        m_backend = new WebEngineBackend();
     m_backend->setParent(this);
-    m_backend->shouldStart = [this](const QUrl &url) {
-        return !m_delegate || m_delegate->webViewShouldStartLoad(*this, url);
+    m_backend->shouldStart = [this](const QUrl &url, WebViewNavigationType type) {
+        return !m_delegate || m_delegate->webViewShouldStartLoad(*this, url, type);
     };
     connect(m_backend, &WebViewBackend::loadStarted, this, [this] {
         if (m_delegate)

@@ -13,9 +13,9 @@ namespace platform {
 class WebViewBackend;
 class WebViewDelegate;
 
-// A web page inside a screen. The page is fetched and drawn by a backend: the app's (a
-// text browser where no browser engine is installed), or one that tests put in place
-// through setBackendFactory() before the screen creates its web view.
+// A web page inside a screen. The page is fetched and drawn by a backend: the app's web
+// engine, or one that tests put in place through setBackendFactory() before the screen
+// creates its web view.
 class WebView : public View {
     Q_OBJECT
 public:

@@ -2,30 +2,43 @@
 
 namespace platform {
 
-int WebViewError::fromNetworkError(QNetworkReply::NetworkError error)
+int WebViewError::fromEngineError(int engineError)
 {
-    switch (error) {
-    case QNetworkReply::OperationCanceledError:
+    switch (engineError) {
+    case -3: // aborted
         return Cancelled;
-    case QNetworkReply::TimeoutError:
+    case -7: // timed out
+    case -118: // connection timed out
         return TimedOut;
-    case QNetworkReply::HostNotFoundError:
+    case -105: // name not resolved
+    case -137: // name resolution failed
         return CannotFindHost;
-    case QNetworkReply::ConnectionRefusedError:
+    case -102: // connection refused
+    case -104: // connection failed
+    case -109: // address unreachable
         return CannotConnectToHost;
-    case QNetworkReply::RemoteHostClosedError:
+    case -100: // connection closed
+    case -101: // connection reset
+    case -324: // empty response
         return ConnectionLost;
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::UnknownNetworkError:
+    case -106: // internet disconnected
         return NotConnectedToInternet;
-    case QNetworkReply::SslHandshakeFailedError:
-        return SecureConnectionFailed;
-    case QNetworkReply::ProtocolUnknownError:
+    case -300: // invalid URL
+        return BadUrl;
+    case -301: // disallowed URL scheme
+    case -302: // unknown URL scheme
         return UnsupportedUrl;
+    case -310: // too many redirects
+        return TooManyRedirects;
     default:
-        return Unknown;
+        break;
     }
+    // Every secure-connection and certificate failure of the engine lies in these ranges.
+    if (engineError <= -200 && engineError >= -299)
+        return SecureConnectionFailed;
+    if (engineError == -107 || engineError == -113) // SSL protocol error, version or cipher mismatch
+        return SecureConnectionFailed;
+    return Unknown;
 }
 
 } // namespace platform

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QNetworkReply>
-
 namespace platform {
 
 // URL-loading error codes as the phone reports them: every failure of the loading machinery
-// is negative, so callers can tell it from a page that loaded with an HTTP error.
+// is negative, so callers can tell it from a page the server answered with an error status.
 class WebViewError {
 public:
     enum Code {
@@ -17,11 +15,13 @@ public:
         CannotFindHost = -1003,
         CannotConnectToHost = -1004,
         ConnectionLost = -1005,
+        TooManyRedirects = -1007,
         NotConnectedToInternet = -1009,
         SecureConnectionFailed = -1200,
     };
 
-    static int fromNetworkError(QNetworkReply::NetworkError error);
+    // The code for one of the web engine's own (negative) network error numbers.
+    static int fromEngineError(int engineError);
 };
 
 } // namespace platform

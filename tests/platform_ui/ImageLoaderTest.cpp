@@ -4,7 +4,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 
-#include "WebTestServer.h"
+#include "support/WebTestServer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,14 +1,7 @@
 #include "platform/ui/RecordingWebBackend.h"
-#include "platform/ui/TextBrowserWebBackend.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "platform/ui/WebViewError.h"
-
-#include "WebTestServer.h"
-#include "support/TestSupport.h"
-
-#include <QTcpServer>
-#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +14,12 @@ class RecordingDelegate : public WebViewDelegate {
 public:
     QStringList events;
     QList<QUrl> refuse;
+    QList<WebViewNavigationType> types;
 
-    bool webViewShouldStartLoad(WebView &, const QUrl &url) override
+    bool webViewShouldStartLoad(WebView &, const QUrl &url, WebViewNavigationType type) override
     {
         events << QStringLiteral("should ") + url.toString();
+        types << type;
         return !refuse.contains(url);
     }
     void webViewDidStartLoad(WebView &) override { events << QStringLiteral("start"); }
@@ -97,6 +92,8 @@ TEST_F(WebViewRecording, BackWalksThroughTheHistoryAndRefusedLinksStayOut)
     EXPECT_EQ(view->url(), pageA);
     EXPECT_FALSE(view->canGoBack());
     EXPECT_EQ(backend->startedLoads(), (QList<QUrl>{pageA, pageB, pageA}));
+    using Type = WebViewNavigationType;
+    EXPECT_EQ(delegate.types, (QList<Type>{Type::Other, Type::LinkClicked, Type::LinkClicked, Type::BackForward}));
 }
 
 TEST_F(WebViewRecording, StopEndsTheLoadSilently)
@@ -107,92 +104,4 @@ TEST_F(WebViewRecording, StopEndsTheLoadSilently)
     EXPECT_EQ(backend->stopCount(), 1);
     backend->finishLoad(); // nothing in flight any more
     EXPECT_EQ(delegate.events, (QStringList{"should http://portal.example/a", "start"}));
-}
-
-TEST(WebViewError, MapsNetworkErrorsToNegativeCodes)
-{
-    struct Case {
-        QNetworkReply::NetworkError error;
-        int code;
-    } cases[] = {
-        {QNetworkReply::OperationCanceledError, WebViewError::Cancelled},
-        {QNetworkReply::TimeoutError, WebViewError::TimedOut},
-        {QNetworkReply::HostNotFoundError, WebViewError::CannotFindHost},
-        {QNetworkReply::ConnectionRefusedError, WebViewError::CannotConnectToHost},
-        {QNetworkReply::UnknownNetworkError, WebViewError::NotConnectedToInternet},
-        {QNetworkReply::ProtocolUnknownError, WebViewError::UnsupportedUrl},
-        {QNetworkReply::InternalServerError, WebViewError::Unknown},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(WebViewError::fromNetworkError(c.error), c.code) << c.error;
-        EXPECT_LT(WebViewError::fromNetworkError(c.error), 0);
-    }
-}
-
-class WebViewTextBrowser : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.server.Get("/page", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content("<html><body><h1>班级主页</h1><a href=\"/next\">next</a></body></html>",
-                            "text/html; charset=utf-8");
-        });
-        server.server.Get("/missing", [](const httplib::Request &, httplib::Response &res) {
-            res.status = 404;
-            res.set_content("<p>没有找到</p>", "text/html; charset=utf-8");
-        });
-        server.start();
-        view = std::make_unique<WebView>(QRectF(0, 0, 320, 504));
-        view->setDelegate(&delegate);
-    }
-    QString pageText() const
-    {
-        auto *browser = qobject_cast<QTextBrowser *>(view->backend()->widget());
-        return browser ? browser->toPlainText() : QString();
-    }
-    bool settled() const
-    {
-        const QString last = delegate.events.isEmpty() ? QString() : delegate.events.last();
-        return last == QLatin1String("finish") || last.startsWith(QLatin1String("fail"));
-    }
-
-    WebTestServer server;
-    RecordingDelegate delegate;
-    std::unique_ptr<WebView> view;
-};
-
-TEST_F(WebViewTextBrowser, ShowsAPageAndAnHttpErrorPage)
-{
-    view->loadRequest(QUrl(server.url("/page")));
-    ASSERT_TRUE(testsupport::waitFor([&] { return settled(); }));
-    EXPECT_EQ(delegate.events.last(), QStringLiteral("finish"));
-    EXPECT_TRUE(pageText().contains(QStringLiteral("班级主页")));
-
-    view->loadRequest(QUrl(server.url("/missing")));
-    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.events.size() == 6 && settled(); }));
-    EXPECT_EQ(delegate.events.last(), QStringLiteral("finish"));
-    EXPECT_TRUE(pageText().contains(QStringLiteral("没有找到")));
-    EXPECT_TRUE(view->canGoBack());
-}
-
-TEST_F(WebViewTextBrowser, TransportFailuresAndForeignSchemesFail)
-{
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const int closedPort = probe.serverPort();
-    probe.close();
-    struct Case {
-        QUrl url;
-        int code;
-    } cases[] = {
-        {QUrl(QStringLiteral("http://127.0.0.1:%1/page").arg(closedPort)), WebViewError::CannotConnectToHost},
-        {QUrl(QStringLiteral("file:///etc/hostname")), WebViewError::UnsupportedUrl},
-    };
-    for (const Case &c : cases) {
-        delegate.events.clear();
-        view->loadRequest(c.url);
-        ASSERT_TRUE(testsupport::waitFor([&] { return settled(); })) << c.url.toString().toStdString();
-        EXPECT_EQ(delegate.events.last(), QStringLiteral("fail %1").arg(c.code));
-        EXPECT_TRUE(pageText().isEmpty());
-    }
 }

@@ -12,13 +12,11 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RecordingWebBackend.h"
 #include "platform/ui/Screenshot.h"
-#include "platform/ui/TextBrowserWebBackend.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/WebViewError.h"
 #include "platform/ui/Window.h"
 
-#include "support/FakeServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -203,21 +201,14 @@ TEST_F(WebPageTest, MadeWithTitleAndAddress)
     EXPECT_EQ(screen->pageTitle(), QStringLiteral("摄像头"));
 }
 
+// The screen while its page loads (the page itself is drawn by the engine, whose pictures
+// are taken in the app).
 TEST_F(WebPageTest, Screenshot)
 {
-    testsupport::FakeServer server;
-    server.on("GET", "/portal",
-              testsupport::FakeReply::html(
-                  "<html><body><h2>阳光幼儿园</h2><p>欢迎来到我们的班级主页。本周主题：认识秋天。</p>"
-                  "<ul><li>周一：落叶拼贴画</li><li>周三：果园参观</li><li>周五：亲子故事会</li></ul>"
-                  "<p><a href=\"/menu\">查看本周食谱</a></p></body></html>", 200));
-    WebView::setBackendFactory([] { return new TextBrowserWebBackend(); });
     // The bar as the app's navigation shows it.
     navigation->navigationBar()->setBackgroundImage(Image::named(Palette::navigationBarImage()));
-    open(QUrl(server.url("/portal")));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !page->webView()->isLoading(); }));
-    EXPECT_FALSE(ProgressHUD::isVisible());
-    EXPECT_EQ(errorsShown(), 0);
+    open(pageA);
+    EXPECT_TRUE(ProgressHUD::isVisible());
     testsupport::spin(std::chrono::milliseconds(50));
     Screenshot::saveIfRequested(Screenshot::grabScreen(), QStringLiteral("wid-web-page"));
 }

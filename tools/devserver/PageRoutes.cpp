@@ -69,9 +69,21 @@ void portalPage(DevServer &server, const HttpCall &call, httplib::Response &res)
         Reply::text(res, 404, QStringLiteral("Not Found"));
         return;
     }
+    // A school page as schools write them: styles, a picture from another host, a phone link
+    // and a script that fills in the day.
     Reply::html(res, school->value(QStringLiteral("portalName")).toString(),
-                QStringLiteral("<p>%1欢迎您！这里是幼儿园的通知、课程和联系方式。</p>")
-                    .arg(Reply::escape(school->value(QStringLiteral("schoolName")).toString())));
+                QStringLiteral("<style>.card{background:#f4fbfe;border-radius:10px;padding:4px 14px;margin:12px 0;"
+                               "box-shadow:0 1px 3px rgba(0,0,0,.15)}.card h2{font-size:16px;color:#0a8fc0}"
+                               "#today{color:#888;font-size:13px}</style>"
+                               "<img src=\"%2\" alt=\"\" style=\"width:100%;border-radius:10px\">"
+                               "<p>%1欢迎您！这里是幼儿园的通知、课程和联系方式。</p><p id=\"today\"></p>"
+                               "<div class=\"card\"><h2>本周课程</h2><ul><li>周一：落叶拼贴画</li><li>周三：果园参观</li>"
+                               "<li>周五：亲子故事会</li></ul></div>"
+                               "<div class=\"card\"><h2>联系我们</h2><p>园长办公室：<a href=\"tel:010-62345678\">010-62345678</a></p></div>"
+                               "<script>document.getElementById('today').textContent = '今天是' + "
+                               "new Date().toLocaleDateString('zh-CN', {month: 'long', day: 'numeric', weekday: 'long'});</script>")
+                    .arg(Reply::escape(school->value(QStringLiteral("schoolName")).toString()),
+                         Reply::escape(server.expand(QStringLiteral("{RESOURCE}/pictures/activity-reading.png")))));
 }
 
 void shareHome(DevServer &, const HttpCall &, httplib::Response &res)

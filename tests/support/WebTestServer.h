@@ -1,6 +1,6 @@
 #pragma once
 
-// A loopback HTTP server for the web view and image loader tests, on a free port.
+// A loopback HTTP server (cpp-httplib) for the web view and image loader tests, on a free port.
 
 #include "platform/httpserver/ServerThread.h"
 

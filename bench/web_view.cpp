@@ -1,0 +1,147 @@
+// The web view and start-up. The launch screen's first paint before any web view was made
+// and again once the engine runs: the same when the engine starts lazily (were it started at
+// launch, the first would carry its start). Then the first load of a page in a new view
+// through WebView against a bare engine view loading the same loopback page, alternating,
+// once the engine runs (its start is reported on its own); reports the ratio.
+#include "platform/ui/WebEngineBackend.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/WebViewDelegate.h"
+#include "bench/support/LaunchScreen.h"
+#include "tests/support/WebTestServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWebEngineView>
+
+#include <functional>
+
+namespace {
+
+constexpr qint64 kWebViewBenchWaitMs = 60000;
+
+const char kWebViewBenchPage[] = R"(<!doctype html><html><head><title>阳光幼儿园</title>
+<link rel="stylesheet" href="/style.css"><script src="/app.js"></script></head>
+<body><h1>阳光幼儿园</h1><p>欢迎来到我们的班级主页。本周主题：认识秋天。</p>
+<ul><li>周一：落叶拼贴画</li><li>周三：果园参观</li><li>周五：亲子故事会</li></ul></body></html>)";
+
+bool webViewBenchWait(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > kWebViewBenchWaitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+class WebViewBenchDelegate : public platform::WebViewDelegate {
+public:
+    bool ended = false;
+    bool finished = false;
+    void webViewDidFinishLoad(platform::WebView &) override { ended = finished = true; }
+    void webViewDidFailLoad(platform::WebView &, int, const QString &) override { ended = true; }
+};
+
+// Milliseconds from making a WebView to its page's finish, or negative when it failed.
+double webViewBenchWebViewMs(const QUrl &url)
+{
+    QElapsedTimer timer;
+    timer.start();
+    WebViewBenchDelegate delegate;
+    platform::WebView view(QRectF(0, 0, 320, 504));
+    view.setDelegate(&delegate);
+    view.show();
+    view.loadRequest(url);
+    if (!webViewBenchWait([&] { return delegate.ended; }) || !delegate.finished)
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double webViewBenchBareViewMs(const QUrl &url)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QWebEngineView view;
+    view.resize(640, 1008);
+    view.show();
+    bool ended = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool) { ended = true; });
+    view.load(url);
+    if (!webViewBenchWait([&] { return ended; }))
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double webViewBenchPaintBeforeMs = 0;
+
+void BM_LaunchScreenFirstPaintBeforeAnyWebView(benchmark::State &state)
+{
+    // The process's very first launch loads fonts and pictures once; both sides start warm.
+    benchsupport::launchScreenMs();
+    double total = 0;
+    for (auto _ : state)
+        total += benchsupport::launchScreenMs();
+    webViewBenchPaintBeforeMs = total / double(state.iterations());
+    state.counters["paint_ms"] = webViewBenchPaintBeforeMs;
+    state.counters["engine_started"] = platform::WebEngineBackend::hasStarted() ? 1 : 0;
+}
+BENCHMARK(BM_LaunchScreenFirstPaintBeforeAnyWebView)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_FirstPageLoadWebViewAgainstBareView(benchmark::State &state)
+{
+    WebTestServer server;
+    server.server.Get("/page", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(kWebViewBenchPage, "text/html; charset=utf-8");
+    });
+    server.server.Get("/style.css", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("body { font-family: sans-serif; color: #333; } h1 { color: #2a8; }", "text/css");
+    });
+    server.server.Get("/app.js", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("document.title = document.title + ' · 班级';", "application/javascript");
+    });
+    server.start();
+    const QUrl page(server.url("/page"));
+
+    // The engine's own start, paid by whichever view comes first.
+    const double engineStartMs = webViewBenchWebViewMs(page);
+    double webView = 0, bare = 0;
+    for (auto _ : state) {
+        const double ours = webViewBenchWebViewMs(page);
+        const double theirs = ours < 0 ? -1 : webViewBenchBareViewMs(page);
+        if (engineStartMs < 0 || theirs < 0) {
+            state.SkipWithError("a page did not load");
+            return;
+        }
+        webView += ours;
+        bare += theirs;
+    }
+    const double n = double(state.iterations());
+    state.counters["engine_start_ms"] = engineStartMs;
+    state.counters["webview_ms"] = webView / n;
+    state.counters["bare_view_ms"] = bare / n;
+    state.counters["ratio"] = webView / std::max(bare, 1e-6);
+}
+BENCHMARK(BM_FirstPageLoadWebViewAgainstBareView)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_LaunchScreenFirstPaintOnceTheEngineRuns(benchmark::State &state)
+{
+    double total = 0;
+    for (auto _ : state)
+        total += benchsupport::launchScreenMs();
+    const double after = total / double(state.iterations());
+    state.counters["paint_ms"] = after;
+    state.counters["engine_started"] = platform::WebEngineBackend::hasStarted() ? 1 : 0;
+    state.counters["ratio_to_before"] = after / std::max(webViewBenchPaintBeforeMs, 1e-6);
+}
+BENCHMARK(BM_LaunchScreenFirstPaintOnceTheEngineRuns)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchsupport::runAppLaunchBenchmarks(argc, argv);
+}

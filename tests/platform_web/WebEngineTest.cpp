@@ -1,0 +1,393 @@
+// The web view on the real engine, offscreen, against a loopback server. The engine starts
+// once for this whole program; every test makes its own web view on the shared profile.
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UrlOpener.h"
+#include "platform/ui/WebEngineBackend.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/WebViewDelegate.h"
+#include "platform/ui/WebViewError.h"
+
+#include "support/TestSupport.h"
+#include "support/WebTestServer.h"
+#include "tools/devserver/DevServer.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QSize>
+#include <QTcpServer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using platform::WebEngineBackend;
+using platform::WebView;
+using platform::WebViewError;
+using platform::WebViewNavigationType;
+
+namespace {
+
+constexpr std::chrono::seconds kEngineWait(60);
+
+// What a screen hears: one entry per call, with the page's address at that moment.
+struct WebEngineHeard {
+    QString call; // "should", "start", "finish", "fail"
+    QUrl url;
+    WebViewNavigationType type = WebViewNavigationType::Other;
+    int code = 0;
+};
+
+class WebEngineDelegate : public platform::WebViewDelegate {
+public:
+    QList<WebEngineHeard> heard;
+
+    bool webViewShouldStartLoad(WebView &, const QUrl &url, WebViewNavigationType type) override
+    {
+        heard.append({QStringLiteral("should"), url, type, 0});
+        return true;
+    }
+    void webViewDidStartLoad(WebView &view) override { heard.append({QStringLiteral("start"), view.url()}); }
+    void webViewDidFinishLoad(WebView &view) override { heard.append({QStringLiteral("finish"), view.url()}); }
+    void webViewDidFailLoad(WebView &view, int code, const QString &description) override
+    {
+        EXPECT_FALSE(description.isEmpty()) << "fail " << code;
+        heard.append({QStringLiteral("fail"), view.url(), WebViewNavigationType::Other, code});
+    }
+
+    int ends() const
+    {
+        int count = 0;
+        for (const WebEngineHeard &entry : heard)
+            count += entry.call == QLatin1String("finish") || entry.call == QLatin1String("fail");
+        return count;
+    }
+    QStringList calls() const
+    {
+        QStringList out;
+        for (const WebEngineHeard &entry : heard)
+            out << entry.call;
+        return out;
+    }
+};
+
+const char kMainPage[] = R"(<!doctype html><html><head><title>班级主页</title>
+<link rel="stylesheet" href="/style.css"><script src="/app.js"></script></head>
+<body><h1>阳光幼儿园</h1><img id="logo" src="/logo.png">
+<p><a id="next" href="/next">本周活动</a> <a id="call" href="tel:010-8888">打电话</a>
+<a id="file" href="file:///etc/hostname">file</a> <a id="custom" href="brightwick://open">custom</a></p>
+</body></html>)";
+
+const char kNextPage[] = R"(<!doctype html><html><body><p>本周活动</p>
+<a id="popup" href="/popup" target="_blank">新窗口</a></body></html>)";
+
+class WebEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new WebTestServer();
+        httplib::Server &http = server->server;
+        http.Get("/page", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(kMainPage, "text/html; charset=utf-8");
+        });
+        http.Get("/style.css", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("body { background-color: rgb(1, 2, 3); }", "text/css");
+        });
+        http.Get("/app.js", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("window.scriptRan = 42;", "application/javascript");
+        });
+        http.Get("/logo.png", [](const httplib::Request &, httplib::Response &res) {
+            const QByteArray png = testsupport::imageBytes(QColor(Qt::red), QSize(16, 12));
+            res.set_content(png.constData(), size_t(png.size()), "image/png");
+        });
+        http.Get("/next", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(kNextPage, "text/html; charset=utf-8");
+        });
+        http.Get("/popup", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<p>弹出的页面</p>", "text/html; charset=utf-8");
+        });
+        http.Get("/missing", [](const httplib::Request &, httplib::Response &res) {
+            res.status = 404;
+            res.set_content("<p>没有找到</p>", "text/html; charset=utf-8");
+        });
+        http.Get("/broken", [](const httplib::Request &, httplib::Response &res) {
+            res.status = 500;
+            res.set_content("<p>服务器出错了</p>", "text/html; charset=utf-8");
+        });
+        http.Get("/loop", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop"); });
+        // Never answers while the suite runs.
+        http.Get("/hang", [](const httplib::Request &, httplib::Response &res) {
+            while (!stopping)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            res.set_content("late", "text/plain");
+        });
+        http.set_mount_point("/media", QFileInfo(testsupport::fixturePath(QStringLiteral("platform_web"))).absoluteFilePath().toStdString());
+        server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        stopping = true;
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        view = std::make_unique<WebView>(QRectF(0, 0, 320, 504));
+        view->setDelegate(&delegate);
+        view->show();
+    }
+    void TearDown() override { view.reset(); }
+
+    // Loads `path` and waits for the load to end; true when it finished.
+    bool loadAndWait(const QUrl &url)
+    {
+        const int before = delegate.ends();
+        view->loadRequest(url);
+        const bool finished = waitForEnd(before) && delegate.heard.last().call == QLatin1String("finish");
+        EXPECT_TRUE(finished) << delegate.calls().join(QLatin1Char(' ')).toStdString() << " "
+                              << (delegate.heard.isEmpty() ? 0 : delegate.heard.last().code);
+        return finished;
+    }
+    bool waitForEnd(int endsBefore)
+    {
+        return testsupport::waitFor([&] { return delegate.ends() > endsBefore; }, kEngineWait);
+    }
+    QVariant evaluate(const QString &script)
+    {
+        auto *engineView = qobject_cast<QWebEngineView *>(view->backend()->widget());
+        QVariant result;
+        bool done = false;
+        engineView->page()->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(testsupport::waitFor([&] { return done; }, kEngineWait)) << script.toStdString();
+        return result;
+    }
+    // Taps a link of the page the way a person would: a click on the element.
+    void tap(const char *id) { evaluate(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id))); }
+    QUrl at(const char *path) const { return QUrl(server->url(path)); }
+    // The engine draws apart from the page's own work: the picture is taken once the page has
+    // painted twice and the frame had a moment to reach the view.
+    void screenshot(const char *name)
+    {
+        if (qEnvironmentVariableIsEmpty("BRIGHTWICK_SCREENSHOTS"))
+            return;
+        evaluate(QStringLiteral("window.paintedTwice = false;"
+                                " requestAnimationFrame(() => requestAnimationFrame(() => { window.paintedTwice = true; }))"));
+        EXPECT_TRUE(testsupport::waitFor([&] { return evaluate(QStringLiteral("window.paintedTwice")).toBool(); }, kEngineWait));
+        testsupport::spin(std::chrono::milliseconds(300));
+        testsupport::screenshot(view.get(), QString::fromLatin1(name));
+    }
+
+    static inline WebTestServer *server = nullptr;
+    static inline std::atomic<bool> stopping{false};
+    WebEngineDelegate delegate;
+    std::unique_ptr<WebView> view;
+};
+
+} // namespace
+
+TEST(WebEngineSchemes, OnlyWebAddressesLoadAndPhoneLinksAreHandedOn)
+{
+    using Policy = WebEngineBackend::SchemePolicy;
+    const struct {
+        const char *url;
+        Policy policy;
+    } cases[] = {
+        {"http://school.example/portal", Policy::Load},
+        {"HTTPS://school.example/", Policy::Load},
+        {"about:blank", Policy::Load},
+        {"tel:010-8888", Policy::HandOff},
+        {"telprompt://10086", Policy::HandOff},
+        {"sms:10086", Policy::HandOff},
+        {"mailto:office@school.example", Policy::HandOff},
+        {"file:///etc/passwd", Policy::Refuse},
+        {"brightwick://open", Policy::Refuse},
+        {"javascript:alert(1)", Policy::Refuse},
+        {"data:text/html,<p>x</p>", Policy::Refuse},
+        {"ftp://school.example/a", Policy::Refuse},
+        {"about:config", Policy::Refuse},
+        {"http:///no-host", Policy::Refuse},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebEngineBackend::schemePolicy(QUrl(QString::fromLatin1(c.url))), c.policy) << c.url;
+    // Deciding needs no engine.
+    EXPECT_FALSE(WebEngineBackend::hasStarted());
+}
+
+TEST(WebEngineErrors, EngineErrorsBecomeThePhonesCodes)
+{
+    const struct {
+        int engine;
+        int code;
+    } cases[] = {
+        {-3, WebViewError::Cancelled},           {-7, WebViewError::TimedOut},
+        {-102, WebViewError::CannotConnectToHost}, {-105, WebViewError::CannotFindHost},
+        {-106, WebViewError::NotConnectedToInternet}, {-101, WebViewError::ConnectionLost},
+        {-310, WebViewError::TooManyRedirects},  {-202, WebViewError::SecureConnectionFailed},
+        {-301, WebViewError::UnsupportedUrl},    {-2, WebViewError::Unknown},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebViewError::fromEngineError(c.engine), c.code) << c.engine;
+}
+
+TEST_F(WebEngineTest, APageWithScriptStyleAndImageLoadsAndBackWalksItsHistory)
+{
+    ASSERT_TRUE(loadAndWait(at("/page")));
+    EXPECT_EQ(delegate.calls(), (QStringList{"should", "start", "finish"}));
+    EXPECT_EQ(delegate.heard.first().type, WebViewNavigationType::Other);
+    EXPECT_EQ(evaluate(QStringLiteral("window.scriptRan")).toInt(), 42);
+    EXPECT_EQ(evaluate(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+              QStringLiteral("rgb(1, 2, 3)"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('logo').naturalWidth")).toInt(), 16);
+    EXPECT_FALSE(view->canGoBack());
+
+    // The profile is the app's one, kept under the sandbox's Library.
+    EXPECT_TRUE(WebEngineBackend::hasStarted());
+    EXPECT_TRUE(WebEngineBackend::profile()->persistentStoragePath().startsWith(platform::Sandbox::library()));
+    EXPECT_FALSE(WebEngineBackend::profile()->isOffTheRecord());
+
+    // A tapped link, then one asking for a new window, which opens in place.
+    delegate.heard.clear();
+    tap("next");
+    ASSERT_TRUE(waitForEnd(0));
+    tap("popup");
+    ASSERT_TRUE(waitForEnd(1));
+    ASSERT_EQ(delegate.calls(), (QStringList{"should", "start", "finish", "should", "start", "finish"}));
+    EXPECT_EQ(delegate.heard.at(0).url, at("/next"));
+    EXPECT_EQ(delegate.heard.at(0).type, WebViewNavigationType::LinkClicked);
+    EXPECT_EQ(delegate.heard.at(3).url, at("/popup"));
+    EXPECT_EQ(delegate.heard.at(5).url, at("/popup"));
+    EXPECT_EQ(view->url(), at("/popup"));
+
+    const QUrl backSteps[] = {at("/next"), at("/page")};
+    for (const QUrl &expected : backSteps) {
+        ASSERT_TRUE(view->canGoBack());
+        delegate.heard.clear();
+        view->goBack();
+        ASSERT_TRUE(waitForEnd(0)) << expected.toString().toStdString();
+        EXPECT_EQ(delegate.calls(), (QStringList{"should", "start", "finish"}));
+        EXPECT_EQ(delegate.heard.first().type, WebViewNavigationType::BackForward);
+        EXPECT_EQ(view->url(), expected);
+    }
+    EXPECT_FALSE(view->canGoBack());
+}
+
+TEST_F(WebEngineTest, ErrorPagesClosedPortsAndSilentServersReachTheFailCall)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QUrl closedPort(QStringLiteral("http://127.0.0.1:%1/page").arg(probe.serverPort()));
+    probe.close();
+    auto *backend = qobject_cast<WebEngineBackend *>(view->backend());
+
+    ASSERT_TRUE(loadAndWait(at("/page")));
+    const struct {
+        QUrl url;
+        int code;
+    } cases[] = {
+        {at("/missing"), 404},
+        {at("/broken"), 500},
+        {closedPort, WebViewError::CannotConnectToHost},
+        {at("/hang"), WebViewError::TimedOut},
+        {at("/loop"), WebViewError::TooManyRedirects},
+    };
+    for (const auto &c : cases) {
+        delegate.heard.clear();
+        // Short only for the server that never answers: a loaded machine may be slow to load.
+        backend->setLoadTimeout(c.code == WebViewError::TimedOut ? 1500 : WebEngineBackend::kDefaultLoadTimeoutMs);
+        view->loadRequest(c.url);
+        ASSERT_TRUE(waitForEnd(0)) << c.url.toString().toStdString();
+        // Each redirect is asked about too, but the load starts and ends once.
+        EXPECT_EQ(delegate.calls().count(QStringLiteral("start")), 1) << c.url.toString().toStdString();
+        EXPECT_EQ(delegate.calls().last(), QStringLiteral("fail")) << c.url.toString().toStdString();
+        EXPECT_EQ(delegate.heard.last().code, c.code) << c.url.toString().toStdString();
+        EXPECT_FALSE(view->isLoading());
+    }
+    // Back still leads out of the failures to a page that loads.
+    ASSERT_TRUE(view->canGoBack());
+    while (view->canGoBack()) {
+        const int before = delegate.ends();
+        view->goBack();
+        ASSERT_TRUE(waitForEnd(before));
+    }
+    EXPECT_EQ(delegate.heard.last().call, QStringLiteral("finish"));
+    EXPECT_EQ(view->url(), at("/page"));
+}
+
+TEST_F(WebEngineTest, PhoneLinksGoToTheOpenerAndOtherSchemesNeverLoad)
+{
+    platform::UrlOpener::setRecording(true);
+    platform::UrlOpener::clearRecorded();
+    ASSERT_TRUE(loadAndWait(at("/page")));
+    delegate.heard.clear();
+
+    tap("call");
+    ASSERT_TRUE(testsupport::waitFor([] { return !platform::UrlOpener::recorded().isEmpty(); }, kEngineWait));
+    EXPECT_EQ(platform::UrlOpener::recorded(), QList<QUrl>{QUrl(QStringLiteral("tel:0108888"))});
+    tap("file");
+    tap("custom");
+    // A link that does load, so everything tapped before it has been decided.
+    tap("next");
+    ASSERT_TRUE(waitForEnd(0));
+    // The phone link was asked about; nothing but the last link started.
+    ASSERT_GE(delegate.heard.size(), 3);
+    EXPECT_EQ(delegate.heard.first().url.scheme(), QStringLiteral("tel"));
+    EXPECT_EQ(delegate.calls().mid(delegate.calls().size() - 3), (QStringList{"should", "start", "finish"}));
+    EXPECT_EQ(delegate.calls().count(QStringLiteral("start")), 1);
+    EXPECT_EQ(view->url(), at("/next"));
+
+    // Asked for by the app, they fail as unsupported without reaching the engine.
+    const QUrl refused[] = {QUrl(QStringLiteral("file:///etc/hostname")), QUrl(QStringLiteral("brightwick://open"))};
+    for (const QUrl &url : refused) {
+        delegate.heard.clear();
+        view->loadRequest(url);
+        ASSERT_TRUE(waitForEnd(0));
+        EXPECT_EQ(delegate.heard.last().code, WebViewError::UnsupportedUrl);
+    }
+    EXPECT_EQ(view->url(), at("/next"));
+    platform::UrlOpener::clearRecorded();
+}
+
+TEST_F(WebEngineTest, AnMp3AddressPlaysOnLoad)
+{
+    ASSERT_TRUE(loadAndWait(at("/media/tone.mp3")));
+    EXPECT_EQ(delegate.calls(), (QStringList{"should", "start", "finish"}));
+    EXPECT_EQ(view->url(), at("/media/tone.mp3"));
+    const QString mediaTime = QStringLiteral("(function() { const m = document.querySelector('video, audio');"
+                                             " return m ? m.currentTime : -1; })()");
+    EXPECT_TRUE(testsupport::waitFor([&] { return evaluate(mediaTime).toDouble() > 0.3; }, kEngineWait))
+        << evaluate(mediaTime).toDouble();
+}
+
+// The school pages the app opens, as the devserver writes them: a picture from the resource
+// host, the page's own styles and script, and an activity's user parameters.
+TEST_F(WebEngineTest, TheSchoolPortalAndAnActivityPageShowTheirPicturesAndScripts)
+{
+    devserver::DevServer pages;
+    pages.setLog([](const QString &) {});
+    ASSERT_TRUE(pages.start()) << pages.errorString().toStdString();
+    const QString share = pages.baseUrl(QStringLiteral("SHARE"));
+    const QString pictureShown = QStringLiteral("document.images.length > 0 && document.images[0].naturalWidth > 0");
+
+    ASSERT_TRUE(loadAndWait(QUrl(share + QStringLiteral("/portal/51001.html"))));
+    EXPECT_TRUE(testsupport::waitFor([&] { return evaluate(pictureShown).toBool(); }, kEngineWait));
+    EXPECT_TRUE(evaluate(QStringLiteral("document.getElementById('today').textContent")).toString().startsWith(QStringLiteral("今天是")));
+    EXPECT_EQ(evaluate(QStringLiteral("document.title")).toString(), QStringLiteral("晨光幼儿园微门户"));
+    screenshot("web-portal");
+
+    QUrl activity(share + QStringLiteral("/activity/801.html"));
+    activity.setQuery(QStringLiteral("userName=%1&userSchoolName=%2").arg(QStringLiteral("李老师"), QStringLiteral("晨光幼儿园")));
+    ASSERT_TRUE(loadAndWait(activity));
+    EXPECT_TRUE(testsupport::waitFor([&] { return evaluate(pictureShown).toBool(); }, kEngineWait));
+    EXPECT_TRUE(evaluate(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("userName = 李老师")));
+    screenshot("web-activity");
+}
