@@ -30,6 +30,8 @@ namespace {
 constexpr qreal kDetailInforLeft = 11;
 constexpr qreal kDetailInforGap = 20;
 const QSizeF kDetailInforShareImageSize(100, 100);
+// Automatic authorisation without its call-back, in the SDK's view style 2.
+const platform::ShareAuthOptions kDetailInforShareAuth{true, false, 2};
 const QString kDetailInforSharePath = QStringLiteral("/file-uploadify!shareQMVStudyMethod.do?pkId=");
 
 platform::Label *detailInforLabel(const QRectF &frame, const QFont &font, const QColor &colour, const QString &text)
@@ -211,7 +213,9 @@ void DetailInforViewController::shareButtonAction()
     // These three share at once from the sheet, their result unreported.
     for (ShareTarget target : {ShareTarget::SinaWeibo, ShareTarget::TencentWeibo, ShareTarget::QQSpace}) {
         items.append(ShareSheetItem::custom(ShareSdk::targetName(target), ShareSdk::targetIcon(target),
-                                            [content, target] { ShareSdk::shared().shareContent(content, target, {}); }));
+                                            [content, target] {
+                                                ShareSdk::shared().shareContent(content, target, {}, kDetailInforShareAuth, true);
+                                            }));
     }
     for (ShareTarget target : {ShareTarget::WeChatSession, ShareTarget::WeChatTimeline, ShareTarget::YiXinSession,
                                ShareTarget::YiXinTimeline})
@@ -224,7 +228,8 @@ void DetailInforViewController::shareButtonAction()
                 ObjectKit::hxUnwatchObjectEvent(screen, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
             if (state == platform::ShareState::Fail)
                 platform::ProgressHUD::showError(error);
-        });
+        },
+        kDetailInforShareAuth, true);
     const QPointer<platform::ShareSheet> sheet = m_sheet;
     // A tapped push is about to navigate: the sheet goes first.
     ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,

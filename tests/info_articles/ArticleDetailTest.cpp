@@ -134,11 +134,18 @@ TEST_F(ArticleDetailTest, TheSheetOffersTheTargetsInOrderWithTheArticlesContent)
         EXPECT_EQ(resolved.value(QStringLiteral("thumbnail")), content.field(QStringLiteral("image")));
     }
 
-    // A custom entry shares straight to its target.
+    const platform::ShareAuthOptions auth{true, false, 2};
+    EXPECT_EQ(sheet->authOptions(), auth);
+    EXPECT_TRUE(sheet->statusBarTips());
+
+    // A custom entry shares straight to its target, with the same options.
     sheet->choose(0);
     ASSERT_EQ(ShareSdk::shared().shares().size(), 1);
-    EXPECT_EQ(ShareSdk::shared().shares().first().target, ShareTarget::SinaWeibo);
-    EXPECT_EQ(ShareSdk::shared().shares().first().content.value(QStringLiteral("url")).toString(), link);
+    const ShareSdk::Share shared = ShareSdk::shared().shares().first();
+    EXPECT_EQ(shared.target, ShareTarget::SinaWeibo);
+    EXPECT_EQ(shared.content.value(QStringLiteral("url")).toString(), link);
+    EXPECT_EQ(shared.auth, auth);
+    EXPECT_TRUE(shared.statusBarTips);
 }
 
 TEST_F(ArticleDetailTest, TheSharedImageIsTheLogoUntilThePictureArrivesThenThePictureAt100)
@@ -195,6 +202,7 @@ TEST_F(ArticleDetailTest, APushClosesTheSheetAndAFailedShareShowsItsText)
     EXPECT_TRUE(waitForHud(QStringLiteral("微信未安装")));
     EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
     EXPECT_EQ(ShareSdk::shared().shares().last().target, ShareTarget::WeChatSession);
+    EXPECT_EQ(ShareSdk::shared().shares().last().auth, (platform::ShareAuthOptions{true, false, 2}));
 }
 
 TEST_F(ArticleDetailTest, ThePageHoldsTheWholeArticleAndAtLeastTheVisibleHeight)
