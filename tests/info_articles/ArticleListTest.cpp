@@ -62,6 +62,9 @@ TEST_F(ArticleListTest, PullsAtTheTopAddOlderPagesAboveAndAtTheBottomStartOver)
 {
     auto *list = openList<SafePickViewController>();
     ASSERT_TRUE(fetchAndSettle(list, 1));
+    // A person scrolls up to the top row before pulling there.
+    ASSERT_TRUE(testsupport::waitFor([&] { return atBottom(list); }));
+    list->inforTable()->setContentOffset(QPointF(0, 0));
 
     list->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(fetchAndSettle(list, 2));
