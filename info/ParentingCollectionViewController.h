@@ -4,8 +4,26 @@
 
 #include "info/ArticleListViewController.h"
 
+class ParentingCollectionDelegate {
+public:
+    virtual ~ParentingCollectionDelegate() = default;
+    virtual void DictSelectCellWithDictionary(const QVariantMap &article) = 0;
+};
+
 class ParentingCollectionViewController : public ArticleListViewController {
     Q_OBJECT
 public:
     explicit ParentingCollectionViewController(QObject *parent = nullptr);
+
+    // Not owned; the learning tab outlives its lists.
+    void setDelegate(ParentingCollectionDelegate *delegate) { m_delegate = delegate; }
+    ParentingCollectionDelegate *delegate() const { return m_delegate; }
+
+    void popParentingCollectionViewController() { popList(); }
+
+protected:
+    void tellDelegate(const QVariantMap &article) override;
+
+private:
+    ParentingCollectionDelegate *m_delegate = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "app/Palette.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -55,6 +57,17 @@ void BwkUIKit::dismissMe(ViewController *controller)
 {
     if (controller && controller->presentingViewController())
         dismissViewController(controller->presentingViewController());
+}
+
+platform::BarButtonItem *BwkUIKit::imageBarButton(const QString &imageName, std::function<void()> action)
+{
+    auto *button = new platform::Button(QRectF(0, 0, 44, 44));
+    button->setBackgroundImage(platform::Image::named(imageName));
+    button->addTarget(platform::Control::Event::TouchUpInside, [action = std::move(action)](platform::Control *) {
+        if (action)
+            action();
+    });
+    return new platform::BarButtonItem(button);
 }
 
 void BwkUIKit::pushViewController(ViewController *from, ViewController *controller)

@@ -5,8 +5,12 @@
 
 #include <QList>
 #include <QSet>
+#include <QString>
+
+#include <functional>
 
 namespace platform {
+class BarButtonItem;
 class Image;
 class View;
 class ViewController;
@@ -40,6 +44,10 @@ public:
     // Dismisses every screen presented above `controller` at once, innermost first and
     // without animation; false when it presents nothing.
     static bool dismissAllViewController(platform::ViewController *controller);
+
+    // A 44 x 44 navigation-bar button with the named background image that runs `action`
+    // on touch up inside.
+    static platform::BarButtonItem *imageBarButton(const QString &imageName, std::function<void()> action);
 
     static bool canAutoExit(const platform::ViewController *controller);
     static void setAutoExit(platform::ViewController *controller, bool autoExit);

@@ -124,9 +124,9 @@ QImage ShareSdk::targetIcon(ShareTarget target)
 }
 
 ShareSheet *ShareSdk::showShareActionSheet(const QList<ShareSheetItem> &items, const ShareContent &content,
-                                           ResultHandler handler)
+                                           ResultHandler handler, const ShareAuthOptions &auth, bool statusBarTips)
 {
-    auto *sheet = new ShareSheet(items, content, std::move(handler));
+    auto *sheet = new ShareSheet(items, content, std::move(handler), auth, statusBarTips);
     {
         QMutexLocker locker(&m_lock);
         m_sheet = sheet;
@@ -160,13 +160,14 @@ ShareSdk::Outcome ShareSdk::defaultOutcome(ShareTarget target, const QVariantMap
     return {ShareState::Fail, QStringLiteral("本设备暂不支持分享到%1").arg(name)};
 }
 
-void ShareSdk::shareContent(const ShareContent &content, ShareTarget target, ResultHandler handler)
+void ShareSdk::shareContent(const ShareContent &content, ShareTarget target, ResultHandler handler,
+                            const ShareAuthOptions &auth, bool statusBarTips)
 {
     const QVariantMap resolved = content.resolved(target);
     std::function<Outcome(ShareTarget, const QVariantMap &)> responder;
     {
         QMutexLocker locker(&m_lock);
-        m_shares.append(Share{target, resolved});
+        m_shares.append(Share{target, resolved, auth, statusBarTips});
         responder = m_responder;
     }
     const Outcome outcome = responder ? responder(target, resolved) : defaultOutcome(target, resolved);

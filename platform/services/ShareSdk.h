@@ -32,6 +32,8 @@ public:
     struct Share {
         ShareTarget target;
         QVariantMap content;   // as the target received it (variant applied)
+        ShareAuthOptions auth;
+        bool statusBarTips = false;
     };
 
     static ShareSdk &shared();
@@ -50,8 +52,10 @@ public:
 
     // Shows the sheet and returns it (it deletes itself once closed).
     ShareSheet *showShareActionSheet(const QList<ShareSheetItem> &items, const ShareContent &content,
-                                     ResultHandler handler);
-    void shareContent(const ShareContent &content, ShareTarget target, ResultHandler handler);
+                                     ResultHandler handler, const ShareAuthOptions &auth = {},
+                                     bool statusBarTips = false);
+    void shareContent(const ShareContent &content, ShareTarget target, ResultHandler handler,
+                      const ShareAuthOptions &auth = {}, bool statusBarTips = false);
     // A URL opened by a target's app on its way back; true when it belongs to a
     // connected target.
     bool handleOpenURL(const QUrl &url, QObject *weChatDelegate = nullptr);

@@ -5,10 +5,13 @@
 
 namespace platform {
 
-ShareSheet::ShareSheet(const QList<ShareSheetItem> &items, const ShareContent &content, ResultHandler handler)
+ShareSheet::ShareSheet(const QList<ShareSheetItem> &items, const ShareContent &content, ResultHandler handler,
+                       const ShareAuthOptions &auth, bool statusBarTips)
     : m_items(items)
     , m_content(content)
     , m_handler(std::move(handler))
+    , m_auth(auth)
+    , m_statusBarTips(statusBarTips)
 {
 }
 
@@ -52,11 +55,13 @@ void ShareSheet::choose(int index)
     const ShareSheetItem item = m_items.at(index);
     const ShareContent content = m_content;
     const ResultHandler handler = m_handler;
+    const ShareAuthOptions auth = m_auth;
+    const bool tips = m_statusBarTips;
     close();
     if (item.isCustom())
         item.tap();
     else
-        ShareSdk::shared().shareContent(content, item.target(), handler);
+        ShareSdk::shared().shareContent(content, item.target(), handler, auth, tips);
 }
 
 void ShareSheet::cancel()

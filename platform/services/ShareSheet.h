@@ -22,11 +22,15 @@ class ShareSheet : public QObject {
 public:
     using ResultHandler = std::function<void(ShareTarget target, ShareState state, const QString &error)>;
 
-    ShareSheet(const QList<ShareSheetItem> &items, const ShareContent &content, ResultHandler handler);
+    ShareSheet(const QList<ShareSheetItem> &items, const ShareContent &content, ResultHandler handler,
+               const ShareAuthOptions &auth = {}, bool statusBarTips = false);
     ~ShareSheet() override;
 
     QList<ShareSheetItem> items() const { return m_items; }
     const ShareContent &content() const { return m_content; }
+    // Handed on with each share made from the sheet.
+    const ShareAuthOptions &authOptions() const { return m_auth; }
+    bool statusBarTips() const { return m_statusBarTips; }
     bool isShown() const { return m_shown; }
     ActionSheet *view() const;
 
@@ -47,6 +51,8 @@ private:
     QList<ShareSheetItem> m_items;
     ShareContent m_content;
     ResultHandler m_handler;
+    ShareAuthOptions m_auth;
+    bool m_statusBarTips = false;
     QPointer<ActionSheet> m_view;
     bool m_shown = false;
 };

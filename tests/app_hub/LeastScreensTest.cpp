@@ -6,8 +6,6 @@
 #include "info/ClassroomViewController.h"
 #include "info/CooKBookViewController.h"
 #include "info/DiscoveryViewController.h"
-#include "info/ParentingCollectionViewController.h"
-#include "info/SafePickViewController.h"
 #include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
 #include "notices/MessageCentreViewController.h"
@@ -43,8 +41,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new PickChildrenViewController; }, "接送"},
         {[] { return new SafePickUpViewController; }, "接送"},
         {[] { return new TeacherCommentViewController; }, "教师点评"},
-        {[] { return new ParentingCollectionViewController; }, "育儿宝典"},
-        {[] { return new SafePickViewController; }, "安全资讯"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);

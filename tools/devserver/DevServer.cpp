@@ -2,10 +2,12 @@
 
 #include "tools/devserver/AccountRoutes.h"
 #include "tools/devserver/ActivityRoutes.h"
+#include "tools/devserver/ArticleRoutes.h"
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/PageRoutes.h"
 #include "tools/devserver/PraiseRoutes.h"
 #include "tools/devserver/Reply.h"
+#include "tools/devserver/SampleArticles.h"
 #include "tools/devserver/SamplePictures.h"
 #include "tools/devserver/ServiceRoutes.h"
 #include "tools/devserver/SoapRoutes.h"
@@ -65,6 +67,7 @@ DevServer::DevServer(QString dataDir)
     UploadRoutes::install(*this);
     PageRoutes::install(*this);
     PraiseRoutes::install(*this);
+    ArticleRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -320,6 +323,9 @@ void DevServer::drawPictures()
                           SamplePictures::button(QStringLiteral("立即参加")));
     }
     m_pictures.insert(m_store.welcome().value(QStringLiteral("picture")).toString(), SamplePictures::welcome());
+    const auto articlePictures = SampleArticles::pictures();
+    for (int i = 0; i < articlePictures.size(); ++i)
+        m_pictures.insert(articlePictures.at(i).first, SamplePictures::article(articlePictures.at(i).second, i));
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {
         const auto account = m_store.account(withAvatar.at(i));

@@ -190,4 +190,32 @@ QByteArray SamplePictures::avatar(const QString &name, int variant)
     return png(image);
 }
 
+// A scene for an article: sky, hills and the kindergarten, or balloons, with the title on a band.
+QByteArray SamplePictures::article(const QString &title, int variant)
+{
+    const QColor base = kPalette[qAbs(variant) % std::size(kPalette)];
+    QImage image(514, 320, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 320);
+    sky.setColorAt(0, base.lighter(160));
+    sky.setColorAt(1, QColor(235, 248, 252));
+    p.fillRect(image.rect(), sky);
+    if (variant % 2 == 0) {
+        drawSun(p, QPointF(420, 70), 34);
+        drawCloud(p, QPointF(120, 80), 0.6);
+        drawHills(p, image.size(), 150);
+        drawHouse(p, QRectF(200, 170, 120, 80));
+    } else {
+        drawCloud(p, QPointF(380, 60), 0.5);
+        drawBalloon(p, QPointF(100, 90), base.darker(120));
+        drawBalloon(p, QPointF(420, 120), QColor(255, 210, 80));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawRect(QRectF(0, 250, 514, 70));
+    drawText(p, QRectF(10, 250, 494, 70), title, 30, base.darker(170));
+    return png(image);
+}
+
 } // namespace devserver
