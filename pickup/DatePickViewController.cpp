@@ -106,8 +106,10 @@ void DatePickViewController::viewDidLoad()
     bottomLine->setBackgroundColor(datePickLineColour());
     mainImgV->addSubview(bottomLine);
 
-    // The button reaches below the panel; it sits on the screen's view so that part shows.
+    // The button reaches below the panel; it sits on the screen's view so that part shows,
+    // white like the panel so the two read as one.
     doneButton = new platform::Button(QRectF(0, top + bottomLine->frame().bottom() + 1, width, 50));
+    doneButton->setBackgroundColor(Qt::white);
     doneButton->setTitle(QStringLiteral("完成"));
     doneButton->setTitleColor(Qt::black);
     doneButton->addTarget(platform::Control::Event::TouchUpInside, [self](platform::Control *) {

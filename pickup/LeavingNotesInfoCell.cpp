@@ -28,6 +28,8 @@ void LeavingNotesInfoCell::registerDefaultLayout()
         cell->m_timeLabel = new platform::Label(QRectF(12, 6, 276, 24));
         cell->m_timeLabel->setFont(platform::Font::system(14));
         cell->m_timeLabel->setTextColor(QColor(247, 140, 150));
+        // Two full times fill the line; they shrink rather than lose the end time.
+        cell->m_timeLabel->setAdjustsFontSizeToFitWidth(true);
         cell->m_infoLabel = new platform::Label(QRectF(12, 30, 276, 24));
         cell->m_infoLabel->setFont(platform::Font::system(14));
         cell->m_infoLabel->setTextColor(QColor(90, 90, 90));

@@ -61,6 +61,7 @@ void MainLeavingNoteViewController::viewDidLoad()
     const qreal width = platform::Device::screenSize().width();
     timeLabel = new platform::Label(QRectF((width - 300) / 2, 0, 300, 40), LeaveNoteRecord::rangeText(startTime, endTime));
     timeLabel->setFont(platform::Font::system(15));
+    timeLabel->setAdjustsFontSizeToFitWidth(true);
     view()->addSubview(timeLabel);
 
     auto *line = new platform::View(QRectF(0, timeLabel->frame().bottom() + 2, width, 1));

@@ -68,6 +68,23 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([] { return DatePickViewController::pickerWindow() == nullptr; }));
     }
 
+    // Taps the note's row once the list takes taps (no busy HUD over it) and waits for its detail.
+    MainLeavingNoteViewController *openNote(GetLeavingNotsViewController *list, const QString &reason)
+    {
+        MainLeavingNoteViewController *detail = nullptr;
+        testsupport::waitFor([&] {
+            if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Busy)
+                return false;
+            const int row = rowWithReason(list, reason);
+            if (row >= 0 && qobject_cast<GetLeavingNotsViewController *>(nav->topViewController()))
+                tapRow(list->leavingNoteTableView, row);
+            detail = qobject_cast<MainLeavingNoteViewController *>(nav->topViewController());
+            return detail != nullptr;
+        });
+        testsupport::spin(std::chrono::milliseconds(400));
+        return detail;
+    }
+
     static int rowWithReason(GetLeavingNotsViewController *list, const QString &reason)
     {
         for (int i = 0; i < list->leavingNoteArray.size(); ++i)
@@ -123,6 +140,7 @@ TEST_F(LeaveRoadTest, AParentAddsListsChangesAndDeletesALeaveNote)
     ASSERT_TRUE(testsupport::waitFor([&] { return list->leavingNoteArray.size() >= 4; }));
     const int seeded = int(list->leavingNoteArray.size());
     testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 3000ms);
+    testsupport::spin(600ms);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("leave-road-list"));
 
     // Add a note for tomorrow.
@@ -137,8 +155,7 @@ TEST_F(LeaveRoadTest, AParentAddsListsChangesAndDeletesALeaveNote)
     EXPECT_EQ(list->leavingNoteArray.size(), seeded + 1);
 
     // Change it to two days.
-    ASSERT_TRUE(tapRow(list->leavingNoteTableView, rowWithReason(list, QStringLiteral("家中有事"))));
-    auto *detail = waitForTop<MainLeavingNoteViewController>();
+    auto *detail = openNote(list, QStringLiteral("家中有事"));
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(TouchSimulator::tap(detail->navigationItem()->rightBarButtonItem()->customView()));
     auto *update = waitForTop<UpdateLeavingNoteViewController>();
@@ -152,8 +169,7 @@ TEST_F(LeaveRoadTest, AParentAddsListsChangesAndDeletesALeaveNote)
               today.addDays(2).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59.0"));
 
     // Delete it.
-    ASSERT_TRUE(tapRow(list->leavingNoteTableView, rowWithReason(list, QStringLiteral("家中有事，请假两天"))));
-    detail = waitForTop<MainLeavingNoteViewController>();
+    detail = openNote(list, QStringLiteral("家中有事，请假两天"));
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(TouchSimulator::tap(detail->deleteButton));
     ASSERT_EQ(waitForTop<GetLeavingNotsViewController>(), list);
