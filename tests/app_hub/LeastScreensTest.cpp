@@ -10,7 +10,6 @@
 #include "media/AddressBookViewController.h"
 #include "notices/MessageCentreViewController.h"
 #include "notices/NotificationsViewController.h"
-#include "pickup/GetLeavingNotsViewController.h"
 #include "pickup/PickChildrenViewController.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/ui/Label.h"
@@ -32,7 +31,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new NotificationsViewController; }, "班级通知"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
-        {[] { return new GetLeavingNotsViewController; }, "请假列表"},
         {[] { return new SettingCentreViewController; }, "设置"},
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new CooKBookViewController; }, "每周食谱"},

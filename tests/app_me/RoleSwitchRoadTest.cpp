@@ -52,12 +52,7 @@ protected:
 
 TEST_F(RoleSwitchRoadTest, TheOtherRoleRebuildsTheTabsAndTheMenu)
 {
-    platform::KeychainItem item(LoginViewController::kLoginKeychainItem);
-    item.setAccount(QStringLiteral("13800000003"));
-    item.setValueData("Star2024go");
-    BwkKit::saveUserPlatform(QStringLiteral("11000000"));
-    launch();
-    passTheLaunchPopUp();
+    launchLoggedIn(QStringLiteral("13800000003"), "Star2024go");
 
     // The automatic login asks which role to use.
     BQTableAlert *choice = nullptr;

@@ -2,8 +2,11 @@
 
 #include "RoadFixture.h"
 
+#include "app/LoginViewController.h"
 #include "app/NoticeWindow.h"
+#include "app/foundation/BwkKit.h"
 #include "info/QMVWinterActivityPopView.h"
+#include "platform/foundation/KeychainItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screenshot.h"
 #include "tools/devserver/DevServer.h"
@@ -28,6 +31,18 @@ protected:
         quit();
         dev.stop();
         RoadFixture::TearDown();
+    }
+
+    // Starts the app with a kept login of the first province, as after an earlier session,
+    // and closes the launch pop-up.
+    void launchLoggedIn(const QString &loginName, const QByteArray &password)
+    {
+        platform::KeychainItem item(LoginViewController::kLoginKeychainItem);
+        item.setAccount(loginName);
+        item.setValueData(password);
+        BwkKit::saveUserPlatform(QStringLiteral("11000000"));
+        launch();
+        passTheLaunchPopUp();
     }
 
     // Closes the launch pop-up that the devserver's activities bring up, once its pictures

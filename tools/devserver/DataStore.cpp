@@ -12,23 +12,6 @@ namespace {
 
 constexpr int kVerificationMinutes = 30;
 
-bool readJson(const QString &path, QJsonObject *out, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1").arg(path);
-        return false;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!doc.isObject()) {
-        *error = QStringLiteral("%1: %2").arg(path, parseError.errorString());
-        return false;
-    }
-    *out = doc.object();
-    return true;
-}
-
 QHash<QString, QJsonObject> indexBy(const QJsonArray &items, const QString &key)
 {
     QHash<QString, QJsonObject> index;
@@ -51,6 +34,23 @@ QString bareUserId(const QString &userId)
 }
 
 } // namespace
+
+bool DataStore::readJson(const QString &path, QJsonObject *out, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!doc.isObject()) {
+        *error = QStringLiteral("%1: %2").arg(path, parseError.errorString());
+        return false;
+    }
+    *out = doc.object();
+    return true;
+}
 
 bool DataStore::load(const QString &dataDir, QString *error)
 {

@@ -48,6 +48,8 @@ struct SampleAccount {
 class DataStore {
 public:
     bool load(const QString &dataDir, QString *error);
+    // One seed file: a JSON object; false with the reason in `error` otherwise.
+    static bool readJson(const QString &path, QJsonObject *out, QString *error);
 
     QList<SampleAccount> sampleAccounts() const;
     QJsonArray activities() const;

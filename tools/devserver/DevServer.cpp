@@ -4,6 +4,8 @@
 #include "tools/devserver/ActivityRoutes.h"
 #include "tools/devserver/ArticleRoutes.h"
 #include "tools/devserver/HttpCall.h"
+#include "tools/devserver/LeaveRoutes.h"
+#include "tools/devserver/LeaveStore.h"
 #include "tools/devserver/PageRoutes.h"
 #include "tools/devserver/PraiseRoutes.h"
 #include "tools/devserver/Reply.h"
@@ -48,7 +50,7 @@ struct DevServer::Service {
 };
 
 DevServer::DevServer(QString dataDir)
-    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>())
+    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>())
 {
     for (const QString &name : serviceNames()) {
         const QString table = tableFor(name);
@@ -68,6 +70,7 @@ DevServer::DevServer(QString dataDir)
     PageRoutes::install(*this);
     PraiseRoutes::install(*this);
     ArticleRoutes::install(*this);
+    LeaveRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -124,6 +127,9 @@ bool DevServer::start(int portBase)
         return true;
     m_error.clear();
     if (!m_store.load(dataDirectory(), &m_error))
+        return false;
+    // The sample leave notes lie in the month before the day the server starts.
+    if (!m_leaves->load(dataDirectory(), QDate::currentDate(), &m_error))
         return false;
     if (!m_uploads->isValid()) {
         m_error = QStringLiteral("cannot create a folder for uploads");

@@ -20,6 +20,7 @@
 
 namespace devserver {
 
+class LeaveStore;
 class UploadStore;
 
 struct LoggedRequest {
@@ -71,6 +72,7 @@ public:
     // For the route areas.
     DataStore &store() { return m_store; }
     UploadStore &uploads() { return *m_uploads; }
+    LeaveStore &leaves() { return *m_leaves; }
     ServiceRoutes &routes(const QString &service);
     SoapRoutes &soap() { return *m_soap; }
     // Route handlers of an area are plain functions of the server and the call.
@@ -97,6 +99,7 @@ private:
     QString m_dataDir;
     DataStore m_store;
     std::unique_ptr<UploadStore> m_uploads;
+    std::unique_ptr<LeaveStore> m_leaves;
     std::map<QString, std::unique_ptr<ServiceRoutes>> m_tables;
     std::unique_ptr<SoapRoutes> m_soap;
     std::vector<std::unique_ptr<Service>> m_services;
