@@ -2,6 +2,7 @@
 
 #include "tools/devserver/AccountRoutes.h"
 #include "tools/devserver/ActivityRoutes.h"
+#include "tools/devserver/CookbookRoutes.h"
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/PageRoutes.h"
 #include "tools/devserver/PraiseRoutes.h"
@@ -65,6 +66,7 @@ DevServer::DevServer(QString dataDir)
     UploadRoutes::install(*this);
     PageRoutes::install(*this);
     PraiseRoutes::install(*this);
+    CookbookRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -320,6 +322,8 @@ void DevServer::drawPictures()
                           SamplePictures::button(QStringLiteral("立即参加")));
     }
     m_pictures.insert(m_store.welcome().value(QStringLiteral("picture")).toString(), SamplePictures::welcome());
+    for (const auto &[name, picture] : CookbookRoutes::pictures())
+        m_pictures.insert(name, picture);
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {
         const auto account = m_store.account(withAvatar.at(i));

@@ -13,6 +13,7 @@ public:
     static QByteArray activity(const QString &title, int variant); // 600 x 800 activity page
     static QByteArray button(const QString &text);                 // 300 x 80 entry button
     static QByteArray avatar(const QString &name, int variant);    // 160 x 160 head picture
+    static QByteArray dish(const QString &name, int variant);      // 290 x 220 dish on a plate
 };
 
 } // namespace devserver
