@@ -125,6 +125,7 @@ TEST_F(CookbookScreenTest, TheStripAndPagerStartOnToday)
         for (int day = 0; day < 7; ++day)
             EXPECT_TRUE(showsPlaceholder(day)) << day;
     }
+    testsupport::screenshot(window.get(), QStringLiteral("cookbook-empty-sunday"));
 }
 
 TEST_F(CookbookScreenTest, OddRepliesFillWhatTheyHoldAndBadOnesKeepThePages)
