@@ -14,5 +14,9 @@ inline const QString PersonalInformationUpdated = QStringLiteral("Notification_F
 // The me tab switched the teacher's current class or the parent's current child.
 inline const QString TeacherClassSwitched = QStringLiteral("Notification_For_Teacher_Class_Switched");
 inline const QString ParentsBabySwitched = QStringLiteral("Notification_For_Parents_Baby_Switched");
+// The week list picked a week for the cookbook. A notification's object is a QObject here,
+// so the picked week's id travels in userInfo under WeekChangedWeekIdKey.
+inline const QString WeekChanged = QStringLiteral("Notification_For_Week_Changed");
+inline const QString WeekChangedWeekIdKey = QStringLiteral("weeksid");
 
 } // namespace AppNotifications

@@ -150,7 +150,8 @@ TEST_F(ClassHubTest, EachEntryOpensItsScreen)
         testsupport::spin();
         ASSERT_EQ(nav->topViewController(), hub.data());
     }
-    EXPECT_EQ(first.requestCount(), 0);
+    // Only the portal entry asks the JSON API; the screens opened load their own content.
+    EXPECT_EQ(callsTo(first, kPortalPath), 0);
 }
 
 TEST_F(ClassHubTest, BackButtonLeavesTheHub)

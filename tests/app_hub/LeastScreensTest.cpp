@@ -4,7 +4,6 @@
 #include "app/EmptyStateView.h"
 #include "comments/TeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
-#include "info/CooKBookViewController.h"
 #include "info/DiscoveryViewController.h"
 #include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
@@ -33,7 +32,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new SettingCentreViewController; }, "设置"},
         {[] { return new ClassroomViewController; }, "接送"},
-        {[] { return new CooKBookViewController; }, "每周食谱"},
         {[] { return new DiscoveryViewController; }, "发现"},
         {[] { return new MessageCentreViewController; }, "消息"},
         {[] { return new PickChildrenViewController; }, "接送"},

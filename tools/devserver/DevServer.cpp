@@ -3,6 +3,7 @@
 #include "tools/devserver/AccountRoutes.h"
 #include "tools/devserver/ActivityRoutes.h"
 #include "tools/devserver/ArticleRoutes.h"
+#include "tools/devserver/CookbookRoutes.h"
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/LeaveRoutes.h"
 #include "tools/devserver/LeaveStore.h"
@@ -71,6 +72,7 @@ DevServer::DevServer(QString dataDir)
     PraiseRoutes::install(*this);
     ArticleRoutes::install(*this);
     LeaveRoutes::install(*this);
+    CookbookRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -332,6 +334,8 @@ void DevServer::drawPictures()
     const auto articlePictures = SampleArticles::pictures();
     for (int i = 0; i < articlePictures.size(); ++i)
         m_pictures.insert(articlePictures.at(i).first, SamplePictures::article(articlePictures.at(i).second, i));
+    for (const auto &[name, picture] : CookbookRoutes::pictures())
+        m_pictures.insert(name, picture);
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {
         const auto account = m_store.account(withAvatar.at(i));

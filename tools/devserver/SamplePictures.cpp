@@ -218,4 +218,32 @@ QByteArray SamplePictures::article(const QString &title, int variant)
     return png(image);
 }
 
+// A dish on a plate for the weekly cookbook, in one of the palette's colours.
+QByteArray SamplePictures::dish(const QString &name, int variant)
+{
+    QImage image(290, 220, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor food = kPalette[qAbs(variant) % std::size(kPalette)];
+    QLinearGradient table(0, 0, 0, 220);
+    table.setColorAt(0, QColor(250, 240, 222));
+    table.setColorAt(1, QColor(232, 214, 186));
+    p.fillRect(image.rect(), table);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 30));
+    p.drawEllipse(QRectF(52, 34, 194, 160));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(45, 24, 200, 160));
+    p.setBrush(QColor(238, 238, 238));
+    p.drawEllipse(QRectF(75, 48, 140, 112));
+    // A heap of the dish's colour with a few lighter pieces on it.
+    p.setBrush(food);
+    p.drawEllipse(QRectF(92, 62, 106, 82));
+    p.setBrush(food.lighter(135));
+    for (int i = 0; i < 5; ++i)
+        p.drawEllipse(QRectF(104 + (i * 37 + variant * 11) % 70, 72 + (i * 23 + variant * 7) % 50, 16, 12));
+    drawText(p, QRectF(0, 150, 290, 70), name, 22, QColor(120, 80, 40));
+    return png(image);
+}
+
 } // namespace devserver
