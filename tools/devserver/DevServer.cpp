@@ -3,6 +3,7 @@
 #include "tools/devserver/AccountRoutes.h"
 #include "tools/devserver/ActivityRoutes.h"
 #include "tools/devserver/HttpCall.h"
+#include "tools/devserver/MediaRoutes.h"
 #include "tools/devserver/PageRoutes.h"
 #include "tools/devserver/PraiseRoutes.h"
 #include "tools/devserver/Reply.h"
@@ -65,6 +66,7 @@ DevServer::DevServer(QString dataDir)
     UploadRoutes::install(*this);
     PageRoutes::install(*this);
     PraiseRoutes::install(*this);
+    MediaRoutes::install(*this);
 }
 
 DevServer::~DevServer()
