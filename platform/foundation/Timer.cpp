@@ -36,6 +36,11 @@ void Timer::start()
         m_timer->start();
 }
 
+void Timer::pause()
+{
+    m_timer->stop();
+}
+
 void Timer::invalidate()
 {
     m_valid = false;

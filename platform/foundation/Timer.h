@@ -21,6 +21,8 @@ public:
     static Timer *scheduled(double seconds, bool repeats, std::function<void()> action, QObject *parent);
 
     void start();
+    // Holds a started timer until start() again (a fire date in the distant future).
+    void pause();
     void invalidate();
     bool isValid() const { return m_valid; }
     bool isRunning() const;

@@ -57,6 +57,11 @@ Image Image::named(const QString &name)
     QString base = name;
     if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) || base.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
         base.chop(4);
+    else if (base.endsWith(QStringLiteral(".tiff"), Qt::CaseInsensitive))
+        base.chop(5);
+    // "x@2x.png" names the same picture as "x.png".
+    if (base.endsWith(QStringLiteral("@2x")))
+        base.chop(3);
     Image image;
     if (QImage bitmap(dir + base + QStringLiteral("@2x.png")); !bitmap.isNull())
         image = Image(bitmap, 2.0);

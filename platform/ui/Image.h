@@ -20,7 +20,7 @@ public:
     explicit Image(const QImage &bitmap, qreal scale = 1.0, Orientation orientation = Orientation::Up);
 
     // An image of the app's resources/images: "x.png" (or "x@2x.png", scale 2) when present,
-    // else "x.svg" drawn at scale 2. Loaded once per name; a null image when neither exists.
+    // else "x.svg" drawn at scale 2 ("x@2x.png", "x.jpg" and "x.tiff" name it too). Loaded once per name; a null image when neither exists.
     static Image named(const QString &name);
     static Image fromFile(const QString &path);
     static Image fromData(const QByteArray &data, qreal scale = 1.0);

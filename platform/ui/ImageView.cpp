@@ -1,6 +1,9 @@
 #include "platform/ui/ImageView.h"
 
 #include <QPainter>
+#include <QTimer>
+
+#include <cmath>
 
 namespace platform {
 
@@ -75,9 +78,54 @@ QRectF ImageView::placement(const QSizeF &imageSize, const QRectF &bounds, Conte
     return bounds;
 }
 
+void ImageView::setAnimationImages(const QList<Image> &images)
+{
+    m_animationImages = images;
+    m_animationFrame = 0;
+    if (images.isEmpty())
+        stopAnimating();
+    update();
+}
+
+void ImageView::startAnimating()
+{
+    if (m_animationImages.isEmpty())
+        return;
+    if (!m_animationTimer) {
+        m_animationTimer = new QTimer(this);
+        connect(m_animationTimer, &QTimer::timeout, this, &ImageView::nextAnimationFrame);
+    }
+    const double perImage = m_animationDuration > 0 ? m_animationDuration / m_animationImages.size() : 1.0 / 30;
+    m_animationTimer->start(qMax(1, int(std::lround(perImage * 1000))));
+    m_animationFrame = 0;
+    update();
+}
+
+void ImageView::stopAnimating()
+{
+    if (m_animationTimer)
+        m_animationTimer->stop();
+    m_animationFrame = 0;
+    update();
+}
+
+bool ImageView::isAnimating() const
+{
+    return m_animationTimer && m_animationTimer->isActive();
+}
+
+void ImageView::nextAnimationFrame()
+{
+    if (m_animationImages.isEmpty())
+        return;
+    m_animationFrame = (m_animationFrame + 1) % m_animationImages.size();
+    update();
+}
+
 void ImageView::drawContent(QPainter &painter)
 {
-    const Image &shown = m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage : m_image;
+    const Image &still = m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage : m_image;
+    const Image &shown = isAnimating() ? m_animationImages.at(m_animationFrame % m_animationImages.size()) : still;
     if (shown.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

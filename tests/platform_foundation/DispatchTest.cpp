@@ -156,6 +156,20 @@ TEST(TimerTest, RepeatingTimerTicksUntilInvalidated)
     EXPECT_EQ(thread, QCoreApplication::instance()->thread());
 }
 
+TEST(TimerTest, PausedTimerWaitsUntilStartedAgain)
+{
+    QObject owner;
+    int ticks = 0;
+    Timer *timer = Timer::scheduled(0.001, true, [&] { ++ticks; }, &owner);
+    timer->pause();
+    EXPECT_FALSE(timer->isRunning());
+    EXPECT_TRUE(timer->isValid());
+    testsupport::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(ticks, 0);
+    timer->start();
+    EXPECT_TRUE(testsupport::waitFor([&] { return ticks >= 2; }));
+}
+
 TEST(TimerTest, TimerNeverFiresAfterInvalidationOrItsOwnerIsGone)
 {
     int fired = 0;

@@ -51,6 +51,9 @@ TEST_F(ImageTest, NamedImagesCarryTheirScaleAndMissingOnesAreNull)
         {"sharp.png", {40, 20}, 2, qRgb(0, 0, 255)},
         {"drawn.png", {30, 25}, 2, qRgb(0, 255, 0)},
         {"drawn", {30, 25}, 2, qRgb(0, 255, 0)},
+        {"drawn@2x.png", {30, 25}, 2, qRgb(0, 255, 0)},
+        {"drawn.tiff", {30, 25}, 2, qRgb(0, 255, 0)},
+        {"sharp@2x.png", {40, 20}, 2, qRgb(0, 0, 255)},
     };
     for (const Case &c : cases) {
         const Image image = Image::named(QString::fromUtf8(c.name));

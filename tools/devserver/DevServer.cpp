@@ -7,6 +7,7 @@
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/LeaveRoutes.h"
 #include "tools/devserver/LeaveStore.h"
+#include "tools/devserver/MediaRoutes.h"
 #include "tools/devserver/PageRoutes.h"
 #include "tools/devserver/PraiseRoutes.h"
 #include "tools/devserver/Reply.h"
@@ -73,6 +74,7 @@ DevServer::DevServer(QString dataDir)
     ArticleRoutes::install(*this);
     LeaveRoutes::install(*this);
     CookbookRoutes::install(*this);
+    MediaRoutes::install(*this);
 }
 
 DevServer::~DevServer()
