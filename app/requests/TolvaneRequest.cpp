@@ -94,6 +94,7 @@ void TolvaneRequest::startWithType(int type)
         request->addFile(file.data, file.fileName, file.contentType, file.partName);
     // The query is already percent-encoded; the URL must go out as written.
     request->setUrl(QUrl::fromEncoded(url.toUtf8()));
+    prepareHttpRequest(*request);
     startHttpRequest(request);
 }
 
@@ -130,6 +131,10 @@ void TolvaneRequest::ended()
     if (m_http)
         m_http->clearCallbacks();
     m_startBlock = m_finishBlock = m_failedBlock = m_cancelBlock = nullptr;
+}
+
+void TolvaneRequest::prepareHttpRequest(platform::HttpRequest &)
+{
 }
 
 void TolvaneRequest::requestFinished()

@@ -128,6 +128,9 @@ public:
     static void cancelAllOwnedBy(const QObject *owner);
 
 protected:
+    // Last look at the HTTP request startWithType() built, before it starts (a subclass's
+    // tag or headers); nothing in the base.
+    virtual void prepareHttpRequest(platform::HttpRequest &request);
     // The reply reader; the base runs the finish callback.
     virtual void requestFinished();
     // Transport failure or time-out; runs the failed callback with ResultCode 0 and

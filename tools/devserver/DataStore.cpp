@@ -54,14 +54,23 @@ bool DataStore::readJson(const QString &path, QJsonObject *out, QString *error)
 
 bool DataStore::load(const QString &dataDir, QString *error)
 {
-    QJsonObject school, accounts, activities;
+    QJsonObject school, accounts, activities, resources;
     const QDir dir(dataDir);
     if (!readJson(dir.filePath(QStringLiteral("school.json")), &school, error)
         || !readJson(dir.filePath(QStringLiteral("accounts.json")), &accounts, error)
-        || !readJson(dir.filePath(QStringLiteral("activities.json")), &activities, error))
+        || !readJson(dir.filePath(QStringLiteral("activities.json")), &activities, error)
+        || !readJson(dir.filePath(QStringLiteral("resources.json")), &resources, error))
         return false;
+    QFile video(dir.filePath(QStringLiteral("sample.mp4")));
+    if (!video.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(video.fileName());
+        return false;
+    }
 
     std::lock_guard lock(m_mutex);
+    m_resources = resources;
+    m_sampleVideo = video.readAll();
     m_schools = indexBy(school.value(QStringLiteral("schools")).toArray(), QStringLiteral("schoolId"));
     m_classes = indexBy(school.value(QStringLiteral("classes")).toArray(), QStringLiteral("classId"));
     m_children = indexBy(school.value(QStringLiteral("children")).toArray(), QStringLiteral("studentId"));
@@ -126,6 +135,18 @@ QList<SampleAccount> DataStore::sampleAccounts() const
 {
     std::lock_guard lock(m_mutex);
     return m_samples;
+}
+
+QJsonObject DataStore::resourceCatalogue() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_resources;
+}
+
+QByteArray DataStore::sampleVideo() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sampleVideo;
 }
 
 QJsonArray DataStore::activities() const

@@ -5,6 +5,10 @@
 #include "tools/devserver/Reply.h"
 #include "tools/devserver/SampleClips.h"
 
+#include <QHash>
+
+#include <mutex>
+
 namespace devserver {
 
 namespace {
@@ -19,6 +23,34 @@ void mediaClip(DevServer &, const HttpCall &call, httplib::Response &res)
     Reply::bytes(res, mp3, QStringLiteral("audio/mpeg"));
 }
 
+// The resource square's files: every video address plays the sample MP4, every audio address
+// one of four tunes (picked by the number in its name), so players get real media.
+void mediaResource(DevServer &server, const HttpCall &call, httplib::Response &res)
+{
+    const QString name = call.path().section(QLatin1Char('/'), -1);
+    const QString suffix = name.section(QLatin1Char('.'), -1).toLower();
+    if (suffix == QLatin1String("mp4")) {
+        Reply::bytes(res, server.store().sampleVideo(), QStringLiteral("video/mp4"));
+        return;
+    }
+    if (suffix == QLatin1String("mp3")) {
+        static std::mutex tunesMutex;
+        static QHash<int, QByteArray> tunes;
+        const int tune = int(name.section(QLatin1Char('.'), 0, 0).toLongLong() % 4);
+        QByteArray mp3;
+        {
+            std::lock_guard lock(tunesMutex);
+            auto it = tunes.find(tune);
+            if (it == tunes.end())
+                it = tunes.insert(tune, SampleClips::encodeTune(24.0 + 6 * tune, 2 * tune));
+            mp3 = it.value();
+        }
+        Reply::bytes(res, mp3, QStringLiteral("audio/mpeg"));
+        return;
+    }
+    Reply::text(res, 404, QStringLiteral("Not Found"));
+}
+
 } // namespace
 
 void MediaRoutes::install(DevServer &server)
@@ -26,6 +58,7 @@ void MediaRoutes::install(DevServer &server)
     ServiceRoutes &resource = server.routes(QStringLiteral("RESOURCE"));
     resource.get(QStringLiteral("/voice/*"), server.bound(mediaClip));
     resource.get(QStringLiteral("/audio/*"), server.bound(mediaClip));
+    resource.get(QStringLiteral("/media/*"), server.bound(mediaResource));
 }
 
 } // namespace devserver

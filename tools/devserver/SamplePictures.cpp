@@ -247,3 +247,37 @@ QByteArray SamplePictures::dish(const QString &name, int variant)
 }
 
 } // namespace devserver
+
+namespace devserver {
+
+// A resource's cover: a little scene with a play mark, 290 x 280 (twice a grid cell).
+QByteArray SamplePictures::resourceIcon(int variant)
+{
+    const QColor base = kPalette[qAbs(variant) % std::size(kPalette)];
+    QImage image(290, 280, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 280);
+    sky.setColorAt(0, base.lighter(150));
+    sky.setColorAt(1, QColor(240, 250, 252));
+    p.fillRect(image.rect(), sky);
+    if (variant % 3 == 0) {
+        drawSun(p, QPointF(230, 60), 28);
+        drawHills(p, image.size(), 120);
+    } else if (variant % 3 == 1) {
+        drawCloud(p, QPointF(80, 60), 0.45);
+        drawBalloon(p, QPointF(210, 110), base.darker(120));
+    } else {
+        drawHills(p, image.size(), 150);
+        drawHouse(p, QRectF(90, 140, 110, 80));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawEllipse(QPointF(145, 140), 34, 34);
+    p.setBrush(Qt::white);
+    const QPointF play[] = {QPointF(134, 122), QPointF(134, 158), QPointF(162, 140)};
+    p.drawPolygon(play, 3);
+    return png(image);
+}
+
+} // namespace devserver

@@ -15,6 +15,7 @@ public:
     static QByteArray avatar(const QString &name, int variant);    // 160 x 160 head picture
     static QByteArray article(const QString &title, int variant);  // 514 x 320 article picture
     static QByteArray dish(const QString &name, int variant);      // 290 x 220 dish on a plate
+    static QByteArray resourceIcon(int variant);                   // 290 x 280 resource cover
 };
 
 } // namespace devserver
