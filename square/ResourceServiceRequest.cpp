@@ -151,7 +151,11 @@ void ResourceServiceRequest::requestFinished()
         callbackFailed();
         return;
     }
-    m_result = readReply(responseData());
+    const QByteArray body = responseData();
+    if (m_path == kPathResourceSpecies && !body.isEmpty())
+        m_result = readSpeciesText(body);
+    else
+        m_result = readReply(body);
     callbackFinish();
 }
 

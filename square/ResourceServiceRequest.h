@@ -81,7 +81,8 @@ public:
     QString tag() const { return m_tag; }
     // The members sent in "JsonInfo", in the order they were added.
     RequestArguments members() const { return arguments(); }
-    // After the finish callback: readReply() of the body.
+    // After the finish callback: readReply() of the body; for the species call its text
+    // (an empty dictionary when there is none).
     QVariant result() const { return m_result; }
 
     void startRun() override;

@@ -219,6 +219,23 @@ TEST_F(ResourceRequestTest, RepliesEndInOneOfTwoOutcomes)
     }
 }
 
+TEST_F(ResourceRequestTest, TheSpeciesReplyIsHandedOnAsText)
+{
+    const struct {
+        const char *name;
+        FakeReply reply;
+        QVariant result;
+    } cases[] = {
+        {"a text", FakeReply::text(R"({"a":[{"T11,T012,T0121;*故事":"00"}]})"), QStringLiteral(R"({"a":[{"T11,T012,T0121;*故事":"00"}]})")},
+        {"an empty body", FakeReply::text(""), QVariantMap()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.onAny(c.reply);
+        EXPECT_EQ(run(ResourceServiceRequest::speciesOf(QStringLiteral("T11,T012;"))).result, c.result);
+    }
+}
+
 TEST_F(ResourceRequestTest, AClosedPortFails)
 {
     qputenv("BRIGHTWICK_URL_RESOURCE", "http://127.0.0.1:1");
