@@ -236,6 +236,28 @@ TEST_F(ResourceRequestTest, TheSpeciesReplyIsHandedOnAsText)
     }
 }
 
+TEST_F(ResourceRequestTest, ASilentServerFailsAndAGoneScreenHearsNothing)
+{
+    using namespace std::chrono_literals;
+    server.onAny(FakeReply::json("[]").withDelay(3000ms));
+    auto slow = ResourceServiceRequest::classroomSections();
+    slow->setTimeOutMilliseconds(300);  // the 10 s of the app, shortened for the test
+    EXPECT_EQ(run(slow).failed, 1);
+
+    auto screen = std::make_unique<QObject>();
+    auto request = ResourceServiceRequest::resourceSearch(QStringLiteral("月亮"), "MP4", 1);
+    request->setOwner(screen.get());
+    auto outcome = std::make_shared<ResourceOutcome>();
+    request->setFinishBlock([outcome](TolvaneRequest &) { ++outcome->finished; });
+    request->setFailedBlock([outcome](TolvaneRequest &) { ++outcome->failed; });
+    request->startRun();
+    ASSERT_TRUE(server.waitForRequests(2));
+    const auto http = request->httpRequest();
+    screen.reset();
+    ASSERT_TRUE(testsupport::waitFor([&] { return http->isEnded(); }));
+    EXPECT_EQ(outcome->finished + outcome->failed, 0);
+}
+
 TEST_F(ResourceRequestTest, AClosedPortFails)
 {
     qputenv("BRIGHTWICK_URL_RESOURCE", "http://127.0.0.1:1");
