@@ -86,6 +86,9 @@ class Writer {
 public:
     // std::string grows geometrically on append; QByteArray in this Qt copies far more.
     std::string out;
+    // A value with a plist type the reader would refuse in its written form: nothing may be
+    // written at all, or the file would be lost to every later read.
+    bool unwritable = false;
 
     bool value(const QVariant &raw, int depth)
     {
@@ -189,7 +192,13 @@ private:
     {
         if (!when.isValid())
             return false;
-        line(depth, "<date>" + when.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toLatin1() + "</date>");
+        // The format has four year digits and no sign.
+        const QDateTime utc = when.toUTC();
+        if (utc.date().year() < 1 || utc.date().year() > 9999) {
+            unwritable = true;
+            return false;
+        }
+        line(depth, "<date>" + utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toLatin1() + "</date>");
         return true;
     }
 
@@ -381,7 +390,7 @@ QVariant Plist::parse(const QByteArray &xml, bool *ok)
 QByteArray Plist::serialize(const QVariant &value)
 {
     Writer writer;
-    if (!writer.value(value, 0))
+    if (!writer.value(value, 0) || writer.unwritable)
         return {};
     return QByteArray(kHeader) + QByteArray::fromStdString(writer.out) + "</plist>\n";
 }
