@@ -30,6 +30,22 @@ bool isXmlChar(char32_t c)
     return (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// QXmlStreamReader lets some characters XML forbids through (a NUL byte among them). A text
+// holding one is refused, as other readers refuse it, rather than read as a value the
+// writer cannot write back.
+bool isXmlText(const QString &text)
+{
+    for (auto it = text.cbegin(); it != text.cend(); ++it) {
+        if (it->isHighSurrogate() && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
+            ++it;
+            continue;
+        }
+        if (it->isSurrogate() || !isXmlChar(it->unicode()))
+            return false;
+    }
+    return true;
+}
+
 // XML 1.0 cannot carry most control characters at all, so they are left out rather than
 // producing a file no reader accepts. A carriage return is written as a reference so that
 // readers do not fold it into a line feed.
@@ -262,7 +278,7 @@ private:
     std::optional<QString> text()
     {
         const QString t = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (m_xml.hasError())
+        if (m_xml.hasError() || !isXmlText(t))
             return std::nullopt;
         return t;
     }

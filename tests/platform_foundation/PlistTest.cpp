@@ -164,6 +164,14 @@ TEST(PlistTest, RefusesMalformedDocuments)
         EXPECT_FALSE(ok) << xml;
         EXPECT_FALSE(v.isValid()) << xml;
     }
+    // Characters XML forbids, which the writer could never write back.
+    static const char withNul[] = "<plist version=\"1.0\"><string>a\0b</string></plist>";
+    static const char withControl[] = "<plist version=\"1.0\"><dict><key>k\x01</key><true/></dict></plist>";
+    for (const QByteArray &xml : {QByteArray(withNul, sizeof withNul - 1), QByteArray(withControl, sizeof withControl - 1)}) {
+        bool ok = true;
+        EXPECT_FALSE(Plist::parse(xml, &ok).isValid());
+        EXPECT_FALSE(ok);
+    }
 }
 
 TEST(PlistTest, ReadsHexIntegersAndSpecialReals)
