@@ -146,7 +146,9 @@ void ModifyPasswordViewController::viewDidLoad()
     const QList<QPair<TextField *, TextField *>> next = {
         {userNameText, confirmText}, {confirmText, passwordText}, {passwordText, secondPasswordText},
         {secondPasswordText, nullptr}, {codeText, nullptr}};
-    for (const auto &[field, following] : next) {
+    for (const auto &link : next) {
+        TextField *field = link.first;
+        TextField *following = link.second;
         field->shouldReturn = [following](TextField *f) {
             if (following)
                 following->becomeFirstResponder();

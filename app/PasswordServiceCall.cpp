@@ -9,6 +9,7 @@
 using namespace platform;
 
 const QString PasswordServiceCall::kServiceFile = QStringLiteral("UserInterface.asmx");
+const QByteArray PasswordServiceCall::kContentType = "text/xml;charset=utf-8";
 
 namespace {
 
@@ -19,7 +20,7 @@ const QString kNoUsableReply = QStringLiteral("网络请求失败，请您重试
 HttpRequestPtr PasswordServiceCall::make(const QString &url, const QString &operation, const SoapFields &fields,
                                          const QString &tag, QObject *owner)
 {
-    HttpRequestPtr request = SoapCall::request(url, operation, fields);
+    HttpRequestPtr request = SoapCall::request(url, operation, fields, kContentType);
     request->setTag(tag);
     request->setUserInfo({{QStringLiteral("name"), tag}});
     request->setOwner(owner);

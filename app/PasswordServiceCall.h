@@ -16,9 +16,11 @@ public:
     PasswordServiceCall() = delete;
 
     static const QString kServiceFile;  // "UserInterface.asmx"
+    // These screens' own spelling, without the blank the other SOAP calls write.
+    static const QByteArray kContentType;  // "text/xml;charset=utf-8"
 
-    // The call to `url`, tagged with `tag` (also user information "name") and owned by
-    // `owner`, which cancels it when it goes.
+    // The call to `url` with kContentType, tagged with `tag` (also user information "name")
+    // and owned by `owner`, which cancels it when it goes.
     static platform::HttpRequestPtr make(const QString &url, const QString &operation, const SoapFields &fields,
                                          const QString &tag, QObject *owner);
 

@@ -244,13 +244,16 @@ void RootViewController::getWelcomePicFromServer()
     const QString url = SoapCall::serviceUrl(QStringLiteral("SettingInterface.asmx/getWelcomePagePic"), false);
     auto call = SoapCall::request(url, QStringLiteral("versionUpdate"), {{QStringLiteral("osType"), QStringLiteral("002")}});
     call->setTag(kWelcomeTag);
-    call->setOwner(this);
+    // The tab shell replaces this screen long before a slow reply; the picture is for the
+    // next start, so the query lives as long as the app.
+    AppDelegate *app = AppDelegate::shared();
+    call->setOwner(app ? static_cast<QObject *>(app) : this);
     QPointer<RootViewController> self(this);
-    call->setFinishedCallback([self](platform::HttpRequest &reply) {
-        if (!self || reply.tag() != kWelcomeTag)
+    call->setFinishedCallback([](platform::HttpRequest &reply) {
+        if (reply.tag() != kWelcomeTag)
             return;
         const QVariant json = SoapCall::readResult(reply.responseData(), QStringLiteral("string"));
-        self->welcomePicRequstFinished(json.toMap());
+        welcomePicRequstFinished(json.toMap());
     });
     call->setFailedCallback([self](platform::HttpRequest &) {
         hideNetworkActivity();

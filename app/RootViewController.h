@@ -3,7 +3,8 @@
 // The launch screen: the launch picture (the downloaded welcome picture inside its period,
 // else a built-in one) for 2 s, then the activity pop-up when there are activities, then
 // the automatic login with the last login's credentials, and the hand-over to the tab shell.
-// Beside that chain it asks for the welcome picture of the coming period.
+// Beside that chain it asks for the welcome picture of the coming period; that query
+// belongs to the app delegate, so it outlives this screen.
 
 #include "app/RZMenuController.h"
 
@@ -35,8 +36,8 @@ public:
     void showRZMenuController();
     void showNoticeWindow(platform::View *view);
     void dismissNoticeWindow();
-    // Applies a decoded welcome-picture reply.
-    void welcomePicRequstFinished(const QVariantMap &reply);
+    // Applies a decoded welcome-picture reply (after this screen may have gone).
+    static void welcomePicRequstFinished(const QVariantMap &reply);
 
     platform::ImageView *image() const { return m_image; }
     NoticeWindow *noticeWindow() const { return m_noticeWindow; }

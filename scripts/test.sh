@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite.
+#   scripts/test.sh [--sanitize] [ctest arguments...]
+# --sanitize (or BRIGHTWICK_SANITIZE=1) builds into its own folder (${BUILD_DIR:-build-sanitize})
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite with leak checking on;
+# only Qt's own one-time allocations are suppressed (scripts/lsan-suppressions.txt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+sanitize=${BRIGHTWICK_SANITIZE:-0}
+if [ "${1:-}" = "--sanitize" ]; then sanitize=1; shift; fi
 "$root/scripts/install-deps.sh"
+if [ "$sanitize" = 1 ]; then
+  export BUILD_DIR=${BUILD_DIR:-$root/build-sanitize}
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$root" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DBRIGHTWICK_SANITIZE=ON -DBRIGHTWICK_BUILD_BENCH=OFF
+  fi
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
+fi
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "${XDG_RUNTIME_DIR}" ]; then

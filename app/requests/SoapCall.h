@@ -32,9 +32,11 @@ public:
     SoapCall() = delete;
 
     static constexpr const char *kServiceNamespace = "http://tempuri.org/";
+    static constexpr const char *kContentType = "text/xml; charset=utf-8";
 
-    // A value as XML character data: "&", "<" and ">" escaped once, characters XML 1.0
-    // cannot carry (most control characters, lone surrogates, U+FFFE, U+FFFF) dropped.
+    // A value as XML character data: "&", "<" and ">" escaped once, a carriage return as
+    // "&#13;" (so it arrives as one), characters XML 1.0 cannot carry (most control
+    // characters, lone surrogates, U+FFFE, U+FFFF) dropped.
     static QString escapedValue(const QString &value);
     // The envelope of one operation, one line-feed-ended line per element.
     static QString envelope(const QString &operation, const SoapFields &fields);
@@ -44,9 +46,11 @@ public:
     static QString serviceUrl(const QString &serviceFile, bool switched = true);
 
     // A POST of the operation's envelope with its SOAPAction, UTF-8, the HTTP client's
-    // default time-out, tagged with the operation's name (tag and userInfo "name").
+    // default time-out, tagged with the operation's name (tag and userInfo "name"). The
+    // Content-Type is kContentType unless a screen writes its own.
     static platform::HttpRequestPtr request(const QString &url, const QString &operation,
-                                            const SoapFields &fields);
+                                            const SoapFields &fields,
+                                            const QByteArray &contentType = kContentType);
     // The user service's older login "userLoginV1": on the second SOAP host for the second
     // server pair's province, else on the first host switched by province.
     static platform::HttpRequestPtr userLogin(const QString &account, const QString &password,

@@ -30,6 +30,22 @@ bool isXmlChar(char32_t c)
     return (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// QXmlStreamReader lets some characters XML forbids through (a NUL byte among them). A text
+// holding one is refused, as other readers refuse it, rather than read as a value the
+// writer cannot write back.
+bool isXmlText(const QString &text)
+{
+    for (auto it = text.cbegin(); it != text.cend(); ++it) {
+        if (it->isHighSurrogate() && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
+            ++it;
+            continue;
+        }
+        if (it->isSurrogate() || !isXmlChar(it->unicode()))
+            return false;
+    }
+    return true;
+}
+
 // XML 1.0 cannot carry most control characters at all, so they are left out rather than
 // producing a file no reader accepts. A carriage return is written as a reference so that
 // readers do not fold it into a line feed.
@@ -86,6 +102,9 @@ class Writer {
 public:
     // std::string grows geometrically on append; QByteArray in this Qt copies far more.
     std::string out;
+    // A value with a plist type the reader would refuse in its written form: nothing may be
+    // written at all, or the file would be lost to every later read.
+    bool unwritable = false;
 
     bool value(const QVariant &raw, int depth)
     {
@@ -189,7 +208,13 @@ private:
     {
         if (!when.isValid())
             return false;
-        line(depth, "<date>" + when.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toLatin1() + "</date>");
+        // The format has four year digits and no sign.
+        const QDateTime utc = when.toUTC();
+        if (utc.date().year() < 1 || utc.date().year() > 9999) {
+            unwritable = true;
+            return false;
+        }
+        line(depth, "<date>" + utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toLatin1() + "</date>");
         return true;
     }
 
@@ -253,7 +278,7 @@ private:
     std::optional<QString> text()
     {
         const QString t = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (m_xml.hasError())
+        if (m_xml.hasError() || !isXmlText(t))
             return std::nullopt;
         return t;
     }
@@ -381,7 +406,7 @@ QVariant Plist::parse(const QByteArray &xml, bool *ok)
 QByteArray Plist::serialize(const QVariant &value)
 {
     Writer writer;
-    if (!writer.value(value, 0))
+    if (!writer.value(value, 0) || writer.unwritable)
         return {};
     return QByteArray(kHeader) + QByteArray::fromStdString(writer.out) + "</plist>\n";
 }

@@ -14,12 +14,14 @@ namespace platform {
 class Plist {
 public:
     static QVariant parse(const QByteArray &xml, bool *ok = nullptr);
-    // Empty when the value itself has no plist form.
+    // Empty when the value itself has no plist form, or when anything in it has a plist
+    // type but no written form the reader takes back (a date whose UTC year is not 1-9999).
     static QByteArray serialize(const QVariant &value);
 
     static QVariant read(const QString &path, bool *ok = nullptr);
     // Replaces the file atomically: readers see the old file or the new one, never a
-    // part. Does not create missing folders; returns false when nothing was written.
+    // part. Does not create missing folders; returns false when nothing was written (the
+    // file is then as it was).
     static bool write(const QString &path, const QVariant &value);
 };
 

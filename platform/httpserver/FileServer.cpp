@@ -77,22 +77,35 @@ struct ByteRange {
     qint64 last = -1;
 };
 
-// One range of the Range header within `length`; nothing when it cannot be satisfied.
-std::optional<ByteRange> rangeWithin(const httplib::Range &range, qint64 length)
+// What a Range header asks of a file of `length` bytes. Following RFC 7233, a header that
+// is not one well-formed byte range ("bytes=5-3", "bytes=-", another unit, a number out of
+// range, several ranges) is ignored and the whole file is sent.
+struct FileServerRangeChoice {
+    enum class Kind { Whole, Part, Unsatisfiable } kind = Kind::Whole;
+    ByteRange range;
+};
+
+FileServerRangeChoice fileServerChooseRange(const httplib::Ranges &ranges, qint64 length)
 {
+    using Kind = FileServerRangeChoice::Kind;
+    if (ranges.size() != 1)
+        return {};
+    const auto [from, to] = ranges.front();
+    if ((from < 0 && to < 0) || (from >= 0 && to >= 0 && to < from))
+        return {};
     ByteRange r;
-    if (range.first < 0) {
-        if (range.second <= 0)
-            return std::nullopt;
-        r.first = qMax<qint64>(0, length - range.second);
+    if (from < 0) {
+        if (to == 0)
+            return {Kind::Unsatisfiable, {}};
+        r.first = qMax<qint64>(0, length - to);
         r.last = length - 1;
     } else {
-        r.first = range.first;
-        r.last = range.second < 0 ? length - 1 : qMin<qint64>(range.second, length - 1);
+        r.first = from;
+        r.last = to < 0 ? length - 1 : qMin<qint64>(to, length - 1);
     }
     if (r.first >= length || r.last < r.first)
-        return std::nullopt;
-    return r;
+        return {Kind::Unsatisfiable, {}};
+    return {Kind::Part, r};
 }
 
 } // namespace
@@ -106,10 +119,11 @@ struct FileServer::Running {
     std::chrono::milliseconds growthTimeout;
     std::atomic<bool> stopping {false};
 
-    void serve(const httplib::Request &req, httplib::Response &res)
+    // With `honourRange` false the Range header is ignored: it could not be parsed.
+    void serve(const httplib::Request &req, httplib::Response &res, bool honourRange = true)
     {
         // Ranges are answered here; httplib must not cut them out of the reply again.
-        const httplib::Ranges ranges = req.ranges;
+        const httplib::Ranges ranges = honourRange ? req.ranges : httplib::Ranges();
         const_cast<httplib::Request &>(req).ranges.clear();
 
         const std::optional<QString> path = resolve(root, req.path);
@@ -124,14 +138,14 @@ struct FileServer::Running {
 
         ByteRange range {0, length - 1};
         res.status = 200;
-        if (ranges.size() == 1) {
-            const auto wanted = rangeWithin(ranges.front(), length);
-            if (!wanted) {
-                res.status = 416;
-                res.set_header("Content-Range", "bytes */" + std::to_string(length));
-                return;
-            }
-            range = *wanted;
+        const FileServerRangeChoice choice = fileServerChooseRange(ranges, length);
+        if (choice.kind == FileServerRangeChoice::Kind::Unsatisfiable) {
+            res.status = 416;
+            res.set_header("Content-Range", "bytes */" + std::to_string(length));
+            return;
+        }
+        if (choice.kind == FileServerRangeChoice::Kind::Part) {
+            range = choice.range;
             res.status = 206;
             res.set_header("Content-Range", "bytes " + std::to_string(range.first) + '-'
                                                 + std::to_string(range.last) + '/' + std::to_string(length));
@@ -205,6 +219,14 @@ bool FileServer::start(QString *error)
     server.set_payload_max_length(64 * 1024);
     Running *raw = running.get();
     server.Get(".*", [raw](const httplib::Request &req, httplib::Response &res) { raw->serve(req, res); });
+    // httplib answers a Range header it cannot parse with a bare 416 before any handler
+    // runs (ours always carries Content-Range); such a header is ignored instead.
+    server.set_error_handler(httplib::Server::HandlerWithResponse([raw](const httplib::Request &req, httplib::Response &res) {
+        if (res.status != 416 || res.has_header("Content-Range") || (req.method != "GET" && req.method != "HEAD"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        raw->serve(req, res, false);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
     const auto refuse = [](const httplib::Request &, httplib::Response &res) {
         res.status = 405;
         res.set_header("Allow", "GET, HEAD");

@@ -115,6 +115,29 @@ void RawHttpExchange::abort()
     dropSocket();
 }
 
+void RawHttpExchange::startReceiving(const QByteArray &method, const QUrl &url)
+{
+    if (m_phase != Phase::Idle)
+        return;
+    m_method = method;
+    m_received = true;
+    connectTo(url);
+}
+
+void RawHttpExchange::receive(const QByteArray &bytes)
+{
+    if (!m_received || m_phase == Phase::Done)
+        return;
+    m_buffer += bytes;
+    process();
+}
+
+void RawHttpExchange::receiveEnd()
+{
+    if (m_received)
+        onClosed();
+}
+
 void RawHttpExchange::connectTo(const QUrl &url)
 {
     m_url = url;
@@ -123,6 +146,8 @@ void RawHttpExchange::connectTo(const QUrl &url)
     m_status = 0;
     m_replyHeaders.clear();
     m_headBytes = 0;
+    if (m_received)
+        return;
 
     const bool secure = isSecure(url);
     QTcpSocket *socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
@@ -192,9 +217,10 @@ void RawHttpExchange::onReadyRead()
 void RawHttpExchange::onClosed()
 {
     QTcpSocket *socket = m_socket;
-    if (!socket || m_phase == Phase::Done)
+    if ((!socket && !m_received) || m_phase == Phase::Done)
         return;
-    m_buffer += socket->readAll();
+    if (socket)
+        m_buffer += socket->readAll();
     process();
     // Ended, or a redirect read from the last bytes moved on to another connection.
     if (m_phase == Phase::Done || m_socket != socket)
@@ -217,12 +243,20 @@ void RawHttpExchange::onClosed()
 
 bool RawHttpExchange::takeLine(QByteArray &line)
 {
+    // The limit counts the bytes of a line before its line feed is seen, so a reply is
+    // refused alike whether it comes in one read or in many.
+    const bool inHead = m_phase == Phase::Status || m_phase == Phase::Headers;
     const qsizetype end = m_buffer.indexOf('\n');
-    if (end < 0) {
-        if (m_buffer.size() > kMaxHeadBytes)
-            fail(HttpError::InvalidReply, QStringLiteral("The reply has a line too long to read"));
+    const qsizetype lineBytes = end < 0 ? m_buffer.size() : end + 1;
+    if ((inHead ? m_headBytes : 0) + lineBytes > kMaxHeadBytes) {
+        fail(HttpError::InvalidReply, inHead ? QStringLiteral("The reply's head is too long")
+                                             : QStringLiteral("The reply has a line too long to read"));
         return false;
     }
+    if (end < 0)
+        return false;
+    if (inHead)
+        m_headBytes += lineBytes;
     line = m_buffer.left(end);
     if (line.endsWith('\r'))
         line.chop(1);
@@ -304,17 +338,11 @@ bool RawHttpExchange::readStatusLine(const QByteArray &line)
         return false;
     }
     m_status = status;
-    m_headBytes = line.size();
     return true;
 }
 
 void RawHttpExchange::readHeaderLine(const QByteArray &line)
 {
-    m_headBytes += line.size();
-    if (m_headBytes > kMaxHeadBytes) {
-        fail(HttpError::InvalidReply, QStringLiteral("The reply's headers are too long"));
-        return;
-    }
     const qsizetype colon = line.indexOf(':');
     if (colon > 0)
         m_replyHeaders.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
@@ -325,6 +353,7 @@ void RawHttpExchange::headComplete()
     // An interim reply (100 Continue and the like) comes before the real one.
     if (m_status < 200) {
         m_replyHeaders.clear();
+        m_headBytes = 0;
         m_phase = Phase::Status;
         return;
     }
@@ -374,6 +403,10 @@ void RawHttpExchange::followRedirect(const QByteArray &location)
             m_method = "GET";
         m_body.clear();
         m_headers.removeIf([](const auto &h) { return sameHeaderName(h.first, "Content-Type"); });
+    }
+    if (m_received) {
+        fail(HttpError::Other, QStringLiteral("Cannot follow the redirect of a reply read without a connection"));
+        return;
     }
     dropSocket();
     connectTo(next);

@@ -30,6 +30,8 @@ class RawHttpExchange : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxRedirects = 50;
+    // The most bytes of a reply's head (status line, header lines and their line ends),
+    // and of any later line (chunk sizes, trailers), however they are split.
     static constexpr qsizetype kMaxHeadBytes = 64 * 1024;
 
     explicit RawHttpExchange(QObject *parent = nullptr);
@@ -39,6 +41,14 @@ public:
                const QByteArray &body);
     // Stops at once; no signal follows.
     void abort();
+
+    // Reads a reply handed in piece by piece instead of one from a connection, as the
+    // reply to `method` sent to `url` (for tests and the fuzz target): receive() as the
+    // bytes arrive, receiveEnd() when the connection would close. A redirect ends the
+    // exchange with HttpError::Other, there being no connection to follow it on.
+    void startReceiving(const QByteArray &method, const QUrl &url);
+    void receive(const QByteArray &bytes);
+    void receiveEnd();
 
     // The encoded path as written (never normalised; "/" when empty) and the query.
     static QByteArray requestTarget(const QUrl &url);
@@ -86,7 +96,8 @@ private:
     QByteArray m_buffer;
     int m_status = 0;
     HttpHeaders m_replyHeaders;
-    qsizetype m_headBytes = 0;
+    qsizetype m_headBytes = 0;  // of the head being read, line ends included
+    bool m_received = false;    // reading handed-in bytes, no connection
     qint64 m_remaining = 0;  // of the body or of the current chunk
 };
 

@@ -5,6 +5,8 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <QStringDecoder>
+
 #include <mutex>
 
 namespace platform {
@@ -22,14 +24,22 @@ void initialiseOnce()
     std::call_once(once, [] { xmlInitParser(); });
 }
 
-QString stringValue(xmlNodePtr node)
+// Takes and frees libxml2's text. A leading U+FEFF is the text's own character here (the
+// document's byte-order mark, if any, went with the parse), so it is kept.
+QString xmlDocumentTakeText(xmlChar *content)
 {
-    xmlChar *content = xmlNodeGetContent(node);
     if (!content)
         return QString();
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(content));
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(QByteArrayView(reinterpret_cast<const char *>(content)));
     xmlFree(content);
     return text;
+}
+
+QString stringValue(xmlNodePtr node)
+{
+    return xmlDocumentTakeText(xmlNodeGetContent(node));
 }
 
 xmlNodePtr findElement(xmlNodePtr node, const xmlChar *localName)
@@ -106,11 +116,8 @@ std::optional<QString> XmlDocument::stringForXPath(const QString &xpath,
             if (result->nodesetval && result->nodesetval->nodeNr > 0)
                 value = stringValue(result->nodesetval->nodeTab[0]);
         } else {
-            xmlChar *text = xmlXPathCastToString(result);
-            if (text) {
-                value = QString::fromUtf8(reinterpret_cast<const char *>(text));
-                xmlFree(text);
-            }
+            if (xmlChar *text = xmlXPathCastToString(result))
+                value = xmlDocumentTakeText(text);
         }
         xmlXPathFreeObject(result);
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/StatusBarView.h"
 
+#include "platform/foundation/Device.h"
+
 #include <QPainter>
 #include <QTime>
 
@@ -17,6 +19,11 @@ void StatusBarView::setLight(bool light)
     update();
 }
 
+QRectF StatusBarView::carrierFrame()
+{
+    return QRectF(42, 0, 80, 20);
+}
+
 void StatusBarView::drawContent(QPainter &painter)
 {
     const QColor ink = m_light ? Qt::white : Qt::black;
@@ -31,7 +38,7 @@ void StatusBarView::drawContent(QPainter &painter)
         painter.drawEllipse(QRectF(6 + i * 6.5, 7, 5, 5));
     font.setBold(false);
     painter.setFont(font);
-    painter.drawText(QRectF(42, 0, 80, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("中国移动"));
+    painter.drawText(carrierFrame(), Qt::AlignLeft | Qt::AlignVCenter, Device::carrierName());
     font.setBold(true);
     painter.setFont(font);
     painter.drawText(QRectF(0, 0, 320, 20), Qt::AlignCenter, QTime::currentTime().toString(QStringLiteral("HH:mm")));

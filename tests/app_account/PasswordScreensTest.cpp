@@ -168,6 +168,8 @@ TEST_F(FindPasswordTest, ResetAsksTheProvinceThenWaitsForTheServiceAndCloses)
     const QList<RecordedRequest> sent = first.requests();
     EXPECT_EQ(sent[0].target, "/public/userAuthByLoginName?userAccount=13812345678");
     EXPECT_EQ(operationOf(sent[1]), "userSendInitPwd");
+    // These screens write the type without the blank the other SOAP calls have.
+    EXPECT_EQ(sent[1].header("Content-Type"), "text/xml;charset=utf-8");
     EXPECT_EQ(soapChildren(sent[1].body, "userSendInitPwd"),
               Items({{"mobilePhoneNumber", "13812345678"}, {"verification", "12&amp;&lt;34"}}));
     EXPECT_TRUE(testsupport::waitFor([&] { return root->presentedViewController() == nullptr; }));
@@ -188,6 +190,7 @@ TEST_F(FindPasswordTest, RefusedResetKeepsTheFormAndLaterCodesFollowTheAccountsH
     tapCode();
     ASSERT_TRUE(second.waitForRequests(1));
     EXPECT_EQ(operationOf(second.lastRequest()), "getVerification");
+    EXPECT_EQ(second.lastRequest().header("Content-Type"), "text/xml;charset=utf-8");
 }
 
 TEST_F(FindPasswordTest, SubmitNeedsNumberAndCodeAndTellsAFailedProvinceLookup)
@@ -325,6 +328,7 @@ TEST_F(ModifyPasswordTest, CodeIsAskedForTheAccount)
     EXPECT_EQ(hud(), QStringLiteral("正在获取..."));
     ASSERT_TRUE(waitForHud(QStringLiteral("验证码获取成功！")));
     EXPECT_EQ(soapChildren(first.lastRequest().body, "getVerification"), Items({{"mobilePhone", "13800000000"}}));
+    EXPECT_EQ(first.lastRequest().header("Content-Type"), "text/xml;charset=utf-8");
     screen->countDown()->timer()->fire();
     EXPECT_EQ(screen->timestr(), QStringLiteral("59秒"));
 }
@@ -339,6 +343,7 @@ TEST_F(ModifyPasswordTest, AcceptedChangeUpdatesTheSavedLoginAndReturns)
     EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
     const RecordedRequest sent = first.lastRequest();
     EXPECT_EQ(operationOf(sent), "userEditPwd");
+    EXPECT_EQ(sent.header("Content-Type"), "text/xml;charset=utf-8");
     EXPECT_EQ(soapChildren(sent.body, "userEditPwd"),
               Items({{"userId", "42$11000000"}, {"userPwd", " new&amp;pw "}, {"userOldPwd", "old pw"}, {"verification", "5678"}}));
 

@@ -63,6 +63,9 @@ TEST(SoapEnvelope, EveryValueStaysCharacterDataOfItsField)
         {QStringLiteral("中文") + emoji, QStringLiteral("中文") + emoji, QStringLiteral("中文") + emoji},
         {QStringLiteral("a\x01" "b\x1b" "c\tend"), QStringLiteral("abc\tend"), QStringLiteral("abc\tend")},
         {QStringLiteral("x") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("y"), QStringLiteral("xy"), QStringLiteral("xy")},
+        // A raw carriage return would reach the service as a line feed.
+        {QStringLiteral("a\rb\r\nc\n"), QStringLiteral("a&#13;b&#13;\nc\n"), QStringLiteral("a\rb\r\nc\n")},
+        {QChar(0xFEFF) + QStringLiteral("x"), QChar(0xFEFF) + QStringLiteral("x"), QChar(0xFEFF) + QStringLiteral("x")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toStdString());

@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QImage>
 
+#include <condition_variable>
+#include <mutex>
+
 using testsupport::FakeReply;
+using testsupport::RecordedRequest;
 using namespace std::chrono_literals;
 
 namespace {
@@ -162,4 +166,55 @@ TEST_F(WelcomePictureTest, RepliesThatAreNotAFullSuccessChangeNothing)
     EXPECT_TRUE(QFile::exists(RootViewController::welcomePicturePath()));
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("startTime")), QStringLiteral("s"));
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("endTime")), QStringLiteral("e"));
+}
+
+namespace {
+
+// Holds a scripted reply back until the test opens it (or goes).
+struct WelcomePictureGate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        opened.wait_for(lock, 30s, [this] { return open; });
+    }
+};
+
+} // namespace
+
+TEST_F(WelcomePictureTest, AReplySlowerThanTheLaunchStillStoresThePictureAndItsPeriod)
+{
+    const QString start = at(-60), end = at(86400);
+    server.onAny(FakeReply::json(R"({"code":500,"msg":"用户名或密码错误"})"));
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(R"({"code":200,"msg":"","result":[]})"));
+    server.on("GET", "/w.png", FakeReply::text(png()).withHeader("Content-Type", "image/png"));
+    const QByteArray result = QStringLiteral(R"({"result":"success","msg":{"welcomePagePicUrl":"%1","startTime":"%2","endTime":"%3"}})")
+                                  .arg(server.url(QStringLiteral("/w.png")), start, end)
+                                  .toUtf8();
+    const auto gate = std::make_shared<WelcomePictureGate>();
+    server.on("POST", "/SettingInterface.asmx/getWelcomePagePic", [gate, result](const RecordedRequest &) {
+        gate->wait();
+        return FakeReply::xml("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<string xmlns=\"http://tempuri.org/\">" + result
+                              + "</string>");
+    });
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [gate](void *) { gate->release(); });
+
+    launch();
+    ASSERT_NE(waitForShell(), nullptr);
+    EXPECT_EQ(launchScreen(), nullptr);
+    gate->release();
+    EXPECT_TRUE(testsupport::waitFor([&] { return defaults.stringForKey(QStringLiteral("startTime")) == start; }, 8000ms));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("endTime")), end);
+    EXPECT_EQ(RootViewController::chooseLaunchPicture(at(0)), RootViewController::welcomePicturePath());
 }

@@ -68,7 +68,7 @@ TEST(PlistTest, RoundTripsEveryPlistType)
         {"true", true},
         {"false", false},
         {"date", when},
-        {"data", QByteArray("\x00\x01\xfe\xff binary", 13)},
+        {"data", QByteArray("\x00\x01\xfe\xff binary", 11)},
         {"long data", QByteArray(300, 'x')},
         {"empty dict", QVariantMap()},
         {"empty array", QVariantList()},
@@ -85,6 +85,41 @@ TEST(PlistTest, RoundTripsEveryPlistType)
             EXPECT_DOUBLE_EQ(back.toDouble(), c.value.toDouble()) << c.name;
         else
             EXPECT_EQ(back, c.value) << c.name << "\n" << xml.toStdString();
+    }
+}
+
+TEST_F(SandboxTest, DatesOutsideTheWrittenYearsFailTheWholeWriteAndKeepTheFile)
+{
+    const QString path = homePath() + QStringLiteral("/Documents/dates.plist");
+    const QVariantList before{QStringLiteral("first"), QStringLiteral("second")};
+    ASSERT_TRUE(Plist::write(path, before));
+    const struct {
+        const char *name;
+        QDateTime when;
+        bool writable;
+    } cases[] = {
+        {"last second of 9999 behind UTC", QDateTime::fromString(QStringLiteral("9999-12-31T23:59:59-01:00"), Qt::ISODate), false},
+        {"first hour of year 1 ahead of UTC", QDateTime::fromString(QStringLiteral("0001-01-01T00:00:00+01:00"), Qt::ISODate), false},
+        {"year 10000", QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC), false},
+        {"last second of 9999", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC), true},
+        {"first second of year 1", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.when.isValid());
+        // Anywhere in the value: a date deep inside fails the whole write, not only its key.
+        const QVariantMap value{{QStringLiteral("events"), QVariantList{before.first(), QVariantMap{{QStringLiteral("when"), c.when}}}}};
+        EXPECT_EQ(Plist::write(path, value), c.writable);
+        bool ok = false;
+        const QVariant stored = Plist::read(path, &ok);
+        ASSERT_TRUE(ok);
+        if (c.writable) {
+            EXPECT_EQ(stored, value);
+            ASSERT_TRUE(Plist::write(path, before));
+        } else {
+            EXPECT_TRUE(Plist::serialize(c.when).isEmpty());
+            EXPECT_EQ(stored, before);
+        }
     }
 }
 
@@ -128,6 +163,14 @@ TEST(PlistTest, RefusesMalformedDocuments)
         const QVariant v = Plist::parse(QByteArray(xml), &ok);
         EXPECT_FALSE(ok) << xml;
         EXPECT_FALSE(v.isValid()) << xml;
+    }
+    // Characters XML forbids, which the writer could never write back.
+    static const char withNul[] = "<plist version=\"1.0\"><string>a\0b</string></plist>";
+    static const char withControl[] = "<plist version=\"1.0\"><dict><key>k\x01</key><true/></dict></plist>";
+    for (const QByteArray &xml : {QByteArray(withNul, sizeof withNul - 1), QByteArray(withControl, sizeof withControl - 1)}) {
+        bool ok = true;
+        EXPECT_FALSE(Plist::parse(xml, &ok).isValid());
+        EXPECT_FALSE(ok);
     }
 }
 

@@ -172,14 +172,22 @@ TEST_F(FileServerTest, AnswersRangesWith206AndContentRange)
         {"bytes=-500", 206, "bytes 199500-199999/" + size, video.right(500)},
         {"bytes=199990-300000", 206, "bytes 199990-199999/" + size, video.right(10)},
         {"bytes=200000-", 416, "bytes */" + size, QByteArray()},
+        {"bytes=-0", 416, "bytes */" + size, QByteArray()},
+        // A header that is not one well-formed byte range is ignored: the whole file.
+        {"bytes=5-3", 200, QByteArray(), video},
+        {"items=1-2", 200, QByteArray(), video},
+        {"bytes=99999999999999999999-", 200, QByteArray(), video},
+        {"bytes=-", 200, QByteArray(), video},
+        {"bytes=0-1,5-3", 200, QByteArray(), video},
+        {"bytes=0-1,3-4", 200, QByteArray(), video},
     };
     for (const auto &c : cases) {
         const RawReply reply = fetch("/vedio.mp4", "Range: " + c.range + "\r\n");
         EXPECT_EQ(reply.status, c.status) << c.range.constData();
         EXPECT_EQ(reply.header("Content-Range"), c.contentRange) << c.range.constData();
         EXPECT_EQ(reply.body, c.body) << c.range.constData();
-        if (c.status == 206) {
-            EXPECT_EQ(reply.header("Content-Length"), QByteArray::number(c.body.size()));
+        if (c.status != 416) {
+            EXPECT_EQ(reply.header("Content-Length"), QByteArray::number(c.body.size())) << c.range.constData();
         }
     }
 }

@@ -38,6 +38,10 @@ TEST(XmlDocumentTest, ReadsDocumentsWithoutNamespacesAndWithUndeclaredPrefixes)
         {"<soap:Envelope noxml:soap=\"x\"><soap:Body><r><a>1</a><a>2</a></r></soap:Body></soap:Envelope>",
          QStringLiteral("a"), QStringLiteral("//a"), QStringLiteral("1")},
         {"<r><x>a<![CDATA[<b>]]>c</x></r>", QStringLiteral("x"), QStringLiteral("/r/x"), QStringLiteral("a<b>c")},
+        // U+FEFF starting a text is a character of it, not a byte-order mark.
+        {"<r><x>\xef\xbb\xbf" "a</x></r>", QStringLiteral("x"), QStringLiteral("/r/x"), QStringLiteral("\ufeffa")},
+        {"\xef\xbb\xbf<r><x>&#xFEFF;&#xFEFF;</x></r>", QStringLiteral("x"), QStringLiteral("string(/r/x)"),
+         QStringLiteral("\ufeff\ufeff")},
     };
     for (const auto &c : cases) {
         const XmlDocument doc(c.xml);
