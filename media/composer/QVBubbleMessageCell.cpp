@@ -28,6 +28,7 @@ void QVBubbleMessageCell::configure(int type, int style, int avatarStyle, int me
     const double width = content->bounds().width() > 0 ? content->bounds().width() : 320;
     const double height = content->bounds().height() > 0 ? content->bounds().height() : 44;
     m_avatarImageStyle = avatarStyle;
+    m_type = type;
     double bubbleX = 0;
 
     if (timestamp) {
@@ -51,6 +52,7 @@ void QVBubbleMessageCell::configure(int type, int style, int avatarStyle, int me
         content->addSubview(m_avatarImageView);
         bubbleX = 50;
     }
+    m_bubbleX = bubbleX;
     m_nameLabel = new platform::Label(QRectF(75, 20, 160, 16));
     m_nameLabel->setFont(platform::Font::system(14));
     m_nameLabel->setTextColor(QColor(100, 100, 200));
@@ -77,6 +79,24 @@ void QVBubbleMessageCell::configure(int type, int style, int avatarStyle, int me
         m_imageV->backImage()->setUserInteractionEnabled(true);
         m_bubbleView->addSubview(m_imageV);
     }
+}
+
+void QVBubbleMessageCell::layoutSubviews()
+{
+    platform::TableViewCell::layoutSubviews();
+    placeBubble();
+}
+
+// The bubble fills the content below the name line and follows the row's size.
+void QVBubbleMessageCell::placeBubble()
+{
+    const QRectF content = contentView()->bounds();
+    if (content.isEmpty() || !m_bubbleView)
+        return;
+    m_bubbleView->setFrame(QRectF(m_type == 0 ? m_bubbleX : 0, 25, content.width() - m_bubbleX,
+                                  std::max(0.0, content.height() - 25)));
+    if (m_avatarImageView && m_type != 0)
+        m_avatarImageView->setFrame(QRectF(content.width() - 42, 16, 53, 53));
 }
 
 void QVBubbleMessageCell::setMessage(const QString &text)

@@ -58,10 +58,16 @@ public:
     static platform::Image imageAsCircle(const platform::Image &image, bool circle, double diameter,
                                          const QColor &borderColor, double borderWidth, const QPointF &shadowOffset);
 
+protected:
+    void layoutSubviews() override;
+
 private:
+    void placeBubble();
     void configure(int type, int style, int avatarStyle, int mediaType, bool timestamp);
 
     int m_avatarImageStyle = 2;
+    int m_type = 0;
+    double m_bubbleX = 0;
     QPointer<platform::ImageView> m_avatarImageView;
     QPointer<platform::Label> m_timestampLabel;
     QPointer<QVBubbleView> m_bubbleView;

@@ -15,6 +15,10 @@
 
 #include "platform/av/AudioRecorder.h"
 #include "platform/av/SoundPlayer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,12 +30,8 @@
 class QIODevice;
 
 namespace platform {
-class Button;
-class ImageView;
-class Label;
 class StopwatchLabel;
-class View;
-} // namespace platform
+}
 
 class VoiceNoteRecorder : public QObject {
     Q_OBJECT

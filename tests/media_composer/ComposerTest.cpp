@@ -343,6 +343,8 @@ TEST(ChatBubbles, IncomingAndOutgoingRowsWithAvatars)
     outgoing->setAvatarImage(face);
     place(outgoing, QVBubbleMessageCell::neededHeightForText(QStringLiteral("好的，会提醒他"), false, true));
     auto *image = new QVBubbleMessageCell(0, 2, 2, 1, false, QStringLiteral("c"));
+    image->imageV()->backImage()->setImage(
+        platform::Image::fromData(testsupport::imageBytes(QColor(240, 180, 90), QSize(180, 180))));
     place(image, QVBubbleMessageCell::neededHeightForImage(false, false));
     auto *voice = new QVBubbleMessageCell(1, 0, 2, 2, false, QStringLiteral("d"));
     voice->setVoice(QStringLiteral("http://127.0.0.1/voice/a.mp3"));
