@@ -94,6 +94,11 @@ void Keyboard::inputResignedFirstResponder(View *input)
     });
 }
 
+View *Keyboard::view() const
+{
+    return m_window;
+}
+
 void Keyboard::pressReturn()
 {
     if (TextInput *input = asInput(m_responder))

@@ -39,6 +39,10 @@ public:
     void inputBecameFirstResponder(View *input);
     void inputResignedFirstResponder(View *input);
 
+    // The keyboard's own view (its window) once it has shown: a text view that lets the
+    // user drag the keyboard moves and hides it.
+    View *view() const;
+
     // What the return key does (tests press it as a person would).
     void pressReturn();
 

@@ -1,0 +1,150 @@
+#include "media/composer/QVDismissiveTextView.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextMeasure.h"
+
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+
+#include <cmath>
+
+QVDismissiveTextView::QVDismissiveTextView(const QRectF &frame, QWidget *parent)
+    : platform::TextView(frame, parent)
+{
+    setEditable(true);
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, platform::Keyboard::WillShowNotification, [this](const auto &) { keyboardWillShow(); });
+    center.addObserver(this, platform::Keyboard::DidShowNotification,
+                       [this](const auto &) { keyboardDidShowNotification(); });
+    center.addObserver(this, platform::Keyboard::DidHideNotification, [this](const auto &) { keyboardDidHide(); });
+}
+
+QVDismissiveTextView::~QVDismissiveTextView()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QVDismissiveTextView::setDismissivePanGestureRecognizer(platform::PanGestureRecognizer *recognizer)
+{
+    m_pan = recognizer;
+    if (recognizer) {
+        QPointer<QVDismissiveTextView> self(this);
+        recognizer->addTarget([self](platform::GestureRecognizer *r) {
+            if (self && self->m_pan == r)
+                self->handlePanGesture(r);
+        });
+    }
+}
+
+double QVDismissiveTextView::contentHeight() const
+{
+    // An empty field still holds one line.
+    const double height = text().isEmpty()
+                              ? QFontMetricsF(font()).lineSpacing()
+                              : platform::TextMeasure::size(text(), font(), QSizeF(bounds().width() - 22, 0)).height();
+    return std::trunc(height + 22);
+}
+
+void QVDismissiveTextView::setContentInset(const platform::EdgeInsets &inset)
+{
+    m_contentInset = inset;
+    QTextFrameFormat format = editor()->document()->rootFrame()->frameFormat();
+    format.setTopMargin(inset.top);
+    format.setBottomMargin(inset.bottom);
+    editor()->document()->rootFrame()->setFrameFormat(format);
+}
+
+void QVDismissiveTextView::scrollToBottom()
+{
+    if (QScrollBar *bar = editor()->verticalScrollBar())
+        bar->setValue(bar->maximum());
+}
+
+void QVDismissiveTextView::keyboardWillShow()
+{
+    if (m_keyboard)
+        m_keyboard->setHidden(false);
+}
+
+void QVDismissiveTextView::keyboardDidShowNotification()
+{
+    m_keyboard = platform::Keyboard::shared().view();
+    if (m_keyboard)
+        m_keyboard->setHidden(false);
+    if (m_keyboardDelegate)
+        m_keyboardDelegate->keyboardDidShow();
+}
+
+void QVDismissiveTextView::keyboardDidHide()
+{
+    if (m_keyboard)
+        m_keyboard->setHidden(false);
+    resignFirstResponder();
+}
+
+void QVDismissiveTextView::handlePanGesture(platform::GestureRecognizer *recognizer)
+{
+    auto *pan = qobject_cast<platform::PanGestureRecognizer *>(recognizer);
+    if (!pan || !m_keyboard || m_keyboard->hidden())
+        return;
+    const double screenHeight = platform::Screen::main().bounds().height();
+    const QPointF finger = pan->locationInView(nullptr);
+    QRectF frame = m_keyboard->frame();
+
+    switch (pan->state()) {
+    case platform::GestureRecognizer::State::Began:
+        m_originalKeyboardY = frame.y();
+        return;
+    case platform::GestureRecognizer::State::Ended: {
+        QPointer<platform::View> keyboard = m_keyboard;
+        QPointer<QVDismissiveTextView> self(this);
+        if (pan->velocity().y() > 0 && frame.y() > m_originalKeyboardY) {
+            const double original = m_originalKeyboardY;
+            platform::Animation::animate(kDismissSeconds, [&] {
+                frame.moveTop(screenHeight);
+                keyboard->setFrame(frame);
+                if (m_keyboardDelegate)
+                    m_keyboardDelegate->keyboardWillBeDismissed();
+            }, [self, keyboard, original](bool) {
+                if (keyboard) {
+                    keyboard->setHidden(true);
+                    QRectF back = keyboard->frame();
+                    back.moveTop(original);
+                    keyboard->setFrame(back);
+                }
+                if (self)
+                    self->resignFirstResponder();
+            }, platform::Animation::Curve::EaseOut);
+        } else {
+            platform::Animation::animate(kSnapBackSeconds, [&] {
+                if (m_keyboardDelegate)
+                    m_keyboardDelegate->keyboardWillSnapBackToPoint(QPointF(0, m_originalKeyboardY));
+                frame.moveTop(m_originalKeyboardY);
+                keyboard->setFrame(frame);
+            }, {}, platform::Animation::Curve::EaseOut);
+        }
+        return;
+    }
+    case platform::GestureRecognizer::State::Cancelled:
+    case platform::GestureRecognizer::State::Changed: {
+        if (finger.y() <= frame.y() && frame.y() == m_originalKeyboardY)
+            return;
+        const double top = std::clamp(finger.y(), m_originalKeyboardY, screenHeight);
+        frame.moveTop(top);
+        m_keyboard->setFrame(frame);
+        if (m_keyboardDelegate)
+            m_keyboardDelegate->keyboardDidScrollToPoint(QPointF(0, top));
+        return;
+    }
+    default:
+        return;
+    }
+}

@@ -1,0 +1,92 @@
+#include "media/composer/QVMessageInputView.h"
+
+#include "app/SettingData.h"
+#include "media/composer/QVBubbleView.h"
+#include "media/composer/QVDismissiveTextView.h"
+#include "media/composer/QVMessagesView.h"
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+
+QVMessageInputView::QVMessageInputView(const QRectF &frame, QVMessageInputViewTextDelegate *delegate, QWidget *parent)
+    : platform::ImageView(frame, QVMessagesView::inputBar(), parent)
+{
+    setBackgroundColor(Qt::white);
+    setUserInteractionEnabled(true);
+
+    const QRectF fieldFrame = textViewFrameForType(SettingData::sharedSettingData().textViewType, frame.width());
+    if (fieldFrame.isEmpty())
+        return;
+    m_textView = new QVDismissiveTextView(fieldFrame);
+    m_textView->setBackgroundColor(Qt::white);
+    m_textView->setContentInset({});
+    m_textView->setScrollEnabled(true);
+    m_textView->setFont(QVBubbleView::font());
+    addSubview(m_textView);
+
+    auto *field = new platform::ImageView(QRectF(fieldFrame.x() - 1, 0, fieldFrame.width() + 8, frame.height()),
+                                          QVMessagesView::inputField());
+    field->setBackgroundColor(Qt::transparent);
+    // The field's frame picture lies over the text; taps go through to it.
+    field->setUserInteractionEnabled(false);
+    field->setAttribute(Qt::WA_TransparentForMouseEvents);
+    addSubview(field);
+
+    if (delegate) {
+        m_textView->didBeginEditing = [delegate](platform::TextView *view) { delegate->textViewDidBeginEditing(view); };
+        m_textView->didEndEditing = [delegate](platform::TextView *view) { delegate->textViewDidEndEditing(view); };
+        m_textView->didChange = [delegate](platform::TextView *view) { delegate->textViewDidChange(view); };
+    }
+}
+
+QRectF QVMessageInputView::textViewFrameForType(qint64 type, double barWidth)
+{
+    if (type == 1)
+        return QRectF(81, 5.5, barWidth - 145, 40);
+    if (type == 2)
+        return QRectF(44, 5.5, barWidth - 108, 40);
+    return {};
+}
+
+int QVMessageInputView::maxLines()
+{
+    return QVMessagesView::isPad() ? 8 : 4;
+}
+
+void QVMessageInputView::setSendButton(platform::Button *button) { replaceButton(m_sendButton, button); }
+void QVMessageInputView::setVoiceButton(platform::Button *button) { replaceButton(m_voiceButton, button); }
+void QVMessageInputView::setPlusButton(platform::Button *button) { replaceButton(m_plusButton, button); }
+void QVMessageInputView::setKeyboardButton(platform::Button *button) { replaceButton(m_keyboardButton, button); }
+
+void QVMessageInputView::replaceButton(QPointer<platform::Button> &slot, platform::Button *button)
+{
+    if (slot && slot != button) {
+        slot->removeFromSuperview();
+        slot->deleteLater();
+    }
+    slot = button;
+    if (button)
+        addSubview(button);
+}
+
+void QVMessageInputView::adjustTextViewHeightBy(double change)
+{
+    if (!m_textView)
+        return;
+    const QString text = m_textView->text();
+    const int lines = std::max(QVBubbleView::numberOfLinesForMessage(text), QVMessagesView::numberOfLines(text));
+    QRectF frame = m_textView->frame();
+    frame.setHeight(frame.height() + change);
+    m_textView->setFrame(frame);
+    const double inset = lines >= 6 ? 4 : 0;
+    m_textView->setContentInset({inset, 0, inset, 0});
+    m_textView->setScrollEnabled(lines >= 4);
+    if (lines >= 6)
+        m_textView->scrollToBottom();
+}
+
+void QVMessageInputView::resignFirstResponder()
+{
+    if (m_textView)
+        m_textView->resignFirstResponder();
+}

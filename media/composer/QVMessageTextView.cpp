@@ -1,0 +1,46 @@
+#include "media/composer/QVMessageTextView.h"
+
+#include "media/composer/QVBubbleView.h"
+#include "media/composer/QVMessagesView.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+QVMessageTextView::QVMessageTextView(const QRectF &frame, QWidget *parent)
+    : QVDismissiveTextView(frame, parent)
+{
+    setFont(QVBubbleView::font());
+    setContentInset({});
+    didChange = [this](platform::TextView *) { update(); };
+}
+
+int QVMessageTextView::maxCharactersPerLine()
+{
+    return QVMessagesView::isPad() ? 109 : 33;
+}
+
+int QVMessageTextView::numberOfLinesOfText() const
+{
+    return int(text().size()) / maxCharactersPerLine() + 1;
+}
+
+void QVMessageTextView::setPlaceholder(const QString &placeholder)
+{
+    if (placeholder.size() > maxCharactersPerLine())
+        m_placeholder = placeholder.left(maxCharactersPerLine() - 8).trimmed() + QStringLiteral("...");
+    else
+        m_placeholder = placeholder;
+    update();
+}
+
+void QVMessageTextView::drawContent(QPainter &painter)
+{
+    QVDismissiveTextView::drawContent(painter);
+    if (!text().isEmpty() || m_placeholder.isEmpty())
+        return;
+    painter.setFont(font());
+    painter.setPen(Qt::lightGray);
+    const QRectF area(10, 7, bounds().width() - 20, bounds().height() - 7);
+    const QString shown = QFontMetricsF(font()).elidedText(m_placeholder, Qt::ElideRight, area.width());
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, shown);
+}

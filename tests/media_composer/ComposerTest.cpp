@@ -1,0 +1,370 @@
+#include "app/SettingData.h"
+#include "media/composer/QVBubbleMessageCell.h"
+#include "media/composer/QVBubbleView.h"
+#include "media/composer/QVDismissiveTextView.h"
+#include "media/composer/QVMessageInputView.h"
+#include "media/composer/QVMessageSoundEffect.h"
+#include "media/composer/QVMessagesView.h"
+#include "media/composer/QVMessagesViewController.h"
+#include "media/voice/VoiceNoteRecorder.h"
+
+#include "platform/av/AudioSession.h"
+#include "platform/av/FileFedRecorder.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StopwatchLabel.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextMeasure.h"
+#include "platform/ui/TouchSimulator.h"
+
+#include "support/TestSupport.h"
+#include "support/WindowTest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::TouchSimulator;
+
+TEST(ComposerMeasures, LineCountsHeightsCurvesFramesAndBubbleSizes)
+{
+    // A fixed measure: 8 points a character, 20 a line, so sizes do not follow the fonts.
+    platform::TextMeasure::setMeasure([](const QString &text, const QFont &, const QSizeF &c) {
+        const double perLine = c.width() > 0 ? std::floor(c.width() / 8) : 1e9;
+        const double width = std::min<double>(text.size() * 8, perLine * 8);
+        const double lines = std::max(1.0, std::ceil(text.size() / perLine));
+        return QSizeF(width, c.height() > 0 ? std::min(lines * 20, c.height()) : lines * 20);
+    });
+    struct LinesCase {
+        const char *machine;
+        int length;
+        int lines;
+    } lineCases[] = {{"iPhone6,1", 33, 1}, {"iPhone6,1", 34, 2}, {"iPhone6,1", 68, 3}, {"iPad3,1", 108, 1}, {"iPad3,1", 109, 2}};
+    for (const LinesCase &c : lineCases) {
+        platform::Device::setMachine(QString::fromLatin1(c.machine));
+        EXPECT_EQ(QVBubbleView::numberOfLinesForMessage(QString(c.length, QLatin1Char('x'))), c.lines) << c.machine << c.length;
+    }
+    platform::Device::setMachine(QStringLiteral("iPad3,1"));
+    EXPECT_EQ(QVMessageInputView::maxHeight(), 360);
+    platform::Device::reset();
+    EXPECT_EQ(QVMessageInputView::maxHeight(), 200);
+
+    const std::pair<const char *, int> textLines[] = {{"", 2}, {"a\nb", 3}, {"a\n\n", 4}};
+    for (const auto &[text, lines] : textLines)
+        EXPECT_EQ(QVMessagesView::numberOfLines(QString::fromUtf8(text)), lines) << text;
+    EXPECT_EQ(QVMessagesView::trimWhitespace(QStringLiteral(" \n\t \n")), QString());
+
+    const std::pair<int, int> curves[] = {{0, 0}, {1, 1 << 16}, {3, 3 << 16}, {4, 0}, {7, 0}, {-1, 0}};
+    for (const auto &[curve, options] : curves)
+        EXPECT_EQ(QVMessagesView::animationOptionsForCurve(curve), options) << curve;
+
+    EXPECT_EQ(QVMessageInputView::textViewFrameForType(1, 320), QRectF(81, 5.5, 175, 40));
+    EXPECT_EQ(QVMessageInputView::textViewFrameForType(2, 320), QRectF(44, 5.5, 212, 40));
+    EXPECT_TRUE(QVMessageInputView::textViewFrameForType(0, 320).isEmpty());
+    EXPECT_TRUE(QVMessageInputView::textViewFrameForType(3, 320).isEmpty());
+
+    // Bubbles: text width limited to 320 x 0.75 - 50 = 190 points (23 characters here).
+    const QString shortText = QStringLiteral("hello");
+    EXPECT_EQ(QVBubbleView::bubbleSizeForText(shortText), QSizeF(5 * 8 + 32, 20 + 12));
+    EXPECT_EQ(QVBubbleView::cellHeightForText(shortText), 20 + 12 + 12);
+    const QString longText(50, QLatin1Char('x'));
+    EXPECT_EQ(QVBubbleView::bubbleSizeForText(longText), QSizeF(23 * 8 + 32, 60 + 12));
+    EXPECT_EQ(QVBubbleView::cellHeightForImage(), 112);
+    EXPECT_EQ(QVBubbleView::cellHeightForVoice(), 62);
+    struct HeightCase {
+        double height;
+        double expected;
+    } heights[] = {{QVBubbleMessageCell::neededHeightForText(shortText, true, true), 15 + 55 + 15},
+                   {QVBubbleMessageCell::neededHeightForText(longText, false, true), 84 + 15},
+                   {QVBubbleMessageCell::neededHeightForImage(true, false), 15 + 112 + 15},
+                   {QVBubbleMessageCell::neededHeightForVoice(false, false), 62 + 15}};
+    for (const HeightCase &c : heights)
+        EXPECT_EQ(c.height, c.expected);
+
+    QVBubbleView bubble(QRectF(0, 0, 270, 100));
+    struct FrameCase {
+        int type;
+        int media;
+        QRectF frame;
+    } frames[] = {{0, 0, QRectF(5, 8, 72, 32)},      {1, 0, QRectF(198, 8, 72, 32)},
+                  {0, 1, QRectF(5, 8, 107, 106)},    {1, 1, QRectF(162, 8, 107, 106)},
+                  {1, 2, QRectF(5, 10, 107, 40)}};
+    bubble.setText(shortText);
+    for (const FrameCase &c : frames) {
+        bubble.setType(c.type);
+        bubble.setMediaType(c.media);
+        EXPECT_EQ(bubble.bubbleFrame(), c.frame) << c.type << " " << c.media;
+    }
+    EXPECT_TRUE(QVBubbleView::bubbleImageForType(0, 3).isNull());
+    EXPECT_FALSE(QVBubbleView::bubbleImageForType(1, 1).isNull());
+    platform::TextMeasure::setMeasure({});
+}
+
+class ChatDelegate : public QVMessagesViewDelegate {
+public:
+    void sendTextString() override { ++texts; }
+    void sendVoiceData() override { ++voices; }
+    int messageTypeForRowAtIndexPath(const platform::IndexPath &path) override { return path.row % 2; }
+    int messageStyleForRowAtIndexPath(const platform::IndexPath &) override { return 0; }
+    int messageMediaTypeForRowAtIndexPath(const platform::IndexPath &) override { return 0; }
+    int avatarStyle() override { return 0; }
+    int timestampPolicy() override { return policy; }
+    int avatarPolicy() override { return 0; }
+    int texts = 0;
+    int voices = 0;
+    int policy = 0;
+};
+
+class ChatScreenTest : public testsupport::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(home.isValid());
+        platform::Sandbox::setHome(home.path());
+        platform::Sandbox::ensureLayout();
+        SettingData::sharedSettingData().userType = UserTypeTeacher;
+        chat = new QVMessagesViewController;
+        chat->setDelegate(&delegate);
+        window->setRootViewController(chat);
+        chat->view();
+        ASSERT_TRUE(testsupport::waitFor([this] { return chat->inputToolBarView() != nullptr; }));
+        bar = chat->inputToolBarView();
+    }
+    void TearDown() override
+    {
+        if (auto *text = bar ? bar->textView() : nullptr)
+            text->resignFirstResponder();
+        testsupport::waitFor([] { return !platform::Keyboard::shared().isVisible(); });
+        for (auto *sheet : platform::ActionSheet::visibleSheets())
+            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+        window->setRootViewController(nullptr);
+        SettingData::sharedSettingData().userType = UserTypeGuest;
+        WindowTest::TearDown();
+    }
+    double viewHeight() const { return chat->view()->bounds().height(); }
+    bool barAt(double y)
+    {
+        return testsupport::waitFor([this, y] { return std::abs(bar->frame().y() - y) < 0.5; });
+    }
+    void openKeyboard()
+    {
+        ASSERT_TRUE(TouchSimulator::tap(bar->textView()));
+        ASSERT_TRUE(barAt(568 - platform::Keyboard::kHeight - 45));
+        ASSERT_TRUE(testsupport::waitFor([this] { return bar->textView()->keyboard() != nullptr; }));
+    }
+
+    QTemporaryDir home;
+    ChatDelegate delegate;
+    QVMessagesViewController *chat = nullptr;
+    QVMessageInputView *bar = nullptr;
+};
+
+TEST_F(ChatScreenTest, TheBarRidesOnTheKeyboardAndTheListMakesRoom)
+{
+    EXPECT_EQ(bar->frame(), QRectF(0, viewHeight() - 45, 320, 45));
+    EXPECT_EQ(chat->tableView()->frame(), QRectF(0, 0, 320, viewHeight() - 45));
+    EXPECT_FALSE(bar->sendButton()->isEnabled());
+    openKeyboard();
+    const double keyboardTop = 568 - platform::Keyboard::kHeight;
+    EXPECT_EQ(bar->frame().y(), std::min(keyboardTop - 45, viewHeight() - 45));
+    EXPECT_EQ(chat->tableView()->contentInset().bottom, viewHeight() - bar->frame().y() - 45);
+
+    bar->textView()->resignFirstResponder();
+    EXPECT_TRUE(barAt(viewHeight() - 45));
+    EXPECT_EQ(chat->tableView()->contentInset().bottom, 0);
+}
+
+TEST_F(ChatScreenTest, SendIsOnlyForTextAndTheBarStopsGrowing)
+{
+    openKeyboard();
+    QVDismissiveTextView *text = bar->textView();
+    testsupport::typeText(text->editor(), QStringLiteral("  \n \n  "));
+    EXPECT_FALSE(bar->sendButton()->isEnabled());
+    // Cleared as the screen does after a send.
+    chat->finishSend();
+    testsupport::spin();
+    EXPECT_EQ(text->frame().height(), 40);
+    testsupport::typeText(text->editor(), QStringLiteral("明天上午十点带孩子去公园"));
+    EXPECT_TRUE(bar->sendButton()->isEnabled());
+
+    QString flood;
+    for (int i = 0; flood.size() < 10000; ++i)
+        flood += QStringLiteral("小朋友们今天很开心😀\n");
+    testsupport::typeText(text->editor(), flood);
+    ASSERT_TRUE(testsupport::waitFor([&] { return chat->previousTextViewContentHeight() == QVMessageInputView::maxHeight(); }));
+    const QRectF grown = bar->frame();
+    EXPECT_EQ(text->contentInset().top, 4);
+    EXPECT_EQ(text->contentInset().bottom, 4);
+    EXPECT_TRUE(text->isScrollEnabled());
+    // The bar's bottom stays on the keyboard while its top went up.
+    EXPECT_EQ(grown.bottom(), 568 - platform::Keyboard::kHeight);
+    EXPECT_LE(text->frame().height(), QVMessageInputView::maxHeight());
+    testsupport::typeText(text->editor(), QStringLiteral("再多一行\n还有一行\n"));
+    testsupport::spin();
+    EXPECT_EQ(bar->frame(), grown);
+
+    ASSERT_TRUE(TouchSimulator::tap(bar->sendButton()));
+    EXPECT_EQ(delegate.texts, 1);
+}
+
+TEST_F(ChatScreenTest, DraggingTheKeyboardDownDismissesItAndUpSnapsItBack)
+{
+    openKeyboard();
+    const double keyboardTop = 568 - platform::Keyboard::kHeight;
+    // Down over the list and let go moving down: the keyboard goes, the bar to the bottom.
+    TouchSimulator::press(QPointF(160, 100));
+    TouchSimulator::move(QPointF(160, 200));
+    TouchSimulator::move(QPointF(160, 420));
+    EXPECT_EQ(bar->frame().bottom(), 420);
+    TouchSimulator::release(QPointF(160, 460));
+    EXPECT_TRUE(barAt(viewHeight() - 45));
+    EXPECT_TRUE(testsupport::waitFor([] { return !platform::Keyboard::shared().isVisible(); }));
+
+    // In voice mode, a drag that ends moving up snaps the keyboard back and leaves voice mode.
+    openKeyboard();
+    chat->startSendVoice();
+    ASSERT_NE(bar->keyboardButton(), nullptr);
+    openKeyboard();
+    TouchSimulator::press(QPointF(160, 100));
+    TouchSimulator::move(QPointF(160, 200));
+    TouchSimulator::move(QPointF(160, 440));
+    TouchSimulator::move(QPointF(160, 400));
+    TouchSimulator::release(QPointF(160, 380));
+    EXPECT_TRUE(barAt(keyboardTop - 45));
+    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+    EXPECT_EQ(bar->textView()->keyboard()->frame().y(), keyboardTop);
+    EXPECT_EQ(bar->keyboardButton()->superview(), nullptr);
+    EXPECT_FALSE(bar->keyboardButton()->isEnabled());
+    EXPECT_EQ(chat->voiceNoteRecorder()->voiceView()->superview(), nullptr);
+}
+
+TEST_F(ChatScreenTest, VoiceModeLaysOutThePanelOverlayAndKeyboardButton)
+{
+    double now = 50;
+    const QString pcm = testsupport::fixturePath(QStringLiteral("voice/sine440_3s.pcm"));
+    platform::AudioRecorder::setFactory([&](const QString &path, const platform::AudioRecorderSettings &s) {
+        return std::make_unique<platform::FileFedRecorder>(path, s, pcm, [&] { return now; });
+    });
+    platform::StopwatchLabel::setClock([&] { return now; });
+    platform::AudioSession::setRecordPermissionForTesting(true);
+
+    ASSERT_TRUE(TouchSimulator::tap(bar->voiceButton()));
+    VoiceNoteRecorder *voice = chat->voiceNoteRecorder();
+    const double h = viewHeight();
+    EXPECT_TRUE(barAt(h - 45 - 216));
+    EXPECT_EQ(voice->voiceView()->frame(), QRectF(0, h - 216, 320, 216));
+    EXPECT_EQ(voice->voiceButton()->frame(), QRectF(82, 26.5, 156, 159));
+    EXPECT_EQ(voice->voiceBack()->frame(), QRectF((320 - 165) / 2.0, (568 - 211) / 2.0, 165, 97));
+    EXPECT_EQ(bar->keyboardButton()->frame(), QRectF(5, 6, 34, 34));
+    EXPECT_EQ(chat->clearButton()->superview(), bar);
+    EXPECT_EQ(chat->tableView()->contentInset().bottom, 216);
+
+    voice->voiceButton()->sendActions(platform::Control::Event::TouchDown);
+    now += 4.2;
+    voice->stopwatch()->refresh();
+    EXPECT_EQ(voice->timerLabel()->text(), QStringLiteral("00:04"));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("composer-voice-recording"));
+    voice->voiceButton()->sendActions(platform::Control::Event::TouchUpInside);
+    EXPECT_EQ(delegate.voices, 1);
+    EXPECT_EQ(voice->recorderTime(), 5);
+
+    ASSERT_TRUE(TouchSimulator::tap(bar->keyboardButton()));
+    EXPECT_TRUE(barAt(568 - platform::Keyboard::kHeight - 45));
+    EXPECT_EQ(voice->voiceView()->superview(), nullptr);
+
+    platform::AudioRecorder::setFactory({});
+    platform::StopwatchLabel::setClock({});
+    platform::AudioSession::setRecordPermissionForTesting(std::nullopt);
+}
+
+TEST_F(ChatScreenTest, ThePhotoSheetOffersTheTwoSourcesAndTheListIsEmpty)
+{
+    ASSERT_TRUE(TouchSimulator::tap(bar->plusButton()));
+    ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
+    platform::ActionSheet *sheet = platform::ActionSheet::visibleSheets().first();
+    EXPECT_EQ(sheet->buttonTitles(), (QStringList{QStringLiteral("拍照"), QStringLiteral("从相册选择"), QStringLiteral("取消")}));
+    EXPECT_EQ(chat->tableView()->numberOfRows(0), 0);
+
+    struct PolicyCase {
+        int policy;
+        std::vector<int> rowsWithStamp;
+    } policies[] = {{0, {0, 1, 2, 3, 4, 5}}, {1, {0, 2, 4}}, {2, {0, 3}}, {3, {0, 5}}, {4, {}}, {9, {}}};
+    for (const PolicyCase &c : policies) {
+        delegate.policy = c.policy;
+        std::vector<int> stamped;
+        for (int row = 0; row < 6; ++row)
+            if (chat->rowHasTimestamp(platform::IndexPath{0, row}))
+                stamped.push_back(row);
+        EXPECT_EQ(stamped, c.rowsWithStamp) << c.policy;
+    }
+    EXPECT_TRUE(chat->rowHasAvatar(platform::IndexPath{0, 0}));
+    EXPECT_FALSE(chat->rowHasAvatar(platform::IndexPath{0, 1}));
+}
+
+TEST(ComposerBarWithoutField, AnUnknownLayoutTypeGivesNoFieldAndNoSend)
+{
+    SettingData::sharedSettingData().textViewType = 5;
+    QVMessageInputView bar(QRectF(0, 0, 320, 45), nullptr);
+    EXPECT_EQ(bar.textView(), nullptr);
+    bar.adjustTextViewHeightBy(20);
+    bar.resignFirstResponder();
+    SettingData::sharedSettingData().textViewType = 0;
+}
+
+TEST(ChatBubbles, IncomingAndOutgoingRowsWithAvatars)
+{
+    platform::View list(QRectF(0, 0, 320, 568));
+    list.setBackgroundColor(QVMessagesView::messagesBackgroundColor());
+    double y = 0;
+    auto place = [&](QVBubbleMessageCell *cell, double height) {
+        cell->setFrame(QRectF(0, y, 320, height));
+        list.addSubview(cell);
+        y += height;
+    };
+    const platform::Image face = platform::Image::named(QStringLiteral("parentVoice.png"));
+    auto *incoming = new QVBubbleMessageCell(0, 0, 0, 0, true, QStringLiteral("a"));
+    incoming->setTimestamp(QStringLiteral("09:30"));
+    incoming->setMessage(QStringLiteral("老师好，孩子今天有点咳嗽，麻烦多喝水"));
+    incoming->setAvatarImage(face);
+    place(incoming, QVBubbleMessageCell::neededHeightForText(QStringLiteral("老师好，孩子今天有点咳嗽，麻烦多喝水"), true, true));
+    auto *outgoing = new QVBubbleMessageCell(1, 1, 1, 0, false, QStringLiteral("b"));
+    outgoing->setMessage(QStringLiteral("好的，会提醒他"));
+    outgoing->setAvatarImage(face);
+    place(outgoing, QVBubbleMessageCell::neededHeightForText(QStringLiteral("好的，会提醒他"), false, true));
+    auto *image = new QVBubbleMessageCell(0, 2, 2, 1, false, QStringLiteral("c"));
+    image->imageV()->backImage()->setImage(
+        platform::Image::fromData(testsupport::imageBytes(QColor(240, 180, 90), QSize(180, 180))));
+    place(image, QVBubbleMessageCell::neededHeightForImage(false, false));
+    auto *voice = new QVBubbleMessageCell(1, 0, 2, 2, false, QStringLiteral("d"));
+    voice->setVoice(QStringLiteral("http://127.0.0.1/voice/a.mp3"));
+    voice->setVoiceTime(QStringLiteral("12"));
+    place(voice, QVBubbleMessageCell::neededHeightForVoice(false, false));
+
+    EXPECT_EQ(voice->imageV()->timeLabel()->text(), QStringLiteral("12\""));
+    EXPECT_EQ(incoming->avatarImageView()->frame(), QRectF(8.5, 16, 53, 53));
+    EXPECT_EQ(outgoing->avatarImageView()->frame().x(), outgoing->contentView()->bounds().width() - 42);
+    EXPECT_EQ(image->avatarImageView(), nullptr);
+    const platform::Image circle = QVBubbleMessageCell::circleImageWithSize(face, 50);
+    EXPECT_NEAR(circle.size().width(), 50 * 1.15 + 2, 0.5);
+    testsupport::screenshot(&list, QStringLiteral("chat-bubbles"));
+}
+
+TEST(ChatSounds, PlayOnlyWhenTheFileExists)
+{
+    EXPECT_TRUE(QFile::exists(QVMessageSoundEffect::soundPath(QStringLiteral("messageSent"), QStringLiteral("aiff"))));
+    EXPECT_TRUE(QFile::exists(QVMessageSoundEffect::soundPath(QStringLiteral("messageReceived"), QStringLiteral("aiff"))));
+    EXPECT_FALSE(QVMessageSoundEffect::playSoundWithName(QStringLiteral("nothing"), QStringLiteral("aiff")));
+}
+
+} // namespace
