@@ -7,6 +7,8 @@
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/LeaveRoutes.h"
 #include "tools/devserver/LeaveStore.h"
+#include "tools/devserver/NoticeRoutes.h"
+#include "tools/devserver/NoticeStore.h"
 #include "tools/devserver/MediaRoutes.h"
 #include "tools/devserver/PageRoutes.h"
 #include "tools/devserver/PraiseRoutes.h"
@@ -52,7 +54,7 @@ struct DevServer::Service {
 };
 
 DevServer::DevServer(QString dataDir)
-    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>())
+    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>())
 {
     for (const QString &name : serviceNames()) {
         const QString table = tableFor(name);
@@ -75,6 +77,7 @@ DevServer::DevServer(QString dataDir)
     LeaveRoutes::install(*this);
     CookbookRoutes::install(*this);
     MediaRoutes::install(*this);
+    NoticeRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -134,6 +137,9 @@ bool DevServer::start(int portBase)
         return false;
     // The sample leave notes lie in the month before the day the server starts.
     if (!m_leaves->load(dataDirectory(), QDate::currentDate(), &m_error))
+        return false;
+    // The sample notices lie in the weeks up to the day the server starts.
+    if (!m_notices->load(dataDirectory(), QDate::currentDate(), &m_error))
         return false;
     if (!m_uploads->isValid()) {
         m_error = QStringLiteral("cannot create a folder for uploads");
@@ -337,6 +343,8 @@ void DevServer::drawPictures()
     for (int i = 0; i < articlePictures.size(); ++i)
         m_pictures.insert(articlePictures.at(i).first, SamplePictures::article(articlePictures.at(i).second, i));
     for (const auto &[name, picture] : CookbookRoutes::pictures())
+        m_pictures.insert(name, picture);
+    for (const auto &[name, picture] : NoticeRoutes::pictures())
         m_pictures.insert(name, picture);
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {
