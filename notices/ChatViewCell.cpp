@@ -18,8 +18,10 @@ platform::Image chatViewCellStretchable(const QString &name, qreal leftCap, qrea
 {
     const platform::Image image = platform::Image::named(name);
     const QSizeF size = image.size();
-    return image.resizable(QMarginsF(leftCap, topCap, qMax<qreal>(0, size.width() - leftCap - 1),
-                                     qMax<qreal>(0, size.height() - topCap - 1)));
+    // A cap of 0 stretches nothing in that direction: the whole picture scales.
+    const qreal right = leftCap > 0 ? qMax<qreal>(0, size.width() - leftCap - 1) : 0;
+    const qreal bottom = topCap > 0 ? qMax<qreal>(0, size.height() - topCap - 1) : 0;
+    return image.resizable(QMarginsF(leftCap, topCap, right, bottom));
 }
 
 } // namespace

@@ -473,7 +473,15 @@ void NotificationsViewController::attachGestures(ChatViewCell *cell)
         target->addGestureRecognizer(press);
     };
     const auto tap = [screen](platform::View *target, Handler handler) {
-        target->addGestureRecognizer(new platform::TapGestureRecognizer([screen, handler](platform::GestureRecognizer *g) {
+        target->addGestureRecognizer(new platform::TapGestureRecognizer([screen, handler, target](platform::GestureRecognizer *g) {
+            // A press held into a long press is not also a tap (it would open the picture
+            // or play the clip under the menu).
+            for (platform::GestureRecognizer *other : target->gestureRecognizers()) {
+                if (qobject_cast<platform::LongPressGestureRecognizer *>(other)
+                    && (other->state() == platform::GestureRecognizer::State::Began
+                        || other->state() == platform::GestureRecognizer::State::Changed))
+                    return;
+            }
             if (screen)
                 (screen.data()->*handler)(g);
         }));

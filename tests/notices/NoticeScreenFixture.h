@@ -156,6 +156,16 @@ protected:
         platform::TableView *table = screen->tableSection();
         return qAbs(table->contentOffset().y() - table->maximumOffset().y()) < 0.5;
     }
+    // The newest notice's row ends at the bottom of the list.
+    static bool lastRowAtBottom(NotificationsViewController *screen)
+    {
+        platform::TableView *table = screen->tableSection();
+        const int section = table->numberOfSections() - 1;
+        if (section < 0)
+            return false;
+        const QRectF row = table->rectForRow(platform::IndexPath{section, table->numberOfRows(section) - 1});
+        return qAbs(row.bottom() - (table->contentOffset().y() + table->frame().height())) < 0.5;
+    }
     // The cell of the notice with that id, scrolled into view.
     static ChatViewCell *cellOf(NotificationsViewController *screen, const QString &id)
     {
@@ -167,7 +177,10 @@ protected:
                 const platform::IndexPath path{s, r};
                 screen->tableSection()->scrollToRow(path, platform::TableView::ScrollPosition::Middle, false);
                 testsupport::spin();
-                return screen->cellAt(path);
+                ChatViewCell *cell = screen->cellAt(path);
+                if (cell)
+                    cell->layoutIfNeeded();
+                return cell;
             }
         }
         return nullptr;
