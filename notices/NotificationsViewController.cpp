@@ -141,7 +141,6 @@ void NotificationsViewController::viewDidLoad()
     m_recordAudio = new RecordAudio(this);
     m_recordAudio->setDelegate(this);
     m_voiceCache = new VoiceCache(this);
-    m_prefetchCache = new VoiceCache(this);
     m_lastIndexPath = notificationsNoPath;
     m_deleteIndexPath = platform::IndexPath{0, 0};
     m_listArray.clear();
@@ -541,14 +540,27 @@ void NotificationsViewController::configureCell(ChatViewCell *cell, const QXNews
 
 void NotificationsViewController::prefetchVoice(const QString &url)
 {
-    if (url.isEmpty() || m_prefetched.contains(url))
+    if (url.isEmpty() || m_prefetching.contains(url))
         return;
     const QString path = VoiceCache::cachedFilePath(url);
     if (path.isEmpty() || StorageKit::isExist(path))
         return;
-    m_prefetched.insert(url);
-    // Nothing waits for it: the clip lands in the cache for the tap.
-    m_prefetchCache->fetch(url, {});
+    m_prefetching.insert(url);
+    // One cache per clip: a cache reports only its latest fetch.
+    auto *cache = new VoiceCache(this);
+    const QPointer<NotificationsViewController> screen(this);
+    cache->fetch(url, [screen, cache, url](const QString &, const QByteArray &) {
+        cache->deleteLater();
+        if (!screen)
+            return;
+        screen->m_prefetching.remove(url);
+        if (screen->m_waitingClip && screen->m_waitingClip->url == url) {
+            const WaitingClip clip = *screen->m_waitingClip;
+            screen->m_waitingClip.reset();
+            if (clip.infoId == screen->m_playingInfoId)
+                screen->startClip(clip.infoId, clip.url, clip.forRecord);
+        }
+    });
 }
 
 // --- actions
@@ -594,10 +606,18 @@ void NotificationsViewController::handelVoiceSingleTap(platform::GestureRecogniz
     }
     m_lastIndexPath = *path;
     m_playingInfoId = notice->infoId;
-    const QPointer<NotificationsViewController> screen(this);
-    const QString infoId = notice->infoId;
+    m_waitingClip.reset();
     const bool forRecord = notice->appType == 1;
-    m_voiceCache->fetch(notice->filePath, [screen, infoId, forRecord](const QString &file, const QByteArray &data) {
+    if (m_prefetching.contains(notice->filePath))
+        m_waitingClip = WaitingClip{notice->infoId, notice->filePath, forRecord};
+    else
+        startClip(notice->infoId, notice->filePath, forRecord);
+}
+
+void NotificationsViewController::startClip(const QString &infoId, const QString &url, bool forRecord)
+{
+    const QPointer<NotificationsViewController> screen(this);
+    m_voiceCache->fetch(url, [screen, infoId, forRecord](const QString &file, const QByteArray &data) {
         if (!screen || screen->m_playingInfoId != infoId)
             return;
         if (data.isEmpty()) {

@@ -144,6 +144,7 @@ private:
     void configureCell(ChatViewCell *cell, const QXNewsInfo &notice, const platform::IndexPath &path);
     void attachGestures(ChatViewCell *cell);
     void prefetchVoice(const QString &url);
+    void startClip(const QString &infoId, const QString &url, bool forRecord);
     std::optional<QXNewsInfo> noticeAt(const platform::IndexPath &path) const;
     std::optional<platform::IndexPath> pathOfNotice(const QString &infoId) const;
     static std::optional<platform::IndexPath> pathOfGesture(platform::GestureRecognizer *gesture);
@@ -160,8 +161,15 @@ private:
     platform::IndexPath m_deleteIndexPath{0, 0};
     RecordAudio *m_recordAudio = nullptr;
     VoiceCache *m_voiceCache = nullptr;
-    VoiceCache *m_prefetchCache = nullptr;
-    QSet<QString> m_prefetched;
+    // Clips on their way into the cache; a tap on one of them waits for it rather than
+    // fetching the same file a second time.
+    QSet<QString> m_prefetching;
+    struct WaitingClip {
+        QString infoId;
+        QString url;
+        bool forRecord = false;
+    };
+    std::optional<WaitingClip> m_waitingClip;
     platform::TableView *m_tableSection = nullptr;
     platform::RefreshHeader *m_header = nullptr;
     QPointer<platform::ImageView> m_emptyView;
