@@ -4,6 +4,7 @@
 #include "app/MainNavigationController.h"
 #include "app/UniversalViewController.h"
 #include "notices/ChatViewCell.h"
+#include "notices/DeleteNotifacationsRequest.h"
 #include "notices/NotificationsViewController.h"
 #include "notices/QXMessagePopView.h"
 #include "platform/av/RecordingSoundPlayer.h"
@@ -160,4 +161,23 @@ TEST_F(NoticeRoadTest, TeacherPagesBackPlaysAVoiceNoticeAndDeletesAnOwnNotice)
     for (const QJsonObject &n : s_server->notices().notices(QStringLiteral("61001")))
         onServer |= n.value(QStringLiteral("infoId")).toString() == ownId;
     EXPECT_FALSE(onServer);
+}
+
+TEST_F(NoticeRoadTest, TheServerDeletesOnlyForTheAuthor)
+{
+    QString othersId;
+    for (const QJsonObject &n : s_server->notices().notices(QStringLiteral("61001"))) {
+        if (n.value(QStringLiteral("userId")).toString() == QStringLiteral("10003")) {
+            othersId = n.value(QStringLiteral("infoId")).toString();
+            break;
+        }
+    }
+    ASSERT_FALSE(othersId.isEmpty());
+    auto request = DeleteNotifacationsRequest::initRequest();
+    request->ids = othersId;
+    int failed = 0;
+    request->setFailedBlock([&](TolvaneRequest &) { ++failed; });
+    request->startRun();
+    ASSERT_TRUE(testsupport::waitFor([&] { return failed == 1; }, 8000ms));
+    EXPECT_EQ(request->ResultMsg(), QStringLiteral("无权删除"));
 }
