@@ -36,6 +36,12 @@ QString RefreshControl::statusText() const
     return m_status->text();
 }
 
+void RefreshControl::setFirstIdleText(const QString &text)
+{
+    if (m_state == State::Idle)
+        m_status->setText(text);
+}
+
 void RefreshControl::setState(State state)
 {
     const State previous = m_state;

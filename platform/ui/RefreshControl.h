@@ -30,6 +30,8 @@ public:
     void beginRefreshing();
     void endRefreshing();
     QString statusText() const;
+    // What the idle status says until the control is first pulled; its own texts follow.
+    void setFirstIdleText(const QString &text);
 
 protected:
     // `texts`: what the status says when idle, pulled far enough and refreshing.

@@ -8,7 +8,6 @@
 #include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
 #include "notices/MessageCentreViewController.h"
-#include "notices/NotificationsViewController.h"
 #include "pickup/PickChildrenViewController.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/ui/Label.h"
@@ -28,7 +27,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
     };
     const Case cases[] = {
         {[] { return new AddressBookViewController; }, "通讯录"},
-        {[] { return new NotificationsViewController; }, "班级通知"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new SettingCentreViewController; }, "设置"},
         {[] { return new ClassroomViewController; }, "接送"},

@@ -7,6 +7,8 @@
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/LeaveRoutes.h"
 #include "tools/devserver/LeaveStore.h"
+#include "tools/devserver/NoticeRoutes.h"
+#include "tools/devserver/NoticeStore.h"
 #include "tools/devserver/MediaRoutes.h"
 #include "tools/devserver/ResourceRoutes.h"
 #include "tools/devserver/PageRoutes.h"
@@ -53,7 +55,7 @@ struct DevServer::Service {
 };
 
 DevServer::DevServer(QString dataDir)
-    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>())
+    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>())
 {
     for (const QString &name : serviceNames()) {
         const QString table = tableFor(name);
@@ -77,6 +79,7 @@ DevServer::DevServer(QString dataDir)
     CookbookRoutes::install(*this);
     MediaRoutes::install(*this);
     ResourceRoutes::install(*this);
+    NoticeRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -136,6 +139,9 @@ bool DevServer::start(int portBase)
         return false;
     // The sample leave notes lie in the month before the day the server starts.
     if (!m_leaves->load(dataDirectory(), QDate::currentDate(), &m_error))
+        return false;
+    // The sample notices lie in the weeks up to the day the server starts.
+    if (!m_notices->load(dataDirectory(), QDate::currentDate(), &m_error))
         return false;
     if (!m_uploads->isValid()) {
         m_error = QStringLiteral("cannot create a folder for uploads");
@@ -341,6 +347,8 @@ void DevServer::drawPictures()
     for (const auto &[name, picture] : CookbookRoutes::pictures())
         m_pictures.insert(name, picture);
     for (const auto &[name, picture] : ResourceRoutes::pictures())
+        m_pictures.insert(name, picture);
+    for (const auto &[name, picture] : NoticeRoutes::pictures())
         m_pictures.insert(name, picture);
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {

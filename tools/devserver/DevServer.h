@@ -21,6 +21,7 @@
 namespace devserver {
 
 class LeaveStore;
+class NoticeStore;
 class UploadStore;
 
 struct LoggedRequest {
@@ -73,6 +74,7 @@ public:
     DataStore &store() { return m_store; }
     UploadStore &uploads() { return *m_uploads; }
     LeaveStore &leaves() { return *m_leaves; }
+    NoticeStore &notices() { return *m_notices; }
     ServiceRoutes &routes(const QString &service);
     SoapRoutes &soap() { return *m_soap; }
     // Route handlers of an area are plain functions of the server and the call.
@@ -100,6 +102,7 @@ private:
     DataStore m_store;
     std::unique_ptr<UploadStore> m_uploads;
     std::unique_ptr<LeaveStore> m_leaves;
+    std::unique_ptr<NoticeStore> m_notices;
     std::map<QString, std::unique_ptr<ServiceRoutes>> m_tables;
     std::unique_ptr<SoapRoutes> m_soap;
     std::vector<std::unique_ptr<Service>> m_services;

@@ -1,0 +1,42 @@
+#include "notices/DeleteNotifacationsRequest.h"
+
+#include "app/SettingData.h"
+#include "app/foundation/CommonKit.h"
+#include "app/foundation/HXJModel.h"
+#include "app/foundation/StringKit.h"
+
+#include <QJsonDocument>
+
+DeleteNotifacationsRequest::Reply DeleteNotifacationsRequest::parseReply(const QByteArray &body)
+{
+    Reply reply;
+    const std::optional<QVariantMap> json = HXJModel::toDictionaryWithJsonValue(QJsonDocument::fromJson(body).toVariant());
+    if (!json)
+        return reply;
+    reply.code = HXJModel::toIntegerWithJsonValue(json->value(QStringLiteral("code")));
+    reply.msg = HXJModel::toStringWithJsonValue(json->value(QStringLiteral("msg")));
+    reply.accepted = reply.code == 200;
+    return reply;
+}
+
+void DeleteNotifacationsRequest::startRun()
+{
+    const SettingData &data = SettingData::sharedSettingData();
+    setArgument(QStringLiteral("UserId"), data.serverUserId());
+    setArgument(QStringLiteral("RoleId"), data.userType == UserTypeTeacher ? QStringLiteral("3") : QStringLiteral("4"));
+    setArgument(QStringLiteral("IDS"), ids);
+    setArgument(QStringLiteral("ClassId"), StringKit::ifNilToString(data.currentClassDict.value(QStringLiteral("classId"))));
+    setArgument(QStringLiteral("InfoType"), QStringLiteral("2"));
+    setArgument(QStringLiteral("AreaCode"), data.provinceCode);
+    setUrlString(CommonKit::isGSProvinceCodeToJavaUrlStr(
+        serverUrl(platform::Server::Json, QStringLiteral("/personcenter/delInfoDetail"))));
+    startWithType(RequestSendTypePostForm);
+}
+
+void DeleteNotifacationsRequest::requestFinished()
+{
+    const Reply reply = parseReply(responseData());
+    setResultCode(reply.code);
+    setResultMsg(reply.msg);
+    finishOrFail(reply.accepted);
+}

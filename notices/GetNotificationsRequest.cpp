@@ -1,0 +1,54 @@
+#include "notices/GetNotificationsRequest.h"
+
+#include "app/SettingData.h"
+#include "app/foundation/CommonKit.h"
+#include "app/foundation/HXJModel.h"
+#include "app/foundation/StringKit.h"
+
+#include <QJsonDocument>
+
+GetNotificationsRequest::Reply GetNotificationsRequest::parseReply(const QByteArray &body)
+{
+    Reply reply;
+    const std::optional<QVariantMap> json = HXJModel::toDictionaryWithJsonValue(QJsonDocument::fromJson(body).toVariant());
+    if (!json || json->isEmpty())
+        return reply;
+    reply.code = HXJModel::toIntegerWithJsonValue(json->value(QStringLiteral("code")));
+    reply.msg = HXJModel::toStringWithJsonValue(json->value(QStringLiteral("msg")));
+    reply.exceptionDesc = HXJModel::toStringWithJsonValue(json->value(QStringLiteral("ExceptionDesc")));
+    if (reply.code != 200)
+        return reply;
+    reply.accepted = true;
+    for (const QVariant &day : HXJModel::toArrayWithJsonValue(json->value(QStringLiteral("result"))).value_or(QVariantList()))
+        reply.records.append(QXEveryDayRecord::initWithJsonV1(day));
+    return reply;
+}
+
+void GetNotificationsRequest::startRun()
+{
+    const SettingData &data = SettingData::sharedSettingData();
+    const bool teacher = data.userType == UserTypeTeacher;
+    const QString userId = teacher ? data.serverUserId()
+                                   : StringKit::ifNilToString(data.currentClassDict.value(QStringLiteral("classRoleId")));
+    setArgument(QStringLiteral("userId"), userId);
+    setArgument(QStringLiteral("roleId"), teacher ? QStringLiteral("3") : QStringLiteral("4"));
+    setArgument(QStringLiteral("classId"), StringKit::ifNilToString(data.currentClassDict.value(QStringLiteral("classId"))));
+    setArgument(QStringLiteral("infoType"), QStringLiteral("2"));
+    setArgument(QStringLiteral("pageSize"), QString::number(pageSize));
+    setArgument(QStringLiteral("pageNum"), QString::number(pageNum));
+    setArgument(QStringLiteral("areaCode"), data.provinceCode);
+    setUrlString(CommonKit::isGSProvinceCodeToJavaUrlStr(
+        serverUrl(platform::Server::Json, QStringLiteral("/personcenter/getInfoDetailListV4"))));
+    startWithType(RequestSendTypePostForm);
+}
+
+void GetNotificationsRequest::requestFinished()
+{
+    Reply reply = parseReply(responseData());
+    setResultCode(reply.code);
+    setResultMsg(reply.msg);
+    setExceptionDesc(reply.exceptionDesc);
+    if (reply.accepted)
+        EveryDayRecords = std::move(reply.records);
+    finishOrFail(reply.accepted);
+}

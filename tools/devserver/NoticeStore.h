@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <mutex>
+
+namespace devserver {
+
+// The class notices for one run, seeded from data/notices.json around the day the server
+// starts: per class a list of day entries, newest first, each with its notices newest first.
+// A seed day marked "splitAfter" is listed as two entries with the same label, so that a
+// page edge can fall inside it. Thread-safe; hands out copies.
+class NoticeStore {
+public:
+    bool load(const QString &dataDir, const QDate &today, QString *error);
+
+    // The page's days as the notices reply carries them ({"dateOfFormat", "infoDetails"});
+    // an empty array past the last page or for a class without notices.
+    QJsonArray page(const QString &classId, int pageNum, int pageSize) const;
+    // Removes the notice when `userId` wrote it in that class; false otherwise.
+    bool remove(const QString &classId, const QString &userId, const QString &infoId);
+    // All notices of a class, newest first (for tests).
+    QList<QJsonObject> notices(const QString &classId) const;
+
+private:
+    struct DayEntry {
+        QString label;
+        QList<QJsonObject> notices;
+    };
+    mutable std::mutex m_mutex;
+    QMap<QString, QList<DayEntry>> m_classes;
+};
+
+} // namespace devserver
