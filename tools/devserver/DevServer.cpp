@@ -9,6 +9,7 @@
 #include "tools/devserver/LeaveStore.h"
 #include "tools/devserver/MediaRoutes.h"
 #include "tools/devserver/PageRoutes.h"
+#include "tools/devserver/PickUpRoutes.h"
 #include "tools/devserver/PraiseRoutes.h"
 #include "tools/devserver/Reply.h"
 #include "tools/devserver/SampleArticles.h"
@@ -75,6 +76,7 @@ DevServer::DevServer(QString dataDir)
     LeaveRoutes::install(*this);
     CookbookRoutes::install(*this);
     MediaRoutes::install(*this);
+    PickUpRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -337,6 +339,8 @@ void DevServer::drawPictures()
     for (int i = 0; i < articlePictures.size(); ++i)
         m_pictures.insert(articlePictures.at(i).first, SamplePictures::article(articlePictures.at(i).second, i));
     for (const auto &[name, picture] : CookbookRoutes::pictures())
+        m_pictures.insert(name, picture);
+    for (const auto &[name, picture] : PickUpRoutes::pictures())
         m_pictures.insert(name, picture);
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {
