@@ -35,6 +35,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 const QString SafePickUpViewController::kRegisteredUserText =
     QStringLiteral("您是注册用户，暂无数据，请联系学校管理员！");
 const QString SafePickUpViewController::kFailureText = QStringLiteral("网络请求失败");
@@ -410,7 +412,10 @@ void SafePickUpViewController::jumpToIndexTitle(const QString &title)
 {
     if (sections.allKeys.isEmpty())
         return;
-    tableSection->scrollToRow({sectionForSectionIndexTitle(title), 0}, platform::TableView::ScrollPosition::Top, false);
+    // The section's header at the top, as far as the list can scroll.
+    const qreal bottom = std::max<qreal>(0, tableSection->contentSize().height() - tableSection->frame().height());
+    const qreal top = tableSection->rectForHeader(sectionForSectionIndexTitle(title)).top();
+    tableSection->setContentOffset(QPointF(0, std::min(top, bottom)));
 }
 
 int SafePickUpViewController::numberOfSections(platform::TableView &)

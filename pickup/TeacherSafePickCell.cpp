@@ -17,6 +17,8 @@ TeacherSafePickCell::TeacherSafePickCell(qreal width)
     setFrame(QRectF(0, 0, width, kRowHeight));
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
+    // A collapsed row must not show the hidden panel's edge over the next row.
+    setClipsToBounds(true);
     platform::View *content = contentView();
 
     backView = new CustomImageView(QRectF(0, 0, width, 65));
