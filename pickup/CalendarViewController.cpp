@@ -140,8 +140,13 @@ void CalendarViewController::makeUnitView(const QDateTime &selected)
     const QRectF screen = platform::Screen::main().bounds();
     unitView = new QNUnitView(QRectF(0, kCalendarHeaderHeight, screen.width(), screen.height() - 64 - kCalendarHeaderHeight),
                               QNUnitTypeMonth, selected, QNAlignmentRuleTop, this, this);
+    // The month view sizes itself to its month's rows from the top-left corner; it belongs
+    // under the header bar.
+    QRectF frame = unitView->frame();
+    frame.moveTop(kCalendarHeaderHeight);
+    unitView->setFrame(frame);
     view()->addSubview(unitView);
-    unitView->lower();
+    view()->sendSubviewToBack(unitView);
 }
 
 QString CalendarViewController::dateLabelText(const QDate &day)
@@ -190,7 +195,7 @@ void CalendarViewController::arrowButtonAction()
     frame.setHeight(arrowButton->isSelected() ? kCalendarYearListHeight : 0);
     const QPointer<platform::TableView> table(dateTable);
     const bool opening = arrowButton->isSelected();
-    dateTable->raise();
+    view()->bringSubviewToFront(dateTable);
     platform::Animation::animate(0.3, [table, frame] {
         if (table)
             table->setFrame(frame);
