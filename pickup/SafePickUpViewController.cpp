@@ -162,6 +162,8 @@ void SafePickUpViewController::initNavigationItemTitle()
     dateLabel->setTextColor(Qt::white);
     dateLabel->setTextAlignment(Qt::AlignCenter);
     dateLabel->setBackgroundColor(Qt::transparent);
+    // A two-digit month and day fill more than the label at 16 points.
+    dateLabel->setAdjustsFontSizeToFitWidth(true);
     container->addSubview(dateLabel);
     setDateLabelText(platform::Application::shared().now().date());
     auto *calendar = new platform::Button(QRectF(100, 0, 30, 40));

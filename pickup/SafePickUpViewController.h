@@ -75,7 +75,8 @@ public:
     SafePickUpSections sections;
     QStringList indexArray;
     std::optional<platform::IndexPath> selectIndex;
-    platform::Label *dateLabel = nullptr;
+    // Inside the title view, which the navigation item owns and may delete.
+    QPointer<platform::Label> dateLabel;
     platform::TableView *tableSection = nullptr;
     platform::ImageView *placeholder = nullptr;
     platform::RefreshHeader *header = nullptr;
