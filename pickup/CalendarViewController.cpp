@@ -133,6 +133,12 @@ void CalendarViewController::viewWillAppear(bool animated)
     refreshDateLabel();
 }
 
+void CalendarViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    m_appeared = true;
+}
+
 void CalendarViewController::makeUnitView(const QDateTime &selected)
 {
     if (unitView)
@@ -167,6 +173,9 @@ void CalendarViewController::refreshDateLabel()
 
 void CalendarViewController::confirmButtonAction()
 {
+    if (!m_appeared)
+        return;
+    m_appeared = false;
     stopWatchingPush();
     const QString name = m_calendarType == 0 ? kSafePickUpDateSelected : kBabyPathDateSelected;
     const QVariantMap info{{QStringLiteral("date"), selectDate}};
@@ -178,6 +187,9 @@ void CalendarViewController::confirmButtonAction()
 
 void CalendarViewController::popController()
 {
+    if (!m_appeared)
+        return;
+    m_appeared = false;
     stopWatchingPush();
     platform::ViewController *presented = navigationController() ? static_cast<platform::ViewController *>(navigationController()) : this;
     presented->dismissViewController(true);

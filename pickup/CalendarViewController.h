@@ -81,6 +81,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
 private:
     void refreshDateLabel();
@@ -88,4 +89,7 @@ private:
     void stopWatchingPush();
 
     int m_calendarType = 0;
+    // Closing while the chooser still slides in would leave the screen under it hidden once
+    // the slide ends, so the bar buttons wait for the chooser to be up.
+    bool m_appeared = false;
 };

@@ -54,7 +54,8 @@ protected:
         EXPECT_TRUE(testsupport::waitFor([&] { return screen->presentedViewController() != nullptr; }));
         auto *presented = qobject_cast<platform::NavigationController *>(screen->presentedViewController());
         auto *chooser = presented ? qobject_cast<CalendarViewController *>(presented->viewControllers().value(0)) : nullptr;
-        EXPECT_TRUE(chooser && testsupport::waitFor([&] { return chooser->isViewLoaded() && chooser->unitView; }));
+        // Up once the screen under it is covered.
+        EXPECT_TRUE(chooser && testsupport::waitFor([&] { return chooser->unitView && !nav->view()->isVisible(); }));
         return chooser;
     }
 
@@ -150,6 +151,7 @@ TEST_F(DayChooserTest, ConfirmingPostsTheDayAfterTheDismissalAndTheScreenShowsIt
     EXPECT_EQ(field(requests.at(before + 1), "data"), QStringLiteral("2015-03-01 23:59:59"));
     ASSERT_TRUE(waitForRows({QStringLiteral("a:alice")}));
     EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-1"));
+    EXPECT_TRUE(nav->view()->isVisible());
     testsupport::screenshot(window.get(), QStringLiteral("pickup-teacher-chosen-day"));
 }
 
