@@ -9,7 +9,6 @@
 #include "media/AddressBookViewController.h"
 #include "notices/MessageCentreViewController.h"
 #include "pickup/PickChildrenViewController.h"
-#include "pickup/SafePickUpViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -33,7 +32,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new DiscoveryViewController; }, "发现"},
         {[] { return new MessageCentreViewController; }, "消息"},
         {[] { return new PickChildrenViewController; }, "接送"},
-        {[] { return new SafePickUpViewController; }, "接送"},
         {[] { return new TeacherCommentViewController; }, "教师点评"},
     };
     for (const Case &c : cases) {

@@ -12,6 +12,7 @@
 #include "tools/devserver/MediaRoutes.h"
 #include "tools/devserver/ResourceRoutes.h"
 #include "tools/devserver/PageRoutes.h"
+#include "tools/devserver/PickUpRoutes.h"
 #include "tools/devserver/PraiseRoutes.h"
 #include "tools/devserver/Reply.h"
 #include "tools/devserver/SampleArticles.h"
@@ -80,6 +81,7 @@ DevServer::DevServer(QString dataDir)
     MediaRoutes::install(*this);
     ResourceRoutes::install(*this);
     NoticeRoutes::install(*this);
+    PickUpRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -349,6 +351,8 @@ void DevServer::drawPictures()
     for (const auto &[name, picture] : ResourceRoutes::pictures())
         m_pictures.insert(name, picture);
     for (const auto &[name, picture] : NoticeRoutes::pictures())
+        m_pictures.insert(name, picture);
+    for (const auto &[name, picture] : PickUpRoutes::pictures())
         m_pictures.insert(name, picture);
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {

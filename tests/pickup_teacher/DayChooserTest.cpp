@@ -1,0 +1,188 @@
+#include "PickUpScreenFixture.h"
+
+#include "pickup/CalendarViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "widgets/QNUnitView.h"
+
+using namespace std::chrono_literals;
+using platform::TouchSimulator;
+
+namespace {
+
+// Every post of the two day notifications, with whether the chooser was still up then.
+struct DayChooserPosts {
+    QStringList names;
+    QList<QDateTime> dates;
+    QList<bool> chooserUp;
+};
+
+} // namespace
+
+class DayChooserTest : public PickUpScreenFixture {
+protected:
+    void SetUp() override
+    {
+        PickUpScreenFixture::SetUp();
+        auto &center = platform::NotificationCenter::defaultCenter();
+        for (const QString &name : {CalendarViewController::kSafePickUpDateSelected, CalendarViewController::kBabyPathDateSelected})
+            center.addObserver(&observer, name, [this, name](const platform::Notification &note) {
+                posts.names.append(name);
+                posts.dates.append(note.userInfo.value(QStringLiteral("date")).toDateTime());
+                posts.chooserUp.append(screen && screen->presentedViewController() != nullptr);
+            });
+    }
+
+    void TearDown() override
+    {
+        platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+        PickUpScreenFixture::TearDown();
+    }
+
+    // The pick-up screen with its calendar button tapped.
+    CalendarViewController *openChooser()
+    {
+        open(dayReply(names({QStringLiteral("王小明")})));
+        EXPECT_TRUE(waitForRows({QStringLiteral("w:王小明")}));
+        auto *button = qobject_cast<platform::Button *>(
+            screen->navigationItem()->titleView()->subviews().value(1));
+        EXPECT_NE(button, nullptr);
+        if (!button || !TouchSimulator::tap(button))
+            return nullptr;
+        EXPECT_TRUE(testsupport::waitFor([&] { return screen->presentedViewController() != nullptr; }));
+        auto *presented = qobject_cast<platform::NavigationController *>(screen->presentedViewController());
+        auto *chooser = presented ? qobject_cast<CalendarViewController *>(presented->viewControllers().value(0)) : nullptr;
+        // Up once the screen under it is covered.
+        EXPECT_TRUE(chooser && testsupport::waitFor([&] { return chooser->unitView && !nav->view()->isVisible(); }));
+        return chooser;
+    }
+
+    static platform::Button *barButton(platform::BarButtonItem *item)
+    {
+        return item ? qobject_cast<platform::Button *>(item->customView()) : nullptr;
+    }
+
+    QObject observer;
+    DayChooserPosts posts;
+};
+
+TEST_F(DayChooserTest, OpensOnTodayWithTheYearsDownTo1981)
+{
+    CalendarViewController *chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    auto *title = qobject_cast<platform::Label *>(chooser->navigationItem()->titleView());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("选择日期"));
+    EXPECT_EQ(chooser->dateLabel->text(), QStringLiteral("2015年3月9日"));
+    EXPECT_EQ(chooser->selectDate, kNow);
+    EXPECT_EQ(chooser->dateArray.constFirst(), QStringLiteral("2015"));
+    EXPECT_EQ(chooser->dateArray.constLast(), QStringLiteral("1981"));
+    EXPECT_EQ(chooser->dateArray.size(), 35);
+    EXPECT_EQ(chooser->unitView->selectedDate().date(), kNow.date());
+    testsupport::spin(200ms);
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("pickup-day-chooser-month"));
+
+    // The year list opens and shows "2015年" first.
+    ASSERT_TRUE(TouchSimulator::tap(chooser->arrowButton));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->frame().height() == 160; }));
+    EXPECT_TRUE(chooser->arrowButton->isSelected());
+    ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->cellForRow({0, 0}) != nullptr; }));
+    EXPECT_EQ(chooser->dateTable->cellForRow({0, 0})->textLabel()->text(), QStringLiteral("2015年"));
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("pickup-day-chooser"));
+
+    // 2013 keeps the month and day.
+    chooser->dateTable->scrollToRow({2, 0}, platform::TableView::ScrollPosition::None, false);
+    chooser->chooseYearRow(2);
+    EXPECT_EQ(chooser->dateLabel->text(), QStringLiteral("2013年3月9日"));
+    EXPECT_EQ(chooser->unitView->selectedDate().date(), QDate(2013, 3, 9));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->frame().height() == 0; }));
+    EXPECT_FALSE(chooser->arrowButton->isSelected());
+
+    // The month arrows move the chosen day with the month.
+    ASSERT_TRUE(TouchSimulator::tap(chooser->nextButton));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chooser->selectDate.date() == QDate(2013, 4, 9); }));
+    EXPECT_EQ(chooser->dateLabel->text(), QStringLiteral("2013年4月9日"));
+}
+
+TEST_F(DayChooserTest, ADayTheMonthLacksInTheChosenYearCarriesOver)
+{
+    struct Case {
+        QDate from;
+        int year;
+        QDate to;
+    };
+    const Case cases[] = {
+        {QDate(2016, 2, 29), 2015, QDate(2015, 3, 1)},
+        {QDate(2016, 2, 29), 2012, QDate(2012, 2, 29)},
+        {QDate(2015, 3, 9), 2013, QDate(2013, 3, 9)},
+        {QDate(2014, 12, 31), 1981, QDate(1981, 12, 31)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CalendarViewController::sameDayInYear(c.from, c.year), c.to) << c.from.toString().toStdString();
+
+    CalendarViewController *chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->selectDate = QDateTime(QDate(2016, 2, 29), QTime(9, 0));
+    chooser->chooseYearRow(0);
+    EXPECT_EQ(chooser->dateLabel->text(), QStringLiteral("2015年3月1日"));
+}
+
+TEST_F(DayChooserTest, ConfirmingPostsTheDayAfterTheDismissalAndTheScreenShowsIt)
+{
+    CalendarViewController *chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->chooseYearRow(0);  // today's month and day, at the start of the day
+    chooser->unitView->selectDate(QDateTime(QDate(2015, 3, 1), QTime(0, 0)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateLabel->text() == QStringLiteral("2015年3月1日"); }));
+    const int before = first.requestCount();
+    first.on("POST", kPath, dayReply(names({QStringLiteral("alice")})));
+    ASSERT_TRUE(TouchSimulator::tap(barButton(chooser->navigationItem()->rightBarButtonItem())));
+    ASSERT_TRUE(testsupport::waitFor([&] { return posts.names.size() == 1; }));
+    EXPECT_EQ(posts.names.at(0), CalendarViewController::kSafePickUpDateSelected);
+    EXPECT_EQ(posts.dates.at(0).date(), QDate(2015, 3, 1));
+    EXPECT_FALSE(posts.chooserUp.at(0));
+
+    // The screen came back (today asked for), then took the chosen day.
+    ASSERT_TRUE(first.waitForRequests(before + 2));
+    const auto requests = first.requests();
+    EXPECT_EQ(field(requests.at(before), "data"), QStringLiteral("2015-03-09 14:07:52"));
+    EXPECT_EQ(field(requests.at(before + 1), "data"), QStringLiteral("2015-03-01 23:59:59"));
+    ASSERT_TRUE(waitForRows({QStringLiteral("a:alice")}));
+    EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-1"));
+    EXPECT_TRUE(nav->view()->isVisible());
+    testsupport::screenshot(window.get(), QStringLiteral("pickup-teacher-chosen-day"));
+}
+
+TEST_F(DayChooserTest, BackAndAPushTapCloseWithoutADay)
+{
+    for (const bool pushTap : {false, true}) {
+        SCOPED_TRACE(pushTap ? "push tap" : "back");
+        CalendarViewController *chooser = openChooser();
+        ASSERT_NE(chooser, nullptr);
+        if (pushTap)
+            platform::NotificationCenter::defaultCenter().post(QStringLiteral("NotificationTouchAPNStatusBar"));
+        else
+            ASSERT_TRUE(TouchSimulator::tap(barButton(chooser->navigationItem()->leftBarButtonItem())));
+        ASSERT_TRUE(testsupport::waitFor([&] { return screen->presentedViewController() == nullptr; }));
+        testsupport::spin(20ms);
+        EXPECT_TRUE(posts.names.isEmpty());
+    }
+}
+
+TEST_F(DayChooserTest, AnotherTypePostsTheOtherNameAndThePickUpScreenStaysOnToday)
+{
+    CalendarViewController *chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->setCalendarType(1);
+    chooser->unitView->selectDate(QDateTime(QDate(2015, 3, 2), QTime(0, 0)));
+    const int before = first.requestCount();
+    chooser->confirmButtonAction();
+    ASSERT_TRUE(testsupport::waitFor([&] { return posts.names.size() == 1; }));
+    EXPECT_EQ(posts.names.at(0), CalendarViewController::kBabyPathDateSelected);
+    testsupport::spin(20ms);
+    EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-9"));
+    for (int i = before; i < first.requestCount(); ++i)
+        EXPECT_EQ(field(first.requests().at(i), "data"), QStringLiteral("2015-03-09 14:07:52"));
+}
