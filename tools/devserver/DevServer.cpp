@@ -346,14 +346,12 @@ void DevServer::drawPictures()
     const auto articlePictures = SampleArticles::pictures();
     for (int i = 0; i < articlePictures.size(); ++i)
         m_pictures.insert(articlePictures.at(i).first, SamplePictures::article(articlePictures.at(i).second, i));
-    for (const auto &[name, picture] : CookbookRoutes::pictures())
-        m_pictures.insert(name, picture);
-    for (const auto &[name, picture] : ResourceRoutes::pictures())
-        m_pictures.insert(name, picture);
-    for (const auto &[name, picture] : NoticeRoutes::pictures())
-        m_pictures.insert(name, picture);
-    for (const auto &[name, picture] : PickUpRoutes::pictures())
-        m_pictures.insert(name, picture);
+    // Each area that draws its own pictures hands them over as (name, PNG) pairs.
+    for (const auto &areaPictures : {CookbookRoutes::pictures(), ResourceRoutes::pictures(), NoticeRoutes::pictures(),
+                                     PickUpRoutes::pictures()}) {
+        for (const auto &[name, picture] : areaPictures)
+            m_pictures.insert(name, picture);
+    }
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {
         const auto account = m_store.account(withAvatar.at(i));
