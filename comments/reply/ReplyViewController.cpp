@@ -181,8 +181,7 @@ void ReplyViewController::start(const platform::HttpRequestPtr &request,
     // Leaving cancels it: the blocking HUD of a send or upload must not outlive it.
     request->setCancelledCallback([](platform::HttpRequest &) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
-        if (platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Busy)
-            platform::ProgressHUD::dismiss();
+        platform::ProgressHUD::dismissBusy();
     });
     request->startAsynchronous();
 }

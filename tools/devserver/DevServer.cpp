@@ -21,6 +21,8 @@
 #include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/CommentRoutes.h"
 #include "tools/devserver/CommentStore.h"
+#include "tools/devserver/RecognizeRoutes.h"
+#include "tools/devserver/RecognizeStore.h"
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
 
@@ -59,7 +61,7 @@ struct DevServer::Service {
 };
 
 DevServer::DevServer(QString dataDir)
-    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>()), m_comments(std::make_unique<CommentStore>())
+    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>()), m_comments(std::make_unique<CommentStore>()), m_recognize(std::make_unique<RecognizeStore>())
 {
     for (const QString &name : serviceNames()) {
         const QString table = tableFor(name);
@@ -86,6 +88,7 @@ DevServer::DevServer(QString dataDir)
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
     CommentRoutes::install(*this);
+    RecognizeRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -151,6 +154,8 @@ bool DevServer::start(int portBase)
         return false;
     // The sample replies were written in the hours before the server starts.
     if (!m_comments->load(dataDirectory(), QDateTime::currentDateTime(), &m_error))
+        return false;
+    if (!m_recognize->load(dataDirectory(), &m_error))
         return false;
     if (!m_uploads->isValid()) {
         m_error = QStringLiteral("cannot create a folder for uploads");
@@ -359,6 +364,10 @@ void DevServer::drawPictures()
         for (const auto &[name, picture] : areaPictures)
             m_pictures.insert(name, picture);
     }
+    // The pick-up persons' and the children's face photos the seed names.
+    const auto recognizePictures = m_recognize->seedPictures();
+    for (int i = 0; i < recognizePictures.size(); ++i)
+        m_pictures.insert(recognizePictures.at(i).first, SamplePictures::avatar(recognizePictures.at(i).second, i + 2));
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {
         const auto account = m_store.account(withAvatar.at(i));
