@@ -156,34 +156,53 @@ void SafePickUpViewController::viewWillDisappear(bool animated)
 
 void SafePickUpViewController::initNavigationItemTitle()
 {
-    auto *container = new platform::View(QRectF(0, 0, 140, 49));
-    dateLabel = new platform::Label(QRectF(0, 0, 100, 44));
-    dateLabel->setFont(platform::Font::boldSystem(16));
-    dateLabel->setTextColor(Qt::white);
-    dateLabel->setTextAlignment(Qt::AlignCenter);
-    dateLabel->setBackgroundColor(Qt::transparent);
-    // A two-digit month and day fill more than the label at 16 points.
-    dateLabel->setAdjustsFontSizeToFitWidth(true);
-    container->addSubview(dateLabel);
-    setDateLabelText(platform::Application::shared().now().date());
-    auto *calendar = new platform::Button(QRectF(100, 0, 30, 40));
-    calendar->setImage(platform::Image::named(QStringLiteral("choosetime_bth.png")));
     const QPointer<SafePickUpViewController> self(this);
-    calendar->addTarget(platform::Control::Event::TouchUpInside, [self](platform::Control *) {
+    m_titleContainer = makeDateTitleView(&dateLabel, [self] {
         if (self)
             self->historyButtonAction();
     });
+    setDateLabelText(platform::Application::shared().now().date());
+    placeTitleView(this, m_titleContainer, m_fromMessageHome);
+}
+
+platform::View *SafePickUpViewController::makeDateTitleView(QPointer<platform::Label> *label, std::function<void()> onCalendar)
+{
+    auto *container = new platform::View(QRectF(0, 0, 140, 49));
+    auto *date = new platform::Label(QRectF(0, 0, 100, 44));
+    date->setFont(platform::Font::boldSystem(16));
+    date->setTextColor(Qt::white);
+    date->setTextAlignment(Qt::AlignCenter);
+    date->setBackgroundColor(Qt::transparent);
+    // A two-digit month and day fill more than the label at 16 points.
+    date->setAdjustsFontSizeToFitWidth(true);
+    container->addSubview(date);
+    *label = date;
+    auto *calendar = new platform::Button(QRectF(100, 0, 30, 40));
+    calendar->setImage(platform::Image::named(QStringLiteral("choosetime_bth.png")));
+    calendar->addTarget(platform::Control::Event::TouchUpInside,
+                        [onCalendar = std::move(onCalendar)](platform::Control *) { onCalendar(); });
     container->addSubview(calendar);
-    m_titleContainer = container;
-    platform::TabBarController *tabs = tabBarController();
-    if (!m_fromMessageHome && tabs) {
+    return container;
+}
+
+void SafePickUpViewController::placeTitleView(platform::ViewController *screen, platform::View *container, bool ownBar)
+{
+    platform::TabBarController *tabs = screen->tabBarController();
+    if (!ownBar && tabs) {
         tabs->navigationItem()->setTitleView(container);
-        navigationItem()->setTitleView(nullptr);
+        screen->navigationItem()->setTitleView(nullptr);
     } else {
-        navigationItem()->setTitleView(container);
+        screen->navigationItem()->setTitleView(container);
         if (tabs)
             tabs->navigationItem()->setTitleView(nullptr);
     }
+}
+
+void SafePickUpViewController::presentDayChooser(platform::ViewController *screen)
+{
+    auto *chooser = new CalendarViewController;
+    chooser->setCalendarType(0);
+    screen->presentViewController(new platform::NavigationController(chooser), true);
 }
 
 void SafePickUpViewController::setDateLabelText(const QDate &day)
@@ -344,9 +363,7 @@ void SafePickUpViewController::classesSwitch()
 
 void SafePickUpViewController::historyButtonAction()
 {
-    auto *chooser = new CalendarViewController;
-    chooser->setCalendarType(0);
-    presentViewController(new platform::NavigationController(chooser), true);
+    presentDayChooser(this);
 }
 
 void SafePickUpViewController::backAction()

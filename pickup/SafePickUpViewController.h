@@ -21,6 +21,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class SafePickUpReply;
@@ -60,7 +61,16 @@ public:
     void isCreditImageTap(const platform::IndexPath &path);
     // Tile `position` (0 to 3) of the row at `path`.
     void imageSingleTap(const platform::IndexPath &path, int position);
-    void showPopupView(const QVariantMap &event);
+    // The event's big photo with its line and state in the modal panel.
+    static void showPopupView(const QVariantMap &event);
+    // The title view of the pick-up days: the date label (kept in `label`) and the calendar
+    // button that runs `onCalendar`.
+    static platform::View *makeDateTitleView(QPointer<platform::Label> *label, std::function<void()> onCalendar);
+    // Puts `container` as the title of the tab shell's bar (or of the screen's own bar when
+    // it is not in the tab shell or `ownBar`).
+    static void placeTitleView(platform::ViewController *screen, platform::View *container, bool ownBar);
+    // Presents the day chooser over `screen`.
+    static void presentDayChooser(platform::ViewController *screen);
     void backAction();
     void reloadTableView();
     // The index bar: "a" to "z", and where a title jumps.

@@ -1,6 +1,6 @@
 #include "pickup/TeacherSafePickCell.h"
 
-#include "pickup/PickUpEvent.h"
+#include "pickup/PickUpRowTop.h"
 #include "pickup/SafePickTeacherView.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -21,35 +21,13 @@ TeacherSafePickCell::TeacherSafePickCell(qreal width)
     setClipsToBounds(true);
     platform::View *content = contentView();
 
-    backView = new CustomImageView(QRectF(0, 0, width, 65));
-    backView->setBackgroundColor(Qt::white);
-    backView->setUserInteractionEnabled(true);
-    content->addSubview(backView);
-
-    avatar = new platform::ImageView(QRectF(10, 7.5, 50, 50));
-    avatar->setContentMode(platform::ContentMode::ScaleAspectFill);
-    avatar->setCornerRadius(5);
-    avatar->setClipsToBounds(true);
-    avatar->setBorderWidth(1);
-    avatar->setBorderColor(QColor(239, 240, 239));
-    content->addSubview(avatar);
-
-    username = new platform::Label(QRectF(70, 10.5, 170, 20));
-    username->setFont(platform::Font::system(14));
-    username->setTextColor(Qt::black);
-    content->addSubview(username);
-
-    timeLabel = new platform::Label(QRectF(70, 35.5, 130, 20));
-    timeLabel->setFont(platform::Font::system(13));
-    timeLabel->setTextColor(PickUpEvent::kGreen);
-    content->addSubview(timeLabel);
-
     isCreditImageV = new CustomImageView(QRectF(width - 80, 5, 43, 55));
-    content->addSubview(isCreditImageV);
-
-    rightLineImage = new platform::ImageView(QRectF(0, 64, width, 1));
-    rightLineImage->setBackgroundColor(QColor(220, 220, 220));
-    content->addSubview(rightLineImage);
+    const PickUpRowTop top = PickUpRowTop::build(content, width, isCreditImageV);
+    backView = top.backView;
+    avatar = top.avatar;
+    username = top.username;
+    timeLabel = top.timeLabel;
+    rightLineImage = top.rightLineImage;
 
     bottomBackView = new platform::View(QRectF(10, 68, width - 20, 230));
     bottomBackView->setBackgroundColor(Qt::white);

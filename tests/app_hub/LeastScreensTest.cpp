@@ -8,7 +8,6 @@
 #include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
 #include "notices/MessageCentreViewController.h"
-#include "pickup/PickChildrenViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -31,7 +30,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new DiscoveryViewController; }, "发现"},
         {[] { return new MessageCentreViewController; }, "消息"},
-        {[] { return new PickChildrenViewController; }, "接送"},
         {[] { return new TeacherCommentViewController; }, "教师点评"},
     };
     for (const Case &c : cases) {

@@ -3,6 +3,7 @@
 #include "tools/devserver/RecognizeStore.h"
 #include "tools/devserver/UploadStore.h"
 
+#include <QDate>
 #include <QJsonArray>
 
 TEST_F(DevServerFixture, PickUpPersonsAreAddedFromAnUploadAndDeletedByPkid)
@@ -51,4 +52,39 @@ TEST_F(DevServerFixture, FacePhotosAnswerOnlyTheChildsParent)
     update.emplace("photoId", stored->id.toStdString());
     EXPECT_EQ(getJson(json, "/personcenter/updateStudentHeader", update).value("code").toInt(), 200);
     EXPECT_TRUE(server.recognize().headPhoto("71001").endsWith(stored->fileName));
+}
+
+TEST_F(DevServerFixture, AParentSeesOnlyTheirChildsDayAndPickUpPersons)
+{
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    const auto events = soap(QStringLiteral("SOAP"), QStringLiteral("BabySafelyInterface.asmx"), QStringLiteral("safelyShuttleParent"),
+                             {{"userId", "10002$11000000"}, {"babyId", "71002"}, {"date", day}, {"type", "20"}});
+    ASSERT_TRUE(events);
+    const QJsonObject dayReply = soapResult(events->body, QStringLiteral("safelyShuttleParent"));
+    EXPECT_EQ(dayReply.value("result").toString(), QStringLiteral("success"));
+    const QJsonArray list = dayReply.value("msg").toArray();
+    ASSERT_EQ(list.size(), 4);
+    QStringList types;
+    for (const QJsonValue &event : list) {
+        EXPECT_EQ(event.toObject().value("name").toString(), QStringLiteral("李朵朵"));
+        EXPECT_FALSE(event.toObject().value("headPhoto").toString().isEmpty());
+        types << event.toObject().value("attendanceInformation").toString();
+    }
+    EXPECT_EQ(types, (QStringList{"001", "002", "003", "004"}));
+
+    const auto persons = soap(QStringLiteral("SOAP2"), QStringLiteral("IdentificationInterface.asmx"), QStringLiteral("getIdentification"),
+                              {{"babyId", "71001"}, {"userId", "10002$11000000"}});
+    ASSERT_TRUE(persons);
+    const QJsonObject child = soapResult(persons->body, QStringLiteral("getIdentification")).value("msg").toArray().at(0).toObject();
+    EXPECT_EQ(child.value("name").toString(), QStringLiteral("李小宝"));
+    EXPECT_EQ(child.value("className").toString(), QStringLiteral("大一班"));
+    EXPECT_EQ(child.value("parents").toArray().size(), server.recognize().persons("71001").size());
+
+    for (const char *stranger : {"10001$11000000", "10004$11000000"}) {
+        const auto refused = soap(QStringLiteral("SOAP"), QStringLiteral("BabySafelyInterface.asmx"), QStringLiteral("safelyShuttleParent"),
+                                  {{"userId", stranger}, {"babyId", "71001"}, {"date", day}, {"type", "20"}});
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(soapResult(refused->body, QStringLiteral("safelyShuttleParent")),
+                  (QJsonObject{{"result", "fail"}, {"msg", "无权查看该学生"}}));
+    }
 }

@@ -1,7 +1,9 @@
 #include "tools/devserver/PickUpRoutes.h"
 
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/DataStore.h"
 #include "tools/devserver/LeaveStore.h"
+#include "tools/devserver/RecognizeStore.h"
 #include "tools/devserver/SamplePictures.h"
 
 #include <QJsonObject>
@@ -114,6 +116,75 @@ QJsonObject pickUpTeacherDay(DevServer &server, const SoapCall &call)
     return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), page}};
 }
 
+// The caller's own child, by the whole user id: a parent role of the account that holds it.
+bool pickUpIsParentOf(DevServer &server, const QString &userId, const QString &childId)
+{
+    const auto account = server.store().accountByUserId(userId);
+    if (!account)
+        return false;
+    for (const Role &role : account->roles) {
+        if (role.userId == userId.section(QLatin1Char('$'), 0, 0) && role.childIds.contains(childId))
+            return true;
+    }
+    return false;
+}
+
+// The child's four events of the day from the class list's generator, each with the
+// child's name and head photo.
+QJsonObject pickUpParentDay(DevServer &server, const SoapCall &call)
+{
+    const QString babyId = call.field("babyId");
+    if (!pickUpIsParentOf(server, call.field("userId"), babyId))
+        return pickUpFail(QStringLiteral("无权查看该学生"));
+    const QDate day = QDate::fromString(call.field("date").left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        return pickUpFail(QStringLiteral("日期格式错误"));
+    for (const PickUpClass &pickUpClass : kPickUpClasses) {
+        const std::optional<QJsonArray> children =
+            PickUpRoutes::day(QString::fromLatin1(pickUpClass.classId), day, QDateTime::currentDateTime(), server.leaves());
+        for (int i = 0; i < pickUpClass.count; ++i) {
+            if (babyId != QLatin1String(pickUpClass.children[i].studentId))
+                continue;
+            const QJsonObject child = children->at(i).toObject();
+            QJsonArray events;
+            for (const QJsonValue &value : child.value(QStringLiteral("attendanceInformationList")).toArray()) {
+                QJsonObject event = value.toObject();
+                event.insert(QStringLiteral("name"), child.value(QStringLiteral("name")));
+                event.insert(QStringLiteral("headPhoto"), child.value(QStringLiteral("headPhoto")));
+                events.append(server.expand(event));
+            }
+            return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), events}};
+        }
+    }
+    return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), QJsonArray()}};
+}
+
+// The child with its class, kindergarten, face photo and pick-up persons.
+QJsonObject pickUpIdentification(DevServer &server, const SoapCall &call)
+{
+    const QString babyId = call.field("babyId");
+    if (!pickUpIsParentOf(server, call.field("userId"), babyId))
+        return pickUpFail(QStringLiteral("无权查看该学生"));
+    QString name;
+    QString className;
+    for (const PickUpClass &pickUpClass : kPickUpClasses) {
+        for (int i = 0; i < pickUpClass.count; ++i) {
+            if (babyId == QLatin1String(pickUpClass.children[i].studentId)) {
+                name = QString::fromUtf8(pickUpClass.children[i].name);
+                className = QLatin1String(pickUpClass.classId) == QLatin1String("61001") ? QStringLiteral("大一班")
+                                                                                           : QStringLiteral("中二班");
+            }
+        }
+    }
+    const QJsonObject child{{QStringLiteral("headURL"), server.recognize().headPhoto(babyId)},
+                            {QStringLiteral("name"), name},
+                            {QStringLiteral("className"), className},
+                            {QStringLiteral("schoolName"), QStringLiteral("晨光幼儿园")},
+                            {QStringLiteral("parents"), server.recognize().persons(babyId)}};
+    return {{QStringLiteral("result"), QStringLiteral("success")},
+            {QStringLiteral("msg"), QJsonArray{server.expand(QJsonValue(child))}}};
+}
+
 } // namespace
 
 std::optional<QJsonArray> PickUpRoutes::day(const QString &classId, const QDate &day, const QDateTime &now,
@@ -156,6 +227,10 @@ void PickUpRoutes::install(DevServer &server)
 {
     server.soap().add(QStringLiteral("BabySafelyInterface.asmx"), QStringLiteral("safelyShuttleTeacher"),
                       server.bound(pickUpTeacherDay));
+    server.soap().add(QStringLiteral("BabySafelyInterface.asmx"), QStringLiteral("safelyShuttleParent"),
+                      server.bound(pickUpParentDay));
+    server.soap().add(QStringLiteral("IdentificationInterface.asmx"), QStringLiteral("getIdentification"),
+                      server.bound(pickUpIdentification));
 }
 
 } // namespace devserver

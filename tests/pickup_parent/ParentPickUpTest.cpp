@@ -1,0 +1,374 @@
+#include "app_account/AccountScreenFixture.h"
+
+#include "app/AppNotifications.h"
+#include "app/SettingData.h"
+#include "pickup/AddRecognizePersonViewController.h"
+#include "pickup/CustmoasButton.h"
+#include "pickup/HeaderCell.h"
+#include "pickup/ParentsSafePickCell.h"
+#include "pickup/PickChildrenViewController.h"
+#include "pickup/RecognizeImagesCell.h"
+#include "pickup/UpdataStudentHeaderViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ModalPanel.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TouchSimulator.h"
+#include "widgets/CustomImageView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <mutex>
+
+using testsupport::FakeReply;
+using testsupport::RecordedRequest;
+using platform::ProgressHUD;
+using platform::TouchSimulator;
+using Children = QList<QPair<QString, QString>>;
+
+namespace {
+
+QJsonObject parentEvent(const char *type, const QString &time, const char *state = "1")
+{
+    return {{"name", "李小宝"}, {"headPhoto", ""}, {"attendanceInformation", type}, {"pickUpTime", time},
+            {"isCreditCard", state}, {"photosSmallUrl", ""}, {"photosBigUrl", ""}};
+}
+
+QJsonObject parentPerson(int i)
+{
+    return {{"pkid", QString::number(5000 + i)}, {"name", QStringLiteral("接送人%1").arg(i)}, {"smallPhotoUrl", ""}, {"bigPhotoUrl", ""}};
+}
+
+QByteArray parentJson(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class ParentPickUpTest : public AccountScreenFixture {
+protected:
+    // What the two operations answer, per child; tests change them.
+    struct Script {
+        std::mutex lock;
+        QMap<QString, QByteArray> days;     // babyId -> safelyShuttleParent result JSON
+        QMap<QString, QByteArray> persons;  // babyId -> getIdentification result JSON
+        QMap<QString, int> delayMs;         // babyId -> delay of its replies
+    };
+    std::shared_ptr<Script> script = std::make_shared<Script>();
+    QPointer<PickChildrenViewController> screen;
+
+    void SetUp() override
+    {
+        AccountScreenFixture::SetUp();
+        logIn(QStringLiteral("10086"), QStringLiteral("11000000"));
+        SettingData &data = SettingData::sharedSettingData();
+        data.userType = UserTypeParent;
+        data.oldType = QStringLiteral("20");
+        data.classesArray = {QVariantMap{{"classId", "CLS3"}, {"classRoleId", "STU7"}, {"name", "李小宝"}},
+                             QVariantMap{{"classId", "CLS4"}, {"classRoleId", "STU8"}, {"name", "李朵朵"}}};
+        data.selectedRow = 0;
+        data.currentClassDict = data.classesArray.at(0).toMap();
+        const QDateTime at(QDate(2015, 3, 9), QTime(14, 7, 52));
+        platform::Application::shared().setClock(
+            {[at] { return at; }, [] { return qint64(0); }, [] { return QByteArray("Asia/Shanghai"); }});
+        setDay("STU7", {{"result", "success"},
+                        {"msg", QJsonArray{parentEvent("001", "2015-03-09 08:05:31"), parentEvent("002", "2015-03-09 11:40:02"),
+                                           parentEvent("003", "", "0"), parentEvent("004", "", "0")}}});
+        setPersons("STU7", 3);
+        const auto held = script;
+        for (const char *path : {"/BabySafelyInterface.asmx", "/IdentificationInterface.asmx"}) {
+            first.on("POST", path, [held](const RecordedRequest &r) {
+                const bool day = r.header("SOAPAction").endsWith("safelyShuttleParent");
+                const QString body = QString::fromUtf8(r.body);
+                const QString babyId = body.section(QStringLiteral("<babyId>"), 1).section(QStringLiteral("</babyId>"), 0, 0);
+                const std::lock_guard lock(held->lock);
+                const QByteArray json = (day ? held->days : held->persons).value(babyId, R"({"result":"fail","msg":"无权查看该学生"})");
+                const FakeReply reply = soapReply(day ? "safelyShuttleParent" : "getIdentification", json);
+                return reply.withDelay(std::chrono::milliseconds(held->delayMs.value(babyId)));
+            });
+        }
+        first.on("GET", "/babySafely/delBabyIdentification", FakeReply::json(R"({"code":200,"msg":"删除成功"})"));
+    }
+
+    void TearDown() override
+    {
+        platform::ModalPanel::shared().hide(false);
+        platform::Application::shared().setClock(platform::Application::Clock::system());
+        AccountScreenFixture::TearDown();
+    }
+
+    void setDay(const QString &babyId, const QJsonObject &reply)
+    {
+        const std::lock_guard lock(script->lock);
+        script->days.insert(babyId, parentJson(reply));
+    }
+    void setPersons(const QString &babyId, int n)
+    {
+        QJsonArray persons;
+        for (int i = 0; i < n; ++i)
+            persons.append(parentPerson(i));
+        const QJsonObject child{{"headURL", first.url("/head.png")}, {"name", "李小宝"}, {"className", "大一班"},
+                                {"schoolName", "晨光幼儿园"}, {"parents", persons}};
+        const std::lock_guard lock(script->lock);
+        script->persons.insert(babyId, parentJson({{"result", "success"}, {"msg", QJsonArray{child}}}));
+    }
+
+    int callsFor(const QByteArray &operation) const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : first.requests())
+            n += r.header("SOAPAction") == "http://tempuri.org/" + operation;
+        return n;
+    }
+    RecordedRequest lastFor(const QByteArray &operation) const
+    {
+        RecordedRequest last;
+        for (const RecordedRequest &r : first.requests())
+            if (r.header("SOAPAction") == "http://tempuri.org/" + operation)
+                last = r;
+        return last;
+    }
+
+    PickChildrenViewController *open()
+    {
+        screen = new PickChildrenViewController;
+        show(screen.data());
+        return screen;
+    }
+    // Waits until both replies are shown.
+    bool loaded()
+    {
+        return testsupport::waitFor([&] {
+            return screen && callsFor("safelyShuttleParent") > 0 && callsFor("getIdentification") > 0 &&
+                   !screen->listArray.isEmpty() && !screen->dataArray.isEmpty();
+        });
+    }
+    ParentsSafePickCell *eventRow(int row) const
+    {
+        return qobject_cast<ParentsSafePickCell *>(screen->tableSection->cellForRow(platform::IndexPath{1, row}));
+    }
+    // The persons row, scrolled into sight.
+    RecognizeImagesCell *personsRow() const
+    {
+        screen->tableSection->scrollRectToVisible(screen->tableSection->rectForRow(platform::IndexPath{2, 0}), false);
+        testsupport::spin();
+        return qobject_cast<RecognizeImagesCell *>(screen->tableSection->cellForRow(platform::IndexPath{2, 0}));
+    }
+    QStringList rowLines() const
+    {
+        QStringList lines;
+        for (int row = 0; row < 4; ++row)
+            lines << (eventRow(row) ? eventRow(row)->timeLabel->text() : QStringLiteral("?"));
+        return lines;
+    }
+};
+
+TEST_F(ParentPickUpTest, TheFirstAppearanceFetchesBothPartsAfterATenthAndShowsTheDay)
+{
+    open();
+    EXPECT_EQ(first.requestCount(), 0);
+    ASSERT_TRUE(loaded());
+    const RecordedRequest day = lastFor("safelyShuttleParent");
+    EXPECT_EQ(day.path, "/BabySafelyInterface.asmx");
+    EXPECT_EQ(soapChildren(day.body, QStringLiteral("safelyShuttleParent")),
+              (Children{{"userId", "10086$11000000"}, {"babyId", "STU7"}, {"date", "2015-03-09 14:07:52"}, {"type", "20"}}));
+    const RecordedRequest persons = lastFor("getIdentification");
+    EXPECT_EQ(persons.target, "/IdentificationInterface.asmx?op=getIdentification");
+    EXPECT_EQ(soapChildren(persons.body, QStringLiteral("getIdentification")),
+              (Children{{"babyId", "STU7"}, {"userId", "10086$11000000"}}));
+    EXPECT_EQ(rowLines(), (QStringList{QStringLiteral("早上入园  2015-03-09 08:05:31"), QStringLiteral("早上离园  2015-03-09 11:40:02"),
+                                       QStringLiteral("下午入园  "), QStringLiteral("下午离园  ")}));
+    auto *header = qobject_cast<HeaderCell *>(screen->tableSection->cellForRow(platform::IndexPath{0, 0}));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->nameLabel->text(), QStringLiteral("李小宝"));
+    EXPECT_EQ(header->schoolName->text(), QStringLiteral("晨光幼儿园"));
+    EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-9"));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("parent-pickup"));
+}
+
+TEST_F(ParentPickUpTest, ThePersonsGridGrowsByRowsOfThreeAndTheAddTileComesLast)
+{
+    const struct {
+        int n;
+        qreal height;
+        QRectF add;
+    } cases[] = {
+        {0, 170, QRectF(10, 25, 95, 120)},  {1, 170, QRectF(110, 25, 95, 120)}, {3, 295, QRectF(10, 155, 95, 120)},
+        {4, 295, QRectF(110, 155, 95, 120)}, {6, 420, QRectF(10, 285, 95, 120)},
+    };
+    open();
+    ASSERT_TRUE(loaded());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.n);
+        setPersons("STU7", c.n);
+        screen->getRecoginitionPensonDataFromServer();
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return RecognizeChildReply::persons(screen->dataArray).size() == c.n;
+        }));
+        EXPECT_EQ(screen->heightForRow(*screen->tableSection, platform::IndexPath{2, 0}), c.height);
+        RecognizeImagesCell *row = personsRow();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->addPersonButton->frame(), c.add);
+        int shown = 0;
+        for (CustmoasButton *tile : row->pictureImageViews)
+            shown += !tile->isHidden();
+        EXPECT_EQ(shown, c.n);
+    }
+}
+
+TEST_F(ParentPickUpTest, EachTriggerFetchesWhatItShould)
+{
+    open();
+    ASSERT_TRUE(loaded());
+    struct Trigger {
+        const char *what;
+        std::function<void()> fire;
+        int events;
+        int persons;
+        bool delayed;  // nothing goes out in the same turn
+    };
+    const QList<Trigger> triggers = {
+        {"day chosen", [&] {
+             platform::NotificationCenter::defaultCenter().post(QStringLiteral("Notification_For_SafePickUp_DateSelected"), nullptr,
+                                                                {{"date", QDateTime(QDate(2015, 3, 2), QTime(0, 0))}});
+         }, 1, 0, false},
+        {"pull-down", [&] { screen->getChilrenSafePickUpDataFromServer(); }, 1, 0, false},
+        {"login succeeded", [&] { platform::NotificationCenter::defaultCenter().post(AppNotifications::RegisterSuccess); }, 1, 1, true},
+        {"person added", [&] { platform::NotificationCenter::defaultCenter().post(AddRecognizePersonViewController::kSavedNotification); }, 0, 1, false},
+        {"face photo updated", [&] { platform::NotificationCenter::defaultCenter().post(UpdataStudentHeaderViewController::kUpdatedNotification); }, 1, 1, false},
+        {"child switched", [&] { platform::NotificationCenter::defaultCenter().post(AppNotifications::ParentsBabySwitched); }, 1, 1, true},
+    };
+    for (const Trigger &t : triggers) {
+        SCOPED_TRACE(t.what);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy; }));
+        testsupport::spin(std::chrono::milliseconds(700));
+        const int events = callsFor("safelyShuttleParent");
+        const int persons = callsFor("getIdentification");
+        t.fire();
+        if (t.delayed) {
+            EXPECT_EQ(callsFor("safelyShuttleParent") + callsFor("getIdentification"), events + persons);
+        }
+        testsupport::waitFor([&] {
+            return callsFor("safelyShuttleParent") >= events + t.events && callsFor("getIdentification") >= persons + t.persons;
+        }, std::chrono::milliseconds(3000));
+        testsupport::spin(std::chrono::milliseconds(700));
+        EXPECT_EQ(callsFor("safelyShuttleParent") - events, t.events);
+        EXPECT_EQ(callsFor("getIdentification") - persons, t.persons);
+    }
+    // The chosen day: the label without leading zeros, the day string to its last second.
+    EXPECT_TRUE(screen->fromHistory);
+    EXPECT_TRUE(lastFor("safelyShuttleParent").body.contains("<date>2015-03-09 23:59:59</date>")
+                || lastFor("safelyShuttleParent").body.contains("<date>2015-03-02 23:59:59</date>"));
+}
+
+TEST_F(ParentPickUpTest, ARefusedDayShowsBlankRowsAndAStaleChildsReplyIsDropped)
+{
+    open();
+    ASSERT_TRUE(loaded());
+    setDay("STU7", {{"result", "fail"}, {"msg", "无权查看该学生"}});
+    screen->getChilrenSafePickUpDataFromServer();
+    EXPECT_TRUE(waitForHud(PickChildrenViewController::kFailureText));
+    EXPECT_EQ(rowLines(), (QStringList{"", "", "", ""}));
+
+    // Fewer than four events leave the rest blank; more show the first four.
+    setDay("STU7", {{"result", "success"}, {"msg", QJsonArray{parentEvent("003", "2015-03-09 14:01:00")}}});
+    screen->getChilrenSafePickUpDataFromServer();
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray.size() == 1; }));
+    EXPECT_EQ(rowLines(), (QStringList{QStringLiteral("下午入园  2015-03-09 14:01:00"), "", "", ""}));
+
+    // STU7's replies are held back; the child switches to STU8 meanwhile.
+    setDay("STU8", {{"result", "success"}, {"msg", QJsonArray{parentEvent("001", "2015-03-09 08:30:00")}}});
+    setPersons("STU8", 1);
+    {
+        const std::lock_guard lock(script->lock);
+        script->delayMs.insert("STU7", 800);
+    }
+    setDay("STU7", {{"result", "success"}, {"msg", QJsonArray{parentEvent("004", "2015-03-09 17:00:00")}}});
+    screen->getChilrenSafePickUpDataFromServer();
+    SettingData::sharedSettingData().selectedRow = 1;
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::ParentsBabySwitched);
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray.size() == 1 && rowLines().first().contains("08:30"); }));
+    testsupport::spin(std::chrono::milliseconds(1200));
+    EXPECT_EQ(rowLines().first(), QStringLiteral("早上入园  2015-03-09 08:30:00"));
+}
+
+TEST_F(ParentPickUpTest, DeletingAPersonAsksFirstAndReloadsTheGrid)
+{
+    open();
+    ASSERT_TRUE(loaded());
+    RecognizeImagesCell *row = personsRow();
+    ASSERT_NE(row, nullptr);
+    CustmoasButton *tile = row->pictureImageViews.at(1);
+    const auto deletes = [&] { return callsTo(first, "/babySafely/delBabyIdentification"); };
+
+    ASSERT_TRUE(TouchSimulator::tap(tile));
+    ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
+    tile->sendActions(platform::Control::Event::TouchUpInside);  // a second tap opens no second dialog
+    testsupport::spin();
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(platform::AlertView::visibleAlerts().first()->message(), QStringLiteral("亲~您确定删除吗？"));
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
+    testsupport::spin(std::chrono::milliseconds(300));
+    EXPECT_EQ(deletes(), 0);
+
+    const int personsBefore = callsFor("getIdentification");
+    ASSERT_TRUE(TouchSimulator::tap(personsRow()->pictureImageViews.at(1)));
+    ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return callsFor("getIdentification") > personsBefore; }));
+    const RecordedRequest del = [&] {
+        for (const RecordedRequest &r : first.requests())
+            if (r.path == "/babySafely/delBabyIdentification")
+                return r;
+        return RecordedRequest{};
+    }();
+    QStringList keys;
+    for (const auto &item : del.queryItems)
+        keys << item.first;
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"identificationId", "provinceCode", "studentId", "timeStamp", "transactionID"}));
+    EXPECT_EQ(del.queryItem("identificationId"), QStringLiteral("5001"));
+
+    first.on("GET", "/babySafely/delBabyIdentification", FakeReply::json(R"({"code":500})"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return personsRow() && personsRow()->pictureImageViews.size() >= 1; }));
+    ASSERT_TRUE(TouchSimulator::tap(personsRow()->pictureImageViews.at(0)));
+    ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定")));
+    EXPECT_TRUE(waitForHud(QStringLiteral("删除失败")));
+}
+
+TEST_F(ParentPickUpTest, PhotoTapsOpenOneScreenOrPopUpAfterManyReloads)
+{
+    open();
+    ASSERT_TRUE(loaded());
+    for (int i = 0; i < 5; ++i)
+        screen->tableSection->reloadData();
+    testsupport::spin();
+    auto *header = qobject_cast<HeaderCell *>(screen->tableSection->cellForRow(platform::IndexPath{0, 0}));
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(TouchSimulator::tap(header->userImgV));
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+    testsupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    auto *face = qobject_cast<UpdataStudentHeaderViewController *>(nav->viewControllers().last());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->userImagVUrl(), first.url("/head.png"));
+    nav->popViewController(false);
+    testsupport::spin();
+
+    screen->didSelectRow(*screen->tableSection, platform::IndexPath{1, 0});
+    testsupport::spin();
+    ASSERT_NE(eventRow(0), nullptr);
+    EXPECT_FALSE(eventRow(0)->imageV->isHidden());
+    ASSERT_TRUE(TouchSimulator::tap(eventRow(0)->imageV));
+    EXPECT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
+}
