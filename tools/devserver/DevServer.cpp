@@ -19,11 +19,14 @@
 #include "tools/devserver/SamplePictures.h"
 #include "tools/devserver/ServiceRoutes.h"
 #include "tools/devserver/SoapRoutes.h"
+#include "tools/devserver/CommentRoutes.h"
+#include "tools/devserver/CommentStore.h"
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
 
 #include "platform/httpserver/ServerThread.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -56,7 +59,7 @@ struct DevServer::Service {
 };
 
 DevServer::DevServer(QString dataDir)
-    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>())
+    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>()), m_comments(std::make_unique<CommentStore>())
 {
     for (const QString &name : serviceNames()) {
         const QString table = tableFor(name);
@@ -82,6 +85,7 @@ DevServer::DevServer(QString dataDir)
     ResourceRoutes::install(*this);
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
+    CommentRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -144,6 +148,9 @@ bool DevServer::start(int portBase)
         return false;
     // The sample notices lie in the weeks up to the day the server starts.
     if (!m_notices->load(dataDirectory(), QDate::currentDate(), &m_error))
+        return false;
+    // The sample replies were written in the hours before the server starts.
+    if (!m_comments->load(dataDirectory(), QDateTime::currentDateTime(), &m_error))
         return false;
     if (!m_uploads->isValid()) {
         m_error = QStringLiteral("cannot create a folder for uploads");
