@@ -36,3 +36,7 @@ set(BW_SMS_APP_PWD "000000000000000000000000000000000000000000000000000000000000
 set(BW_PRODUCT_SITE_LINK "http://www.brightwick.example" CACHE STRING "product site link")
 set(BW_DEMO_ACCOUNT "94158" CACHE STRING "demo account shown in the promotion text")
 set(BW_DEMO_PASSWORD "531642" CACHE STRING "demo account password shown in the promotion text")
+# The customer-service line (settings centre, self-registered users) and the edition:
+# 9002001 operator edition, any other value the store edition.
+set(BW_SERVICE_HOTLINE "400-600-5161" CACHE STRING "customer-service hotline")
+set(BW_APP_TARGET_CODE "9002002" CACHE STRING "edition target code")

@@ -100,4 +100,14 @@ QString Config::productSiteLink()
     return QStringLiteral(BW_PRODUCT_SITE_LINK);
 }
 
+QString Config::serviceHotline()
+{
+    return QStringLiteral(BW_SERVICE_HOTLINE);
+}
+
+qint64 Config::appTargetCode()
+{
+    return BW_APP_TARGET_CODE;
+}
+
 } // namespace platform

@@ -26,6 +26,10 @@ public:
     static QString appStoreId();
     // The product's web site, as the app's promotion text links it.
     static QString productSiteLink();
+    // The customer-service hotline.
+    static QString serviceHotline();
+    // The edition the build was made for (9002001 operator, else store).
+    static qint64 appTargetCode();
 };
 
 } // namespace platform

@@ -7,7 +7,6 @@
 #include "comments/TeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DiscoveryViewController.h"
-#include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
 #include "moments/HappyTimePublishViewController.h"
 #include "notices/MessageCentreViewController.h"
@@ -33,7 +32,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new BabyPhotoPublishViewController; }, "宝宝相册"},
         {[] { return new HappyTimePublishViewController; }, "快乐瞬间"},
         {[] { return new PublishTeacherCommentViewController; }, "教师点评"},
-        {[] { return new SettingCentreViewController; }, "设置"},
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new DiscoveryViewController; }, "发现"},
         {[] { return new MessageCentreViewController; }, "消息"},

@@ -20,6 +20,7 @@
 #include "tools/devserver/ServiceRoutes.h"
 #include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/CommentRoutes.h"
+#include "tools/devserver/SettingRoutes.h"
 #include "tools/devserver/CommentStore.h"
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
@@ -86,6 +87,7 @@ DevServer::DevServer(QString dataDir)
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
     CommentRoutes::install(*this);
+    SettingRoutes::install(*this);
 }
 
 DevServer::~DevServer()
