@@ -10,10 +10,17 @@
 // Page fetching and deleting act on what was asked: a page that lands after a class switch
 // or after leaving is dropped, and a delete removes the notice whose id it sent, wherever
 // that row is by then.
+//
+// A teacher composes notices in the bar at the bottom: a text, a voice note held down on
+// the record button, or photos from the camera or the album; each goes to the current
+// class (and its parents by SMS) and the newest page is fetched again afterwards.
 
 #include "app/UniversalViewController.h"
 #include "media/voice/RecordAudioDelegate.h"
+#include "notices/NoticeShareChooser.h"
 #include "notices/QXEveryDayRecord.h"
+#include "platform/ui/CameraPicker.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -28,6 +35,8 @@
 
 class ChatViewCell;
 class GetNotificationsRequest;
+class NoticePublisher;
+class QVComposerDock;
 class NoticeWindow;
 class QXMessagePopView;
 class RecordAudio;
@@ -35,6 +44,7 @@ class VoiceCache;
 
 namespace platform {
 class GestureRecognizer;
+class HttpRequest;
 class ImageView;
 class RefreshHeader;
 class TableView;
@@ -58,7 +68,12 @@ public:
     static const QString kDeleteTitle;
     static const QString kCopyTitle;
     static const QString kCellIdentifier;
+    static const QString kNoCameraText;
+    static const QString kNoLibraryText;
+    static const QString kCameraRefusedText;
+    static const QString kShareFailedText;
     static constexpr int kPageSize = 8;
+    static constexpr int kMaxPhotos = 6;
     static constexpr qreal kHeaderHeight = 30;
 
     explicit NotificationsViewController(QObject *parent = nullptr);
@@ -92,6 +107,29 @@ public:
     void classesSwitch();
     void babiesSwitch();
     void scrollToBottomAnimated(bool animated);
+
+    // --- a teacher's composer and publishing
+    // The composer bar and its behaviour (teachers only; null for parents and guests).
+    QVComposerDock *composer() const { return m_dock; }
+    NoticePublisher *publisher() const { return m_publisher; }
+    // The send button: sends the trimmed text as a notice.
+    void sendPressed();
+    // The plus button: the photo source sheet ("拍照", "从相册选择").
+    void sendImagePressed();
+    void photoSourceChosen(int buttonIndex);
+    bool canCamera();
+    // After a text send: the composer is emptied (a refused text stays) and the list shown again.
+    void finishSend(bool keepText);
+
+    // --- sharing a notice to classes (no control opens the panel)
+    NoticeShareChooser *childSelectView() const { return m_childSelectView; }
+    QString classString() const { return m_classString; }
+    // The notice the share is about: the one whose menu opened last.
+    QString shareInfoId() const { return m_shareInfoId; }
+    void initChildSelectView();
+    void selectChildButtonAction();
+    void postShareContentDataToService();
+    void shareContentRequstFinished(const std::optional<QVariantMap> &result);
 
     // --- heard voice clips
     void loadNoticeVoiceData();
@@ -150,6 +188,11 @@ private:
     static std::optional<platform::IndexPath> pathOfGesture(platform::GestureRecognizer *gesture);
     void longPressed(platform::GestureRecognizer *press, const QStringList &titles);
     void returnPlayingCellToIdle();
+    void setupComposer();
+    void uploadVoiceData();
+    void uploadImages(const QList<platform::Image> &photos);
+    void reloadFirstPage();
+    void moveChildSelectView(qreal y);
 
     QList<QXEveryDayRecord> m_listArray;
     int m_pageNumber = 0;
@@ -174,4 +217,11 @@ private:
     platform::RefreshHeader *m_header = nullptr;
     QPointer<platform::ImageView> m_emptyView;
     std::weak_ptr<GetNotificationsRequest> m_pendingPage;
+
+    QVComposerDock *m_dock = nullptr;
+    NoticePublisher *m_publisher = nullptr;
+    QPointer<platform::CameraPicker> m_camera;
+    QPointer<NoticeShareChooser> m_childSelectView;
+    QString m_classString;
+    QString m_shareInfoId;
 };

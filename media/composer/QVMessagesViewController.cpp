@@ -2,24 +2,15 @@
 
 #include "app/SettingData.h"
 #include "media/composer/QVBubbleMessageCell.h"
+#include "media/composer/QVComposerDock.h"
 #include "media/composer/QVMessagesView.h"
 #include "media/voice/VoiceNoteRecorder.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TextMeasure.h"
-#include "platform/ui/Window.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr double kMessagesBarHeight = QVMessageInputView::kStandardHeight;
-constexpr double kMessagesPanelHeight = 216;
-constexpr double kMessagesSlideSeconds = 0.25;
 } // namespace
 
 QVMessagesViewController::QVMessagesViewController(QObject *parent)
@@ -29,7 +20,6 @@ QVMessagesViewController::QVMessagesViewController(QObject *parent)
 
 QVMessagesViewController::~QVMessagesViewController()
 {
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
@@ -39,11 +29,7 @@ QVMessagesViewController::~QVMessagesViewController()
 void QVMessagesViewController::viewDidLoad()
 {
     setup();
-    m_clearButton = new platform::Button(QRectF(78, 3, m_inputToolBarView->frame().width() - 58, 40));
-    m_clearButton->setBackgroundColor(Qt::transparent);
-    observeKeyboard();
-    m_voice = new VoiceNoteRecorder(this);
-    m_voice->onRecordingKept = [this] {
+    m_dock->voiceNoteRecorder()->onRecordingKept = [this] {
         if (m_delegate)
             m_delegate->sendVoiceData();
     };
@@ -52,24 +38,15 @@ void QVMessagesViewController::viewDidLoad()
 
 void QVMessagesViewController::viewWillAppear(bool)
 {
-    observeKeyboard();
+    m_dock->observeKeyboard();
     scrollToBottomAnimated(false);
 }
 
 void QVMessagesViewController::viewWillDisappear(bool)
 {
-    if (m_inputToolBarView)
-        m_inputToolBarView->resignFirstResponder();
+    if (QVMessageInputView *bar = inputToolBarView())
+        bar->resignFirstResponder();
     view()->endEditing();
-}
-
-void QVMessagesViewController::observeKeyboard()
-{
-    auto &center = platform::NotificationCenter::defaultCenter();
-    center.removeObserver(this, platform::Keyboard::WillShowNotification);
-    center.removeObserver(this, platform::Keyboard::WillHideNotification);
-    for (const QString &name : {platform::Keyboard::WillShowNotification, platform::Keyboard::WillHideNotification})
-        center.addObserver(this, name, [this](const platform::Notification &n) { keyboardWillShowHide(n.userInfo); });
 }
 
 void QVMessagesViewController::setup()
@@ -94,134 +71,39 @@ void QVMessagesViewController::setup()
     m_tableView->setBackgroundColor(QVMessagesView::messagesBackgroundColor());
     view()->addSubview(m_tableView);
 
-    m_inputToolBarView = new QVMessageInputView(barFrame, this);
-    if (QVDismissiveTextView *text = m_inputToolBarView->textView()) {
-        text->setDismissivePanGestureRecognizer(m_tableView->panGestureRecognizer());
-        text->setKeyboardDelegate(this);
-    }
-    platform::Button *send = QVMessagesView::defaultSendButton();
-    send->setEnabled(false);
-    send->setFrame(QRectF(barFrame.width() - 58, 5.5, 52, 34));
-    send->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { sendPressed(); });
-    m_inputToolBarView->setSendButton(send);
-    platform::Button *voice = QVMessagesView::defaultVoiceButton();
-    voice->setFrame(QRectF(5, 5.5, 34, 34));
-    voice->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { sendVoicePressed(); });
-    m_inputToolBarView->setVoiceButton(voice);
-    platform::Button *plus = QVMessagesView::defaultPlusButton();
-    plus->setFrame(QRectF(42, 5.5, 34, 34));
-    plus->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { sendImagePressed(); });
-    m_inputToolBarView->setPlusButton(plus);
-    view()->addSubview(m_inputToolBarView);
+    m_dock = new QVComposerDock(view(), m_tableView, this);
+    m_dock->scrollToBottom = [this](bool animated) { scrollToBottomAnimated(animated); };
+    m_dock->onSend = [this] {
+        if (m_delegate)
+            m_delegate->sendTextString();
+    };
+    m_dock->onPlus = [this] { sendImagePressed(); };
+    m_dock->build(barFrame);
 }
 
-void QVMessagesViewController::setBarY(double y)
+QVMessageInputView *QVMessagesViewController::inputToolBarView() const
 {
-    QRectF frame = m_inputToolBarView->frame();
-    frame.moveTop(y);
-    m_inputToolBarView->setFrame(frame);
+    return m_dock ? m_dock->inputToolBarView() : nullptr;
 }
 
-void QVMessagesViewController::setListBottomInset(double inset)
+platform::Button *QVMessagesViewController::clearButton() const
 {
-    platform::EdgeInsets insets = m_tableView->contentInset();
-    insets.bottom = inset;
-    m_tableView->setContentInset(insets);
+    return m_dock ? m_dock->clearButton() : nullptr;
 }
 
-void QVMessagesViewController::keyboardWillShowHide(const QVariantMap &info)
+VoiceNoteRecorder *QVMessagesViewController::voiceNoteRecorder() const
 {
-    if (!m_inputToolBarView || !m_tableView)
-        return;
-    const QRectF keyboard = info.value(platform::Keyboard::FrameEndKey).toRectF();
-    const double duration = info.value(platform::Keyboard::AnimationDurationKey).toDouble();
-    const int curve = info.value(platform::Keyboard::AnimationCurveKey).toInt();
-    const double viewHeight = view()->bounds().height();
-    const double keyboardTop = view()->convertPointFromView(keyboard.topLeft(), view()->window()).y();
-    platform::Animation::animate(duration, [&] {
-        const double y = std::min(keyboardTop - m_inputToolBarView->frame().height(), viewHeight - kMessagesBarHeight);
-        setBarY(y);
-        setListBottomInset(viewHeight - y - kMessagesBarHeight);
-    }, {}, QVMessagesView::curveForOptions(QVMessagesView::animationOptionsForCurve(curve)));
+    return m_dock ? m_dock->voiceNoteRecorder() : nullptr;
 }
 
-void QVMessagesViewController::textViewDidBeginEditing(platform::TextView *textView)
+double QVMessagesViewController::previousTextViewContentHeight() const
 {
-    textView->becomeFirstResponder();
-    if (m_previousTextViewContentHeight == 0 && m_inputToolBarView->textView())
-        m_previousTextViewContentHeight = m_inputToolBarView->textView()->contentHeight();
-    scrollToBottomAnimated(true);
-}
-
-void QVMessagesViewController::textViewDidEndEditing(platform::TextView *textView)
-{
-    scrollToBottomAnimated(true);
-    textView->resignFirstResponder();
-}
-
-void QVMessagesViewController::textViewDidChange(platform::TextView *)
-{
-    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
-    if (!text)
-        return;
-    const double maxHeight = QVMessageInputView::maxHeight();
-    const double height = text->contentHeight();
-    const double prev = m_previousTextViewContentHeight;
-    const bool shrinking = height < prev;
-    if (!(!shrinking && prev == maxHeight)) {
-        const double change = std::min(height - prev, maxHeight - prev);
-        if (change != 0) {
-            if (!shrinking)
-                m_inputToolBarView->adjustTextViewHeightBy(change);
-            QPointer<QVMessageInputView> bar = m_inputToolBarView;
-            platform::Animation::animate(kMessagesSlideSeconds, [&] {
-                platform::EdgeInsets insets = m_tableView->contentInset();
-                insets.bottom += change;
-                m_tableView->setContentInset(insets);
-                scrollToBottomAnimated(false);
-                QRectF frame = bar->frame();
-                frame.setTop(frame.top() - change);
-                bar->setFrame(frame);
-            }, [bar, change, shrinking](bool) {
-                if (shrinking && bar)
-                    bar->adjustTextViewHeightBy(change);
-            });
-        }
-        m_previousTextViewContentHeight = std::min(height, maxHeight);
-    }
-    m_inputToolBarView->sendButton()->setEnabled(!QVMessagesView::trimWhitespace(text->text()).isEmpty());
-}
-
-void QVMessagesViewController::keyboardDidScrollToPoint(const QPointF &point)
-{
-    const double y = view()->convertPointFromView(point, view()->window()).y();
-    setBarY(y - m_inputToolBarView->frame().height());
-}
-
-void QVMessagesViewController::keyboardWillBeDismissed()
-{
-    const double viewHeight = view()->bounds().height();
-    setBarY(viewHeight - m_inputToolBarView->frame().height());
-    setListBottomInset(viewHeight - m_inputToolBarView->frame().y() - kMessagesBarHeight);
-}
-
-void QVMessagesViewController::keyboardWillSnapBackToPoint(const QPointF &point)
-{
-    const double y = view()->convertPointFromView(point, view()->window()).y();
-    setBarY(y - m_inputToolBarView->frame().height());
-    removeVoiceInput();
+    return m_dock ? m_dock->previousTextViewContentHeight() : 0;
 }
 
 void QVMessagesViewController::sendPressed()
 {
-    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
-    if (!text || text->text().isEmpty())
-        return;
-    keyboardButtonHide();
-    inputToolBarViewHide();
-    text->resignFirstResponder();
-    if (m_delegate)
-        m_delegate->sendTextString();
+    m_dock->sendPressed();
 }
 
 void QVMessagesViewController::sendVoicePressed()
@@ -231,20 +113,7 @@ void QVMessagesViewController::sendVoicePressed()
 
 void QVMessagesViewController::startSendVoice()
 {
-    if (!m_inputToolBarView)
-        return;
-    m_inputToolBarView->resignFirstResponder();
-    m_inputToolBarView->addSubview(m_clearButton);
-    const double h = view()->bounds().height();
-    setBarY(h - m_inputToolBarView->frame().height() - kMessagesPanelHeight);
-    m_voice->buildVoicePanel(view(), m_inputToolBarView->frame().width());
-    platform::Button *keyboard = QVMessagesView::defaultKeyboardButton();
-    keyboard->setEnabled(true);
-    keyboard->setFrame(QRectF(5, m_inputToolBarView->frame().height() - 45 + 6, 34, 34));
-    keyboard->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { keyboardButtonAction(); });
-    m_inputToolBarView->setKeyboardButton(keyboard);
-    recordBackWillShowHide();
-    scrollToBottomAnimated(true);
+    m_dock->startSendVoice();
 }
 
 void QVMessagesViewController::sendImagePressed()
@@ -256,83 +125,64 @@ void QVMessagesViewController::sendImagePressed()
     sheet->showInView(view());
 }
 
-void QVMessagesViewController::leaveVoiceMode(bool giveKeyboard)
-{
-    if (!m_inputToolBarView)
-        return;
-    setBarY(view()->bounds().height() - m_inputToolBarView->frame().height());
-    removeVoiceInput();
-    QVDismissiveTextView *text = m_inputToolBarView->textView();
-    if (text && m_previousTextViewContentHeight == 0)
-        m_previousTextViewContentHeight = text->contentHeight();
-    scrollToBottomAnimated(true);
-    if (giveKeyboard && text)
-        text->becomeFirstResponder();
-}
-
-void QVMessagesViewController::removeVoiceInput()
-{
-    if (m_voice)
-        m_voice->removeVoicePanel();
-    if (m_inputToolBarView->sendButton())
-        m_inputToolBarView->sendButton()->setEnabled(false);
-    if (platform::Button *keyboard = m_inputToolBarView->keyboardButton()) {
-        keyboard->setEnabled(false);
-        keyboard->removeFromSuperview();
-    }
-    if (m_clearButton)
-        m_clearButton->removeFromSuperview();
-    recordBackWillShowHide();
-}
-
 void QVMessagesViewController::keyboardButtonAction()
 {
-    leaveVoiceMode(true);
+    m_dock->keyboardButtonAction();
 }
 
 void QVMessagesViewController::keyboardButtonHide()
 {
-    leaveVoiceMode(false);
+    m_dock->keyboardButtonHide();
 }
 
 void QVMessagesViewController::recordBackWillShowHide()
 {
-    platform::Button *keyboard = m_inputToolBarView ? m_inputToolBarView->keyboardButton() : nullptr;
-    const double h = view()->bounds().height();
-    if (keyboard && keyboard->isEnabled()) {
-        platform::Animation::animate(kMessagesSlideSeconds, [&] {
-            setBarY(h - m_inputToolBarView->frame().height() - kMessagesPanelHeight);
-            setListBottomInset(h - m_inputToolBarView->frame().y() - kMessagesBarHeight);
-        });
-    } else {
-        platform::Animation::animate(kMessagesSlideSeconds, [&] { m_tableView->setContentInset({}); });
-    }
+    m_dock->recordBackWillShowHide();
 }
 
 void QVMessagesViewController::inputToolBarViewShow()
 {
-    const double h = view()->bounds().height();
-    platform::Animation::animate(kMessagesSlideSeconds, [&] {
-        setBarY(h - m_inputToolBarView->frame().height() - kMessagesPanelHeight);
-        setListBottomInset(h - m_inputToolBarView->frame().y() - kMessagesBarHeight);
-    });
+    m_dock->inputToolBarViewShow();
 }
 
 void QVMessagesViewController::inputToolBarViewHide()
 {
-    const double h = view()->bounds().height();
-    platform::Animation::animate(kMessagesSlideSeconds, [&] {
-        setBarY(h - m_inputToolBarView->frame().height());
-        setListBottomInset(h - m_inputToolBarView->frame().y() - kMessagesBarHeight);
-    });
+    m_dock->inputToolBarViewHide();
+}
+
+void QVMessagesViewController::keyboardDidScrollToPoint(const QPointF &point)
+{
+    m_dock->keyboardDidScrollToPoint(point);
+}
+
+void QVMessagesViewController::keyboardWillBeDismissed()
+{
+    m_dock->keyboardWillBeDismissed();
+}
+
+void QVMessagesViewController::keyboardWillSnapBackToPoint(const QPointF &point)
+{
+    m_dock->keyboardWillSnapBackToPoint(point);
+}
+
+void QVMessagesViewController::textViewDidBeginEditing(platform::TextView *textView)
+{
+    m_dock->textViewDidBeginEditing(textView);
+}
+
+void QVMessagesViewController::textViewDidEndEditing(platform::TextView *textView)
+{
+    m_dock->textViewDidEndEditing(textView);
+}
+
+void QVMessagesViewController::textViewDidChange(platform::TextView *textView)
+{
+    m_dock->textViewDidChange(textView);
 }
 
 void QVMessagesViewController::finishSend()
 {
-    if (QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr) {
-        text->setText(QString());
-        textViewDidChange(text);
-    }
+    m_dock->setText(QString());
     m_tableView->reloadData();
     scrollToBottomAnimated(true);
 }

@@ -24,6 +24,7 @@ class Button;
 class TableView;
 } // namespace platform
 
+class QVComposerDock;
 class VoiceNoteRecorder;
 
 class QVMessagesViewDelegate {
@@ -66,10 +67,10 @@ public:
     void setDataSource(QVMessagesViewDataSource *dataSource) { m_dataSource = dataSource; }
 
     platform::TableView *tableView() const { return m_tableView; }
-    QVMessageInputView *inputToolBarView() const { return m_inputToolBarView; }
-    platform::Button *clearButton() const { return m_clearButton; }
-    VoiceNoteRecorder *voiceNoteRecorder() const { return m_voice; }
-    double previousTextViewContentHeight() const { return m_previousTextViewContentHeight; }
+    QVMessageInputView *inputToolBarView() const;
+    platform::Button *clearButton() const;
+    VoiceNoteRecorder *voiceNoteRecorder() const;
+    double previousTextViewContentHeight() const;
 
     // Whether a row shows a time stamp or an avatar, by the delegate's policies.
     bool rowHasTimestamp(const platform::IndexPath &path);
@@ -110,18 +111,10 @@ protected:
 
 private:
     void setup();
-    void observeKeyboard();
-    void keyboardWillShowHide(const QVariantMap &info);
-    void setBarY(double y);
-    void setListBottomInset(double inset);
-    void leaveVoiceMode(bool giveKeyboard);
-    void removeVoiceInput();
 
     platform::DelegatePointer<QVMessagesViewDelegate> m_delegate;
     platform::DelegatePointer<QVMessagesViewDataSource> m_dataSource;
     QPointer<platform::TableView> m_tableView;
-    QPointer<QVMessageInputView> m_inputToolBarView;
-    QPointer<platform::Button> m_clearButton;
-    VoiceNoteRecorder *m_voice = nullptr;
-    double m_previousTextViewContentHeight = 0;
+    // The composer bar with its keyboard and voice-panel behaviour.
+    QVComposerDock *m_dock = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "tools/devserver/AccountRoutes.h"
 #include "tools/devserver/ActivityRoutes.h"
+#include "tools/devserver/AlbumRoutes.h"
 #include "tools/devserver/ArticleRoutes.h"
 #include "tools/devserver/CookbookRoutes.h"
 #include "tools/devserver/HttpCall.h"
@@ -82,6 +83,7 @@ DevServer::DevServer(QString dataDir)
     ResourceRoutes::install(*this);
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
+    AlbumRoutes::install(*this);
 }
 
 DevServer::~DevServer()
