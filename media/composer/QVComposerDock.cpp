@@ -113,6 +113,10 @@ void QVComposerDock::keyboardWillShowHide(const QVariantMap &info)
     const int curve = info.value(platform::Keyboard::AnimationCurveKey).toInt();
     const double viewHeight = m_host->bounds().height();
     const double keyboardTop = m_host->convertPointFromView(keyboard.topLeft(), m_host->window()).y();
+    // The keyboard leaving for the voice panel may be told after the bar went up onto the
+    // panel: the bar stays there.
+    if (isInVoiceMode() && keyboardTop >= viewHeight)
+        return;
     platform::Animation::animate(duration, [&] {
         const double y = std::min(keyboardTop - m_bar->frame().height(), viewHeight - kBarHeight);
         setBarY(y);
