@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "album/BabyPhotoPublishViewController.h"
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
 #include "comments/TeacherCommentViewController.h"
@@ -27,6 +28,7 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
     const Case cases[] = {
         {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
+        {[] { return new BabyPhotoPublishViewController; }, "宝宝相册"},
         {[] { return new SettingCentreViewController; }, "设置"},
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new DiscoveryViewController; }, "发现"},

@@ -3,6 +3,7 @@
 #include "media/composer/QVComposerDock.h"
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticePublisher.h"
+#include "notices/NoticeRecordingFeed.h"
 #include "notices/NoticeShareChooser.h"
 #include "platform/av/AudioSession.h"
 #include "platform/av/FileFedRecorder.h"
@@ -59,9 +60,6 @@ protected:
         platform::ImagePicker::setSourceTypeAvailable(platform::ImagePicker::SourceType::Camera, true);
         platform::ImagePicker::setSourceTypeAvailable(platform::ImagePicker::SourceType::PhotoLibrary, true);
         platform::CameraPicker::setAuthorizationStatus(platform::CameraPicker::Authorization::Authorized);
-        platform::AudioRecorder::setFactory({});
-        platform::StopwatchLabel::setClock({});
-        platform::AudioSession::setRecordPermissionForTesting(std::nullopt);
         NoticeScreenFixture::TearDown();
     }
 
@@ -304,8 +302,9 @@ TEST_F(NoticePublishScreenTest, CameraAndAlbumAnswerWhenTheyCannotBeUsed)
         testsupport::spin();
         ASSERT_TRUE(TouchSimulator::tapButton(QString::fromUtf8(c.button)));
         testsupport::spin();
-        if (!c.error.isEmpty())
+        if (!c.error.isEmpty()) {
             EXPECT_EQ(hudErrors(), QStringList{c.error});
+        }
         if (!c.alert.isEmpty()) {
             ASSERT_EQ(platform::AlertView::visibleAlerts().size(), 1);
             EXPECT_EQ(platform::AlertView::visibleAlerts().first()->message(), c.alert);
@@ -329,13 +328,7 @@ TEST_F(NoticePublishScreenTest, CameraAndAlbumAnswerWhenTheyCannotBeUsed)
 
 TEST_F(NoticePublishScreenTest, AVoiceNoteGoesOutWhenTheFingerLiftsAndTypedTextIsDiscarded)
 {
-    double now = 1000;
-    const QString pcm = testsupport::fixturePath(QStringLiteral("voice/sine440_3s.pcm"));
-    platform::AudioRecorder::setFactory([&now, pcm](const QString &path, const platform::AudioRecorderSettings &s) {
-        return std::make_unique<platform::FileFedRecorder>(path, s, pcm, [&now] { return now; });
-    });
-    platform::StopwatchLabel::setClock([&now] { return now; });
-    platform::AudioSession::setRecordPermissionForTesting(true);
+    NoticeRecordingFeed microphone;
     auto *screen = openTeacherScreen();
     QVDismissiveTextView *field = screen->composer()->inputToolBarView()->textView();
     ASSERT_TRUE(TouchSimulator::tap(field));
@@ -351,10 +344,7 @@ TEST_F(NoticePublishScreenTest, AVoiceNoteGoesOutWhenTheFingerLiftsAndTypedTextI
         int calls;
     } holds[] = {{1.5, 0}, {7.3, 1}};
     for (const auto &hold : holds) {
-        voice->voiceButton()->sendActions(platform::Control::Event::TouchDown);
-        now += hold.seconds;
-        voice->stopwatch()->refresh();
-        voice->voiceButton()->sendActions(platform::Control::Event::TouchUpInside);
+        microphone.hold(voice, hold.seconds);
         testsupport::spin(std::chrono::milliseconds(50));
         ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == hold.calls; })) << hold.seconds;
     }
