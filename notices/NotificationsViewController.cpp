@@ -8,7 +8,7 @@
 #include "app/foundation/ObjectKit.h"
 #include "app/foundation/StorageKit.h"
 #include "app/foundation/StringKit.h"
-#include "media/composer/QVComposerDock.h"
+#include "media/composer/QVComposerLayout.h"
 #include "media/composer/QVMessagesView.h"
 #include "media/voice/RecordAudio.h"
 #include "media/voice/VoiceCache.h"
@@ -167,7 +167,7 @@ void NotificationsViewController::viewDidLoad()
     const QRectF screenBounds = platform::Screen::main().bounds();
     // A teacher's composer bar sits under the list, so that the newest notice stays in view.
     const bool composes = SettingData::sharedSettingData().userType == UserTypeTeacher;
-    const qreal listHeight = screenBounds.height() - 64 - (composes ? QVComposerDock::kBarHeight : 0);
+    const qreal listHeight = screenBounds.height() - 64 - (composes ? QVComposerLayout::kBarHeight : 0);
     m_tableSection = new platform::TableView(QRectF(0, 0, screenBounds.width(), listHeight),
                                              platform::TableView::Style::Grouped);
     m_tableSection->setBackgroundColor(Qt::transparent);
@@ -204,6 +204,8 @@ void NotificationsViewController::viewDidLoad()
 void NotificationsViewController::viewWillAppear(bool animated)
 {
     UniversalViewController::viewWillAppear(animated);
+    if (m_composer)
+        m_composer->observeKeyboard();
     if (m_listArray.isEmpty() && !isFetching()) {
         m_refreshStatus = RefreshFirstPage;
         getDataFromServer();
@@ -214,6 +216,8 @@ void NotificationsViewController::viewWillDisappear(bool animated)
 {
     if (m_recordAudio)
         m_recordAudio->stopPlay();
+    if (m_inputToolBarView)
+        m_inputToolBarView->resignFirstResponder();
     // Only this screen's requests and clip downloads: other screens' go on.
     TolvaneRequest::cancelAllOwnedBy(this);
     UniversalViewController::viewWillDisappear(animated);
@@ -788,54 +792,128 @@ void NotificationsViewController::copyStrFormNoticeLabWithString(const QString &
 void NotificationsViewController::setupComposer()
 {
     const QRectF list = m_tableSection->frame();
-    m_dock = new QVComposerDock(view(), m_tableSection, this);
-    m_dock->scrollToBottom = [this](bool animated) { scrollToBottomAnimated(animated); };
-    m_dock->onSend = [this] {
-        const bool refused = m_publisher->UploadMessagTextData(QVMessagesView::trimWhitespace(m_dock->text()))
-                             == NoticePublisher::TextOutcome::Refused;
-        finishSend(refused);
-    };
-    m_dock->onPlus = [this] { sendImagePressed(); };
-    m_dock->build(QRectF(0, list.bottom(), list.width(), QVComposerDock::kBarHeight));
-    VoiceNoteRecorder *voice = m_dock->voiceNoteRecorder();
-    voice->setMakesPreviewPlayer(true);
+    m_inputToolBarView = new QVMessageInputView(QRectF(0, list.bottom(), list.width(), QVComposerLayout::kBarHeight), this);
+    if (QVDismissiveTextView *text = m_inputToolBarView->textView()) {
+        text->setDismissivePanGestureRecognizer(m_tableSection->panGestureRecognizer());
+        text->setKeyboardDelegate(this);
+    }
+    m_inputToolBarView->setStandardButtons([this] { sendPressed(); }, [this] { startSendVoice(); },
+                                           [this] { sendImagePressed(); });
+    view()->addSubview(m_inputToolBarView);
+    m_clearButton = new platform::Button(QRectF(78, 3, list.width() - 58, 40));
+    m_clearButton->setBackgroundColor(Qt::transparent);
+    m_voice = new VoiceNoteRecorder(this);
+    m_voice->setMakesPreviewPlayer(true);
     // A voice note goes out as soon as the finger is lifted.
-    voice->onRecordingKept = [this] { uploadVoiceData(); };
+    m_voice->onRecordingKept = [this] { uploadVoiceData(); };
+    m_composer = new QVComposerLayout(view(), this);
+    m_composer->attach(m_tableSection, m_inputToolBarView, m_clearButton, m_voice);
+    m_composer->setScrollToBottom([this](bool animated) { scrollToBottomAnimated(animated); });
+    m_composer->observeKeyboard();
 
     m_publisher = new NoticePublisher(this);
     m_publisher->onPublished = [this] { reloadFirstPage(); };
     m_publisher->onTextFailed = [this](const QString &text) {
         // The text comes back unless something new was typed meanwhile.
-        if (m_dock && m_dock->text().isEmpty())
-            m_dock->setText(text);
+        if (composerText().isEmpty())
+            setComposerText(text);
     };
+}
+
+QString NotificationsViewController::composerText() const
+{
+    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
+    return text ? text->text() : QString();
+}
+
+void NotificationsViewController::setComposerText(const QString &value)
+{
+    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
+    if (!text || !m_composer)
+        return;
+    text->setText(value);
+    m_composer->textViewDidChange();
+}
+
+bool NotificationsViewController::isInVoiceMode() const
+{
+    platform::Button *keyboard = m_inputToolBarView ? m_inputToolBarView->keyboardButton() : nullptr;
+    return keyboard && keyboard->isEnabled();
+}
+
+void NotificationsViewController::startSendVoice()
+{
+    if (m_composer)
+        m_composer->startSendVoice([this] { keyboardButtonAction(); });
+}
+
+void NotificationsViewController::keyboardButtonAction()
+{
+    if (m_composer)
+        m_composer->leaveVoiceMode(true);
+}
+
+void NotificationsViewController::textViewDidBeginEditing(platform::TextView *textView)
+{
+    m_composer->textViewDidBeginEditing(textView);
+}
+
+void NotificationsViewController::textViewDidEndEditing(platform::TextView *textView)
+{
+    m_composer->textViewDidEndEditing(textView);
+}
+
+void NotificationsViewController::textViewDidChange(platform::TextView *)
+{
+    m_composer->textViewDidChange();
+}
+
+void NotificationsViewController::keyboardDidScrollToPoint(const QPointF &point)
+{
+    m_composer->keyboardDidScrollToPoint(point);
+}
+
+void NotificationsViewController::keyboardWillBeDismissed()
+{
+    m_composer->keyboardWillBeDismissed();
+}
+
+void NotificationsViewController::keyboardWillSnapBackToPoint(const QPointF &point)
+{
+    m_composer->keyboardWillSnapBackToPoint(point);
 }
 
 void NotificationsViewController::sendPressed()
 {
-    if (m_dock)
-        m_dock->sendPressed();
+    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
+    if (!text || text->text().isEmpty())
+        return;
+    m_composer->leaveVoiceMode(false);
+    m_composer->inputToolBarViewHide(true);
+    text->resignFirstResponder();
+    const bool refused = m_publisher->UploadMessagTextData(QVMessagesView::trimWhitespace(text->text()))
+                         == NoticePublisher::TextOutcome::Refused;
+    finishSend(refused);
 }
 
 void NotificationsViewController::finishSend(bool keepText)
 {
-    if (m_dock && !keepText)
-        m_dock->setText(QString());
+    if (!keepText)
+        setComposerText(QString());
     m_tableSection->reloadData();
     scrollToBottomAnimated(true);
 }
 
 void NotificationsViewController::uploadVoiceData()
 {
-    VoiceNoteRecorder *voice = m_dock->voiceNoteRecorder();
-    QFile file(voice->mp3PathString());
+    QFile file(m_voice->mp3PathString());
     const QByteArray mp3 = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     platform::ProgressHUD::showWithStatus(NoticePublisher::kVoiceUploadingText, platform::ProgressHUD::MaskType::Clear);
-    if (!m_dock->text().isEmpty())
-        m_dock->setText(QString());
-    m_dock->keyboardButtonHide();
-    m_dock->inputToolBarViewHide();
-    m_publisher->uploadVoiceData(mp3, voice->recorderTime());
+    if (!composerText().isEmpty())
+        setComposerText(QString());
+    m_composer->leaveVoiceMode(false);
+    m_composer->inputToolBarViewHide(true);
+    m_publisher->uploadVoiceData(mp3, m_voice->recorderTime());
 }
 
 void NotificationsViewController::reloadFirstPage()

@@ -16,9 +16,12 @@
 // class (and its parents by SMS) and the newest page is fetched again afterwards.
 
 #include "app/UniversalViewController.h"
+#include "media/composer/QVDismissiveTextView.h"
+#include "media/composer/QVMessageInputView.h"
 #include "media/voice/RecordAudioDelegate.h"
 #include "notices/NoticeShareChooser.h"
 #include "notices/QXEveryDayRecord.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CameraPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/IndexPath.h"
@@ -36,7 +39,8 @@
 class ChatViewCell;
 class GetNotificationsRequest;
 class NoticePublisher;
-class QVComposerDock;
+class QVComposerLayout;
+class VoiceNoteRecorder;
 class NoticeWindow;
 class QXMessagePopView;
 class RecordAudio;
@@ -54,7 +58,9 @@ class View;
 class NotificationsViewController : public UniversalViewController,
                                     public platform::TableViewDataSource,
                                     public platform::TableViewDelegate,
-                                    public RecordAudioDelegate {
+                                    public RecordAudioDelegate,
+                                    public QVMessageInputViewTextDelegate,
+                                    public QVDismissiveTextViewDelegate {
     Q_OBJECT
 public:
     enum RefreshStatus { RefreshFirstPage = 0, RefreshOlderPage = 1 };
@@ -109,9 +115,18 @@ public:
     void scrollToBottomAnimated(bool animated);
 
     // --- a teacher's composer and publishing
-    // The composer bar and its behaviour (teachers only; null for parents and guests).
-    QVComposerDock *composer() const { return m_dock; }
+    // The composer bar (teachers only; null for parents and guests).
+    QVMessageInputView *inputToolBarView() const { return m_inputToolBarView; }
+    VoiceNoteRecorder *voiceNoteRecorder() const { return m_voice; }
     NoticePublisher *publisher() const { return m_publisher; }
+    // The composer's text as typed.
+    QString composerText() const;
+    // Replaces the composer's text; the bar follows its height.
+    void setComposerText(const QString &text);
+    // Whether the voice panel is up (the keyboard button on the bar).
+    bool isInVoiceMode() const;
+    void startSendVoice();
+    void keyboardButtonAction();
     // The send button: sends the trimmed text as a notice.
     void sendPressed();
     // The plus button: the photo source sheet ("拍照", "从相册选择").
@@ -147,6 +162,14 @@ public:
     void deleteNoticeMessageWithids(const QString &infoId, const QString &deleteType);
     void deleteNoticeDataFromeArr(const QString &infoId);
     void copyStrFormNoticeLabWithString(const QString &text);
+
+    // QVMessageInputViewTextDelegate and QVDismissiveTextViewDelegate
+    void textViewDidBeginEditing(platform::TextView *textView) override;
+    void textViewDidEndEditing(platform::TextView *textView) override;
+    void textViewDidChange(platform::TextView *textView) override;
+    void keyboardDidScrollToPoint(const QPointF &point) override;
+    void keyboardWillBeDismissed() override;
+    void keyboardWillSnapBackToPoint(const QPointF &point) override;
 
     // RecordAudioDelegate
     void RecordStatus(int status) override;
@@ -218,7 +241,10 @@ private:
     QPointer<platform::ImageView> m_emptyView;
     std::weak_ptr<GetNotificationsRequest> m_pendingPage;
 
-    QVComposerDock *m_dock = nullptr;
+    QPointer<QVMessageInputView> m_inputToolBarView;
+    QPointer<platform::Button> m_clearButton;
+    VoiceNoteRecorder *m_voice = nullptr;
+    QVComposerLayout *m_composer = nullptr;
     NoticePublisher *m_publisher = nullptr;
     QPointer<platform::CameraPicker> m_camera;
     QPointer<NoticeShareChooser> m_childSelectView;

@@ -12,8 +12,11 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace platform {
 class Button;
+class ScrollView;
 class TextView;
 } // namespace platform
 
@@ -53,7 +56,16 @@ public:
     void setPlusButton(platform::Button *button);
     void setKeyboardButton(platform::Button *button);
 
+    // The default send (disabled until there is text), voice and plus buttons at their
+    // places on the bar, each running its action on a tap.
+    void setStandardButtons(const std::function<void()> &send, const std::function<void()> &voice,
+                            const std::function<void()> &plus);
+
     void adjustTextViewHeightBy(double change);
+    // The growth rule of the field: the bar grows (or shrinks) with its text up to
+    // maxHeight(), the list's bottom inset follows, `scrollToBottom` keeps the last row in
+    // sight. Takes the text height last applied and answers the new one.
+    double growWithText(double previousHeight, platform::ScrollView *list, const std::function<void()> &scrollToBottom);
     void resignFirstResponder();
 
 private:

@@ -2,12 +2,20 @@
 
 #include "app/SettingData.h"
 #include "media/composer/QVBubbleMessageCell.h"
-#include "media/composer/QVComposerDock.h"
+#include "media/composer/QVComposerLayout.h"
 #include "media/composer/QVMessagesView.h"
 #include "media/voice/VoiceNoteRecorder.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextMeasure.h"
+#include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kMessagesBarHeight = QVMessageInputView::kStandardHeight;
@@ -20,6 +28,7 @@ QVMessagesViewController::QVMessagesViewController(QObject *parent)
 
 QVMessagesViewController::~QVMessagesViewController()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
@@ -29,24 +38,35 @@ QVMessagesViewController::~QVMessagesViewController()
 void QVMessagesViewController::viewDidLoad()
 {
     setup();
-    m_dock->voiceNoteRecorder()->onRecordingKept = [this] {
+    m_clearButton = new platform::Button(QRectF(78, 3, m_inputToolBarView->frame().width() - 58, 40));
+    m_clearButton->setBackgroundColor(Qt::transparent);
+    m_voice = new VoiceNoteRecorder(this);
+    m_voice->onRecordingKept = [this] {
         if (m_delegate)
             m_delegate->sendVoiceData();
     };
+    m_composer = new QVComposerLayout(view(), this);
+    m_composer->attach(m_tableView, m_inputToolBarView, m_clearButton, m_voice);
+    m_composer->observeKeyboard();
     scrollToBottomAnimated(true);
 }
 
 void QVMessagesViewController::viewWillAppear(bool)
 {
-    m_dock->observeKeyboard();
+    m_composer->observeKeyboard();
     scrollToBottomAnimated(false);
 }
 
 void QVMessagesViewController::viewWillDisappear(bool)
 {
-    if (QVMessageInputView *bar = inputToolBarView())
-        bar->resignFirstResponder();
+    if (m_inputToolBarView)
+        m_inputToolBarView->resignFirstResponder();
     view()->endEditing();
+}
+
+double QVMessagesViewController::previousTextViewContentHeight() const
+{
+    return m_composer ? m_composer->previousTextViewContentHeight() : 0;
 }
 
 void QVMessagesViewController::setup()
@@ -71,39 +91,67 @@ void QVMessagesViewController::setup()
     m_tableView->setBackgroundColor(QVMessagesView::messagesBackgroundColor());
     view()->addSubview(m_tableView);
 
-    m_dock = new QVComposerDock(view(), m_tableView, this);
-    m_dock->scrollToBottom = [this](bool animated) { scrollToBottomAnimated(animated); };
-    m_dock->onSend = [this] {
-        if (m_delegate)
-            m_delegate->sendTextString();
-    };
-    m_dock->onPlus = [this] { sendImagePressed(); };
-    m_dock->build(barFrame);
+    m_inputToolBarView = new QVMessageInputView(barFrame, this);
+    if (QVDismissiveTextView *text = m_inputToolBarView->textView()) {
+        text->setDismissivePanGestureRecognizer(m_tableView->panGestureRecognizer());
+        text->setKeyboardDelegate(this);
+    }
+    platform::Button *send = QVMessagesView::defaultSendButton();
+    send->setEnabled(false);
+    send->setFrame(QRectF(barFrame.width() - 58, 5.5, 52, 34));
+    send->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { sendPressed(); });
+    m_inputToolBarView->setSendButton(send);
+    platform::Button *voice = QVMessagesView::defaultVoiceButton();
+    voice->setFrame(QRectF(5, 5.5, 34, 34));
+    voice->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { sendVoicePressed(); });
+    m_inputToolBarView->setVoiceButton(voice);
+    platform::Button *plus = QVMessagesView::defaultPlusButton();
+    plus->setFrame(QRectF(42, 5.5, 34, 34));
+    plus->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { sendImagePressed(); });
+    m_inputToolBarView->setPlusButton(plus);
+    view()->addSubview(m_inputToolBarView);
 }
 
-QVMessageInputView *QVMessagesViewController::inputToolBarView() const
+void QVMessagesViewController::textViewDidBeginEditing(platform::TextView *textView)
 {
-    return m_dock ? m_dock->inputToolBarView() : nullptr;
+    m_composer->textViewDidBeginEditing(textView);
 }
 
-platform::Button *QVMessagesViewController::clearButton() const
+void QVMessagesViewController::textViewDidEndEditing(platform::TextView *textView)
 {
-    return m_dock ? m_dock->clearButton() : nullptr;
+    m_composer->textViewDidEndEditing(textView);
 }
 
-VoiceNoteRecorder *QVMessagesViewController::voiceNoteRecorder() const
+void QVMessagesViewController::textViewDidChange(platform::TextView *)
 {
-    return m_dock ? m_dock->voiceNoteRecorder() : nullptr;
+    m_composer->textViewDidChange();
 }
 
-double QVMessagesViewController::previousTextViewContentHeight() const
+void QVMessagesViewController::keyboardDidScrollToPoint(const QPointF &point)
 {
-    return m_dock ? m_dock->previousTextViewContentHeight() : 0;
+    m_composer->keyboardDidScrollToPoint(point);
+}
+
+void QVMessagesViewController::keyboardWillBeDismissed()
+{
+    m_composer->keyboardWillBeDismissed();
+}
+
+void QVMessagesViewController::keyboardWillSnapBackToPoint(const QPointF &point)
+{
+    m_composer->keyboardWillSnapBackToPoint(point);
 }
 
 void QVMessagesViewController::sendPressed()
 {
-    m_dock->sendPressed();
+    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
+    if (!text || text->text().isEmpty())
+        return;
+    keyboardButtonHide();
+    inputToolBarViewHide();
+    text->resignFirstResponder();
+    if (m_delegate)
+        m_delegate->sendTextString();
 }
 
 void QVMessagesViewController::sendVoicePressed()
@@ -113,7 +161,7 @@ void QVMessagesViewController::sendVoicePressed()
 
 void QVMessagesViewController::startSendVoice()
 {
-    m_dock->startSendVoice();
+    m_composer->startSendVoice([this] { keyboardButtonAction(); });
 }
 
 void QVMessagesViewController::sendImagePressed()
@@ -127,62 +175,32 @@ void QVMessagesViewController::sendImagePressed()
 
 void QVMessagesViewController::keyboardButtonAction()
 {
-    m_dock->keyboardButtonAction();
+    m_composer->leaveVoiceMode(true);
 }
 
 void QVMessagesViewController::keyboardButtonHide()
 {
-    m_dock->keyboardButtonHide();
+    m_composer->leaveVoiceMode(false);
 }
 
 void QVMessagesViewController::recordBackWillShowHide()
 {
-    m_dock->recordBackWillShowHide();
+    m_composer->recordBackWillShowHide();
 }
 
 void QVMessagesViewController::inputToolBarViewShow()
 {
-    m_dock->inputToolBarViewShow();
+    m_composer->inputToolBarViewShow();
 }
 
 void QVMessagesViewController::inputToolBarViewHide()
 {
-    m_dock->inputToolBarViewHide();
-}
-
-void QVMessagesViewController::keyboardDidScrollToPoint(const QPointF &point)
-{
-    m_dock->keyboardDidScrollToPoint(point);
-}
-
-void QVMessagesViewController::keyboardWillBeDismissed()
-{
-    m_dock->keyboardWillBeDismissed();
-}
-
-void QVMessagesViewController::keyboardWillSnapBackToPoint(const QPointF &point)
-{
-    m_dock->keyboardWillSnapBackToPoint(point);
-}
-
-void QVMessagesViewController::textViewDidBeginEditing(platform::TextView *textView)
-{
-    m_dock->textViewDidBeginEditing(textView);
-}
-
-void QVMessagesViewController::textViewDidEndEditing(platform::TextView *textView)
-{
-    m_dock->textViewDidEndEditing(textView);
-}
-
-void QVMessagesViewController::textViewDidChange(platform::TextView *textView)
-{
-    m_dock->textViewDidChange(textView);
+    m_composer->inputToolBarViewHide();
 }
 
 void QVMessagesViewController::finishSend()
 {
-    m_dock->setText(QString());
+    m_composer->clearText();
     m_tableView->reloadData();
     scrollToBottomAnimated(true);
 }
@@ -200,11 +218,8 @@ void QVMessagesViewController::finishSendImage()
 
 void QVMessagesViewController::scrollToBottomAnimated(bool animated)
 {
-    if (!m_tableView)
-        return;
-    const int rows = m_tableView->numberOfRows(0);
-    if (rows > 0)
-        m_tableView->scrollRectToVisible(m_tableView->rectForRow(platform::IndexPath{0, rows - 1}), animated);
+    if (m_composer)
+        m_composer->scrollToBottomAnimated(animated);
 }
 
 void QVMessagesViewController::setBackgroundColor(const QColor &color)

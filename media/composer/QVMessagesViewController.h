@@ -24,7 +24,7 @@ class Button;
 class TableView;
 } // namespace platform
 
-class QVComposerDock;
+class QVComposerLayout;
 class VoiceNoteRecorder;
 
 class QVMessagesViewDelegate {
@@ -67,9 +67,9 @@ public:
     void setDataSource(QVMessagesViewDataSource *dataSource) { m_dataSource = dataSource; }
 
     platform::TableView *tableView() const { return m_tableView; }
-    QVMessageInputView *inputToolBarView() const;
-    platform::Button *clearButton() const;
-    VoiceNoteRecorder *voiceNoteRecorder() const;
+    QVMessageInputView *inputToolBarView() const { return m_inputToolBarView; }
+    platform::Button *clearButton() const { return m_clearButton; }
+    VoiceNoteRecorder *voiceNoteRecorder() const { return m_voice; }
     double previousTextViewContentHeight() const;
 
     // Whether a row shows a time stamp or an avatar, by the delegate's policies.
@@ -115,6 +115,8 @@ private:
     platform::DelegatePointer<QVMessagesViewDelegate> m_delegate;
     platform::DelegatePointer<QVMessagesViewDataSource> m_dataSource;
     QPointer<platform::TableView> m_tableView;
-    // The composer bar with its keyboard and voice-panel behaviour.
-    QVComposerDock *m_dock = nullptr;
+    QPointer<QVMessageInputView> m_inputToolBarView;
+    QPointer<platform::Button> m_clearButton;
+    VoiceNoteRecorder *m_voice = nullptr;
+    QVComposerLayout *m_composer = nullptr;
 };

@@ -119,6 +119,14 @@ void ImagePicker::chosen(const QString &path)
     if (ok && !movie) {
         result.image = Image::fromFile(path);
         ok = !result.image.isNull();
+        // With editing allowed the phone hands back the square the editor opens on: the
+        // centred square of the upright picture.
+        if (ok && m_allowsEditing) {
+            const QImage upright = result.image.uprightBitmap();
+            const int side = qMin(upright.width(), upright.height());
+            result.image = Image(upright.copy((upright.width() - side) / 2, (upright.height() - side) / 2, side, side),
+                                 result.image.scale());
+        }
     }
     // A file that is not a picture or movie of the asked kind counts as no choice.
     if (!ok) {

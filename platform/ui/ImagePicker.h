@@ -35,6 +35,7 @@ public:
     // Images only by default.
     void setMediaTypes(const QList<MediaType> &types) { m_types = types; }
     QList<MediaType> mediaTypes() const { return m_types; }
+    // With editing allowed a picked picture arrives as its centred square.
     void setAllowsEditing(bool allows) { m_allowsEditing = allows; }
     bool allowsEditing() const { return m_allowsEditing; }
 

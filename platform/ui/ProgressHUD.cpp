@@ -84,6 +84,12 @@ void ProgressHUD::dismiss()
     shared().hide();
 }
 
+void ProgressHUD::dismissBusy()
+{
+    if (isVisible() && kind() == Kind::Busy)
+        dismiss();
+}
+
 bool ProgressHUD::isVisible()
 {
     return shared().m_shown;

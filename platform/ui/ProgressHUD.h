@@ -30,6 +30,9 @@ public:
     static void showSuccess(const QString &text);
     static void showError(const QString &text);
     static void dismiss();
+    // Dismisses a progress status (a request that was cancelled), never a success or error
+    // text still on show.
+    static void dismissBusy();
 
     static bool isVisible();
     // What the HUD shows now (empty when it is gone).

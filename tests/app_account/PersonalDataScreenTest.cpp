@@ -297,7 +297,8 @@ TEST_F(PersonalDataTest, PhotoButtonPicksFromTheAlbumAndSavingUploadsThePicture)
     platform::ImagePicker::injectNextChoice(path);
     screen->photoButton->sendActions(platform::Control::Event::TouchUpInside);
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->uploadImageIdString == QStringLiteral("image"); }));
-    EXPECT_EQ(screen->headImage->image().bitmap().size(), QSize(160, 120));
+    // The picker hands back the edited square of the picture.
+    EXPECT_EQ(screen->headImage->image().bitmap().size(), QSize(120, 120));
     save();
     ASSERT_TRUE(waitForHud(QStringLiteral("修改信息成功!")));
 
@@ -309,8 +310,8 @@ TEST_F(PersonalDataTest, PhotoButtonPicksFromTheAlbumAndSavingUploadsThePicture)
     EXPECT_EQ(upload.parts.first().fileName, "photo.jpeg");
     EXPECT_EQ(upload.parts.first().contentType, "image/jpeg");
     const QImage sent = QImage::fromData(upload.parts.first().body, "JPEG");
-    ASSERT_EQ(sent.size(), QSize(160, 120));
-    const QColor centre = sent.pixelColor(80, 60);
+    ASSERT_EQ(sent.size(), QSize(120, 120));
+    const QColor centre = sent.pixelColor(60, 60);
     EXPECT_NEAR(centre.green(), 160, 12);
     EXPECT_NEAR(centre.red(), 40, 12);
 }

@@ -1,6 +1,6 @@
 #include "notices/NoticeScreenFixture.h"
 
-#include "media/composer/QVComposerDock.h"
+#include "media/composer/QVMessageInputView.h"
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticePublisher.h"
 #include "notices/NoticeRecordingFeed.h"
@@ -80,10 +80,10 @@ protected:
     // Types into the composer and taps send, as a teacher would.
     void typeAndSend(NotificationsViewController *screen, const QString &text)
     {
-        QVDismissiveTextView *field = screen->composer()->inputToolBarView()->textView();
+        QVDismissiveTextView *field = screen->inputToolBarView()->textView();
         ASSERT_TRUE(TouchSimulator::tap(field));
         testsupport::typeText(field->editor(), text);
-        ASSERT_TRUE(TouchSimulator::tap(screen->composer()->inputToolBarView()->sendButton()));
+        ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->sendButton()));
     }
     QString photo(const QString &name, const QColor &colour = Qt::darkGreen)
     {
@@ -96,7 +96,7 @@ protected:
     // Opens the album through the plus button and marks the library's first `count` photos.
     bool pickFromAlbum(NotificationsViewController *screen, int count)
     {
-        if (!TouchSimulator::tap(screen->composer()->inputToolBarView()->plusButton()))
+        if (!TouchSimulator::tap(screen->inputToolBarView()->plusButton()))
             return false;
         testsupport::spin();
         if (!TouchSimulator::tapButton(QStringLiteral("从相册选择")))
@@ -123,13 +123,13 @@ TEST_F(NoticePublishScreenTest, OnlyATeacherGetsTheComposer)
     for (UserType type : {UserTypeParent, UserTypeGuest}) {
         signIn(type);
         auto *screen = openScreen();
-        EXPECT_EQ(screen->composer(), nullptr) << type;
+        EXPECT_EQ(screen->inputToolBarView(), nullptr) << type;
         EXPECT_EQ(screen->view()->findChild<QVMessageInputView *>(), nullptr);
     }
     signIn(UserTypeTeacher);
     auto *screen = openScreen();
-    ASSERT_NE(screen->composer(), nullptr);
-    const QRectF bar = screen->composer()->inputToolBarView()->frame();
+    ASSERT_NE(screen->inputToolBarView(), nullptr);
+    const QRectF bar = screen->inputToolBarView()->frame();
     EXPECT_EQ(bar.bottom(), screen->view()->bounds().height());
     EXPECT_EQ(screen->tableSection()->frame().bottom(), bar.top()) << "the newest notice is not hidden under the bar";
 }
@@ -164,8 +164,8 @@ TEST_F(NoticePublishScreenTest, TextLengthsDecideWarningRefusalAndWhatStaysInThe
             EXPECT_EQ(publishCalls(), before);
         }
         EXPECT_EQ(hudErrors(), c.errors);
-        EXPECT_EQ(screen->composer()->text().isEmpty(), !c.kept);
-        screen->composer()->setText(QString());
+        EXPECT_EQ(screen->composerText().isEmpty(), !c.kept);
+        screen->setComposerText(QString());
     }
 }
 
@@ -190,9 +190,9 @@ TEST_F(NoticePublishScreenTest, AFailedTextComesBackToTheComposerAndTheListStays
         typeAndSend(screen, QStringLiteral("明天 & 后天"));
         ASSERT_TRUE(testsupport::waitFor([&] { return !hudErrors().isEmpty(); }));
         EXPECT_EQ(hudErrors().last(), c.error);
-        EXPECT_EQ(screen->composer()->text(), QStringLiteral("明天 & 后天"));
+        EXPECT_EQ(screen->composerText(), QStringLiteral("明天 & 后天"));
         EXPECT_EQ(pageCalls(), pagesBefore);
-        screen->composer()->setText(QString());
+        screen->setComposerText(QString());
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(NoticePublishScreenTest, CameraAndAlbumAnswerWhenTheyCannotBeUsed)
         platform::ImagePicker::setSourceTypeAvailable(Source::PhotoLibrary, c.library);
         platform::CameraPicker::setAuthorizationStatus(c.auth);
         platform::UiTrace::shared().clear();
-        ASSERT_TRUE(TouchSimulator::tap(screen->composer()->inputToolBarView()->plusButton()));
+        ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->plusButton()));
         testsupport::spin();
         ASSERT_TRUE(TouchSimulator::tapButton(QString::fromUtf8(c.button)));
         testsupport::spin();
@@ -319,7 +319,7 @@ TEST_F(NoticePublishScreenTest, CameraAndAlbumAnswerWhenTheyCannotBeUsed)
     platform::ImagePicker::setSourceTypeAvailable(Source::Camera, true);
     platform::CameraPicker::setAuthorizationStatus(Auth::NotDetermined);
     platform::ImagePicker::injectNextChoice(photo("camera.jpg"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->composer()->inputToolBarView()->plusButton()));
+    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->plusButton()));
     testsupport::spin();
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("拍照")));
     ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == 1; }));
@@ -330,15 +330,15 @@ TEST_F(NoticePublishScreenTest, AVoiceNoteGoesOutWhenTheFingerLiftsAndTypedTextI
 {
     NoticeRecordingFeed microphone;
     auto *screen = openTeacherScreen();
-    QVDismissiveTextView *field = screen->composer()->inputToolBarView()->textView();
+    QVDismissiveTextView *field = screen->inputToolBarView()->textView();
     ASSERT_TRUE(TouchSimulator::tap(field));
     testsupport::typeText(field->editor(), QStringLiteral("还没发的字"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->composer()->inputToolBarView()->voiceButton()));
-    ASSERT_TRUE(screen->composer()->isInVoiceMode());
+    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->voiceButton()));
+    ASSERT_TRUE(screen->isInVoiceMode());
     testsupport::spin(std::chrono::milliseconds(100));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("notice-voice-panel"));
 
-    VoiceNoteRecorder *voice = screen->composer()->voiceNoteRecorder();
+    VoiceNoteRecorder *voice = screen->voiceNoteRecorder();
     const struct {
         double seconds;
         int calls;
@@ -358,8 +358,8 @@ TEST_F(NoticePublishScreenTest, AVoiceNoteGoesOutWhenTheFingerLiftsAndTypedTextI
     QFile mp3(QDir(platform::Sandbox::documents()).filePath(QStringLiteral("downloadFile.mp3")));
     ASSERT_TRUE(mp3.open(QIODevice::ReadOnly));
     EXPECT_EQ(sent.parts.last().body, mp3.readAll());
-    EXPECT_TRUE(screen->composer()->text().isEmpty());
-    EXPECT_FALSE(screen->composer()->isInVoiceMode());
+    EXPECT_TRUE(screen->composerText().isEmpty());
+    EXPECT_FALSE(screen->isInVoiceMode());
 }
 
 TEST_F(NoticePublishScreenTest, SharingSendsTheChosenClassesOfTheNoticeWhoseMenuOpened)

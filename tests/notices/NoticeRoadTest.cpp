@@ -3,7 +3,7 @@
 #include "app/BrightwickClassRoomViewController.h"
 #include "app/MainNavigationController.h"
 #include "app/UniversalViewController.h"
-#include "media/composer/QVComposerDock.h"
+#include "media/composer/QVMessageInputView.h"
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticeRecordingFeed.h"
 #include "notices/ChatViewCell.h"
@@ -219,20 +219,20 @@ TEST_F(NoticeRoadTest, TeacherPublishesATextAVoiceNoteAndTwoPhotos)
     ASSERT_TRUE(settled(screen));
 
     // A text.
-    QVDismissiveTextView *field = screen->composer()->inputToolBarView()->textView();
+    QVDismissiveTextView *field = screen->inputToolBarView()->textView();
     ASSERT_TRUE(TouchSimulator::tap(field));
     testsupport::typeText(field->editor(), QStringLiteral("明天上午十点在操场集合，请穿运动鞋"));
     testsupport::spin(100ms);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-notices-composer"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->composer()->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->sendButton()));
     ASSERT_TRUE(testsupport::waitFor([&] { return s_server->notices().notices(QStringLiteral("61002")).size() == before + 1; }, 8000ms));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().last().InfoDetails.last().content.startsWith(QStringLiteral("明天上午十点")); }, 8000ms));
 
     // A voice note of about four seconds.
-    ASSERT_TRUE(TouchSimulator::tap(screen->composer()->inputToolBarView()->voiceButton()));
+    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->voiceButton()));
     testsupport::spin(100ms);
     testsupport::screenshot(window.get(), QStringLiteral("road-notices-voice-panel"));
-    VoiceNoteRecorder *voice = screen->composer()->voiceNoteRecorder();
+    VoiceNoteRecorder *voice = screen->voiceNoteRecorder();
     microphone.hold(voice, 3.4);
     ASSERT_TRUE(testsupport::waitFor([&] { return s_server->notices().notices(QStringLiteral("61002")).size() == before + 2; }, 8000ms));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().last().InfoDetails.last().fileType == QXNewsInfo::FileTypeVoice; }, 8000ms));
@@ -240,7 +240,7 @@ TEST_F(NoticeRoadTest, TeacherPublishesATextAVoiceNoteAndTwoPhotos)
     ASSERT_TRUE(testsupport::waitFor([&] { return voice->voiceBack()->isHidden(); }));
 
     // Two photos from the album.
-    ASSERT_TRUE(TouchSimulator::tap(screen->composer()->inputToolBarView()->plusButton()));
+    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->plusButton()));
     testsupport::spin();
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->presentedViewController() != nullptr; }));

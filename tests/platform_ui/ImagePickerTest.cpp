@@ -84,6 +84,26 @@ TEST_F(ImagePickerTest, InjectedChoicesAnswerAsAPersonWould)
     EXPECT_EQ(lastImage.size(), QSizeF(64, 48));
 }
 
+// With editing allowed the picture comes back as the square the editor opens on.
+TEST_F(ImagePickerTest, EditingHandsBackTheCentredSquare)
+{
+    QImage photo(60, 40, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 10; x < 50; ++x)
+            photo.setPixelColor(x, y, Qt::blue);
+    const QString wide = dir.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(photo.save(wide));
+    ImagePicker picker;
+    picker.setAllowsEditing(true);
+    ImagePicker::injectNextChoice(wide);
+    EXPECT_EQ(pick(picker), QStringLiteral("image:wide.png"));
+    ASSERT_EQ(lastImage.size(), QSizeF(40, 40));
+    const QImage square = lastImage.uprightBitmap();
+    EXPECT_EQ(square.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(square.pixelColor(39, 39), QColor(Qt::blue));
+}
+
 TEST_F(ImagePickerTest, WithoutAnInjectedFileAFileDialogAsks)
 {
     ImagePicker picker;

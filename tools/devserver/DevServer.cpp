@@ -20,11 +20,16 @@
 #include "tools/devserver/SamplePictures.h"
 #include "tools/devserver/ServiceRoutes.h"
 #include "tools/devserver/SoapRoutes.h"
+#include "tools/devserver/CommentRoutes.h"
+#include "tools/devserver/CommentStore.h"
+#include "tools/devserver/RecognizeRoutes.h"
+#include "tools/devserver/RecognizeStore.h"
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
 
 #include "platform/httpserver/ServerThread.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -57,7 +62,7 @@ struct DevServer::Service {
 };
 
 DevServer::DevServer(QString dataDir)
-    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>())
+    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>()), m_comments(std::make_unique<CommentStore>()), m_recognize(std::make_unique<RecognizeStore>())
 {
     for (const QString &name : serviceNames()) {
         const QString table = tableFor(name);
@@ -84,6 +89,8 @@ DevServer::DevServer(QString dataDir)
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
     AlbumRoutes::install(*this);
+    CommentRoutes::install(*this);
+    RecognizeRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -146,6 +153,11 @@ bool DevServer::start(int portBase)
         return false;
     // The sample notices lie in the weeks up to the day the server starts.
     if (!m_notices->load(dataDirectory(), QDate::currentDate(), &m_error))
+        return false;
+    // The sample replies were written in the hours before the server starts.
+    if (!m_comments->load(dataDirectory(), QDateTime::currentDateTime(), &m_error))
+        return false;
+    if (!m_recognize->load(dataDirectory(), &m_error))
         return false;
     if (!m_uploads->isValid()) {
         m_error = QStringLiteral("cannot create a folder for uploads");
@@ -354,6 +366,10 @@ void DevServer::drawPictures()
         for (const auto &[name, picture] : areaPictures)
             m_pictures.insert(name, picture);
     }
+    // The pick-up persons' and the children's face photos the seed names.
+    const auto recognizePictures = m_recognize->seedPictures();
+    for (int i = 0; i < recognizePictures.size(); ++i)
+        m_pictures.insert(recognizePictures.at(i).first, SamplePictures::avatar(recognizePictures.at(i).second, i + 2));
     const QStringList withAvatar = m_store.accountsWithAvatar();
     for (int i = 0; i < withAvatar.size(); ++i) {
         const auto account = m_store.account(withAvatar.at(i));

@@ -20,7 +20,9 @@
 
 namespace devserver {
 
+class CommentStore;
 class LeaveStore;
+class RecognizeStore;
 class NoticeStore;
 class UploadStore;
 
@@ -75,6 +77,8 @@ public:
     UploadStore &uploads() { return *m_uploads; }
     LeaveStore &leaves() { return *m_leaves; }
     NoticeStore &notices() { return *m_notices; }
+    CommentStore &comments() { return *m_comments; }
+    RecognizeStore &recognize() { return *m_recognize; }
     ServiceRoutes &routes(const QString &service);
     SoapRoutes &soap() { return *m_soap; }
     // Route handlers of an area are plain functions of the server and the call.
@@ -103,6 +107,8 @@ private:
     std::unique_ptr<UploadStore> m_uploads;
     std::unique_ptr<LeaveStore> m_leaves;
     std::unique_ptr<NoticeStore> m_notices;
+    std::unique_ptr<CommentStore> m_comments;
+    std::unique_ptr<RecognizeStore> m_recognize;
     std::map<QString, std::unique_ptr<ServiceRoutes>> m_tables;
     std::unique_ptr<SoapRoutes> m_soap;
     std::vector<std::unique_ptr<Service>> m_services;
