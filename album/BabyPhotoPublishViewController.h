@@ -1,6 +1,6 @@
 #pragma once
 
-// Publishing photos with a text to the baby album of the current class or child.
+// Publishes a text with photos to the baby album.
 
 #include "widgets/EmptyStateViewController.h"
 

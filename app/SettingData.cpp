@@ -5,6 +5,7 @@
 #include "app/foundation/StorageKit.h"
 #include "app/foundation/StringKit.h"
 #include "app/requests/SoapCall.h"
+#include "platform/foundation/Config.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/services/PushSdk.h"
@@ -25,9 +26,6 @@ const QString kKeyLoginStatus = QStringLiteral("loginStatus");
 const QString kKeyLoginIp = QStringLiteral("loginIp");
 const QString kKeySearch = QStringLiteral("search");
 const QString kKeyHistory = QStringLiteral("history");
-
-// The customer-service line named to self-registered users who have no kindergarten yet.
-const QString kServiceHotline = QStringLiteral("400-600-5161");
 
 // Deletes every top-level entry of `folder` whose name is not in `keep`; errors are ignored.
 void removeEntries(const QString &folder, const QStringList &keep)
@@ -222,7 +220,7 @@ void SettingData::systemUserRoleNetLogin() const
 {
     if (systemUserRole != 2)
         return;
-    const QString title = QStringLiteral("亲，暂无数据！详情请咨询") + kServiceHotline + QStringLiteral("!");
+    const QString title = QStringLiteral("亲，暂无数据！详情请咨询") + platform::Config::serviceHotline() + QStringLiteral("!");
     auto *alert = new platform::AlertView(title, QString(), nullptr, QStringLiteral("我知道了"));
     alert->show();
 }

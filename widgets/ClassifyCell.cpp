@@ -74,10 +74,14 @@ QPainterPath ClassifyCell::cardPath(const QSizeF &size, bool first, bool last)
 void ClassifyCell::drawContent(QPainter &painter)
 {
     BaseCell::drawContent(painter);
-    const QSizeF size = bounds().size();
+    drawCard(painter, bounds().size(), m_first, m_last);
+}
+
+void ClassifyCell::drawCard(QPainter &painter, const QSizeF &size, bool first, bool last)
+{
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(cardPath(size, m_first, m_last), Qt::white);
-    if (!m_last) {
+    painter.fillPath(cardPath(size, first, last), Qt::white);
+    if (!last) {
         // The separator along the bottom edge, inside the row.
         painter.setPen(QPen(platform::Color::white(0.8), 1));
         painter.drawLine(QPointF(0, size.height() - 0.5), QPointF(size.width(), size.height() - 0.5));

@@ -28,6 +28,8 @@ public:
 
     // The card's outline in a w x h rectangle.
     static QPainterPath cardPath(const QSizeF &size, bool first, bool last);
+    // The white card with its separator (every row but the last), as the grouped rows draw it.
+    static void drawCard(QPainter &painter, const QSizeF &size, bool first, bool last);
 
 protected:
     void layoutSubviews() override;

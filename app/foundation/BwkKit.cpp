@@ -3,6 +3,7 @@
 #include "app/foundation/CommonKit.h"
 #include "app/foundation/HXJModel.h"
 #include "app/foundation/StringKit.h"
+#include "platform/foundation/Config.h"
 #include "platform/foundation/KeychainItem.h"
 
 #include <QDateTime>
@@ -60,4 +61,18 @@ QString BwkKit::savedUserPlatform()
 void BwkKit::saveUserPlatform(const QVariant &platform)
 {
     platform::KeychainItem(kUserPlatformItem).setAccount(StringKit::ifNilToString(platform));
+}
+
+namespace {
+std::optional<qint64> bwkKitTargetOverride;
+} // namespace
+
+qint64 BwkKit::appTargetCode()
+{
+    return bwkKitTargetOverride.value_or(platform::Config::appTargetCode());
+}
+
+void BwkKit::setAppTargetCode(std::optional<qint64> code)
+{
+    bwkKitTargetOverride = code;
 }

@@ -18,7 +18,9 @@ public:
     // invalid when none is.
     static QVariant paramValueWithArray(const QVariantList &array, const QString &paramId);
     // The build's target code; other parts compare it with 9002001.
-    static constexpr qint64 appTargetCode() { return 9002002; }
+    // The build's edition (9002001 operator, else store); tests may set another.
+    static qint64 appTargetCode();
+    static void setAppTargetCode(std::optional<qint64> code);
     // A transaction number: a new UUID without "-" (32 upper-case hex digits).
     static QString getStreamingNo();
     // The local time as "yyyyMMddHHmmssSSS".

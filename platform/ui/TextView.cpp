@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -65,6 +66,18 @@ QFont TextView::font() const
 void TextView::setFont(const QFont &font)
 {
     m_edit->setFont(font);
+}
+
+QColor TextView::textColor() const
+{
+    return m_edit->palette().color(QPalette::Text);
+}
+
+void TextView::setTextColor(const QColor &color)
+{
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Text, color);
+    m_edit->setPalette(palette);
 }
 
 void TextView::setEditable(bool editable)

@@ -3,6 +3,7 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/View.h"
 
+#include <QColor>
 #include <QFont>
 
 #include <functional>
@@ -23,6 +24,8 @@ public:
     void setText(const QString &text);
     QFont font() const;
     void setFont(const QFont &font);
+    QColor textColor() const;
+    void setTextColor(const QColor &color);
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
     bool isSecureTextEntry() const { return false; }

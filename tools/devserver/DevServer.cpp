@@ -21,6 +21,7 @@
 #include "tools/devserver/ServiceRoutes.h"
 #include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/CommentRoutes.h"
+#include "tools/devserver/SettingRoutes.h"
 #include "tools/devserver/CommentStore.h"
 #include "tools/devserver/RecognizeRoutes.h"
 #include "tools/devserver/RecognizeStore.h"
@@ -91,6 +92,7 @@ DevServer::DevServer(QString dataDir)
     AlbumRoutes::install(*this);
     CommentRoutes::install(*this);
     RecognizeRoutes::install(*this);
+    SettingRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -362,7 +364,7 @@ void DevServer::drawPictures()
         m_pictures.insert(articlePictures.at(i).first, SamplePictures::article(articlePictures.at(i).second, i));
     // Each area that draws its own pictures hands them over as (name, PNG) pairs.
     for (const auto &areaPictures : {CookbookRoutes::pictures(), ResourceRoutes::pictures(), NoticeRoutes::pictures(),
-                                     PickUpRoutes::pictures()}) {
+                                     PickUpRoutes::pictures(), CommentRoutes::pictures()}) {
         for (const auto &[name, picture] : areaPictures)
             m_pictures.insert(name, picture);
     }

@@ -1,0 +1,26 @@
+#include "info/SelectedBgView.h"
+
+#include "platform/ui/Color.h"
+#include "platform/ui/TableViewCell.h"
+#include "widgets/ClassifyCell.h"
+
+#include <QPainter>
+
+SelectedBgView::SelectedBgView(const QRectF &frame, bool isFirstCell, bool isLastCell, QWidget *parent)
+    : platform::View(frame, parent)
+    , m_first(isFirstCell)
+    , m_last(isLastCell)
+{
+    setBackgroundColor(Qt::transparent);
+    setUserInteractionEnabled(false);
+}
+
+void SelectedBgView::drawContent(QPainter &painter)
+{
+    // Shown only while the row it lies in is pressed or chosen.
+    auto *cell = qobject_cast<platform::TableViewCell *>(parentWidget());
+    if (!cell || !(cell->isHighlighted() || cell->isSelected()))
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(ClassifyCell::cardPath(bounds().size(), m_first, m_last), platform::Color::white(0.85));
+}

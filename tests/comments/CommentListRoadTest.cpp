@@ -1,0 +1,150 @@
+// The comments list against the devserver: teacher 13800000001 pages through 大一班's
+// comments, plays a clip, opens a thread, replies there and finds the reply merged back
+// into the list; parent 13800000002 sees the same class with the parent's header.
+#include "support/SharedDevServerTest.h"
+
+#include "app/Palette.h"
+#include "comments/TeacherCommentHeadCell.h"
+#include "comments/TeacherCommentViewController.h"
+#include "comments/reply/ReplyViewController.h"
+#include "media/composer/QVDismissiveTextView.h"
+#include "media/composer/QVMessageInputView.h"
+#include "media/voice/AudioPlayer.h"
+#include "media/voice/CustomVoiceView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/Window.h"
+#include "widgets/CustomButton.h"
+#include "widgets/UniversalFooterCell.h"
+
+#include <QPlainTextEdit>
+
+using namespace std::chrono_literals;
+
+class CommentListRoadTest : public testsupport::SharedDevServerTest {
+protected:
+    std::unique_ptr<platform::Window> window;
+    QPointer<platform::NavigationController> nav;
+    QPointer<TeacherCommentViewController> screen;
+
+    void SetUp() override
+    {
+        SharedDevServerTest::SetUp();
+        platform::Animation::setSpeedFactor(0);
+        platform::ProgressHUD::dismiss();
+        window = std::make_unique<platform::Window>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        platform::ProgressHUD::dismiss();
+        window.reset();
+        platform::Animation::setSpeedFactor(1);
+        SharedDevServerTest::TearDown();
+    }
+
+    void logIn(const QString &userId, UserType type, const QString &name, const QVariantMap &entry)
+    {
+        SettingData &data = SettingData::sharedSettingData();
+        data.userId = userId;
+        data.provinceCode = QStringLiteral("11000000");
+        data.isLogoIn = true;
+        data.userType = type;
+        data.oldType = type == UserTypeTeacher ? QStringLiteral("10") : QStringLiteral("20");
+        data.userName = name;
+        data.classesArray = {entry};
+        data.currentClassDict = entry;
+    }
+
+    void openList()
+    {
+        screen = new TeacherCommentViewController;
+        nav = new platform::NavigationController(screen);
+        nav->navigationBar()->setBackgroundImage(platform::Image::named(Palette::navigationBarImage()));
+        window->setRootViewController(nav);
+        ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().size() == 3 && !screen->isFetching(); }));
+        // Let the pictures arrive.
+        testsupport::waitFor([] { return false; }, 600ms);
+    }
+
+    platform::TableViewCell *row(const platform::IndexPath &path)
+    {
+        screen->tableView()->scrollToRow(path, platform::TableView::ScrollPosition::Top, false);
+        testsupport::spin();
+        return screen->tableView()->cellForRow(path);
+    }
+};
+
+TEST_F(CommentListRoadTest, ATeacherPagesPlaysAClipAndRepliesInAThread)
+{
+    logIn(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王老师"),
+          {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}});
+    openList();
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-teacher"));
+    screen->tableView()->scrollToRow({0, 1}, platform::TableView::ScrollPosition::Top, false);
+    testsupport::spin(300ms);
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-teacher-replies"));
+
+    // The first post's clip plays.
+    auto *head = qobject_cast<TeacherCommentHeadCell *>(row({0, 0}));
+    ASSERT_NE(head, nullptr);
+    ASSERT_FALSE(head->voiceView()->isHidden());
+    ASSERT_TRUE(platform::TouchSimulator::tap(head->voiceView()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->audioPlayer() && screen->audioPlayer()->voiceView() == head->voiceView(); }));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-playing"));
+
+    // Further pages until there is no more.
+    for (int pages = 2; pages <= 4; ++pages) {
+        screen->loadMoreFooter()->beginRefreshing();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !screen->isFetching() && !screen->loadMoreFooter()->isRefreshing(); }));
+    }
+    EXPECT_EQ(screen->listArray().size(), 10);
+    screen->loadMoreFooter()->beginRefreshing();
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("没有更多数据了"); }));
+    EXPECT_EQ(screen->pageNumber(), 3);
+    screen->tableView()->scrollToRow({3, 0}, platform::TableView::ScrollPosition::Top, false);
+    testsupport::spin(600ms);
+    platform::ProgressHUD::dismiss();
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-pictures"));
+
+    // The third post's thread takes a reply, which comes back into the list.
+    const int before = int(screen->listArray().at(2).value("topic").toList().size());
+    const int actionRow = screen->tableView()->numberOfRows(2) - 1;
+    auto *actions = qobject_cast<UniversalFooterCell *>(row({2, actionRow}));
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(platform::TouchSimulator::tap(actions->commentButton()));
+    ReplyViewController *thread = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] { return (thread = qobject_cast<ReplyViewController *>(nav->topViewController())); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == before; }));
+    QVDismissiveTextView *field = thread->inputToolBarView()->textView();
+    field->becomeFirstResponder();
+    testsupport::typeText(field->editor(), QStringLiteral("记得多喝水"));
+    ASSERT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == before + 1; }));
+    thread->popController();
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().at(2).value("topic").toList().size() == before + 1; }));
+    platform::ProgressHUD::dismiss();
+    row({2, before + 1});
+    testsupport::spin(300ms);
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-merged"));
+}
+
+TEST_F(CommentListRoadTest, AParentSeesTheChildsClass)
+{
+    logIn(QStringLiteral("10002$11000000"), UserTypeParent, QStringLiteral("李妈妈"),
+          {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "71001"}, {"name", "李小宝"}});
+    openList();
+    EXPECT_EQ(screen->teacherLabel()->text(), QStringLiteral("李妈妈家长"));
+    EXPECT_EQ(screen->tableView()->tableHeaderView()->frame().height(), 160);
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-parent"));
+}
