@@ -1,5 +1,6 @@
 #include "notices/NotificationsViewController.h"
 
+#include "album/BabyPhotoShareRequest.h"
 #include "app/AppNotifications.h"
 #include "app/NoticeWindow.h"
 #include "app/SettingData.h"
@@ -7,19 +8,30 @@
 #include "app/foundation/ObjectKit.h"
 #include "app/foundation/StorageKit.h"
 #include "app/foundation/StringKit.h"
+#include "media/composer/QVComposerLayout.h"
+#include "media/composer/QVMessagesView.h"
 #include "media/voice/RecordAudio.h"
 #include "media/voice/VoiceCache.h"
+#include "media/voice/VoiceNoteRecorder.h"
 #include "notices/ChatViewCell.h"
 #include "notices/DeleteNotifacationsRequest.h"
 #include "notices/GetNotificationsRequest.h"
+#include "notices/NoticePublisher.h"
+#include "notices/NoticeShareChooser.h"
 #include "notices/QXMessagePopView.h"
 #include "platform/foundation/Pasteboard.h"
+#include "platform/net/NetworkActivityIndicator.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/CameraPicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/MultiImagePicker.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PhotoBrowser.h"
@@ -31,9 +43,16 @@
 #include "widgets/CustomImageView.h"
 #include "widgets/CustomLabel.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 const QString NotificationsViewController::kTitle = QStringLiteral("班级通知");
+const QString NotificationsViewController::kNoCameraText = QStringLiteral("设备不支持拍照功能");
+const QString NotificationsViewController::kNoLibraryText = QStringLiteral("设备不允许读取本地相册");
+const QString NotificationsViewController::kCameraRefusedText =
+    QStringLiteral("Brightwick需要访问您的照相机，请启用照相机-设置/隐私/相机/Brightwick");
+const QString NotificationsViewController::kShareFailedText = QStringLiteral("网络请求失败，请您重试");
 const QString NotificationsViewController::kNoMoreText = QStringLiteral("没有新的数据");
 const QString NotificationsViewController::kFetchFailedText = QStringLiteral("获取数据失败");
 const QString NotificationsViewController::kFetchingText = QStringLiteral("正在获取数据");
@@ -146,7 +165,10 @@ void NotificationsViewController::viewDidLoad()
     m_listArray.clear();
 
     const QRectF screenBounds = platform::Screen::main().bounds();
-    m_tableSection = new platform::TableView(QRectF(0, 0, screenBounds.width(), screenBounds.height() - 64),
+    // A teacher's composer bar sits under the list, so that the newest notice stays in view.
+    const bool composes = SettingData::sharedSettingData().userType == UserTypeTeacher;
+    const qreal listHeight = screenBounds.height() - 64 - (composes ? QVComposerLayout::kBarHeight : 0);
+    m_tableSection = new platform::TableView(QRectF(0, 0, screenBounds.width(), listHeight),
                                              platform::TableView::Style::Grouped);
     m_tableSection->setBackgroundColor(Qt::transparent);
     m_tableSection->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
@@ -174,11 +196,16 @@ void NotificationsViewController::viewDidLoad()
     });
     m_header->setFirstIdleText(QStringLiteral("下拉可以加载更多数据"));
     SettingData::sharedSettingData().textViewType = 1;
+    if (composes)
+        setupComposer();
+    initChildSelectView();
 }
 
 void NotificationsViewController::viewWillAppear(bool animated)
 {
     UniversalViewController::viewWillAppear(animated);
+    if (m_composer)
+        m_composer->observeKeyboard();
     if (m_listArray.isEmpty() && !isFetching()) {
         m_refreshStatus = RefreshFirstPage;
         getDataFromServer();
@@ -189,6 +216,8 @@ void NotificationsViewController::viewWillDisappear(bool animated)
 {
     if (m_recordAudio)
         m_recordAudio->stopPlay();
+    if (m_inputToolBarView)
+        m_inputToolBarView->resignFirstResponder();
     // Only this screen's requests and clip downloads: other screens' go on.
     TolvaneRequest::cancelAllOwnedBy(this);
     UniversalViewController::viewWillDisappear(animated);
@@ -684,6 +713,7 @@ void NotificationsViewController::longPressed(platform::GestureRecognizer *press
     if (data.userType != UserTypeTeacher || !data.isOwnItem(notice->userId))
         return;
     m_deleteIndexPath = *path;
+    m_shareInfoId = notice->infoId;
     auto *menu = new QXMessagePopView;
     menu->initPopTable(titles);
     const QPointer<NotificationsViewController> screen(this);
@@ -755,4 +785,285 @@ void NotificationsViewController::copyStrFormNoticeLabWithString(const QString &
 {
     platform::Pasteboard::generalPasteboard().setString(text);
     dismissNoticeWindow();
+}
+
+// --- a teacher's composer and publishing
+
+void NotificationsViewController::setupComposer()
+{
+    const QRectF list = m_tableSection->frame();
+    m_inputToolBarView = new QVMessageInputView(QRectF(0, list.bottom(), list.width(), QVComposerLayout::kBarHeight), this);
+    if (QVDismissiveTextView *text = m_inputToolBarView->textView()) {
+        text->setDismissivePanGestureRecognizer(m_tableSection->panGestureRecognizer());
+        text->setKeyboardDelegate(this);
+    }
+    m_inputToolBarView->setStandardButtons([this] { sendPressed(); }, [this] { startSendVoice(); },
+                                           [this] { sendImagePressed(); });
+    view()->addSubview(m_inputToolBarView);
+    m_clearButton = new platform::Button(QRectF(78, 3, list.width() - 58, 40));
+    m_clearButton->setBackgroundColor(Qt::transparent);
+    m_voice = new VoiceNoteRecorder(this);
+    m_voice->setMakesPreviewPlayer(true);
+    // A voice note goes out as soon as the finger is lifted.
+    m_voice->onRecordingKept = [this] { uploadVoiceData(); };
+    m_composer = new QVComposerLayout(view(), this);
+    m_composer->attach(m_tableSection, m_inputToolBarView, m_clearButton, m_voice);
+    m_composer->setScrollToBottom([this](bool animated) { scrollToBottomAnimated(animated); });
+    m_composer->observeKeyboard();
+
+    m_publisher = new NoticePublisher(this);
+    m_publisher->onPublished = [this] { reloadFirstPage(); };
+    m_publisher->onTextFailed = [this](const QString &text) {
+        // The text comes back unless something new was typed meanwhile.
+        if (composerText().isEmpty())
+            setComposerText(text);
+    };
+}
+
+QString NotificationsViewController::composerText() const
+{
+    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
+    return text ? text->text() : QString();
+}
+
+void NotificationsViewController::setComposerText(const QString &value)
+{
+    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
+    if (!text || !m_composer)
+        return;
+    text->setText(value);
+    m_composer->textViewDidChange();
+}
+
+bool NotificationsViewController::isInVoiceMode() const
+{
+    platform::Button *keyboard = m_inputToolBarView ? m_inputToolBarView->keyboardButton() : nullptr;
+    return keyboard && keyboard->isEnabled();
+}
+
+void NotificationsViewController::startSendVoice()
+{
+    if (m_composer)
+        m_composer->startSendVoice([this] { keyboardButtonAction(); });
+}
+
+void NotificationsViewController::keyboardButtonAction()
+{
+    if (m_composer)
+        m_composer->leaveVoiceMode(true);
+}
+
+void NotificationsViewController::textViewDidBeginEditing(platform::TextView *textView)
+{
+    m_composer->textViewDidBeginEditing(textView);
+}
+
+void NotificationsViewController::textViewDidEndEditing(platform::TextView *textView)
+{
+    m_composer->textViewDidEndEditing(textView);
+}
+
+void NotificationsViewController::textViewDidChange(platform::TextView *)
+{
+    m_composer->textViewDidChange();
+}
+
+void NotificationsViewController::keyboardDidScrollToPoint(const QPointF &point)
+{
+    m_composer->keyboardDidScrollToPoint(point);
+}
+
+void NotificationsViewController::keyboardWillBeDismissed()
+{
+    m_composer->keyboardWillBeDismissed();
+}
+
+void NotificationsViewController::keyboardWillSnapBackToPoint(const QPointF &point)
+{
+    m_composer->keyboardWillSnapBackToPoint(point);
+}
+
+void NotificationsViewController::sendPressed()
+{
+    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
+    if (!text || text->text().isEmpty())
+        return;
+    m_composer->leaveVoiceMode(false);
+    m_composer->inputToolBarViewHide(true);
+    text->resignFirstResponder();
+    const bool refused = m_publisher->UploadMessagTextData(QVMessagesView::trimWhitespace(text->text()))
+                         == NoticePublisher::TextOutcome::Refused;
+    finishSend(refused);
+}
+
+void NotificationsViewController::finishSend(bool keepText)
+{
+    if (!keepText)
+        setComposerText(QString());
+    m_tableSection->reloadData();
+    scrollToBottomAnimated(true);
+}
+
+void NotificationsViewController::uploadVoiceData()
+{
+    QFile file(m_voice->mp3PathString());
+    const QByteArray mp3 = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    platform::ProgressHUD::showWithStatus(NoticePublisher::kVoiceUploadingText, platform::ProgressHUD::MaskType::Clear);
+    if (!composerText().isEmpty())
+        setComposerText(QString());
+    m_composer->leaveVoiceMode(false);
+    m_composer->inputToolBarViewHide(true);
+    m_publisher->uploadVoiceData(mp3, m_voice->recorderTime());
+}
+
+void NotificationsViewController::reloadFirstPage()
+{
+    m_refreshStatus = RefreshFirstPage;
+    getDataFromServer();
+}
+
+void NotificationsViewController::sendImagePressed()
+{
+    auto *sheet = new platform::ActionSheet(QString(), nullptr, QStringLiteral("取消"), QString(),
+                                            {QStringLiteral("拍照"), QStringLiteral("从相册选择")});
+    const QPointer<NotificationsViewController> screen(this);
+    sheet->setClickHandler([screen](platform::ActionSheet &, int index) {
+        if (screen)
+            screen->photoSourceChosen(index);
+    });
+    sheet->showInView(view());
+}
+
+bool NotificationsViewController::canCamera()
+{
+    // Not asked yet: the person's answer comes later, so the camera opens meanwhile.
+    switch (platform::CameraPicker::authorizationStatus()) {
+    case platform::CameraPicker::Authorization::Restricted:
+    case platform::CameraPicker::Authorization::Denied:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void NotificationsViewController::photoSourceChosen(int buttonIndex)
+{
+    using Source = platform::ImagePicker::SourceType;
+    const int camera = 0;
+    const int album = 1;
+    const QPointer<NotificationsViewController> screen(this);
+    if (buttonIndex == album) {
+        if (!platform::ImagePicker::isSourceTypeAvailable(Source::PhotoLibrary)) {
+            platform::ProgressHUD::showError(kNoLibraryText);
+            return;
+        }
+        SettingData::sharedSettingData().maxSelectNumber = kMaxPhotos;
+        auto *picker = new platform::MultiImagePicker(int(SettingData::sharedSettingData().maxSelectNumber));
+        picker->setFinishHandler([screen](const QList<platform::ImagePicker::Result> &photos) {
+            if (!screen)
+                return;
+            QList<platform::Image> images;
+            for (const platform::ImagePicker::Result &photo : photos)
+                images << photo.image;
+            screen->dismissViewController(true);
+            screen->uploadImages(images);
+        });
+        picker->setCancelHandler([screen] {
+            if (screen)
+                screen->dismissViewController(true);
+        });
+        presentViewController(new platform::NavigationController(picker), true);
+    } else if (buttonIndex == camera) {
+        if (!platform::ImagePicker::isSourceTypeAvailable(Source::Camera)) {
+            platform::ProgressHUD::showError(kNoCameraText);
+            return;
+        }
+        if (!canCamera()) {
+            auto *alert = new platform::AlertView(QString(), kCameraRefusedText, nullptr, QStringLiteral("我知道了"));
+            alert->show();
+            return;
+        }
+        if (!m_camera)
+            m_camera = new platform::CameraPicker(this);
+        m_camera->setFinishHandler([screen](const platform::ImagePicker::Result &photo) {
+            if (screen)
+                screen->uploadImages({photo.image});
+        });
+        m_camera->setCancelHandler({});
+        m_camera->present();
+    }
+}
+
+void NotificationsViewController::uploadImages(const QList<platform::Image> &photos)
+{
+    if (m_publisher && !photos.isEmpty())
+        m_publisher->UploadImageData(photos);
+}
+
+// --- sharing a notice to classes
+
+void NotificationsViewController::initChildSelectView()
+{
+    const QRectF bounds = view()->bounds();
+    m_childSelectView = new NoticeShareChooser(QRectF(0, bounds.height(), bounds.width(), NoticeShareChooser::kHeight),
+                                               SettingData::sharedSettingData().classesArray);
+    m_childSelectView->onConfirm = [this](const QString &classString) {
+        m_classString = classString;
+        moveChildSelectView(view()->bounds().height());
+        postShareContentDataToService();
+    };
+    view()->addSubview(m_childSelectView);
+}
+
+void NotificationsViewController::moveChildSelectView(qreal y)
+{
+    const QPointer<NoticeShareChooser> panel = m_childSelectView;
+    platform::Animation::animate(0.5, [panel, y] {
+        if (!panel)
+            return;
+        QRectF frame = panel->frame();
+        frame.moveTop(y);
+        panel->setFrame(frame);
+    });
+}
+
+void NotificationsViewController::selectChildButtonAction()
+{
+    if (m_childSelectView)
+        view()->bringSubviewToFront(m_childSelectView);
+    moveChildSelectView(view()->bounds().height() - NoticeShareChooser::kHeight);
+}
+
+void NotificationsViewController::postShareContentDataToService()
+{
+    platform::NetworkActivityIndicator::shared().setVisible(true);
+    const auto call = BabyPhotoShareRequest::request(m_shareInfoId, QString::fromLatin1(BabyPhotoShareRequest::kNoticeType),
+                                                     m_classString);
+    call->setTag(QStringLiteral("shareContent"));
+    call->setUserInfo({{QStringLiteral("name"), QStringLiteral("shareContent")}});
+    call->setOwner(this);
+    const QPointer<NotificationsViewController> screen(this);
+    call->setFinishedCallback([screen](platform::HttpRequest &r) {
+        if (screen)
+            screen->shareContentRequstFinished(BabyPhotoShareRequest::readReply(r));
+    });
+    call->setFailedCallback([screen](platform::HttpRequest &) {
+        if (screen)
+            screen->shareContentRequstFinished(std::nullopt);
+    });
+    call->startAsynchronous();
+}
+
+void NotificationsViewController::shareContentRequstFinished(const std::optional<QVariantMap> &result)
+{
+    platform::NetworkActivityIndicator::shared().setVisible(false);
+    if (!result || result->isEmpty()) {
+        platform::ProgressHUD::showError(kShareFailedText);
+        return;
+    }
+    const QString msg = StringKit::ifNilToString(result->value(QStringLiteral("msg")));
+    if (result->value(QStringLiteral("result")).toString() == QLatin1String("success"))
+        platform::ProgressHUD::showSuccess(msg);
+    else
+        platform::ProgressHUD::showError(msg);
 }

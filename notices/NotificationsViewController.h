@@ -10,10 +10,20 @@
 // Page fetching and deleting act on what was asked: a page that lands after a class switch
 // or after leaving is dropped, and a delete removes the notice whose id it sent, wherever
 // that row is by then.
+//
+// A teacher composes notices in the bar at the bottom: a text, a voice note held down on
+// the record button, or photos from the camera or the album; each goes to the current
+// class (and its parents by SMS) and the newest page is fetched again afterwards.
 
 #include "app/UniversalViewController.h"
+#include "media/composer/QVDismissiveTextView.h"
+#include "media/composer/QVMessageInputView.h"
 #include "media/voice/RecordAudioDelegate.h"
+#include "notices/NoticeShareChooser.h"
 #include "notices/QXEveryDayRecord.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CameraPicker.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -28,6 +38,9 @@
 
 class ChatViewCell;
 class GetNotificationsRequest;
+class NoticePublisher;
+class QVComposerLayout;
+class VoiceNoteRecorder;
 class NoticeWindow;
 class QXMessagePopView;
 class RecordAudio;
@@ -35,6 +48,7 @@ class VoiceCache;
 
 namespace platform {
 class GestureRecognizer;
+class HttpRequest;
 class ImageView;
 class RefreshHeader;
 class TableView;
@@ -44,7 +58,9 @@ class View;
 class NotificationsViewController : public UniversalViewController,
                                     public platform::TableViewDataSource,
                                     public platform::TableViewDelegate,
-                                    public RecordAudioDelegate {
+                                    public RecordAudioDelegate,
+                                    public QVMessageInputViewTextDelegate,
+                                    public QVDismissiveTextViewDelegate {
     Q_OBJECT
 public:
     enum RefreshStatus { RefreshFirstPage = 0, RefreshOlderPage = 1 };
@@ -58,7 +74,12 @@ public:
     static const QString kDeleteTitle;
     static const QString kCopyTitle;
     static const QString kCellIdentifier;
+    static const QString kNoCameraText;
+    static const QString kNoLibraryText;
+    static const QString kCameraRefusedText;
+    static const QString kShareFailedText;
     static constexpr int kPageSize = 8;
+    static constexpr int kMaxPhotos = 6;
     static constexpr qreal kHeaderHeight = 30;
 
     explicit NotificationsViewController(QObject *parent = nullptr);
@@ -93,6 +114,38 @@ public:
     void babiesSwitch();
     void scrollToBottomAnimated(bool animated);
 
+    // --- a teacher's composer and publishing
+    // The composer bar (teachers only; null for parents and guests).
+    QVMessageInputView *inputToolBarView() const { return m_inputToolBarView; }
+    VoiceNoteRecorder *voiceNoteRecorder() const { return m_voice; }
+    NoticePublisher *publisher() const { return m_publisher; }
+    // The composer's text as typed.
+    QString composerText() const;
+    // Replaces the composer's text; the bar follows its height.
+    void setComposerText(const QString &text);
+    // Whether the voice panel is up (the keyboard button on the bar).
+    bool isInVoiceMode() const;
+    void startSendVoice();
+    void keyboardButtonAction();
+    // The send button: sends the trimmed text as a notice.
+    void sendPressed();
+    // The plus button: the photo source sheet ("拍照", "从相册选择").
+    void sendImagePressed();
+    void photoSourceChosen(int buttonIndex);
+    bool canCamera();
+    // After a text send: the composer is emptied (a refused text stays) and the list shown again.
+    void finishSend(bool keepText);
+
+    // --- sharing a notice to classes (no control opens the panel)
+    NoticeShareChooser *childSelectView() const { return m_childSelectView; }
+    QString classString() const { return m_classString; }
+    // The notice the share is about: the one whose menu opened last.
+    QString shareInfoId() const { return m_shareInfoId; }
+    void initChildSelectView();
+    void selectChildButtonAction();
+    void postShareContentDataToService();
+    void shareContentRequstFinished(const std::optional<QVariantMap> &result);
+
     // --- heard voice clips
     void loadNoticeVoiceData();
     void saveNoticeVoiceData();
@@ -109,6 +162,14 @@ public:
     void deleteNoticeMessageWithids(const QString &infoId, const QString &deleteType);
     void deleteNoticeDataFromeArr(const QString &infoId);
     void copyStrFormNoticeLabWithString(const QString &text);
+
+    // QVMessageInputViewTextDelegate and QVDismissiveTextViewDelegate
+    void textViewDidBeginEditing(platform::TextView *textView) override;
+    void textViewDidEndEditing(platform::TextView *textView) override;
+    void textViewDidChange(platform::TextView *textView) override;
+    void keyboardDidScrollToPoint(const QPointF &point) override;
+    void keyboardWillBeDismissed() override;
+    void keyboardWillSnapBackToPoint(const QPointF &point) override;
 
     // RecordAudioDelegate
     void RecordStatus(int status) override;
@@ -150,6 +211,11 @@ private:
     static std::optional<platform::IndexPath> pathOfGesture(platform::GestureRecognizer *gesture);
     void longPressed(platform::GestureRecognizer *press, const QStringList &titles);
     void returnPlayingCellToIdle();
+    void setupComposer();
+    void uploadVoiceData();
+    void uploadImages(const QList<platform::Image> &photos);
+    void reloadFirstPage();
+    void moveChildSelectView(qreal y);
 
     QList<QXEveryDayRecord> m_listArray;
     int m_pageNumber = 0;
@@ -174,4 +240,14 @@ private:
     platform::RefreshHeader *m_header = nullptr;
     QPointer<platform::ImageView> m_emptyView;
     std::weak_ptr<GetNotificationsRequest> m_pendingPage;
+
+    QPointer<QVMessageInputView> m_inputToolBarView;
+    QPointer<platform::Button> m_clearButton;
+    VoiceNoteRecorder *m_voice = nullptr;
+    QVComposerLayout *m_composer = nullptr;
+    NoticePublisher *m_publisher = nullptr;
+    QPointer<platform::CameraPicker> m_camera;
+    QPointer<NoticeShareChooser> m_childSelectView;
+    QString m_classString;
+    QString m_shareInfoId;
 };

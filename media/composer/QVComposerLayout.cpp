@@ -66,6 +66,10 @@ void QVComposerLayout::setListBottomInset(double inset)
 
 void QVComposerLayout::scrollToBottomAnimated(bool animated)
 {
+    if (m_scrollToBottom) {
+        m_scrollToBottom(animated);
+        return;
+    }
     if (!m_list)
         return;
     const int rows = m_list->numberOfRows(0);
@@ -82,6 +86,11 @@ void QVComposerLayout::keyboardWillShowHide(const QVariantMap &info)
     const int curve = info.value(platform::Keyboard::AnimationCurveKey).toInt();
     const double viewHeight = hostHeight();
     const double keyboardTop = m_host->convertPointFromView(keyboard.topLeft(), m_host->window()).y();
+    // The keyboard leaving for the voice panel may be told after the bar went up onto the
+    // panel: the bar stays there.
+    platform::Button *keyboardButton = m_bar->keyboardButton();
+    if (keyboardButton && keyboardButton->isEnabled() && keyboardTop >= viewHeight)
+        return;
     platform::Animation::animate(duration, [&] {
         const double y = std::min(keyboardTop - m_bar->frame().height(), viewHeight - kBarHeight);
         setBarY(y);

@@ -36,6 +36,9 @@ public:
     ~QVComposerLayout() override;
 
     void attach(platform::TableView *list, QVMessageInputView *bar, platform::Button *clearButton, VoiceNoteRecorder *voice);
+    // How the screen shows its newest row, for lists of more than one section; the last
+    // row of section 0 unless set.
+    void setScrollToBottom(std::function<void(bool animated)> scroll) { m_scrollToBottom = std::move(scroll); }
     // Follows the keyboard's will-show and will-hide notifications (again after a call).
     void observeKeyboard();
 
@@ -76,4 +79,5 @@ private:
     QPointer<platform::Button> m_clearButton;
     QPointer<VoiceNoteRecorder> m_voice;
     double m_previousTextViewContentHeight = 0;
+    std::function<void(bool)> m_scrollToBottom;
 };

@@ -128,3 +128,27 @@ double QVMessageInputView::growWithText(double previousHeight, platform::ScrollV
     }
     return std::min(height, most);
 }
+
+void QVMessageInputView::setStandardButtons(const std::function<void()> &send, const std::function<void()> &voice,
+                                            const std::function<void()> &plus)
+{
+    const struct {
+        platform::Button *button;
+        QRectF frame;
+        std::function<void()> action;
+        void (QVMessageInputView::*set)(platform::Button *);
+    } buttons[] = {
+        {QVMessagesView::defaultSendButton(), QRectF(frame().width() - 58, 5.5, 52, 34), send, &QVMessageInputView::setSendButton},
+        {QVMessagesView::defaultVoiceButton(), QRectF(5, 5.5, 34, 34), voice, &QVMessageInputView::setVoiceButton},
+        {QVMessagesView::defaultPlusButton(), QRectF(42, 5.5, 34, 34), plus, &QVMessageInputView::setPlusButton},
+    };
+    for (const auto &b : buttons) {
+        b.button->setFrame(b.frame);
+        b.button->addTarget(platform::Control::Event::TouchUpInside, [action = b.action](platform::Control *) {
+            if (action)
+                action();
+        });
+        (this->*b.set)(b.button);
+    }
+    buttons[0].button->setEnabled(false);
+}

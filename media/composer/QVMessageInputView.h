@@ -56,6 +56,11 @@ public:
     void setPlusButton(platform::Button *button);
     void setKeyboardButton(platform::Button *button);
 
+    // The default send (disabled until there is text), voice and plus buttons at their
+    // places on the bar, each running its action on a tap.
+    void setStandardButtons(const std::function<void()> &send, const std::function<void()> &voice,
+                            const std::function<void()> &plus);
+
     void adjustTextViewHeightBy(double change);
     // The growth rule of the field: the bar grows (or shrinks) with its text up to
     // maxHeight(), the list's bottom inset follows, `scrollToBottom` keeps the last row in

@@ -15,7 +15,8 @@
 // setLibraryFiles(). A file of the library that is no picture cannot be marked into the
 // answer: it is left out of it.
 
-#include "platform/ui/GridViewDelegate.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ViewController.h"
 
@@ -28,9 +29,6 @@
 #include <optional>
 
 namespace platform {
-
-class BarButtonItem;
-class GridView;
 
 class MultiImagePicker : public ViewController, private GridViewDelegate {
     Q_OBJECT

@@ -3,19 +3,31 @@
 #include "app/BrightwickClassRoomViewController.h"
 #include "app/MainNavigationController.h"
 #include "app/UniversalViewController.h"
+#include "media/composer/QVMessageInputView.h"
+#include "media/voice/VoiceNoteRecorder.h"
+#include "notices/NoticeRecordingFeed.h"
 #include "notices/ChatViewCell.h"
 #include "notices/DeleteNotifacationsRequest.h"
 #include "notices/NotificationsViewController.h"
 #include "notices/QXMessagePopView.h"
 #include "platform/av/RecordingSoundPlayer.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/MultiImagePicker.h"
+#include "platform/ui/Screenshot.h"
+#include "platform/ui/StopwatchLabel.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "tools/devserver/NoticeStore.h"
+
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -180,4 +192,82 @@ TEST_F(NoticeRoadTest, TheServerDeletesOnlyForTheAuthor)
     request->startRun();
     ASSERT_TRUE(testsupport::waitFor([&] { return failed == 1; }, 8000ms));
     EXPECT_EQ(request->ResultMsg(), QStringLiteral("无权删除"));
+}
+
+TEST_F(NoticeRoadTest, TeacherPublishesATextAVoiceNoteAndTwoPhotos)
+{
+    // 中二班, so that the other road tests keep the seeded notices of 大一班.
+    SettingData &data = SettingData::sharedSettingData();
+    data.selectedRow = 1;
+    data.currentClassDict = data.classesArray.at(1).toMap();
+    NoticeRecordingFeed microphone;
+    QTemporaryDir library;
+    QStringList photos;
+    for (const QColor &colour : {QColor(240, 160, 60), QColor(80, 160, 220)}) {
+        QImage picture(480, 360, QImage::Format_RGB32);
+        picture.fill(colour);
+        photos << library.filePath(QStringLiteral("%1.jpg").arg(colour.name().mid(1)));
+        ASSERT_TRUE(picture.save(photos.last()));
+    }
+    platform::MultiImagePicker::setLibraryFiles(photos);
+    const int before = int(s_server->notices().notices(QStringLiteral("61002")).size());
+
+    nav = new MainNavigationController(new NotificationsViewController);
+    window->setRootViewController(nav);
+    auto *screen = qobject_cast<NotificationsViewController *>(nav->topViewController());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !screen->listArray().isEmpty(); }, 8000ms));
+    ASSERT_TRUE(settled(screen));
+
+    // A text.
+    QVDismissiveTextView *field = screen->inputToolBarView()->textView();
+    ASSERT_TRUE(TouchSimulator::tap(field));
+    testsupport::typeText(field->editor(), QStringLiteral("明天上午十点在操场集合，请穿运动鞋"));
+    testsupport::spin(100ms);
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-notices-composer"));
+    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return s_server->notices().notices(QStringLiteral("61002")).size() == before + 1; }, 8000ms));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().last().InfoDetails.last().content.startsWith(QStringLiteral("明天上午十点")); }, 8000ms));
+
+    // A voice note of about four seconds.
+    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->voiceButton()));
+    testsupport::spin(100ms);
+    testsupport::screenshot(window.get(), QStringLiteral("road-notices-voice-panel"));
+    VoiceNoteRecorder *voice = screen->voiceNoteRecorder();
+    microphone.hold(voice, 3.4);
+    ASSERT_TRUE(testsupport::waitFor([&] { return s_server->notices().notices(QStringLiteral("61002")).size() == before + 2; }, 8000ms));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().last().InfoDetails.last().fileType == QXNewsInfo::FileTypeVoice; }, 8000ms));
+    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(testsupport::waitFor([&] { return voice->voiceBack()->isHidden(); }));
+
+    // Two photos from the album.
+    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->plusButton()));
+    testsupport::spin();
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->presentedViewController() != nullptr; }));
+    auto *picker = screen->presentedViewController()->findChild<platform::MultiImagePicker *>();
+    ASSERT_NE(picker, nullptr);
+    testsupport::spin();
+    ASSERT_TRUE(TouchSimulator::tap(picker->gridView()->cellAt(0, 0)));
+    ASSERT_TRUE(TouchSimulator::tap(picker->gridView()->cellAt(0, 1)));
+    testsupport::screenshot(window.get(), QStringLiteral("road-notices-album-picker"));
+    ASSERT_TRUE(TouchSimulator::tapButton(platform::MultiImagePicker::kDoneTitle));
+    ASSERT_TRUE(testsupport::waitFor([&] { return s_server->notices().notices(QStringLiteral("61002")).size() == before + 4; }, 8000ms));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        const QList<QXNewsInfo> &last = screen->listArray().last().InfoDetails;
+        return last.size() >= 4 && last.at(last.size() - 1).fileType == QXNewsInfo::FileTypePicture
+               && last.at(last.size() - 2).fileType == QXNewsInfo::FileTypePicture;
+    }, 8000ms));
+    ASSERT_TRUE(settled(screen));
+    // The four newest notices are the bottom rows, pictures loaded from the upload store.
+    const QList<QXNewsInfo> &today = screen->listArray().last().InfoDetails;
+    EXPECT_EQ(today.at(today.size() - 4).content, QStringLiteral("明天上午十点在操场集合，请穿运动鞋"));
+    EXPECT_EQ(today.at(today.size() - 3).duration, 4);
+    ChatViewCell *photo = cellOf(screen, today.last().infoId);
+    ASSERT_NE(photo, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !photo->chatImage()->image().isNull(); }, 8000ms));
+    screen->scrollToBottomAnimated(false);
+    testsupport::spin(100ms);
+    testsupport::screenshot(window.get(), QStringLiteral("road-notices-published"));
+
+    platform::MultiImagePicker::setLibraryFiles(std::nullopt);
 }

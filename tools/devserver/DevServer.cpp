@@ -2,6 +2,7 @@
 
 #include "tools/devserver/AccountRoutes.h"
 #include "tools/devserver/ActivityRoutes.h"
+#include "tools/devserver/AlbumRoutes.h"
 #include "tools/devserver/ArticleRoutes.h"
 #include "tools/devserver/CookbookRoutes.h"
 #include "tools/devserver/HttpCall.h"
@@ -88,6 +89,7 @@ DevServer::DevServer(QString dataDir)
     ResourceRoutes::install(*this);
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
+    AlbumRoutes::install(*this);
     CommentRoutes::install(*this);
     RecognizeRoutes::install(*this);
     SettingRoutes::install(*this);

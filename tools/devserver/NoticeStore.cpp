@@ -87,6 +87,42 @@ bool NoticeStore::remove(const QString &classId, const QString &userId, const QS
     return false;
 }
 
+QString NoticeStore::publish(const QString &classId, const QDate &today, QJsonObject notice)
+{
+    const std::lock_guard lock(m_mutex);
+    // New ids start above the seeded ones ("3xxxx") so that none is handed out twice.
+    const QString infoId = QString::number(90000 + ++m_lastPublishedId);
+    notice.insert(QStringLiteral("infoId"), infoId);
+    QList<DayEntry> &entries = m_classes[classId];
+    const QString label = today.toString(QStringLiteral("yyyy-MM-dd"));
+    if (entries.isEmpty() || entries.first().label != label)
+        entries.prepend({label, {}});
+    entries.first().notices.prepend(notice);
+    return infoId;
+}
+
+bool NoticeStore::share(const QString &infoId, const QStringList &classIds)
+{
+    const std::lock_guard lock(m_mutex);
+    for (const QList<DayEntry> &entries : std::as_const(m_classes)) {
+        for (const DayEntry &entry : entries) {
+            for (const QJsonObject &notice : entry.notices) {
+                if (notice.value(QStringLiteral("infoId")).toString() == infoId) {
+                    m_shares[infoId] += classIds;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+QStringList NoticeStore::sharedTo(const QString &infoId) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_shares.value(infoId);
+}
+
 QList<QJsonObject> NoticeStore::notices(const QString &classId) const
 {
     const std::lock_guard lock(m_mutex);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <mutex>
 
@@ -24,6 +25,13 @@ public:
     QJsonArray page(const QString &classId, int pageNum, int pageSize) const;
     // Removes the notice when `userId` wrote it in that class; false otherwise.
     bool remove(const QString &classId, const QString &userId, const QString &infoId);
+    // Puts a new notice at the top of the class's day `today` (a new first day when the
+    // newest day is another), with the next free "infoId", which it answers.
+    QString publish(const QString &classId, const QDate &today, QJsonObject notice);
+    // Records that the notice was shared to the classes; false when no class has it.
+    bool share(const QString &infoId, const QStringList &classIds);
+    // The classes a notice was shared to, in the order of the shares (for tests).
+    QStringList sharedTo(const QString &infoId) const;
     // All notices of a class, newest first (for tests).
     QList<QJsonObject> notices(const QString &classId) const;
 
@@ -34,6 +42,8 @@ private:
     };
     mutable std::mutex m_mutex;
     QMap<QString, QList<DayEntry>> m_classes;
+    QMap<QString, QStringList> m_shares;
+    int m_lastPublishedId = 0;
 };
 
 } // namespace devserver

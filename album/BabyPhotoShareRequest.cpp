@@ -1,0 +1,21 @@
+#include "album/BabyPhotoShareRequest.h"
+
+#include "app/SettingData.h"
+#include "app/requests/SoapCall.h"
+
+platform::HttpRequestPtr BabyPhotoShareRequest::request(const QString &messageId, const QString &messageType,
+                                                       const QString &targetIds)
+{
+    const SettingData &data = SettingData::sharedSettingData();
+    return SoapCall::request(SoapCall::serviceUrl(QString::fromLatin1(kServiceFile)), QString::fromLatin1(kOperation),
+                             {{QStringLiteral("userId"), data.serverUserId()},
+                              {QStringLiteral("messageId"), messageId},
+                              {QStringLiteral("messageType"), messageType},
+                              {QStringLiteral("type"), data.oldType},
+                              {QStringLiteral("id"), targetIds}});
+}
+
+std::optional<QVariantMap> BabyPhotoShareRequest::readReply(const platform::HttpRequest &request)
+{
+    return SoapCall::readReplyObject(request, QString::fromLatin1(kOperation));
+}

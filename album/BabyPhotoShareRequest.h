@@ -1,0 +1,33 @@
+#pragma once
+
+// The album service's "share" operation: sends one item to classes. Every screen that
+// shares (a class notice, an album post) builds its call here and reads the answer here.
+//
+//   auto call = BabyPhotoShareRequest::request(infoId, BabyPhotoShareRequest::kNoticeType, "C1,C2");
+//   call->setOwner(this);
+//   call->setFinishedCallback([](platform::HttpRequest &r) { auto result = BabyPhotoShareRequest::readReply(r); ... });
+//   call->startAsynchronous();
+
+#include "platform/net/HttpRequest.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class BabyPhotoShareRequest {
+public:
+    BabyPhotoShareRequest() = delete;
+
+    static constexpr const char *kOperation = "share";
+    static constexpr const char *kServiceFile = "BabyPhotoInterface.asmx";
+    static constexpr const char *kAlbumType = "002";
+    static constexpr const char *kNoticeType = "003";
+
+    // The call for the logged-in user: "userId", "messageId", "messageType", "type" (the
+    // user's SOAP type code) and "id" (the targets, e.g. class ids joined by ",").
+    static platform::HttpRequestPtr request(const QString &messageId, const QString &messageType, const QString &targetIds);
+    // The reply's {"result", "msg"}; nothing after a transport failure or for a reply
+    // without a readable "shareResult".
+    static std::optional<QVariantMap> readReply(const platform::HttpRequest &request);
+};
