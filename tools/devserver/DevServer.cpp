@@ -3,6 +3,7 @@
 #include "tools/devserver/AccountRoutes.h"
 #include "tools/devserver/ActivityRoutes.h"
 #include "tools/devserver/ArticleRoutes.h"
+#include "tools/devserver/CameraRoutes.h"
 #include "tools/devserver/CookbookRoutes.h"
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/LeaveRoutes.h"
@@ -82,6 +83,7 @@ DevServer::DevServer(QString dataDir)
     ResourceRoutes::install(*this);
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
+    CameraRoutes::install(*this);
 }
 
 DevServer::~DevServer()
