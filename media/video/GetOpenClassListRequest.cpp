@@ -2,29 +2,10 @@
 
 #include "app/SettingData.h"
 #include "app/foundation/CommonKit.h"
-#include "app/foundation/HXJModel.h"
 #include "app/foundation/StringKit.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 const QString GetOpenClassListRequest::kPath = QStringLiteral("/openClass/getOpenClassList");
-
-OpenClassListReply OpenClassListReply::read(const QByteArray &body)
-{
-    OpenClassListReply reply;
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        return reply;
-    const QVariantMap object = document.object().toVariantMap();
-    reply.parsed = true;
-    reply.code = HXJModel::toIntegerWithJsonValue(object.value(QStringLiteral("code")));
-    reply.msg = HXJModel::toStringWithJsonValue(object.value(QStringLiteral("msg")));
-    reply.accepted = reply.code == 200;
-    if (reply.accepted)
-        reply.cameras = HXJModel::toArrayWithJsonValue(object.value(QStringLiteral("result"))).value_or(QVariantList());
-    return reply;
-}
 
 void GetOpenClassListRequest::startRun()
 {

@@ -10,22 +10,10 @@
 //   request->startRun();
 
 #include "app/requests/TolvaneRequest.h"
+#include "media/video/OpenClassReplies.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QVariantList>
-
-// What a list reply body says, read apart from the request so it can be checked on any bytes.
-struct OpenClassListReply {
-    bool parsed = false;    // the body was a JSON object
-    qint64 code = 0;
-    QString msg;
-    bool accepted = false;  // code 200: the finish callback
-    // The cameras of an accepted reply whose "result" is an array, in reply order.
-    QVariantList cameras;
-
-    static OpenClassListReply read(const QByteArray &body);
-};
 
 class GetOpenClassListRequest : public TolvaneRequest {
     TOLVANE_REQUEST(GetOpenClassListRequest)

@@ -11,27 +11,10 @@
 //   request->startRun();
 
 #include "app/requests/TolvaneRequest.h"
+#include "media/video/OpenClassReplies.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QVariantMap>
-
-// What an address reply says, read apart from the request so it can be checked on any bytes.
-struct OpenClassUrlReply {
-    enum class Kind {
-        Unreadable,   // no JSON object, or one without keys: "网络错误"
-        Refused,      // "code" other than 200: its "msg"
-        NoAddress,    // no "videoUrl" in the first element of "result"
-        Address,
-    };
-    Kind kind = Kind::Unreadable;
-    QVariantMap json;
-    QString msg;
-    QString videoUrl;
-
-    static OpenClassUrlReply read(const QByteArray &body);
-    static OpenClassUrlReply fromJson(const QVariantMap &json);
-};
 
 class GetOpenClassRTSPUrlRequest : public TolvaneRequest {
     TOLVANE_REQUEST(GetOpenClassRTSPUrlRequest)
