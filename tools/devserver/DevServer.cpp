@@ -4,6 +4,7 @@
 #include "tools/devserver/ActivityRoutes.h"
 #include "tools/devserver/AlbumRoutes.h"
 #include "tools/devserver/ArticleRoutes.h"
+#include "tools/devserver/CameraRoutes.h"
 #include "tools/devserver/CookbookRoutes.h"
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/LeaveRoutes.h"
@@ -93,6 +94,7 @@ DevServer::DevServer(QString dataDir)
     CommentRoutes::install(*this);
     RecognizeRoutes::install(*this);
     SettingRoutes::install(*this);
+    CameraRoutes::install(*this);
 }
 
 DevServer::~DevServer()
