@@ -4,7 +4,11 @@
 #include "platform/foundation/Plist.h"
 #include "bench/support/BenchMain.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +55,46 @@ void atomicWrite(benchmark::State &state)
         benchmark::DoNotOptimize(platform::Plist::write(path, value));
 }
 BENCHMARK(atomicWrite);
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The settings store's save as it grows: a file of 200 history entries against one of 10,
+// saved alternately into the same place, one pair per iteration. "ratio" is the median time
+// of the large save over the median of the small one; a save that grows linearly with its
+// entries gives about 20.
+void atomicWriteGrowth(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/SettingData.plist");
+    const QVariantMap small = settings(10);
+    const QVariantMap large = settings(200);
+    constexpr int kSavesPerRun = 20;
+    const auto timeSaves = [&path](const QVariantMap &value) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kSavesPerRun; ++i)
+            benchmark::DoNotOptimize(platform::Plist::write(path, value));
+        return double(timer.nsecsElapsed()) / kSavesPerRun;
+    };
+    std::vector<double> smallNs, largeNs;
+    for (auto _ : state) {
+        const bool largeFirst = state.iterations() % 2 == 1;
+        if (largeFirst)
+            largeNs.push_back(timeSaves(large));
+        smallNs.push_back(timeSaves(small));
+        if (!largeFirst)
+            largeNs.push_back(timeSaves(large));
+    }
+    state.counters["save10_us"] = medianOf(smallNs) / 1e3;
+    state.counters["save200_us"] = medianOf(largeNs) / 1e3;
+    state.counters["ratio"] = medianOf(largeNs) / medianOf(smallNs);
+}
+BENCHMARK(atomicWriteGrowth)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 void postToObservers(benchmark::State &state)
 {
