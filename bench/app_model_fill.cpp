@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <vector>
@@ -126,7 +127,7 @@ QVariant decodedReply()
 qsizetype pageFromBytes(const QByteArray &bytes)
 {
     BenchPage page;
-    page.fillWithJsonDict(QJsonDocument::fromJson(bytes).toVariant());
+    page.fillWithJsonObject(QJsonDocument::fromJson(bytes).object());
     return page.lists.size();
 }
 
@@ -192,6 +193,28 @@ void BM_FillNestedRecordPage(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 BENCHMARK(BM_FillNestedRecordPage);
+
+void BM_FillNestedRecordPageFromParsedObject(benchmark::State &state)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(replyBytes()).object();
+    for (auto _ : state) {
+        BenchPage page;
+        page.fillWithJsonObject(reply);
+        if (page.lists.size() != kItems)
+            state.SkipWithError("the page did not fill");
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_FillNestedRecordPageFromParsedObject);
+
+void BM_ParseOnly(benchmark::State &state)
+{
+    const QByteArray bytes = replyBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseOnly);
 
 } // namespace
 
