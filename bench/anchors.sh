@@ -37,7 +37,7 @@ runs=(
   "bench_app_startup;WholeProcess;no"
   "bench_app_startup;WholeProcess;xvfb"
   "bench_net_fileserver;.;no"
-  "bench_foundation_plist;atomicWriteGrowth|serialize;no"
+  "bench_foundation_plist;Growth;no"
   "bench_app_model_fill;FromBytes;no"
 )
 

@@ -63,22 +63,21 @@ double medianOf(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// The settings store's save as it grows: a file of 200 history entries against one of 10,
-// saved alternately into the same place, one pair per iteration. "ratio" is the median time
-// of the large save over the median of the small one; a save that grows linearly with its
-// entries gives about 20.
-void atomicWriteGrowth(benchmark::State &state)
+// The settings store's save as it grows: a document of 200 history entries against one of
+// 10, one pair per iteration, alternated. "ratio" is the median time of the large over the
+// median of the small; a cost that grows linearly with the entries gives about 20.
+// `save` is what one save does with a document.
+template <class Save>
+void growthPairs(benchmark::State &state, const Save &save)
 {
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/SettingData.plist");
     const QVariantMap small = settings(10);
     const QVariantMap large = settings(200);
     constexpr int kSavesPerRun = 20;
-    const auto timeSaves = [&path](const QVariantMap &value) {
+    const auto timeSaves = [&save](const QVariantMap &value) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < kSavesPerRun; ++i)
-            benchmark::DoNotOptimize(platform::Plist::write(path, value));
+            save(value);
         return double(timer.nsecsElapsed()) / kSavesPerRun;
     };
     std::vector<double> smallNs, largeNs;
@@ -93,6 +92,21 @@ void atomicWriteGrowth(benchmark::State &state)
     state.counters["save10_us"] = medianOf(smallNs) / 1e3;
     state.counters["save200_us"] = medianOf(largeNs) / 1e3;
     state.counters["ratio"] = medianOf(largeNs) / medianOf(smallNs);
+}
+
+// The document alone, as the save builds it.
+void serializeGrowth(benchmark::State &state)
+{
+    growthPairs(state, [](const QVariantMap &value) { benchmark::DoNotOptimize(platform::Plist::serialize(value)); });
+}
+BENCHMARK(serializeGrowth)->Iterations(31)->Unit(benchmark::kMillisecond);
+
+// The whole save: the document into a temporary file, synced, renamed over the old one.
+void atomicWriteGrowth(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/SettingData.plist");
+    growthPairs(state, [&path](const QVariantMap &value) { benchmark::DoNotOptimize(platform::Plist::write(path, value)); });
 }
 BENCHMARK(atomicWriteGrowth)->Iterations(31)->Unit(benchmark::kMillisecond);
 
