@@ -1,10 +1,17 @@
-// Filling a page of 200 nested records from a decoded reply, as a feed screen does after
-// every refresh. Reports records per second.
+// Filling a page of 200 nested records from a reply, as a feed screen does after every
+// refresh: from the decoded reply, and from the reply's bytes against the bare parse of the
+// same bytes (pairs alternated; "ratio" is the median of the pairs' speed ratios, records
+// over bare parse, higher is better).
 #include "app/foundation/HXJModel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -88,7 +95,7 @@ const HXJModelClass &BenchPage::staticModelClass()
 
 constexpr int kItems = 200;
 
-QVariant decodedReply()
+QByteArray replyBytes()
 {
     QByteArray json = "{\"totalpage\": \"12\", \"lists\": [";
     for (int i = 0; i < kItems; ++i) {
@@ -108,8 +115,70 @@ QVariant decodedReply()
                     .toUtf8();
     }
     json += "]}";
-    return QJsonDocument::fromJson(json).toVariant();
+    return json;
 }
+
+QVariant decodedReply()
+{
+    return QJsonDocument::fromJson(replyBytes()).toVariant();
+}
+
+// The page read from the reply's bytes, the way the request layer hands a reply to records.
+qsizetype pageFromBytes(const QByteArray &bytes)
+{
+    BenchPage page;
+    page.fillWithJsonObject(QJsonDocument::fromJson(bytes).object());
+    return page.lists.size();
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void BM_RecordPageFromBytesAgainstParse(benchmark::State &state)
+{
+    const QByteArray bytes = replyBytes();
+    constexpr int kRuns = 20;
+    std::vector<double> ratios, recordRates, parseRates;
+    for (auto _ : state) {
+        double recordsNs = 0, parseNs = 0;
+        const auto timeRecords = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < kRuns; ++i) {
+                if (pageFromBytes(bytes) != kItems)
+                    state.SkipWithError("the page did not fill");
+            }
+            recordsNs = double(timer.nsecsElapsed());
+        };
+        const auto timeParse = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < kRuns; ++i)
+                benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+            parseNs = double(timer.nsecsElapsed());
+        };
+        if (state.iterations() % 2) {
+            timeParse();
+            timeRecords();
+        } else {
+            timeRecords();
+            timeParse();
+        }
+        const double megabytes = double(bytes.size()) * kRuns / 1e6;
+        recordRates.push_back(megabytes / (recordsNs / 1e9));
+        parseRates.push_back(megabytes / (parseNs / 1e9));
+        ratios.push_back(parseNs / recordsNs);
+    }
+    state.counters["records_MB_per_s"] = medianOf(recordRates);
+    state.counters["parse_MB_per_s"] = medianOf(parseRates);
+    state.counters["ratio"] = medianOf(ratios);
+    state.counters["reply_kb"] = double(bytes.size()) / 1024;
+}
+BENCHMARK(BM_RecordPageFromBytesAgainstParse)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 void BM_FillNestedRecordPage(benchmark::State &state)
 {
@@ -124,6 +193,28 @@ void BM_FillNestedRecordPage(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 BENCHMARK(BM_FillNestedRecordPage);
+
+void BM_FillNestedRecordPageFromParsedObject(benchmark::State &state)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(replyBytes()).object();
+    for (auto _ : state) {
+        BenchPage page;
+        page.fillWithJsonObject(reply);
+        if (page.lists.size() != kItems)
+            state.SkipWithError("the page did not fill");
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_FillNestedRecordPageFromParsedObject);
+
+void BM_ParseOnly(benchmark::State &state)
+{
+    const QByteArray bytes = replyBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseOnly);
 
 } // namespace
 

@@ -1,8 +1,13 @@
-// Start-up of the app to its first painted launch screen, in-process, against a minimal
-// Qt Widgets window painted the same way; the same for the whole process (spawn to exit at
-// the first painted frame) against this program re-run as a plain window; and the peak
-// resident memory once the tab shell stands. Reports the start-up ratios and the peak in
-// kilobytes.
+// Start-up of the app to its first painted launch screen as a whole process (spawn to exit
+// at the first painted frame), against a plain Qt Widgets window program built beside it
+// (bench_minimal_window) that leaves at its first paint too. The two alternate, one pair per
+// iteration, so drift on the machine touches both alike; "ratio" is the median of the pairs'
+// ratios (app over window, lower is better), and the peak resident memory of each process is
+// reported beside it. The platform is the caller's QT_QPA_PLATFORM (offscreen when unset), so
+// the same program measures under Xvfb. BRIGHTWICK_BENCH_APP names another app binary to
+// measure (an earlier build, for a before-and-after run).
+//
+// BM_PeakMemoryAtTheShell: the peak resident memory of this process once the tab shell stands.
 #include "app/AppDelegate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screenshot.h"
@@ -11,48 +16,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostAddress>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+extern char **environ;
 
 namespace {
-
-constexpr char kMinimalWindowArgument[] = "--minimal-window";
-constexpr int kProcessTimeoutMs = 30000;
-
-// The whole-process baseline: a plain phone-sized window that leaves at its first paint,
-// the way the app does under BRIGHTWICK_EXIT_AT_FIRST_PAINT.
-class FirstPaintWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_painted) {
-            m_painted = true;
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        }
-    }
-
-private:
-    bool m_painted = false;
-};
-
-int runMinimalWindow(int argc, char **argv)
-{
-    QApplication qtApplication(argc, argv);
-    FirstPaintWindow window;
-    window.resize(320, 568);
-    window.show();
-    return qtApplication.exec();
-}
 
 quint16 freePort()
 {
@@ -61,58 +42,120 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-// Milliseconds from spawning `program` to its exit, or a negative value when it did not
-// start, crashed, timed out or exited with an error (`why` says which).
-double processMs(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment, QString *why)
+struct ProcessRun {
+    double ms = -1;      // negative: did not start or did not exit cleanly
+    long peakKb = 0;
+    std::string why;
+};
+
+// Spawns `program` with `environment` and waits for it; wait4 gives the child's own peak
+// resident memory.
+ProcessRun runProcess(const QString &program, const QProcessEnvironment &environment)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessEnvironment(environment);
-    // Kept, not shown: the runs' own warnings would bury the table, but explain a failure.
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer timer;
-    timer.start();
-    process.start();
-    if (!process.waitForFinished(kProcessTimeoutMs)) {
-        *why = program + QStringLiteral(": ") + process.errorString();
-        process.kill();
-        process.waitForFinished();
-        return -1;
+    ProcessRun run;
+    const std::string path = program.toStdString();
+    std::vector<std::string> variables;
+    for (const QString &entry : environment.toStringList())
+        variables.push_back(entry.toStdString());
+    std::vector<char *> envp;
+    for (std::string &entry : variables)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string argv0 = path;
+    char *argv[] = {argv0.data(), nullptr};
+
+    // The children's warnings would bury the table.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto started = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        run.why = path + ": cannot start";
+        return run;
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *why = program + QStringLiteral(" exited with code ") + QString::number(process.exitCode()) + QStringLiteral(": ")
-            + QString::fromLocal8Bit(process.readAll());
-        return -1;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        run.why = path + ": did not exit cleanly";
+        return run;
     }
-    return ms;
+    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    run.peakKb = usage.ru_maxrss;
+    return run;
 }
 
-QProcessEnvironment offscreenEnvironment()
+QProcessEnvironment platformEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return environment;
 }
 
+QString appPath()
+{
+    const QString chosen = qEnvironmentVariable("BRIGHTWICK_BENCH_APP");
+    return chosen.isEmpty() ? QStringLiteral(BW_APP_PATH) : chosen;
+}
+
 // A fresh home per run, so every launch is a first launch with nothing left by the one before.
-double appProcessMs(QString *why)
+ProcessRun appRun()
 {
     QTemporaryDir home;
-    QProcessEnvironment environment = offscreenEnvironment();
+    QProcessEnvironment environment = platformEnvironment();
     environment.insert(QStringLiteral("BRIGHTWICK_HOME"), home.path());
     environment.insert(QStringLiteral("BRIGHTWICK_OFFLINE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("BRIGHTWICK_FILE_SERVER_PORT"), QString::number(freePort()));
     environment.insert(QStringLiteral("BRIGHTWICK_EXIT_AT_FIRST_PAINT"), QStringLiteral("1"));
     environment.remove(QStringLiteral("BRIGHTWICK_SCREENSHOT_AFTER_MS"));
-    return processMs(QStringLiteral(BW_APP_PATH), {}, environment, why);
+    return runProcess(appPath(), environment);
 }
 
-double minimalWindowProcessMs(QString *why)
+ProcessRun minimalWindowRun()
 {
-    return processMs(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kMinimalWindowArgument)}, offscreenEnvironment(), why);
+    return runProcess(QStringLiteral(BW_MINIMAL_WINDOW_PATH), platformEnvironment());
 }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void BM_WholeProcessStartUpToLaunchScreen(benchmark::State &state)
+{
+    std::vector<double> app, plain, ratios, appKb, plainKb;
+    for (auto _ : state) {
+        const bool windowFirst = state.iterations() % 2 == 1;
+        ProcessRun window;
+        if (windowFirst)
+            window = minimalWindowRun();
+        const ProcessRun launched = appRun();
+        if (!windowFirst)
+            window = minimalWindowRun();
+        if (launched.ms < 0 || window.ms < 0) {
+            state.SkipWithError((launched.ms < 0 ? launched.why : window.why).c_str());
+            return;
+        }
+        state.SetIterationTime(launched.ms / 1e3);
+        app.push_back(launched.ms);
+        plain.push_back(window.ms);
+        ratios.push_back(launched.ms / window.ms);
+        appKb.push_back(double(launched.peakKb));
+        plainKb.push_back(double(window.peakKb));
+    }
+    state.counters["launch_ms"] = median(app);
+    state.counters["minimal_window_ms"] = median(plain);
+    state.counters["ratio"] = median(ratios);
+    state.counters["launch_peak_kb"] = median(appKb);
+    state.counters["minimal_window_peak_kb"] = median(plainKb);
+}
+BENCHMARK(BM_WholeProcessStartUpToLaunchScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 long peakResidentKb()
 {
@@ -120,55 +163,6 @@ long peakResidentKb()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-double minimalWindowMs()
-{
-    QElapsedTimer timer;
-    timer.start();
-    QWidget window;
-    window.resize(320, 568);
-    window.setStyleSheet(QStringLiteral("background: white"));
-    window.show();
-    benchmark::DoNotOptimize(window.grab());
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void BM_StartUpToLaunchScreen(benchmark::State &state)
-{
-    double app = 0, plain = 0;
-    for (auto _ : state) {
-        app += benchsupport::launchScreenMs();
-        plain += minimalWindowMs();
-        QCoreApplication::processEvents();
-    }
-    state.counters["launch_ms"] = app / double(state.iterations());
-    state.counters["minimal_window_ms"] = plain / double(state.iterations());
-    state.counters["ratio"] = app / std::max(plain, 1e-6);
-}
-BENCHMARK(BM_StartUpToLaunchScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// Both programs alternate, so drift on the machine touches both alike; the iteration time is
-// the app's.
-void BM_WholeProcessStartUpToLaunchScreen(benchmark::State &state)
-{
-    double app = 0, plain = 0;
-    for (auto _ : state) {
-        QString why;
-        const double appMs = appProcessMs(&why);
-        const double plainMs = appMs < 0 ? -1 : minimalWindowProcessMs(&why);
-        if (plainMs < 0) {
-            state.SkipWithError(why.toStdString().c_str());
-            return;
-        }
-        state.SetIterationTime(appMs / 1e3);
-        app += appMs;
-        plain += plainMs;
-    }
-    state.counters["launch_ms"] = app / double(state.iterations());
-    state.counters["minimal_window_ms"] = plain / double(state.iterations());
-    state.counters["ratio"] = app / std::max(plain, 1e-6);
-}
-BENCHMARK(BM_WholeProcessStartUpToLaunchScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_PeakMemoryAtTheShell(benchmark::State &state)
 {
@@ -188,7 +182,5 @@ BENCHMARK(BM_PeakMemoryAtTheShell)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], kMinimalWindowArgument) == 0)
-        return runMinimalWindow(argc, argv);
     return benchsupport::runAppLaunchBenchmarks(argc, argv);
 }

@@ -4,7 +4,11 @@
 #include "platform/foundation/Plist.h"
 #include "bench/support/BenchMain.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +55,60 @@ void atomicWrite(benchmark::State &state)
         benchmark::DoNotOptimize(platform::Plist::write(path, value));
 }
 BENCHMARK(atomicWrite);
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The settings store's save as it grows: a document of 200 history entries against one of
+// 10, one pair per iteration, alternated. "ratio" is the median time of the large over the
+// median of the small; a cost that grows linearly with the entries gives about 20.
+// `save` is what one save does with a document.
+template <class Save>
+void growthPairs(benchmark::State &state, const Save &save)
+{
+    const QVariantMap small = settings(10);
+    const QVariantMap large = settings(200);
+    constexpr int kSavesPerRun = 20;
+    const auto timeSaves = [&save](const QVariantMap &value) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kSavesPerRun; ++i)
+            save(value);
+        return double(timer.nsecsElapsed()) / kSavesPerRun;
+    };
+    std::vector<double> smallNs, largeNs;
+    for (auto _ : state) {
+        const bool largeFirst = state.iterations() % 2 == 1;
+        if (largeFirst)
+            largeNs.push_back(timeSaves(large));
+        smallNs.push_back(timeSaves(small));
+        if (!largeFirst)
+            largeNs.push_back(timeSaves(large));
+    }
+    state.counters["save10_us"] = medianOf(smallNs) / 1e3;
+    state.counters["save200_us"] = medianOf(largeNs) / 1e3;
+    state.counters["ratio"] = medianOf(largeNs) / medianOf(smallNs);
+}
+
+// The document alone, as the save builds it.
+void serializeGrowth(benchmark::State &state)
+{
+    growthPairs(state, [](const QVariantMap &value) { benchmark::DoNotOptimize(platform::Plist::serialize(value)); });
+}
+BENCHMARK(serializeGrowth)->Iterations(31)->Unit(benchmark::kMillisecond);
+
+// The whole save: the document into a temporary file, synced, renamed over the old one.
+void atomicWriteGrowth(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/SettingData.plist");
+    growthPairs(state, [&path](const QVariantMap &value) { benchmark::DoNotOptimize(platform::Plist::write(path, value)); });
+}
+BENCHMARK(atomicWriteGrowth)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 void postToObservers(benchmark::State &state)
 {

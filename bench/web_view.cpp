@@ -3,7 +3,7 @@
 // launch, the first would carry its start). Then the first load of a page in a new view
 // through WebView against a bare engine view loading the same loopback page, alternating,
 // once the engine runs (its start is reported on its own); reports the ratio.
-#include "platform/ui/WebEngineBackend.h"
+#include "platform/webengine/WebEngineBackend.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "bench/support/LaunchScreen.h"

@@ -259,6 +259,26 @@ void HXJModel::fillWithJsonDict(const QVariant &dict)
     const HXJModelClass &cls = modelClass();
     if (cls.isRoot())
         return;
+    // Qt's own JSON objects are read as they are, not copied into variants first.
+    switch (dict.metaType().id()) {
+    case QMetaType::QJsonObject:
+        fillWithJsonObject(dict.value<QJsonObject>());
+        return;
+    case QMetaType::QJsonValue: {
+        const QJsonValue value = dict.value<QJsonValue>();
+        if (value.isObject())
+            fillWithJsonObject(value.toObject());
+        return;
+    }
+    case QMetaType::QJsonDocument: {
+        const QJsonDocument document = dict.value<QJsonDocument>();
+        if (document.isObject())
+            fillWithJsonObject(document.object());
+        return;
+    }
+    default:
+        break;
+    }
     const std::optional<QVariantMap> map = toDictionaryWithJsonValue(dict);
     if (!map)
         return;
@@ -271,6 +291,17 @@ void HXJModel::fillWithJsonDict(const QVariant &dict)
         if (type < HXJModelPropertyTypeBOOL || type > HXJModelPropertyTypeModel)
             continue;
         found->slot().fill(*this, it.value(), type);
+    }
+}
+
+void HXJModel::fillWithJsonObject(const QJsonObject &object)
+{
+    // The class's few keys are looked up in the object (no text made per key of the reply),
+    // in the order the object lists them.
+    for (const auto &[key, info] : modelClass().fillOrder()) {
+        const auto found = object.constFind(key);
+        if (found != object.constEnd())
+            info.slot().fillJson(*this, *found, info.type());
     }
 }
 

@@ -42,6 +42,7 @@
 #include "app/foundation/HXJModelPropertyInfo.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -79,6 +80,17 @@ public:
     // Fills the mapped properties whose keys the dictionary has; the others keep their values.
     // Anything but a dictionary fills nothing.
     void fillWithJsonDict(const QVariant &dict);
+    // The same from a parsed object, as QJsonDocument::fromJson() gives it: nested records
+    // and record lists are filled straight from it, with the same converters and results,
+    // and without the variant copy of the whole reply that toVariant() would make first.
+    void fillWithJsonObject(const QJsonObject &object);
+    template <class T>
+    static std::shared_ptr<T> initWithJsonObject(const QJsonObject &object)
+    {
+        auto record = std::make_shared<T>();
+        record->fillWithJsonObject(object);
+        return record;
+    }
 
     // The dump: one line per declared property, nested records indented by tabs.
     QString description() const;

@@ -2,6 +2,8 @@
 
 #include "app/foundation/HXJModel.h"
 
+#include <algorithm>
+
 namespace {
 
 std::vector<HXJModelPropertyInfo> resolve(const std::vector<HXJModelPropertyInfo> &declared)
@@ -26,6 +28,11 @@ HXJModelClass::HXJModelClass(const char *name, const HXJModelClass *superclass,
     , m_declared(resolve(declared))
 {
     m_table = mapPropertyInfosWithClass(this);
+    for (auto it = m_table.cbegin(); it != m_table.cend(); ++it) {
+        if (it->type() >= HXJModelPropertyTypeBOOL && it->type() <= HXJModelPropertyTypeModel)
+            m_fillOrder.emplace_back(it.key(), it.value());
+    }
+    std::sort(m_fillOrder.begin(), m_fillOrder.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     // The base class itself has no table.
     if (m_superclass)
         HXJModel::registerModelInfos(m_name, m_table);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // The run-time description of a record class: its name, its superclass and the properties
@@ -26,6 +27,9 @@ public:
     const std::vector<HXJModelPropertyInfo> &declaredProperties() const { return m_declared; }
     // JSON key -> property, over this class and its superclasses below the root.
     const QHash<QString, HXJModelPropertyInfo> &propertyTable() const { return m_table; }
+    // The table's fillable entries (mapped, of a type a JSON value fills) in key order, the
+    // order a decoded dictionary or a parsed object lists its keys in.
+    const std::vector<std::pair<QString, HXJModelPropertyInfo>> &fillOrder() const { return m_fillOrder; }
 
     // The table of a class: a key mapped at two levels keeps the level nearest the root,
     // since that level is entered last; a key mapped twice at one level keeps the later one.
@@ -36,4 +40,5 @@ private:
     const HXJModelClass *m_superclass;
     std::vector<HXJModelPropertyInfo> m_declared;
     QHash<QString, HXJModelPropertyInfo> m_table;
+    std::vector<std::pair<QString, HXJModelPropertyInfo>> m_fillOrder;
 };

@@ -4,6 +4,9 @@
 
 #include "app/foundation/HXJModelSlot.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -200,6 +203,41 @@ public:
             (void)field;
             (void)json;
             (void)type;
+        }
+    }
+
+    void fillJson(HXJModel &record, const QJsonValue &json, HXJModelPropertyType type) const override
+    {
+        if constexpr (kind == Kind::RecordList || kind == Kind::OptionalRecordList) {
+            Field &field = static_cast<Owner &>(record).*m_member;
+            if (!json.isArray()) {
+                field = Field();
+                return;
+            }
+            const QJsonArray array = json.toArray();
+            QList<std::shared_ptr<RecordType>> built;
+            built.reserve(array.size());
+            for (const QJsonValue element : array) {
+                if (element.isObject())
+                    built.append(HXJModel::initWithJsonObject<RecordType>(element.toObject()));
+            }
+            field = std::move(built);
+        } else if constexpr (kind == Kind::Record) {
+            Field &field = static_cast<Owner &>(record).*m_member;
+            field = json.isObject() ? HXJModel::initWithJsonObject<RecordType>(json.toObject()) : nullptr;
+        } else if constexpr (kind == Kind::String) {
+            // A text into a text field, the common case, without a variant around it.
+            if (json.isString()) {
+                Field &field = static_cast<Owner &>(record).*m_member;
+                field = json.toString();
+                if (field.isNull())
+                    field = QString(QLatin1String(""));
+            } else {
+                fill(record, json.toVariant(), type);
+            }
+        } else {
+            // Numbers and the variant containers the field stores: one small variant.
+            fill(record, json.toVariant(), type);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/foundation/HXJModelPropertyInfo.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -24,6 +25,8 @@ public:
     virtual const HXJModelClass *modelClass() const { return nullptr; }
 
     virtual void fill(HXJModel &record, const QVariant &json, HXJModelPropertyType type) const = 0;
+    // The same from Qt's parsed JSON, without turning nested records into variants first.
+    virtual void fillJson(HXJModel &record, const QJsonValue &json, HXJModelPropertyType type) const = 0;
     virtual QString describeValue(const HXJModel &record) const = 0;
     // The records a nested-record or record-list field holds, in order.
     virtual QList<const HXJModel *> records(const HXJModel &record) const { return {}; }

@@ -9,7 +9,8 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
-#include <functional>
+#include <charconv>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -100,8 +101,12 @@ std::optional<QVariant> plainValue(const QVariant &value)
 
 class Writer {
 public:
-    // std::string grows geometrically on append; QByteArray in this Qt copies far more.
-    std::string out;
+    // Appends to `out`, which the caller keeps between saves: a buffer that is freed after
+    // each save is handed back to the system and faulted in again by the next one, which
+    // costs more than the writing once the file grows past a few kilobytes.
+    explicit Writer(std::string &out) : out(out) {}
+
+    std::string &out;
     // A value with a plist type the reader would refuse in its written form: nothing may be
     // written at all, or the file would be lost to every later read.
     bool unwritable = false;
@@ -131,40 +136,79 @@ public:
         case QMetaType::Short:
         case QMetaType::SChar:
         case QMetaType::Char:
-            line(depth, "<integer>" + QByteArray::number(v.toLongLong()) + "</integer>");
+            integer(depth, v.toLongLong());
             return true;
         case QMetaType::UInt:
         case QMetaType::ULong:
         case QMetaType::ULongLong:
         case QMetaType::UShort:
         case QMetaType::UChar:
-            line(depth, "<integer>" + QByteArray::number(v.toULongLong()) + "</integer>");
+            integer(depth, v.toULongLong());
             return true;
         case QMetaType::Double:
         case QMetaType::Float:
-            line(depth, "<real>" + QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1() + "</real>");
+            line(depth, "<real>", QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1(), "</real>");
             return true;
         case QMetaType::QDateTime: return date(v.toDateTime(), depth);
         case QMetaType::QDate: return date(v.toDate().startOfDay(Qt::UTC), depth);
         case QMetaType::QByteArray: data(v.toByteArray(), depth); return true;
-        case QMetaType::QString: line(depth, "<string>" + escaped(v.toString()) + "</string>"); return true;
+        case QMetaType::QString: text(depth, "<string>", v.toString(), "</string>"); return true;
         default:
             break;
         }
         // Other text-like values (URLs, characters, UUIDs) are kept as their text.
         if (v.canConvert<QString>()) {
-            line(depth, "<string>" + escaped(v.toString()) + "</string>");
+            text(depth, "<string>", v.toString(), "</string>");
             return true;
         }
         return false;
     }
 
 private:
-    void line(int depth, const QByteArray &text)
+    template <class... Parts>
+    void line(int depth, const Parts &...parts)
     {
         out.append(std::size_t(depth), '\t');
-        out.append(text.constData(), std::size_t(text.size()));
+        (append(parts), ...);
         out.push_back('\n');
+    }
+
+    void append(const char *part) { out.append(part); }
+    void append(const QByteArray &part) { out.append(part.constData(), std::size_t(part.size())); }
+
+    // Plain ASCII, by far the most common text here, goes in as it is; anything else
+    // through the escaping and UTF-8 encoding.
+    void text(int depth, const char *open, const QString &value, const char *close)
+    {
+        out.append(std::size_t(depth), '\t');
+        out.append(open);
+        bool plainAscii = true;
+        for (const QChar c : value) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= 0x80 || u == '&' || u == '<' || u == '>') {
+                plainAscii = false;
+                break;
+            }
+        }
+        if (plainAscii) {
+            for (const QChar c : value)
+                out.push_back(char(c.unicode()));
+        } else {
+            append(escaped(value));
+        }
+        out.append(close);
+        out.push_back('\n');
+    }
+
+    template <class Integer>
+    void integer(int depth, Integer number)
+    {
+        char digits[24];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+        out.append(std::size_t(depth), '\t');
+        out.append("<integer>");
+        out.append(digits, written.ptr);
+        out.append("</integer>\n");
     }
 
     bool dict(const QVariantMap &map, int depth)
@@ -172,7 +216,7 @@ private:
         container("dict", depth, [&] {
             for (auto it = map.cbegin(); it != map.cend(); ++it) {
                 const std::size_t mark = out.size();
-                line(depth + 1, "<key>" + escaped(it.key()) + "</key>");
+                text(depth + 1, "<key>", it.key(), "</key>");
                 // A value with no plist form takes its key with it.
                 if (!value(it.value(), depth + 1))
                     out.resize(mark);
@@ -190,18 +234,19 @@ private:
         return true;
     }
 
-    void container(const QByteArray &tag, int depth, const std::function<void()> &body)
+    template <class Body>
+    void container(const char *tag, int depth, const Body &body)
     {
         const std::size_t start = out.size();
-        line(depth, '<' + tag + '>');
+        line(depth, "<", tag, ">");
         const std::size_t bodyStart = out.size();
         body();
         if (out.size() == bodyStart) {
             out.resize(start);
-            line(depth, '<' + tag + "/>");
+            line(depth, "<", tag, "/>");
             return;
         }
-        line(depth, "</" + tag + '>');
+        line(depth, "</", tag, ">");
     }
 
     bool date(const QDateTime &when, int depth)
@@ -214,7 +259,7 @@ private:
             unwritable = true;
             return false;
         }
-        line(depth, "<date>" + utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toLatin1() + "</date>");
+        line(depth, "<date>", utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toLatin1(), "</date>");
         return true;
     }
 
@@ -226,6 +271,38 @@ private:
             line(depth, encoded.mid(i, 76));
         line(depth, "</data>");
     }
+};
+
+// The whole document into `out` (emptied first); false when the value cannot be written.
+bool plistDocument(const QVariant &value, std::string &out)
+{
+    out.assign(kHeader);
+    Writer writer(out);
+    if (!writer.value(value, 0) || writer.unwritable)
+        return false;
+    out.append("</plist>\n");
+    return true;
+}
+
+// One buffer per thread, kept between saves; a rare large document does not pin its size.
+class PlistSaveBuffer {
+public:
+    PlistSaveBuffer() : m_out(local()) {}
+    ~PlistSaveBuffer()
+    {
+        constexpr std::size_t kKept = 4 * 1024 * 1024;
+        if (m_out.capacity() > kKept)
+            std::string().swap(m_out);
+    }
+    std::string &get() { return m_out; }
+
+private:
+    static std::string &local()
+    {
+        thread_local std::string buffer;
+        return buffer;
+    }
+    std::string &m_out;
 };
 
 class Reader {
@@ -405,10 +482,10 @@ QVariant Plist::parse(const QByteArray &xml, bool *ok)
 
 QByteArray Plist::serialize(const QVariant &value)
 {
-    Writer writer;
-    if (!writer.value(value, 0) || writer.unwritable)
+    PlistSaveBuffer buffer;
+    if (!plistDocument(value, buffer.get()))
         return {};
-    return QByteArray(kHeader) + QByteArray::fromStdString(writer.out) + "</plist>\n";
+    return QByteArray(buffer.get().data(), qsizetype(buffer.get().size()));
 }
 
 QVariant Plist::read(const QString &path, bool *ok)
@@ -424,13 +501,14 @@ QVariant Plist::read(const QString &path, bool *ok)
 
 bool Plist::write(const QString &path, const QVariant &value)
 {
-    const QByteArray bytes = serialize(value);
-    if (bytes.isEmpty())
+    PlistSaveBuffer buffer;
+    const std::string &bytes = buffer.get();
+    if (!plistDocument(value, buffer.get()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
         file.cancelWriting();
         return false;
     }

@@ -12,17 +12,84 @@
 #include <QStringList>
 #include <QtDebug>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <limits>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kChunk = 256 * 1024;
 constexpr auto kGrowthPoll = std::chrono::milliseconds(20);
+// httplib's own pool starts all its threads with the server. These workers start as
+// connections come, up to FileServer::kMaxConnections, so an app that never plays a video
+// pays for no thread but the listening one.
+class FileServerWorkers : public httplib::TaskQueue {
+public:
+    explicit FileServerWorkers(size_t limit) : m_limit(limit) {}
+
+    void enqueue(std::function<void()> job) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+            if (m_idle == 0 && m_threads.size() < m_limit) {
+                m_threads.emplace_back([this] { work(); });
+                return;
+            }
+        }
+        m_wake.notify_one();
+    }
+
+    // Runs what was queued, then ends every worker.
+    void shutdown() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_stopping; });
+            --m_idle;
+            if (m_jobs.empty())
+                return;
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const size_t m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    std::vector<std::thread> m_threads;
+    size_t m_idle = 0;
+    bool m_stopping = false;
+};
 
 std::string mimeType(const QString &path)
 {
@@ -47,7 +114,7 @@ std::string mimeType(const QString &path)
 
 // The file a decoded request path names, when it lies inside the root. httplib has
 // already decoded "%2e%2e" and "%2f", so every check runs on the decoded path.
-std::optional<QString> resolve(const QString &root, const std::string &requestPath)
+std::optional<QString> resolve(const QString &rootCanonical, const std::string &requestPath)
 {
     const QString path = QString::fromStdString(requestPath);
     if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)) || path.contains(QLatin1Char('\\')))
@@ -59,7 +126,6 @@ std::optional<QString> resolve(const QString &root, const std::string &requestPa
         if (segment != QLatin1String("."))
             segments << segment;
     }
-    const QString rootCanonical = QFileInfo(root).canonicalFilePath();
     if (rootCanonical.isEmpty() || segments.isEmpty())
         return std::nullopt;
     const QFileInfo file(rootCanonical + QLatin1Char('/') + segments.join(QLatin1Char('/')));
@@ -67,10 +133,47 @@ std::optional<QString> resolve(const QString &root, const std::string &requestPa
     const QString canonical = file.canonicalFilePath();
     if (canonical.isEmpty() || !canonical.startsWith(rootCanonical + QLatin1Char('/')))
         return std::nullopt;
-    if (!QFileInfo(canonical).isFile())
-        return std::nullopt;
     return canonical;
 }
+
+// A served file, open for reading. Its size is read again only when a reader reaches the
+// end seen so far: a file still being downloaded grows under the reader.
+class FileServerOpenFile {
+public:
+    explicit FileServerOpenFile(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        struct stat info {};
+        // Only regular files are served: a directory opens too.
+        if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        m_size = m_fd >= 0 ? qint64(info.st_size) : 0;
+    }
+    ~FileServerOpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileServerOpenFile(const FileServerOpenFile &) = delete;
+    FileServerOpenFile &operator=(const FileServerOpenFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    qint64 knownSize() const { return m_size; }
+    qint64 currentSize()
+    {
+        struct stat info {};
+        if (::fstat(m_fd, &info) == 0)
+            m_size = qint64(info.st_size);
+        return m_size;
+    }
+
+private:
+    int m_fd;
+    qint64 m_size;
+};
 
 struct ByteRange {
     qint64 first = 0;
@@ -115,6 +218,8 @@ struct FileServer::Running {
     std::thread thread;
     int port = 0;
     QString root;
+    // The root as resolved when the server started; a root made later is resolved per request.
+    QString rootCanonical;
     LengthProvider lengthProvider;
     std::chrono::milliseconds growthTimeout;
     std::atomic<bool> stopping {false};
@@ -126,13 +231,15 @@ struct FileServer::Running {
         const httplib::Ranges ranges = honourRange ? req.ranges : httplib::Ranges();
         const_cast<httplib::Request &>(req).ranges.clear();
 
-        const std::optional<QString> path = resolve(root, req.path);
-        if (!path) {
+        const std::optional<QString> path
+            = resolve(rootCanonical.isEmpty() ? QFileInfo(root).canonicalFilePath() : rootCanonical, req.path);
+        auto file = path ? std::make_shared<FileServerOpenFile>(*path) : nullptr;
+        if (!file || !file->isOpen()) {
             res.status = 404;
             res.set_content("Not Found", "text/plain; charset=utf-8");
             return;
         }
-        const qint64 size = QFileInfo(*path).size();
+        const qint64 size = file->knownSize();
         const qint64 announced = lengthProvider ? lengthProvider(relativeToRoot(*path)) : 0;
         const qint64 length = announced > size ? announced : size;
 
@@ -156,39 +263,40 @@ struct FileServer::Running {
             res.set_content("", type);
             return;
         }
-        auto file = std::make_shared<QFile>(*path);
-        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            res.status = 404;
-            res.set_content("Not Found", "text/plain; charset=utf-8");
-            return;
-        }
+        // One buffer per reply, read into at the offset asked (pread: no seek per chunk).
+        auto buffer = std::make_shared<std::vector<char>>();
         res.set_content_provider(size_t(range.last - range.first + 1), type,
-            [this, file, start = range.first](size_t offset, size_t wanted, httplib::DataSink &sink) {
+            [this, file, buffer, start = range.first](size_t offset, size_t wanted, httplib::DataSink &sink) {
                 const qint64 at = start + qint64(offset);
                 if (!waitForBytes(*file, at))
                     return false;
-                file->seek(at);
-                const QByteArray chunk = file->read(std::min({qint64(wanted), kChunk, file->size() - at}));
-                return !chunk.isEmpty() && sink.write(chunk.constData(), size_t(chunk.size()));
+                const qint64 want = std::min({qint64(wanted), kChunk, file->knownSize() - at});
+                if (qint64(buffer->size()) < want)
+                    buffer->resize(size_t(want));
+                const ssize_t got = ::pread(file->fd(), buffer->data(), size_t(want), off_t(at));
+                return got > 0 && sink.write(buffer->data(), size_t(got));
             });
     }
 
     // The served file's path below the root, as the length provider is asked for it.
     QString relativeToRoot(const QString &canonical) const
     {
-        return canonical.mid(QFileInfo(root).canonicalFilePath().size() + 1);
+        const QString base = rootCanonical.isEmpty() ? QFileInfo(root).canonicalFilePath() : rootCanonical;
+        return canonical.mid(base.size() + 1);
     }
 
     // A file still being downloaded: wait (bounded) until it holds the byte at `at`.
-    bool waitForBytes(const QFile &file, qint64 at) const
+    bool waitForBytes(FileServerOpenFile &file, qint64 at) const
     {
+        if (file.knownSize() > at)
+            return true;
         auto deadline = std::chrono::steady_clock::now() + growthTimeout;
-        qint64 seen = file.size();
+        qint64 seen = file.currentSize();
         while (seen <= at) {
             if (stopping || std::chrono::steady_clock::now() > deadline)
                 return false;
             std::this_thread::sleep_for(kGrowthPoll);
-            const qint64 now = file.size();
+            const qint64 now = file.currentSize();
             if (now > seen)
                 deadline = std::chrono::steady_clock::now() + growthTimeout;
             seen = now;
@@ -213,6 +321,7 @@ bool FileServer::start(QString *error)
         return true;
     auto running = std::make_unique<Running>();
     running->root = m_root;
+    running->rootCanonical = QFileInfo(m_root).canonicalFilePath();
     running->lengthProvider = m_lengthProvider;
     running->growthTimeout = m_growthTimeout;
     httplib::Server &server = running->server;
@@ -223,6 +332,11 @@ bool FileServer::start(QString *error)
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     });
     server.set_payload_max_length(64 * 1024);
+    // A player sends its range requests on one or two kept-alive connections: a connection
+    // ends when it idles, never after a number of requests.
+    server.set_keep_alive_max_count(std::numeric_limits<size_t>::max());
+    server.set_keep_alive_timeout(std::max<time_t>(1, time_t(m_idleTimeout.count())));
+    server.new_task_queue = [] { return new FileServerWorkers(kMaxConnections); };
     Running *raw = running.get();
     server.Get(".*", [raw](const httplib::Request &req, httplib::Response &res) { raw->serve(req, res); });
     // httplib answers a Range header it cannot parse with a bare 416 before any handler

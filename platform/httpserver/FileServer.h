@@ -13,6 +13,9 @@ namespace platform {
 // GET and HEAD only, with Range support (206 and Content-Range). Any path that leaves the
 // document root ("..", encoded dots, symbolic links out) is answered 404.
 //
+// A kept-alive connection ends after idleTimeout() without a request, however many it
+// carried; kMaxConnections connections are answered at once and later ones wait their turn.
+//
 // A file still being downloaded is announced at its expected length (from the length
 // provider, asked with the requested file's path below the root, e.g. "vedio.mp4") and
 // bytes not yet on disk are waited for, up to growthTimeout() without progress. With no
@@ -42,6 +45,10 @@ public:
     void setLengthProvider(LengthProvider provider) { m_lengthProvider = std::move(provider); }
     void setGrowthTimeout(std::chrono::milliseconds timeout) { m_growthTimeout = timeout; }
     std::chrono::milliseconds growthTimeout() const { return m_growthTimeout; }
+    // Whole seconds, at least one; set before start().
+    void setIdleTimeout(std::chrono::seconds timeout) { m_idleTimeout = timeout; }
+    std::chrono::seconds idleTimeout() const { return m_idleTimeout; }
+    static constexpr int kMaxConnections = 8;
 
     // False (with the reason in `error`) when the port cannot be taken; the first such
     // failure is logged. Starting a running server does nothing.
@@ -59,6 +66,7 @@ private:
     QString m_type;
     LengthProvider m_lengthProvider;
     std::chrono::milliseconds m_growthTimeout {20000};
+    std::chrono::seconds m_idleTimeout {5};
     bool m_failureLogged = false;
     std::unique_ptr<Running> m_running;
 };

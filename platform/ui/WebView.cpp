@@ -1,14 +1,63 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/ui/WebEngineBackend.h"
 #include "platform/ui/WebViewBackend.h"
 #include "platform/ui/WebViewDelegate.h"
+#include "platform/ui/WebViewError.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <QWidget>
+#include <QtDebug>
+
+#include <dlfcn.h>
 
 namespace platform {
 
 namespace {
+
+// Stands in when the web engine's library cannot be opened: every load fails, so a screen
+// shows its error instead of waiting for a page that never comes.
+class WebViewMissingEngine : public WebViewBackend {
+public:
+    using WebViewBackend::WebViewBackend;
+
+    void load(const QUrl &url) override
+    {
+        QTimer::singleShot(0, this, [this, url] {
+            if (!mayStart(url, WebViewNavigationType::Other))
+                return;
+            emit loadStarted(url);
+            emit loadFailed(url, WebViewError::Unknown, QStringLiteral("The web engine is not available."));
+        });
+    }
+    void goBack() override {}
+    void stop() override {}
+    bool isLoading() const override { return false; }
+    bool canGoBack() const override { return false; }
+    QUrl url() const override { return {}; }
+    QWidget *widget() override { return nullptr; }
+};
+
+// The web engine lives in a library of its own, opened with the first web view so that the
+// app's start-up does not load it (see platform/CMakeLists.txt).
+WebViewBackend *makeWebEngineBackend()
+{
+    using Make = WebViewBackend *(*)();
+    static const Make make = []() -> Make {
+        const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libplatform_webengine.so"));
+        for (const QString &path : {QStringLiteral(BW_WEBENGINE_MODULE), besideProgram}) {
+            if (void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
+                if (auto found = reinterpret_cast<Make>(dlsym(library, "brightwickMakeWebEngineBackend")))
+                    return found;
+            }
+        }
+        qCritical("The web engine cannot be loaded: %s", dlerror());
+        return nullptr;
+    }();
+    return make ? make() : new WebViewMissingEngine();
+}
 
 WebView::BackendFactory &factory()
 {
@@ -29,7 +78,7 @@ WebView::WebView(const QRectF &frame, QWidget *parent)
     setBackgroundColor(Qt::white);
     m_backend = factory() ? factory()() : nullptr;
     if (!m_backend)
-        m_backend = new WebEngineBackend();
+        m_backend = makeWebEngineBackend();
     m_backend->setParent(this);
     m_backend->shouldStart = [this](const QUrl &url, WebViewNavigationType type) {
         return !m_delegate || m_delegate->webViewShouldStartLoad(*this, url, type);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+
 #include <functional>
 
 namespace {
@@ -69,6 +71,41 @@ TEST(HXJModelRecord, MistypedValuesGiveNeutralValuesAndAbsentKeysKeepTheirs)
     child.fillWithJsonDict(QVariant());
     EXPECT_EQ(child.PKID, before.PKID);
     EXPECT_EQ(child.medium, before.medium);
+}
+
+// Filling from Qt's parsed objects skips the variant copy of the reply; every value must come
+// out as it does through the decoded variants, replies applied in turn included.
+TEST(HXJModelRecord, ParsedObjectsFillExactlyAsDecodedVariants)
+{
+    const char *replies[][2] = {
+        {R"({"PKID": 7, "active": "yes", "small": "70000", "medium": 12.7, "big": "9000000000",
+             "ratio": "0.5", "score": 2, "nick": null, "tags": ["a", null, {"b": [null]}],
+             "editableTags": ["b", null, [null]], "extra": {"n": null, "m": [1.5]}, "editableExtra": {"n": null},
+             "toys": [{"name": "ball", "count": "3"}, "text", null, [], {"name": "kite", "count": 1e3}],
+             "editableToys": [{"name": "drum"}], "favourite": {"name": "bear", "count": true}, "unmapped": "x"})",
+         R"({"medium": "x", "toys": {"name": "no list"}, "favourite": [1], "editableTags": "no list",
+             "editableToys": null, "PKID": 1.25, "big": -9.9e30, "score": "  -3.5e2xyz", "active": 0.0})"},
+        {R"({"PKID": "A1", "medium": 5, "toys": [{}], "favourite": {}, "ratio": 1e-50, "small": -1})",
+         R"({"other": 1, "pkid": "case matters", "big": 9223372036854775807, "medium": -2147483649})"},
+        {R"({"PKID": true, "active": "  +0009", "tags": [], "extra": {}, "editableToys": []})",
+         R"({"nick": "n", "favourite": null, "tags": null, "extra": "no map", "toys": []})"},
+    };
+    for (const auto &pair : replies) {
+        KitChild fromVariants, fromObject, fromWrappedDocument;
+        for (const char *reply : pair) {
+            const QJsonDocument document = QJsonDocument::fromJson(reply);
+            ASSERT_TRUE(document.isObject()) << reply;
+            fromVariants.fillWithJsonDict(document.toVariant());
+            fromObject.fillWithJsonObject(document.object());
+            fromWrappedDocument.fillWithJsonDict(QVariant::fromValue(document));
+        }
+        EXPECT_EQ(fromObject.description(), fromVariants.description()) << pair[0];
+        EXPECT_EQ(fromWrappedDocument.description(), fromVariants.description()) << pair[0];
+    }
+    KitChild emptyText;
+    emptyText.fillWithJsonObject(QJsonDocument::fromJson(R"({"nick": "", "PKID": null})").object());
+    EXPECT_FALSE(emptyText.nickname.isNull()) << "an empty text is still a text";
+    EXPECT_FALSE(emptyText.PKID.isNull());
 }
 
 TEST(HXJModelRecord, TableTieBreaksFavourTheLevelNearestTheBase)

@@ -135,6 +135,43 @@ TEST(PlistTest, DropsNullsAtEveryDepth)
     EXPECT_TRUE(Plist::serialize(fromJson("[null]").toList().first()).isEmpty());
 }
 
+// Saves reuse one buffer: what a save writes must not depend on what was saved before it,
+// in this file or another, and a failed save must leave the next one whole.
+TEST_F(SandboxTest, EachSaveWritesItsOwnDocumentWhateverCameBefore)
+{
+    const QVariantMap small{{QStringLiteral("loginStatus"), true}, {QStringLiteral("name"), QStringLiteral("王老师 & <班>")},
+                            {QStringLiteral("count"), -42}, {QStringLiteral("ids"), QVariantList{1, 2u, qint64(1) << 40}}};
+    const QByteArray smallAlone = Plist::serialize(small);
+    ASSERT_FALSE(smallAlone.isEmpty());
+    const QString a = QDir(homePath()).filePath(QStringLiteral("a.plist"));
+    const QString b = QDir(homePath()).filePath(QStringLiteral("b.plist"));
+    const QVariant unwritable = QVariantMap{{QStringLiteral("when"), QDateTime(QDate(-5, 1, 1), QTime(0, 0), Qt::UTC)}};
+    const struct {
+        const char *step;
+        QString path;
+        QVariant value;
+        bool written;
+    } steps[] = {
+        {"large first", a, bigValue(1), true},
+        {"small after large, same file", a, small, true},
+        {"large into another file", b, bigValue(2), true},
+        {"refused", a, unwritable, false},
+        {"small after a refused save", b, small, true},
+    };
+    for (const auto &step : steps) {
+        EXPECT_EQ(Plist::write(step.path, step.value), step.written) << step.step;
+        if (!step.written)
+            continue;
+        QFile file(step.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << step.step;
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes, Plist::serialize(step.value)) << step.step;
+        EXPECT_EQ(Plist::parse(bytes), step.value) << step.step;
+    }
+    EXPECT_EQ(Plist::serialize(small), smallAlone);
+    EXPECT_TRUE(Plist::serialize(small).endsWith("</dict>\n</plist>\n"));
+}
+
 TEST(PlistTest, DropsCharactersXmlCannotCarry)
 {
     bool ok = false;

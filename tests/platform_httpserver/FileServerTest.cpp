@@ -14,6 +14,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -365,4 +366,123 @@ TEST(FileServerLifecycleTest, PortComesFromConfiguration)
     EXPECT_EQ(FileServer().port(), 23456);
     qunsetenv("BRIGHTWICK_FILE_SERVER_PORT");
     EXPECT_EQ(FileServer().port(), 12345);
+}
+
+namespace {
+
+// One client connection kept open across requests, read reply by reply.
+class KeptAliveConnection {
+public:
+    explicit KeptAliveConnection(quint16 port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        timeval timeout {5, 0};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in to {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0;
+    }
+    ~KeptAliveConnection() { close(); }
+
+    bool connected() const { return m_connected; }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    void send(const QByteArray &request) { ::send(m_fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL); }
+
+    // The next reply's status and body; status 0 when the connection ended first or nothing
+    // came within `waitMs`.
+    std::pair<int, QByteArray> reply(int waitMs = 5000)
+    {
+        for (;;) {
+            const qsizetype split = m_pending.indexOf("\r\n\r\n");
+            if (split >= 0) {
+                const QByteArray head = m_pending.left(split);
+                qsizetype length = 0;
+                for (const QByteArray &line : head.split('\n')) {
+                    if (line.toLower().startsWith("content-length:"))
+                        length = line.mid(15).trimmed().toLongLong();
+                }
+                if (m_pending.size() >= split + 4 + length) {
+                    const int status = head.split(' ').value(1).toInt();
+                    const QByteArray body = m_pending.mid(split + 4, length);
+                    m_pending.remove(0, split + 4 + length);
+                    return {status, body};
+                }
+            }
+            pollfd ready {m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, waitMs) <= 0)
+                return {0, {}};
+            char buffer[65536];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return {0, {}};
+            m_pending.append(buffer, n);
+        }
+    }
+
+    // Whether the server ends the connection within `waitMs`.
+    bool endedByServer(int waitMs)
+    {
+        pollfd ready {m_fd, POLLIN, 0};
+        if (::poll(&ready, 1, waitMs) <= 0)
+            return false;
+        char byte;
+        return ::recv(m_fd, &byte, 1, 0) == 0;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+    QByteArray m_pending;
+};
+
+QByteArray keptAliveGet(const QByteArray &target, const QByteArray &range)
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=" + range + "\r\n\r\n";
+}
+
+} // namespace
+
+// A player sends range after range on the connection it has; the server ends it only when it
+// idles.
+TEST_F(FileServerTest, KeptAliveConnectionCarriesEveryRequestUntilItIdles)
+{
+    server.stop();
+    server.setIdleTimeout(1s);
+    ASSERT_TRUE(server.start());
+    KeptAliveConnection connection(server.listeningPort());
+    ASSERT_TRUE(connection.connected());
+    for (int i = 0; i < 40; ++i) {
+        const int first = i * 1000;
+        connection.send(keptAliveGet("/vedio.mp4", QByteArray::number(first) + '-' + QByteArray::number(first + 99)));
+        const auto [status, body] = connection.reply();
+        ASSERT_EQ(status, 206) << "request " << i;
+        EXPECT_EQ(body, video.mid(first, 100)) << "request " << i;
+    }
+    EXPECT_TRUE(connection.endedByServer(5000));
+}
+
+TEST_F(FileServerTest, ConnectionsBeyondTheLimitWaitForAFreeOne)
+{
+    std::vector<std::unique_ptr<KeptAliveConnection>> held;
+    for (int i = 0; i < FileServer::kMaxConnections; ++i) {
+        held.push_back(std::make_unique<KeptAliveConnection>(server.listeningPort()));
+        held.back()->send(keptAliveGet("/vedio.mp4", "0-9"));
+        ASSERT_EQ(held.back()->reply().first, 206) << "connection " << i;
+    }
+    KeptAliveConnection waiting(server.listeningPort());
+    ASSERT_TRUE(waiting.connected());
+    waiting.send(keptAliveGet("/vedio.mp4", "10-19"));
+    EXPECT_EQ(waiting.reply(300).first, 0) << "answered while every worker held a connection";
+    held.front()->close();
+    const auto [status, body] = waiting.reply();
+    EXPECT_EQ(status, 206);
+    EXPECT_EQ(body, video.mid(10, 10));
 }

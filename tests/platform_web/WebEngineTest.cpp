@@ -2,7 +2,7 @@
 // once for this whole program; every test makes its own web view on the shared profile.
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UrlOpener.h"
-#include "platform/ui/WebEngineBackend.h"
+#include "platform/webengine/WebEngineBackend.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "platform/ui/WebViewError.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/WebEngineBackend.h"
+#include "platform/webengine/WebEngineBackend.h"
 
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UrlOpener.h"
@@ -384,3 +384,9 @@ void WebEngineBackend::timedOut()
 }
 
 } // namespace platform
+
+// What WebView looks up when it opens this library.
+extern "C" Q_DECL_EXPORT platform::WebViewBackend *brightwickMakeWebEngineBackend()
+{
+    return new platform::WebEngineBackend();
+}

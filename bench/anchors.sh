@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs the benchmarks that measure the app against an anchor in the same run (start-up
+# against a plain window, offscreen and under Xvfb; the file server against nginx; settings
+# saves of 200 entries against 10; a record page against the bare JSON parse) and prints each
+# one's ratio. nginx is installed when missing. Measurements run pinned to the given cores
+# (default 0,1); keep builds off them. The load average is printed before and after each
+# program: repeat a run taken under load.
+#
+#   bench/anchors.sh [--before DIR] [--rounds N] [--cores LIST]
+#
+# With --before DIR (a folder holding the same bench programs and a brightwick binary of an
+# earlier build) each program runs alternately from DIR and from this build, N rounds
+# (default 3), so that before and after are measured in one run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+before=""
+rounds=3
+cores=0,1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --before) before=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --cores) cores=$2; shift 2 ;;
+    *) echo "unknown argument: $1" >&2; exit 2 ;;
+  esac
+done
+
+if ! command -v nginx >/dev/null && [ ! -x /usr/sbin/nginx ]; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
+  $sudo apt-get install -y --no-install-recommends nginx-light >/dev/null
+fi
+"$root/scripts/build.sh" bench_app_startup bench_minimal_window bench_net_fileserver bench_foundation_plist bench_app_model_fill brightwick >/dev/null
+
+# program; benchmark filter; whether it runs under Xvfb
+runs=(
+  "bench_app_startup;WholeProcess;no"
+  "bench_app_startup;WholeProcess;xvfb"
+  "bench_net_fileserver;.;no"
+  "bench_foundation_plist;Growth;no"
+  "bench_app_model_fill;FromBytes;no"
+)
+
+one() {
+  local label=$1 dir=$2 program=$3 filter=$4 xvfb=$5
+  local app_env=()
+  local bin="$dir/$program"
+  [ -x "$bin" ] || bin="$dir/bench/$program"
+  # Start-up: this build's benchmark and anchor window, timing the app binary of `dir`.
+  if [ "$program" = bench_app_startup ]; then
+    bin="$build/bench/$program"
+    [ -x "$dir/brightwick" ] && app_env=(BRIGHTWICK_BENCH_APP="$dir/brightwick")
+  fi
+  echo "== $label $program ($filter${xvfb:+, $xvfb}) load: $(cut -d' ' -f1-3 /proc/loadavg)"
+  if [ "$xvfb" = xvfb ]; then
+    env ${app_env[@]+"${app_env[@]}"} QT_QPA_PLATFORM=xcb xvfb-run -a taskset -c "$cores" "$bin" --benchmark_filter="$filter" 2>/dev/null | grep -E '^(BM_|atomic|serial)'
+  else
+    env ${app_env[@]+"${app_env[@]}"} taskset -c "$cores" "$bin" --benchmark_filter="$filter" 2>/dev/null | grep -E '^(BM_|atomic|serial)'
+  fi
+}
+
+for entry in "${runs[@]}"; do
+  IFS=';' read -r program filter xvfb <<<"$entry"
+  [ "$xvfb" = no ] && xvfb=""
+  if [ -z "$before" ]; then
+    one now "$build" "$program" "$filter" "$xvfb"
+    continue
+  fi
+  for round in $(seq "$rounds"); do
+    # Alternate which side goes first, so drift on the machine touches both alike.
+    if [ $((round % 2)) = 1 ]; then
+      one before "$before" "$program" "$filter" "$xvfb"; one after "$build" "$program" "$filter" "$xvfb"
+    else
+      one after "$build" "$program" "$filter" "$xvfb"; one before "$before" "$program" "$filter" "$xvfb"
+    fi
+  done
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
