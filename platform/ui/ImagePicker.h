@@ -37,11 +37,18 @@ public:
     QList<MediaType> mediaTypes() const { return m_types; }
     void setAllowsEditing(bool allows) { m_allowsEditing = allows; }
     bool allowsEditing() const { return m_allowsEditing; }
+    // The longest movie the camera records, in seconds (0: no limit).
+    void setVideoMaximumDuration(double seconds) { m_videoMaximumDuration = seconds; }
+    double videoMaximumDuration() const { return m_videoMaximumDuration; }
 
     void setFinishHandler(std::function<void(const Result &)> handler) { m_finish = std::move(handler); }
     void setCancelHandler(std::function<void()> handler) { m_cancel = std::move(handler); }
 
     static bool isSourceTypeAvailable(SourceType type);
+    // What a source can hand back: pictures and movies unless a test said otherwise.
+    static QList<MediaType> availableMediaTypes(SourceType type);
+    // Tests: a source that offers only these (a camera without movie support).
+    static void setAvailableMediaTypes(SourceType type, const QList<MediaType> &types);
 
     void present();
     // Closes an open file dialog as a cancel.
@@ -59,6 +66,7 @@ private:
     SourceType m_source = SourceType::PhotoLibrary;
     QList<MediaType> m_types{MediaType::Image};
     bool m_allowsEditing = false;
+    double m_videoMaximumDuration = 0;
     bool m_presented = false;
     std::function<void(const Result &)> m_finish;
     std::function<void()> m_cancel;

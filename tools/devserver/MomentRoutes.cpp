@@ -5,6 +5,8 @@
 #include "tools/devserver/MomentStore.h"
 #include "tools/devserver/Reply.h"
 #include "tools/devserver/SamplePictures.h"
+#include "tools/devserver/UploadRoutes.h"
+#include "tools/devserver/UploadStore.h"
 
 #include <httplib.h>
 
@@ -67,12 +69,57 @@ void momentRoutesMine(DevServer &server, const HttpCall &call, httplib::Response
     });
 }
 
+// A new moment of the class "classId" by "creater": "attId" names one uploaded movie, or
+// uploaded pictures joined by ";". A movie gets the sample poster as its picture.
+void momentRoutesPublish(DevServer &server, const HttpCall &call, httplib::Response &res)
+{
+    const std::optional<Account> author = server.store().accountByUserId(call.arg("creater"));
+    const QString classId = call.arg("classId");
+    if (!author || classId.isEmpty()) {
+        Reply::envelope(res, 500, QStringLiteral("参数错误"));
+        return;
+    }
+    QJsonArray pics, attachments;
+    QString videoUrl, posterUrl;
+    const QStringList ids = call.arg("attId").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &id : ids) {
+        const std::optional<StoredFile> file = server.uploads().byId(id.trimmed());
+        if (!file) {
+            Reply::envelope(res, 500, QStringLiteral("附件不存在"));
+            return;
+        }
+        if (file->fileName.endsWith(QLatin1String(".mp4"))) {
+            videoUrl = UploadRoutes::fileUrl(*file);
+            posterUrl = QStringLiteral("{RESOURCE}/pictures/moment-video.png");
+            pics.append(QJsonObject{{QStringLiteral("picurl"), posterUrl}});
+            attachments.append(QJsonObject{{QStringLiteral("atturl"), videoUrl}});
+        } else {
+            pics.append(QJsonObject{{QStringLiteral("picurl"), UploadRoutes::thumbnailUrl(*file)}});
+            attachments.append(QJsonObject{{QStringLiteral("atturl"), UploadRoutes::fileUrl(*file)}});
+        }
+    }
+    const QString id = server.moments().addPost(
+        QJsonObject{{QStringLiteral("classId"), classId},
+                    {QStringLiteral("userid"), call.arg("creater")},
+                    {QStringLiteral("realname"), author->userName},
+                    {QStringLiteral("headpicurl"), author->headUrl},
+                    {QStringLiteral("title"), call.arg("content")},
+                    {QStringLiteral("pics"), pics},
+                    {QStringLiteral("attachments"), attachments},
+                    {QStringLiteral("videourl"), videoUrl},
+                    {QStringLiteral("picurl"), posterUrl}},
+        QDateTime::currentDateTime());
+    server.log(QStringLiteral("[快乐瞬间] %1 published %2 (%3 files)").arg(author->userName, id).arg(ids.size()));
+    Reply::envelope(res, 200, QStringLiteral("发布成功"));
+}
+
 } // namespace
 
 void MomentRoutes::install(DevServer &server)
 {
     server.routes(QStringLiteral("JSON")).any(QStringLiteral("/babyHappyMoment/getHappyMoment"), server.bound(momentRoutesClassFeed));
     server.routes(QStringLiteral("JSON")).any(QStringLiteral("/babyHappyMoment/getMyHappyMoment"), server.bound(momentRoutesMine));
+    server.routes(QStringLiteral("JSON")).post(QStringLiteral("/babyHappyMoment/happyMomentsPublish"), server.bound(momentRoutesPublish));
 }
 
 QList<QPair<QString, QByteArray>> MomentRoutes::pictures()

@@ -98,6 +98,17 @@ std::optional<QJsonObject> MomentStore::post(const QString &postId) const
     return std::nullopt;
 }
 
+QString MomentStore::addPost(QJsonObject post, const QDateTime &now)
+{
+    const std::lock_guard lock(m_mutex);
+    const QString id = QStringLiteral("98%1").arg(++m_published, 3, 10, QLatin1Char('0'));
+    post.insert(QStringLiteral("id"), id);
+    post.insert(QStringLiteral("createtime"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    post.insert(QStringLiteral("comments"), QJsonArray());
+    m_posts.prepend(post);
+    return id;
+}
+
 bool MomentStore::addReply(const QString &postId, const QJsonObject &reply)
 {
     const std::lock_guard lock(m_mutex);

@@ -32,6 +32,8 @@ public:
     // Posts newest first that pass `keep`.
     QList<QJsonObject> posts(const std::function<bool(const QJsonObject &)> &keep) const;
     std::optional<QJsonObject> post(const QString &postId) const;
+    // Puts a new post first, under a new "id" and the time now; answers that id.
+    QString addPost(QJsonObject post, const QDateTime &now);
     // Appends a reply to a post; false when there is no such post.
     bool addReply(const QString &postId, const QJsonObject &reply);
 
@@ -42,6 +44,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     QList<QJsonObject> m_posts;
+    int m_published = 0;
     QList<QPair<QString, QString>> m_praise;
     QHash<QString, QString> m_classSchool;
     QHash<QString, QString> m_childClass;
