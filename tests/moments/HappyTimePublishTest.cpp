@@ -4,6 +4,7 @@
 #include "app_account/AccountScreenFixture.h"
 #include "support/MovieFixture.h"
 
+#include "moments/HappyMomentsPublishRequest.h"
 #include "moments/HappyTimePublishViewController.h"
 #include "moments/MomentNotifications.h"
 #include "platform/av/MovieExporter.h"
@@ -337,6 +338,40 @@ TEST_F(HappyTimePublishTest, RealExportRefusesAFileThatIsNoMovie)
     record(text);
     ASSERT_TRUE(waitForHud(HappyTimePublishViewController::kConversionErrorText));
     EXPECT_TRUE(screen->mp4Path.isEmpty());
+}
+
+TEST_F(HappyTimePublishTest, RequestSendsTheRoleAndGoesToTheProvincesHost)
+{
+    struct Case {
+        UserType type;
+        const char *province;
+        const char *role;
+        bool secondHost;
+    };
+    for (const Case &c : {Case{UserTypeParent, "11000000", "4", false}, Case{UserTypeTeacher, "62000000", "3", true}}) {
+        SCOPED_TRACE(c.province);
+        SettingData &data = SettingData::sharedSettingData();
+        data.userType = c.type;
+        data.provinceCode = QString::fromLatin1(c.province);
+        data.currentClassDict.remove(QStringLiteral("schoolId"));
+        testsupport::FakeServer &server = c.secondHost ? second : first;
+        server.clearRequests();
+        server.on("POST", kPublishPath, FakeReply::json(R"({"code":200,"msg":"发布成功"})"));
+        auto request = HappyMomentsPublishRequest::initRequest();
+        request->attId = QStringLiteral("a;b");
+        const Outcome outcome = run(request);
+        EXPECT_EQ(outcome.finished, 1);
+        EXPECT_EQ(request->ResultMsg(), QStringLiteral("发布成功"));
+        ASSERT_EQ(callsTo(server, kPublishPath), 1);
+        const testsupport::RecordedRequest form = server.lastRequest();
+        EXPECT_EQ(form.formField(QStringLiteral("userRole")), QLatin1String(c.role));
+        EXPECT_EQ(form.formField(QStringLiteral("provinceCode")), QLatin1String(c.province));
+        EXPECT_EQ(form.formField(QStringLiteral("attId")), QStringLiteral("a;b"));
+        // Missing values go out as empty texts.
+        EXPECT_EQ(form.formFields.size(), 8);
+        EXPECT_TRUE(form.formField(QStringLiteral("schoolId")).isEmpty());
+        EXPECT_TRUE(form.formField(QStringLiteral("content")).isEmpty());
+    }
 }
 
 TEST_F(HappyTimePublishTest, TextViewClosesOnReturnAndWarnsOnLongPastes)
