@@ -30,6 +30,8 @@ public:
     static platform::BarButtonItem *backItem(std::function<void()> action);
     // The editors' "保存": 60 x 40, "publish_back.png" behind a white 15-pt title.
     static platform::BarButtonItem *saveItem(std::function<void()> action);
+    // The same button with another title ("发布" of the publish screens).
+    static platform::BarButtonItem *titledItem(const QString &title, std::function<void()> action);
     // The navigation title label (see UniversalViewController::titleLabel) in a bold system
     // font of `pointSize`.
     static platform::Label *titleLabel(const QString &text, int pointSize);

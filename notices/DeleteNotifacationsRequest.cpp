@@ -2,22 +2,7 @@
 
 #include "app/SettingData.h"
 #include "app/foundation/CommonKit.h"
-#include "app/foundation/HXJModel.h"
 #include "app/foundation/StringKit.h"
-
-#include <QJsonDocument>
-
-DeleteNotifacationsRequest::Reply DeleteNotifacationsRequest::parseReply(const QByteArray &body)
-{
-    Reply reply;
-    const std::optional<QVariantMap> json = HXJModel::toDictionaryWithJsonValue(QJsonDocument::fromJson(body).toVariant());
-    if (!json)
-        return reply;
-    reply.code = HXJModel::toIntegerWithJsonValue(json->value(QStringLiteral("code")));
-    reply.msg = HXJModel::toStringWithJsonValue(json->value(QStringLiteral("msg")));
-    reply.accepted = reply.code == 200;
-    return reply;
-}
 
 void DeleteNotifacationsRequest::startRun()
 {

@@ -2,27 +2,7 @@
 
 #include "app/SettingData.h"
 #include "app/foundation/CommonKit.h"
-#include "app/foundation/HXJModel.h"
 #include "app/foundation/StringKit.h"
-
-#include <QJsonDocument>
-
-GetNotificationsRequest::Reply GetNotificationsRequest::parseReply(const QByteArray &body)
-{
-    Reply reply;
-    const std::optional<QVariantMap> json = HXJModel::toDictionaryWithJsonValue(QJsonDocument::fromJson(body).toVariant());
-    if (!json || json->isEmpty())
-        return reply;
-    reply.code = HXJModel::toIntegerWithJsonValue(json->value(QStringLiteral("code")));
-    reply.msg = HXJModel::toStringWithJsonValue(json->value(QStringLiteral("msg")));
-    reply.exceptionDesc = HXJModel::toStringWithJsonValue(json->value(QStringLiteral("ExceptionDesc")));
-    if (reply.code != 200)
-        return reply;
-    reply.accepted = true;
-    for (const QVariant &day : HXJModel::toArrayWithJsonValue(json->value(QStringLiteral("result"))).value_or(QVariantList()))
-        reply.records.append(QXEveryDayRecord::initWithJsonV1(day));
-    return reply;
-}
 
 void GetNotificationsRequest::startRun()
 {

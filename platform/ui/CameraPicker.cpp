@@ -21,6 +21,12 @@ CameraPicker::Authorization CameraPicker::authorizationStatus()
     return status();
 }
 
+void CameraPicker::requestAccess()
+{
+    if (status() == Authorization::NotDetermined)
+        status() = Authorization::Authorized;
+}
+
 void CameraPicker::setAuthorizationStatus(Authorization value)
 {
     status() = value;

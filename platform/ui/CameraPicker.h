@@ -16,6 +16,8 @@ public:
     static Authorization authorizationStatus();
     static void setAuthorizationStatus(Authorization status);
     static bool isAuthorized() { return authorizationStatus() == Authorization::Authorized; }
+    // Asks the person for camera access; the desktop's answer is yes. Nobody waits for it.
+    static void requestAccess();
 };
 
 } // namespace platform

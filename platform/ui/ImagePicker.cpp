@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
+#include <QHash>
 #include <QStandardPaths>
 
 #include <deque>
@@ -26,7 +27,13 @@ QSet<ImagePicker::SourceType> &unavailableSources()
 }
 
 const QStringList kMovieSuffixes{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
-                                 QStringLiteral("3gp")};
+                                 QStringLiteral("3gp"), QStringLiteral("mkv")};
+
+QHash<int, QList<ImagePicker::MediaType>> &availableTypes()
+{
+    static QHash<int, QList<ImagePicker::MediaType>> types;
+    return types;
+}
 
 } // namespace
 
@@ -53,6 +60,16 @@ void ImagePicker::setSourceTypeAvailable(SourceType type, bool available)
         unavailableSources().remove(type);
     else
         unavailableSources().insert(type);
+}
+
+QList<ImagePicker::MediaType> ImagePicker::availableMediaTypes(SourceType type)
+{
+    return availableTypes().value(int(type), {MediaType::Image, MediaType::Movie});
+}
+
+void ImagePicker::setAvailableMediaTypes(SourceType type, const QList<MediaType> &types)
+{
+    availableTypes().insert(int(type), types);
 }
 
 void ImagePicker::injectNextChoice(const QString &path)
@@ -113,7 +130,9 @@ void ImagePicker::chosen(const QString &path)
     m_dialog = nullptr;
     Result result;
     result.path = path;
-    const bool movie = kMovieSuffixes.contains(QFileInfo(path).suffix().toLower());
+    // A movie-only picker hands back whatever was recorded; whoever reads it judges it.
+    const bool movie = m_types == QList<MediaType>{MediaType::Movie}
+        || kMovieSuffixes.contains(QFileInfo(path).suffix().toLower());
     result.mediaType = movie ? MediaType::Movie : MediaType::Image;
     bool ok = !path.isEmpty() && QFileInfo(path).isFile() && m_types.contains(result.mediaType);
     if (ok && !movie) {

@@ -38,6 +38,9 @@ public:
     // With editing allowed a picked picture arrives as its centred square.
     void setAllowsEditing(bool allows) { m_allowsEditing = allows; }
     bool allowsEditing() const { return m_allowsEditing; }
+    // The longest movie the camera records, in seconds (0: no limit).
+    void setVideoMaximumDuration(double seconds) { m_videoMaximumDuration = seconds; }
+    double videoMaximumDuration() const { return m_videoMaximumDuration; }
 
     void setFinishHandler(std::function<void(const Result &)> handler) { m_finish = std::move(handler); }
     void setCancelHandler(std::function<void()> handler) { m_cancel = std::move(handler); }
@@ -46,6 +49,10 @@ public:
     static bool isSourceTypeAvailable(SourceType type);
     // Tests and devices without a camera or library: the answer of isSourceTypeAvailable().
     static void setSourceTypeAvailable(SourceType type, bool available);
+    // What a source can hand back: pictures and movies unless a test said otherwise.
+    static QList<MediaType> availableMediaTypes(SourceType type);
+    // Tests: a source that offers only these (a camera without movie support).
+    static void setAvailableMediaTypes(SourceType type, const QList<MediaType> &types);
 
     void present();
     // Closes an open file dialog as a cancel.
@@ -63,6 +70,7 @@ private:
     SourceType m_source = SourceType::PhotoLibrary;
     QList<MediaType> m_types{MediaType::Image};
     bool m_allowsEditing = false;
+    double m_videoMaximumDuration = 0;
     bool m_presented = false;
     std::function<void(const Result &)> m_finish;
     std::function<void()> m_cancel;

@@ -23,6 +23,7 @@ namespace devserver {
 class CommentStore;
 class LeaveStore;
 class RecognizeStore;
+class MomentStore;
 class NoticeStore;
 class UploadStore;
 
@@ -79,6 +80,7 @@ public:
     NoticeStore &notices() { return *m_notices; }
     CommentStore &comments() { return *m_comments; }
     RecognizeStore &recognize() { return *m_recognize; }
+    MomentStore &moments() { return *m_moments; }
     ServiceRoutes &routes(const QString &service);
     SoapRoutes &soap() { return *m_soap; }
     // Route handlers of an area are plain functions of the server and the call.
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<NoticeStore> m_notices;
     std::unique_ptr<CommentStore> m_comments;
     std::unique_ptr<RecognizeStore> m_recognize;
+    std::unique_ptr<MomentStore> m_moments;
     std::map<QString, std::unique_ptr<ServiceRoutes>> m_tables;
     std::unique_ptr<SoapRoutes> m_soap;
     std::vector<std::unique_ptr<Service>> m_services;

@@ -1,0 +1,172 @@
+#include "support/MovieFixture.h"
+#include "support/TestSupport.h"
+
+#include "platform/av/MovieExporter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+using platform::MovieExporter;
+using testsupport::MovieSpec;
+
+// What a reader finds in a movie file.
+struct MovieFacts {
+    QString format;
+    int videoPackets = 0;
+    double seconds = 0;
+    qsizetype moovAt = -1;
+    qsizetype mdatAt = -1;
+};
+
+MovieFacts movieFacts(const QString &path)
+{
+    MovieFacts facts;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        facts.moovAt = bytes.indexOf("moov");
+        facts.mdatAt = bytes.indexOf("mdat");
+    }
+    AVFormatContext *context = nullptr;
+    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return facts;
+    avformat_find_stream_info(context, nullptr);
+    facts.format = QString::fromLatin1(context->iformat->name);
+    const int video = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    AVPacket *packet = av_packet_alloc();
+    int64_t end = 0;
+    while (video >= 0 && av_read_frame(context, packet) >= 0) {
+        if (packet->stream_index == video) {
+            ++facts.videoPackets;
+            end = std::max<int64_t>(end, packet->pts + packet->duration);
+        }
+        av_packet_unref(packet);
+    }
+    if (video >= 0)
+        facts.seconds = double(end) * av_q2d(context->streams[video]->time_base);
+    av_packet_free(&packet);
+    avformat_close_input(&context);
+    return facts;
+}
+
+class MovieExporterTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString movie(const QString &name, const MovieSpec &spec) const
+    {
+        const QString file = path(name);
+        EXPECT_TRUE(testsupport::writeTestMovie(file, spec));
+        return file;
+    }
+};
+
+TEST_F(MovieExporterTest, WritesFaststartMpeg4WithTheInputsFramesAndLength)
+{
+    struct Case {
+        const char *name;
+        MovieSpec::Codec codec;  // MPEG-4 Part 2 is copied, FFV1 re-encoded
+    };
+    for (const Case &c : {Case{"copied", MovieSpec::Codec::Mpeg4}, Case{"re-encoded", MovieSpec::Codec::Ffv1}}) {
+        SCOPED_TRACE(c.name);
+        MovieSpec spec;
+        spec.codec = c.codec;
+        spec.frames = 30;
+        const QString input = movie(QStringLiteral("%1.mkv").arg(c.name), spec);
+        const QString output = path(QStringLiteral("%1.mp4").arg(c.name));
+        ASSERT_TRUE(MovieExporter::canExport(input));
+        const platform::MovieExportResult result = MovieExporter::exportFile(input, output);
+        ASSERT_TRUE(result.ok) << result.errorText.toStdString();
+        EXPECT_TRUE(result.errorText.isEmpty());
+
+        const MovieFacts facts = movieFacts(output);
+        EXPECT_TRUE(facts.format.contains(QLatin1String("mp4"))) << facts.format.toStdString();
+        ASSERT_GE(facts.moovAt, 0);
+        ASSERT_GE(facts.mdatAt, 0);
+        EXPECT_LT(facts.moovAt, facts.mdatAt);
+        EXPECT_EQ(facts.videoPackets, 30);
+        EXPECT_NEAR(facts.seconds, 30.0 / 25, 0.05);
+        EXPECT_FALSE(QFile::exists(output + QStringLiteral(".part")));
+    }
+}
+
+TEST_F(MovieExporterTest, FirstFrameStandsUprightBeforeAndAfterTheExport)
+{
+    MovieSpec spec;
+    spec.rotation = 90;
+    const QString input = movie(QStringLiteral("rotated.mkv"), spec);
+    const QString output = path(QStringLiteral("rotated.mp4"));
+    ASSERT_TRUE(MovieExporter::exportFile(input, output).ok);
+    for (const QString &file : {input, output}) {
+        SCOPED_TRACE(file.toStdString());
+        const QImage frame = MovieExporter::firstFrame(file);
+        ASSERT_EQ(frame.size(), QSize(96, 160));
+        // The stored picture's top-left marker, turned a quarter clockwise, is top right.
+        EXPECT_GT(qGray(frame.pixel(frame.width() - 6, 6)), 200);
+        EXPECT_LT(qGray(frame.pixel(6, 6)), 100);
+        EXPECT_LT(qGray(frame.pixel(frame.width() - 6, frame.height() - 6)), 100);
+    }
+    const QImage plain = MovieExporter::firstFrame(movie(QStringLiteral("plain.mkv"), MovieSpec()));
+    ASSERT_EQ(plain.size(), QSize(160, 96));
+    EXPECT_GT(qGray(plain.pixel(6, 6)), 200);
+}
+
+TEST_F(MovieExporterTest, RefusesWhatIsNoMovieAndLeavesNoFileBehind)
+{
+    QFile text(path(QStringLiteral("notes.mkv")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a movie at all\n");
+    text.close();
+    QFile empty(path(QStringLiteral("empty.mp4")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    for (const QString &input : {text.fileName(), empty.fileName(), path(QStringLiteral("missing.mkv"))}) {
+        SCOPED_TRACE(input.toStdString());
+        EXPECT_FALSE(MovieExporter::canExport(input));
+        const QString output = path(QStringLiteral("out.mp4"));
+        const platform::MovieExportResult result = MovieExporter::exportFile(input, output);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.errorText.isEmpty());
+        EXPECT_FALSE(QFile::exists(output));
+        EXPECT_FALSE(QFile::exists(output + QStringLiteral(".part")));
+        EXPECT_TRUE(MovieExporter::firstFrame(input).isNull());
+    }
+}
+
+TEST_F(MovieExporterTest, AsyncExportReportsOnTheMainThreadUnlessItsOwnerWent)
+{
+    const QString input = movie(QStringLiteral("a.mkv"), MovieSpec());
+    QObject owner;
+    std::optional<platform::MovieExportResult> got;
+    bool onMain = false;
+    MovieExporter::shared().exportAsync(input, path(QStringLiteral("a.mp4")), &owner, [&](const platform::MovieExportResult &r) {
+        got = r;
+        onMain = QThread::currentThread() == qApp->thread();
+    });
+    ASSERT_TRUE(testsupport::waitFor([&] { return got.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(got->ok);
+    EXPECT_TRUE(onMain);
+
+    bool called = false;
+    auto gone = std::make_unique<QObject>();
+    MovieExporter::shared().exportAsync(input, path(QStringLiteral("b.mp4")), gone.get(),
+                                        [&](const platform::MovieExportResult &) { called = true; });
+    gone.reset();
+    ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(path(QStringLiteral("b.mp4"))); }, std::chrono::seconds(20)));
+    testsupport::spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(called);
+}
+
+} // namespace
