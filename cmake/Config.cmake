@@ -31,3 +31,8 @@ set(BW_KEY_PUSH_ACCESS_ID "2200000000" CACHE STRING "push SDK access id (placeho
 set(BW_KEY_PUSH_ACCESS_KEY "W3QK7PX9RB2M" CACHE STRING "push SDK access key")
 set(BW_SMS_APP_ID "bwk-sms-app" CACHE STRING "SMS gateway app id (placeholder)")
 set(BW_SMS_APP_PWD "00000000000000000000000000000000000000000000000000000000000000000000000000000000" CACHE STRING "SMS gateway password (placeholder, 80 hex digits)")
+
+# What the app's promotion text gives friends: the product site and a demo account to try.
+set(BW_PRODUCT_SITE_LINK "http://www.brightwick.example" CACHE STRING "product site link")
+set(BW_DEMO_ACCOUNT "94158" CACHE STRING "demo account shown in the promotion text")
+set(BW_DEMO_PASSWORD "531642" CACHE STRING "demo account password shown in the promotion text")

@@ -6,6 +6,7 @@
 #include "app/foundation/CommonKit.h"
 #include "app/foundation/ImageKit.h"
 #include "app/foundation/ObjectKit.h"
+#include "comments/AppShareSheet.h"
 #include "info/InformationArticle.h"
 #include "platform/foundation/Config.h"
 #include "platform/services/ShareSdk.h"
@@ -205,36 +206,15 @@ platform::ShareContent DetailInforViewController::shareContent() const
 
 void DetailInforViewController::shareButtonAction()
 {
-    using platform::ShareSdk;
     using platform::ShareSheetItem;
     using platform::ShareTarget;
     const platform::ShareContent content = shareContent();
     QList<ShareSheetItem> items;
     // These three share at once from the sheet, their result unreported.
-    for (ShareTarget target : {ShareTarget::SinaWeibo, ShareTarget::TencentWeibo, ShareTarget::QQSpace}) {
-        items.append(ShareSheetItem::custom(ShareSdk::targetName(target), ShareSdk::targetIcon(target),
-                                            [content, target] {
-                                                ShareSdk::shared().shareContent(content, target, {}, kDetailInforShareAuth, true);
-                                            }));
-    }
+    for (ShareTarget target : {ShareTarget::SinaWeibo, ShareTarget::TencentWeibo, ShareTarget::QQSpace})
+        items.append(AppShareSheet::oneTapItem(target, content, kDetailInforShareAuth));
     for (ShareTarget target : {ShareTarget::WeChatSession, ShareTarget::WeChatTimeline, ShareTarget::YiXinSession,
                                ShareTarget::YiXinTimeline})
         items.append(ShareSheetItem::forTarget(target));
-
-    const QPointer<DetailInforViewController> screen(this);
-    m_sheet = ShareSdk::shared().showShareActionSheet(
-        items, content, [screen](ShareTarget, platform::ShareState state, const QString &error) {
-            if (screen)
-                ObjectKit::hxUnwatchObjectEvent(screen, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
-            if (state == platform::ShareState::Fail)
-                platform::ProgressHUD::showError(error);
-        },
-        kDetailInforShareAuth, true);
-    const QPointer<platform::ShareSheet> sheet = m_sheet;
-    // A tapped push is about to navigate: the sheet goes first.
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
-                                           [sheet](const platform::Notification &) {
-                                               if (sheet)
-                                                   sheet->dismiss();
-                                           });
+    m_sheet = AppShareSheet::present(this, items, content, kDetailInforShareAuth);
 }

@@ -6,6 +6,8 @@
 #include "app/foundation/HXJModel.h"
 #include "app/foundation/ObjectKit.h"
 #include "app/foundation/StringKit.h"
+#include "comments/reply/ReplyViewController.h"
+#include "comments/reply/TeacherCommentFootCell.h"
 #include "moments/GetHappyMomentRequest.h"
 #include "moments/HappyMomentRecord.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
@@ -68,6 +70,8 @@ void HappyTimeViewController::viewDidLoad()
     watch(MomentNotifications::HappyTimePublishSuccess, [this](const platform::Notification &) { happyTimePublishSuccess(); });
     watch(MomentNotifications::HappyTimeMomentDeleted, [this](const platform::Notification &) { happyTimePublishSuccess(); });
     watch(AppNotifications::PersonalInformationUpdated, [this](const platform::Notification &) { personalInformationUpdated(); });
+    watch(ReplyViewController::notificationName(ReplyViewController::ReplyTypeHappyTime),
+          [this](const platform::Notification &n) { replyTypeHappyTime(n.userInfo); });
 
     initNavigationItem(kTitle);
     const QPointer<HappyTimeViewController> screen(this);
@@ -97,7 +101,6 @@ void HappyTimeViewController::viewDidLoad()
     };
     m_refreshHeader = new platform::RefreshHeader(m_tableView, [pulled] { pulled(RefreshReplace); });
     m_loadMoreFooter = new platform::LoadMoreFooter(m_tableView, [pulled] { pulled(RefreshAppend); });
-    m_deleteIndexPath = platform::IndexPath{0, 0};
     m_listArray.clear();
 }
 
@@ -295,19 +298,18 @@ void HappyTimeViewController::personalInformationUpdated()
 
 void HappyTimeViewController::replyTypeHappyTime(const QVariantMap &userInfo)
 {
-    if (!m_replyThread)
-        return;
-    const ReplyThread thread = *m_replyThread;
     const platform::IndexPath path = userInfo.value(QStringLiteral("indexPath")).value<platform::IndexPath>();
-    if (path != thread.path)
-        return;
+    // The post the thread was opened for: the thread names it, else the feed remembered it.
+    QString postId = HXJModel::toStringWithJsonValue(userInfo.value(QStringLiteral("messageId")));
+    if (postId.isEmpty() && m_replyThread && m_replyThread->path == path)
+        postId = m_replyThread->postId;
     // The list may have been reloaded while the thread was open: the post is found by its
     // id, and a post that is gone takes nothing.
     std::optional<int> section;
-    if (HappyMomentRecord::postId(postAt(path.section).value_or(QVariantMap())) == thread.postId)
+    if (!postId.isEmpty() && HappyMomentRecord::postId(postAt(path.section).value_or(QVariantMap())) == postId)
         section = path.section;
     else
-        section = sectionOfPost(thread.postId);
+        section = sectionOfPost(postId);
     if (!section)
         return;
     QVariantList replies;
@@ -324,6 +326,11 @@ void HappyTimeViewController::replyTypeHappyTime(const QVariantMap &userInfo)
     m_listArray[*section] = post;
     if (m_tableView)
         m_tableView->reloadData();
+}
+
+void HappyTimeViewController::replyThreadOpened(const platform::IndexPath &path, const QString &postId)
+{
+    m_replyThread = ReplyThread{path, postId};
 }
 
 void HappyTimeViewController::pushToMyShareView()
@@ -370,9 +377,11 @@ platform::TableViewCell *HappyTimeViewController::cellForRow(platform::TableView
         return cell;
     }
     if (path.row <= replies) {
-        auto *cell = table.dequeueReusableCell(kReplyCellIdentifier);
-        if (!cell)
-            cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kReplyCellIdentifier);
+        auto *cell = qobject_cast<TeacherCommentFootCell *>(table.dequeueReusableCell(kReplyCellIdentifier));
+        if (!cell) {
+            cell = new TeacherCommentFootCell;
+        }
+        cell->showReply(HappyMomentRecord::comments(post).at(path.row - 1).toMap(), ReplyRecord::ReplyList::Moments, path);
         return cell;
     }
     auto *cell = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(table.dequeueReusableCell(kActionCellIdentifier));

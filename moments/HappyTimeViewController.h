@@ -75,8 +75,10 @@ public:
     // --- notifications
     void happyTimePublishSuccess();
     void personalInformationUpdated();
-    // The reply thread opened from `path` for the post `postId` came back with its replies.
+    // The reply thread came back with its replies ("indexPath", "data" and "messageId").
     void replyTypeHappyTime(const QVariantMap &userInfo);
+    // The reply thread was opened from `path` for the post `postId`.
+    void replyThreadOpened(const platform::IndexPath &path, const QString &postId);
     void pushToMyShareView();
 
     // Table data source and delegate.
@@ -91,14 +93,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // The post the reply thread was opened for, recorded by whoever opens it.
-    struct ReplyThread {
-        platform::IndexPath path;
-        QString postId;
-    };
-    std::optional<ReplyThread> m_replyThread;
     QVariantList m_listArray;
-    platform::IndexPath m_deleteIndexPath{0, 0};
 
 private:
     struct Fetch {
@@ -114,6 +109,13 @@ private:
     void fillPostCell(HappyTimeCell *cell, const QVariantMap &post, const platform::IndexPath &path);
     void fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post, const platform::IndexPath &path);
     std::optional<int> sectionOfPost(const QString &postId) const;
+
+    // The post the reply thread was opened for.
+    struct ReplyThread {
+        platform::IndexPath path;
+        QString postId;
+    };
+    std::optional<ReplyThread> m_replyThread;
 
     int m_pageNumber = 1;
     int m_refreshState = RefreshReplace;

@@ -4,7 +4,9 @@
 #include "media/composer/QVBubbleView.h"
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessagesView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 
@@ -89,4 +91,40 @@ void QVMessageInputView::resignFirstResponder()
 {
     if (m_textView)
         m_textView->resignFirstResponder();
+}
+
+double QVMessageInputView::growWithText(double previousHeight, platform::ScrollView *list,
+                                        const std::function<void()> &scrollToBottom)
+{
+    if (!m_textView)
+        return previousHeight;
+    const double most = maxHeight();
+    const double height = m_textView->contentHeight();
+    const double prev = previousHeight;
+    const bool shrinking = height < prev;
+    if (!shrinking && prev == most)
+        return prev;
+    const double change = std::min(height - prev, most - prev);
+    if (change != 0) {
+        if (!shrinking)
+            adjustTextViewHeightBy(change);
+        QPointer<QVMessageInputView> bar(this);
+        QPointer<platform::ScrollView> guardedList(list);
+        platform::Animation::animate(0.25, [&] {
+            if (guardedList) {
+                platform::EdgeInsets insets = guardedList->contentInset();
+                insets.bottom += change;
+                guardedList->setContentInset(insets);
+            }
+            if (scrollToBottom)
+                scrollToBottom();
+            QRectF frame = bar->frame();
+            frame.setTop(frame.top() - change);
+            bar->setFrame(frame);
+        }, [bar, change, shrinking](bool) {
+            if (shrinking && bar)
+                bar->adjustTextViewHeightBy(change);
+        });
+    }
+    return std::min(height, most);
 }

@@ -12,8 +12,11 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace platform {
 class Button;
+class ScrollView;
 class TextView;
 } // namespace platform
 
@@ -54,6 +57,10 @@ public:
     void setKeyboardButton(platform::Button *button);
 
     void adjustTextViewHeightBy(double change);
+    // The growth rule of the field: the bar grows (or shrinks) with its text up to
+    // maxHeight(), the list's bottom inset follows, `scrollToBottom` keeps the last row in
+    // sight. Takes the text height last applied and answers the new one.
+    double growWithText(double previousHeight, platform::ScrollView *list, const std::function<void()> &scrollToBottom);
     void resignFirstResponder();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/SettingData.h"
 #include "media/composer/QVBubbleMessageCell.h"
+#include "media/composer/QVComposerLayout.h"
 #include "media/composer/QVMessagesView.h"
 #include "media/voice/VoiceNoteRecorder.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -18,8 +19,6 @@
 
 namespace {
 constexpr double kMessagesBarHeight = QVMessageInputView::kStandardHeight;
-constexpr double kMessagesPanelHeight = 216;
-constexpr double kMessagesSlideSeconds = 0.25;
 } // namespace
 
 QVMessagesViewController::QVMessagesViewController(QObject *parent)
@@ -41,18 +40,20 @@ void QVMessagesViewController::viewDidLoad()
     setup();
     m_clearButton = new platform::Button(QRectF(78, 3, m_inputToolBarView->frame().width() - 58, 40));
     m_clearButton->setBackgroundColor(Qt::transparent);
-    observeKeyboard();
     m_voice = new VoiceNoteRecorder(this);
     m_voice->onRecordingKept = [this] {
         if (m_delegate)
             m_delegate->sendVoiceData();
     };
+    m_composer = new QVComposerLayout(view(), this);
+    m_composer->attach(m_tableView, m_inputToolBarView, m_clearButton, m_voice);
+    m_composer->observeKeyboard();
     scrollToBottomAnimated(true);
 }
 
 void QVMessagesViewController::viewWillAppear(bool)
 {
-    observeKeyboard();
+    m_composer->observeKeyboard();
     scrollToBottomAnimated(false);
 }
 
@@ -63,13 +64,9 @@ void QVMessagesViewController::viewWillDisappear(bool)
     view()->endEditing();
 }
 
-void QVMessagesViewController::observeKeyboard()
+double QVMessagesViewController::previousTextViewContentHeight() const
 {
-    auto &center = platform::NotificationCenter::defaultCenter();
-    center.removeObserver(this, platform::Keyboard::WillShowNotification);
-    center.removeObserver(this, platform::Keyboard::WillHideNotification);
-    for (const QString &name : {platform::Keyboard::WillShowNotification, platform::Keyboard::WillHideNotification})
-        center.addObserver(this, name, [this](const platform::Notification &n) { keyboardWillShowHide(n.userInfo); });
+    return m_composer ? m_composer->previousTextViewContentHeight() : 0;
 }
 
 void QVMessagesViewController::setup()
@@ -115,101 +112,34 @@ void QVMessagesViewController::setup()
     view()->addSubview(m_inputToolBarView);
 }
 
-void QVMessagesViewController::setBarY(double y)
-{
-    QRectF frame = m_inputToolBarView->frame();
-    frame.moveTop(y);
-    m_inputToolBarView->setFrame(frame);
-}
-
-void QVMessagesViewController::setListBottomInset(double inset)
-{
-    platform::EdgeInsets insets = m_tableView->contentInset();
-    insets.bottom = inset;
-    m_tableView->setContentInset(insets);
-}
-
-void QVMessagesViewController::keyboardWillShowHide(const QVariantMap &info)
-{
-    if (!m_inputToolBarView || !m_tableView)
-        return;
-    const QRectF keyboard = info.value(platform::Keyboard::FrameEndKey).toRectF();
-    const double duration = info.value(platform::Keyboard::AnimationDurationKey).toDouble();
-    const int curve = info.value(platform::Keyboard::AnimationCurveKey).toInt();
-    const double viewHeight = view()->bounds().height();
-    const double keyboardTop = view()->convertPointFromView(keyboard.topLeft(), view()->window()).y();
-    platform::Animation::animate(duration, [&] {
-        const double y = std::min(keyboardTop - m_inputToolBarView->frame().height(), viewHeight - kMessagesBarHeight);
-        setBarY(y);
-        setListBottomInset(viewHeight - y - kMessagesBarHeight);
-    }, {}, QVMessagesView::curveForOptions(QVMessagesView::animationOptionsForCurve(curve)));
-}
-
 void QVMessagesViewController::textViewDidBeginEditing(platform::TextView *textView)
 {
-    textView->becomeFirstResponder();
-    if (m_previousTextViewContentHeight == 0 && m_inputToolBarView->textView())
-        m_previousTextViewContentHeight = m_inputToolBarView->textView()->contentHeight();
-    scrollToBottomAnimated(true);
+    m_composer->textViewDidBeginEditing(textView);
 }
 
 void QVMessagesViewController::textViewDidEndEditing(platform::TextView *textView)
 {
-    scrollToBottomAnimated(true);
-    textView->resignFirstResponder();
+    m_composer->textViewDidEndEditing(textView);
 }
 
 void QVMessagesViewController::textViewDidChange(platform::TextView *)
 {
-    QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr;
-    if (!text)
-        return;
-    const double maxHeight = QVMessageInputView::maxHeight();
-    const double height = text->contentHeight();
-    const double prev = m_previousTextViewContentHeight;
-    const bool shrinking = height < prev;
-    if (!(!shrinking && prev == maxHeight)) {
-        const double change = std::min(height - prev, maxHeight - prev);
-        if (change != 0) {
-            if (!shrinking)
-                m_inputToolBarView->adjustTextViewHeightBy(change);
-            QPointer<QVMessageInputView> bar = m_inputToolBarView;
-            platform::Animation::animate(kMessagesSlideSeconds, [&] {
-                platform::EdgeInsets insets = m_tableView->contentInset();
-                insets.bottom += change;
-                m_tableView->setContentInset(insets);
-                scrollToBottomAnimated(false);
-                QRectF frame = bar->frame();
-                frame.setTop(frame.top() - change);
-                bar->setFrame(frame);
-            }, [bar, change, shrinking](bool) {
-                if (shrinking && bar)
-                    bar->adjustTextViewHeightBy(change);
-            });
-        }
-        m_previousTextViewContentHeight = std::min(height, maxHeight);
-    }
-    m_inputToolBarView->sendButton()->setEnabled(!QVMessagesView::trimWhitespace(text->text()).isEmpty());
+    m_composer->textViewDidChange();
 }
 
 void QVMessagesViewController::keyboardDidScrollToPoint(const QPointF &point)
 {
-    const double y = view()->convertPointFromView(point, view()->window()).y();
-    setBarY(y - m_inputToolBarView->frame().height());
+    m_composer->keyboardDidScrollToPoint(point);
 }
 
 void QVMessagesViewController::keyboardWillBeDismissed()
 {
-    const double viewHeight = view()->bounds().height();
-    setBarY(viewHeight - m_inputToolBarView->frame().height());
-    setListBottomInset(viewHeight - m_inputToolBarView->frame().y() - kMessagesBarHeight);
+    m_composer->keyboardWillBeDismissed();
 }
 
 void QVMessagesViewController::keyboardWillSnapBackToPoint(const QPointF &point)
 {
-    const double y = view()->convertPointFromView(point, view()->window()).y();
-    setBarY(y - m_inputToolBarView->frame().height());
-    removeVoiceInput();
+    m_composer->keyboardWillSnapBackToPoint(point);
 }
 
 void QVMessagesViewController::sendPressed()
@@ -231,20 +161,7 @@ void QVMessagesViewController::sendVoicePressed()
 
 void QVMessagesViewController::startSendVoice()
 {
-    if (!m_inputToolBarView)
-        return;
-    m_inputToolBarView->resignFirstResponder();
-    m_inputToolBarView->addSubview(m_clearButton);
-    const double h = view()->bounds().height();
-    setBarY(h - m_inputToolBarView->frame().height() - kMessagesPanelHeight);
-    m_voice->buildVoicePanel(view(), m_inputToolBarView->frame().width());
-    platform::Button *keyboard = QVMessagesView::defaultKeyboardButton();
-    keyboard->setEnabled(true);
-    keyboard->setFrame(QRectF(5, m_inputToolBarView->frame().height() - 45 + 6, 34, 34));
-    keyboard->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { keyboardButtonAction(); });
-    m_inputToolBarView->setKeyboardButton(keyboard);
-    recordBackWillShowHide();
-    scrollToBottomAnimated(true);
+    m_composer->startSendVoice([this] { keyboardButtonAction(); });
 }
 
 void QVMessagesViewController::sendImagePressed()
@@ -256,83 +173,34 @@ void QVMessagesViewController::sendImagePressed()
     sheet->showInView(view());
 }
 
-void QVMessagesViewController::leaveVoiceMode(bool giveKeyboard)
-{
-    if (!m_inputToolBarView)
-        return;
-    setBarY(view()->bounds().height() - m_inputToolBarView->frame().height());
-    removeVoiceInput();
-    QVDismissiveTextView *text = m_inputToolBarView->textView();
-    if (text && m_previousTextViewContentHeight == 0)
-        m_previousTextViewContentHeight = text->contentHeight();
-    scrollToBottomAnimated(true);
-    if (giveKeyboard && text)
-        text->becomeFirstResponder();
-}
-
-void QVMessagesViewController::removeVoiceInput()
-{
-    if (m_voice)
-        m_voice->removeVoicePanel();
-    if (m_inputToolBarView->sendButton())
-        m_inputToolBarView->sendButton()->setEnabled(false);
-    if (platform::Button *keyboard = m_inputToolBarView->keyboardButton()) {
-        keyboard->setEnabled(false);
-        keyboard->removeFromSuperview();
-    }
-    if (m_clearButton)
-        m_clearButton->removeFromSuperview();
-    recordBackWillShowHide();
-}
-
 void QVMessagesViewController::keyboardButtonAction()
 {
-    leaveVoiceMode(true);
+    m_composer->leaveVoiceMode(true);
 }
 
 void QVMessagesViewController::keyboardButtonHide()
 {
-    leaveVoiceMode(false);
+    m_composer->leaveVoiceMode(false);
 }
 
 void QVMessagesViewController::recordBackWillShowHide()
 {
-    platform::Button *keyboard = m_inputToolBarView ? m_inputToolBarView->keyboardButton() : nullptr;
-    const double h = view()->bounds().height();
-    if (keyboard && keyboard->isEnabled()) {
-        platform::Animation::animate(kMessagesSlideSeconds, [&] {
-            setBarY(h - m_inputToolBarView->frame().height() - kMessagesPanelHeight);
-            setListBottomInset(h - m_inputToolBarView->frame().y() - kMessagesBarHeight);
-        });
-    } else {
-        platform::Animation::animate(kMessagesSlideSeconds, [&] { m_tableView->setContentInset({}); });
-    }
+    m_composer->recordBackWillShowHide();
 }
 
 void QVMessagesViewController::inputToolBarViewShow()
 {
-    const double h = view()->bounds().height();
-    platform::Animation::animate(kMessagesSlideSeconds, [&] {
-        setBarY(h - m_inputToolBarView->frame().height() - kMessagesPanelHeight);
-        setListBottomInset(h - m_inputToolBarView->frame().y() - kMessagesBarHeight);
-    });
+    m_composer->inputToolBarViewShow();
 }
 
 void QVMessagesViewController::inputToolBarViewHide()
 {
-    const double h = view()->bounds().height();
-    platform::Animation::animate(kMessagesSlideSeconds, [&] {
-        setBarY(h - m_inputToolBarView->frame().height());
-        setListBottomInset(h - m_inputToolBarView->frame().y() - kMessagesBarHeight);
-    });
+    m_composer->inputToolBarViewHide();
 }
 
 void QVMessagesViewController::finishSend()
 {
-    if (QVDismissiveTextView *text = m_inputToolBarView ? m_inputToolBarView->textView() : nullptr) {
-        text->setText(QString());
-        textViewDidChange(text);
-    }
+    m_composer->clearText();
     m_tableView->reloadData();
     scrollToBottomAnimated(true);
 }
@@ -350,11 +218,8 @@ void QVMessagesViewController::finishSendImage()
 
 void QVMessagesViewController::scrollToBottomAnimated(bool animated)
 {
-    if (!m_tableView)
-        return;
-    const int rows = m_tableView->numberOfRows(0);
-    if (rows > 0)
-        m_tableView->scrollRectToVisible(m_tableView->rectForRow(platform::IndexPath{0, rows - 1}), animated);
+    if (m_composer)
+        m_composer->scrollToBottomAnimated(animated);
 }
 
 void QVMessagesViewController::setBackgroundColor(const QColor &color)

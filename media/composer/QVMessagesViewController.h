@@ -24,6 +24,7 @@ class Button;
 class TableView;
 } // namespace platform
 
+class QVComposerLayout;
 class VoiceNoteRecorder;
 
 class QVMessagesViewDelegate {
@@ -69,7 +70,7 @@ public:
     QVMessageInputView *inputToolBarView() const { return m_inputToolBarView; }
     platform::Button *clearButton() const { return m_clearButton; }
     VoiceNoteRecorder *voiceNoteRecorder() const { return m_voice; }
-    double previousTextViewContentHeight() const { return m_previousTextViewContentHeight; }
+    double previousTextViewContentHeight() const;
 
     // Whether a row shows a time stamp or an avatar, by the delegate's policies.
     bool rowHasTimestamp(const platform::IndexPath &path);
@@ -110,12 +111,6 @@ protected:
 
 private:
     void setup();
-    void observeKeyboard();
-    void keyboardWillShowHide(const QVariantMap &info);
-    void setBarY(double y);
-    void setListBottomInset(double inset);
-    void leaveVoiceMode(bool giveKeyboard);
-    void removeVoiceInput();
 
     platform::DelegatePointer<QVMessagesViewDelegate> m_delegate;
     platform::DelegatePointer<QVMessagesViewDataSource> m_dataSource;
@@ -123,5 +118,5 @@ private:
     QPointer<QVMessageInputView> m_inputToolBarView;
     QPointer<platform::Button> m_clearButton;
     VoiceNoteRecorder *m_voice = nullptr;
-    double m_previousTextViewContentHeight = 0;
+    QVComposerLayout *m_composer = nullptr;
 };

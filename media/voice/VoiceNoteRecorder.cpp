@@ -169,7 +169,8 @@ void VoiceNoteRecorder::recordEnd()
 
 void VoiceNoteRecorder::recordCancel()
 {
-    m_recorderTime = 0;
+    if (!m_keepsTimeOnCancel)
+        m_recorderTime = 0;
     if (m_hintLabel)
         m_hintLabel->setText(QStringLiteral("取消录音"));
     if (m_stopwatch)

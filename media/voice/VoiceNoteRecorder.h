@@ -82,6 +82,8 @@ public:
     std::function<void()> onRecordingKept;
     // Composers that let the user listen before sending get the MP3 preview player.
     void setMakesPreviewPlayer(bool makes) { m_makesPreview = makes; }
+    // Composers that send the last kept length with every message keep it over a cancel.
+    void setKeepsTimeOnCancel(bool keeps) { m_keepsTimeOnCancel = keeps; }
 
 private:
     void discardRecording();
@@ -92,6 +94,7 @@ private:
     QString m_mp3PathString;
     qint64 m_recorderTime = 0;
     bool m_makesPreview = false;
+    bool m_keepsTimeOnCancel = false;
     std::unique_ptr<platform::AudioRecorder> m_recorder;
     platform::SoundPlayerPtr m_avPlay;
 

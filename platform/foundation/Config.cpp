@@ -84,6 +84,8 @@ QString Config::key(Key key)
     case Key::PushAccessKey: return QStringLiteral(BW_KEY_PUSH_ACCESS_KEY);
     case Key::SmsAppId: return QStringLiteral(BW_SMS_APP_ID);
     case Key::SmsAppPwd: return QStringLiteral(BW_SMS_APP_PWD);
+    case Key::DemoAccount: return QStringLiteral(BW_DEMO_ACCOUNT);
+    case Key::DemoPassword: return QStringLiteral(BW_DEMO_PASSWORD);
     }
     return {};
 }
@@ -91,6 +93,11 @@ QString Config::key(Key key)
 QString Config::appStoreId()
 {
     return QStringLiteral(BW_APP_STORE_ID);
+}
+
+QString Config::productSiteLink()
+{
+    return QStringLiteral(BW_PRODUCT_SITE_LINK);
 }
 
 } // namespace platform

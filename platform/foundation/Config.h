@@ -10,7 +10,7 @@ enum class Server { Json, Json2, JsonPlain, Soap, Soap2, Resource, Sms, AppStore
 
 enum class Key {
     Analytics, Share, SinaKey, SinaSecret, TencentKey, TencentSecret, QQKey, QQSecret,
-    WeChat, YiXin, PushAccessId, PushAccessKey, SmsAppId, SmsAppPwd
+    WeChat, YiXin, PushAccessId, PushAccessKey, SmsAppId, SmsAppPwd, DemoAccount, DemoPassword
 };
 
 class Config {
@@ -24,6 +24,8 @@ public:
     // SDK keys and gateway credentials. Never print these.
     static QString key(Key key);
     static QString appStoreId();
+    // The product's web site, as the app's promotion text links it.
+    static QString productSiteLink();
 };
 
 } // namespace platform

@@ -1,12 +1,15 @@
 #include "support/TestSupport.h"
 
+#include "album/BabyPhotoPublishViewController.h"
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
+#include "comments/PublishTeacherCommentViewController.h"
 #include "comments/TeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DiscoveryViewController.h"
 #include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
+#include "moments/HappyTimePublishViewController.h"
 #include "notices/MessageCentreViewController.h"
 #include "pickup/PickChildrenViewController.h"
 #include "platform/ui/Label.h"
@@ -27,6 +30,9 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
     const Case cases[] = {
         {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
+        {[] { return new BabyPhotoPublishViewController; }, "宝宝相册"},
+        {[] { return new HappyTimePublishViewController; }, "快乐瞬间"},
+        {[] { return new PublishTeacherCommentViewController; }, "教师点评"},
         {[] { return new SettingCentreViewController; }, "设置"},
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new DiscoveryViewController; }, "发现"},

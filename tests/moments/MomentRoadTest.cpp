@@ -1,6 +1,8 @@
 #include "support/SharedDevServerTest.h"
 
 #include "app/MainNavigationController.h"
+#include "comments/reply/TeacherCommentFootCell.h"
+#include "media/voice/CustomVoiceView.h"
 #include "moments/HappyMomentRecord.h"
 #include "moments/HappyTimeCell.h"
 #include "moments/HappyTimeViewController.h"
@@ -106,6 +108,15 @@ TEST_F(MomentRoadTest, TeacherPagesThroughTheSchoolAndParentSeesTheChildsClass)
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(testsupport::waitFor([&] { return !cell->pictureImageViews().at(0)->image().isNull(); }, 8000ms));
     testsupport::screenshot(window.get(), QStringLiteral("moments-feed-teacher"));
+    // The replies of the newest post of 大一班, one of them a voice clip.
+    const int withVoice = int(classesShown(screen).indexOf(QStringLiteral("90001")));
+    ASSERT_GE(withVoice, 0);
+    screen->tableView()->scrollToRow({withVoice, 1}, platform::TableView::ScrollPosition::Middle, false);
+    testsupport::spin();
+    auto *voiceRow = qobject_cast<TeacherCommentFootCell *>(screen->tableView()->cellForRow({withVoice, 3}));
+    ASSERT_NE(voiceRow, nullptr);
+    EXPECT_FALSE(voiceRow->voiceView()->isHidden());
+    testsupport::screenshot(window.get(), QStringLiteral("moments-feed-replies"));
 
     signIn(QStringLiteral("10002"), UserTypeParent, QStringLiteral("李妈妈"),
            {{QStringLiteral("classId"), QStringLiteral("61002")}, {QStringLiteral("classRoleId"), QStringLiteral("71002")},

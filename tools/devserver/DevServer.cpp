@@ -21,11 +21,14 @@
 #include "tools/devserver/SamplePictures.h"
 #include "tools/devserver/ServiceRoutes.h"
 #include "tools/devserver/SoapRoutes.h"
+#include "tools/devserver/CommentRoutes.h"
+#include "tools/devserver/CommentStore.h"
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
 
 #include "platform/httpserver/ServerThread.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -58,7 +61,7 @@ struct DevServer::Service {
 };
 
 DevServer::DevServer(QString dataDir)
-    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>())
+    : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>()), m_comments(std::make_unique<CommentStore>())
     , m_moments(std::make_unique<MomentStore>())
 {
     for (const QString &name : serviceNames()) {
@@ -86,6 +89,7 @@ DevServer::DevServer(QString dataDir)
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
     MomentRoutes::install(*this);
+    CommentRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -154,6 +158,9 @@ bool DevServer::start(int portBase)
         return false;
     for (const auto &[postId, userId] : m_moments->seededPraise())
         m_store.setPraise(QStringLiteral("002"), postId, userId, true);
+    // The sample replies were written in the hours before the server starts.
+    if (!m_comments->load(dataDirectory(), QDateTime::currentDateTime(), &m_error))
+        return false;
     if (!m_uploads->isValid()) {
         m_error = QStringLiteral("cannot create a folder for uploads");
         return false;

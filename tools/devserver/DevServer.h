@@ -20,6 +20,7 @@
 
 namespace devserver {
 
+class CommentStore;
 class LeaveStore;
 class MomentStore;
 class NoticeStore;
@@ -77,6 +78,7 @@ public:
     LeaveStore &leaves() { return *m_leaves; }
     NoticeStore &notices() { return *m_notices; }
     MomentStore &moments() { return *m_moments; }
+    CommentStore &comments() { return *m_comments; }
     ServiceRoutes &routes(const QString &service);
     SoapRoutes &soap() { return *m_soap; }
     // Route handlers of an area are plain functions of the server and the call.
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<UploadStore> m_uploads;
     std::unique_ptr<LeaveStore> m_leaves;
     std::unique_ptr<NoticeStore> m_notices;
+    std::unique_ptr<CommentStore> m_comments;
     std::unique_ptr<MomentStore> m_moments;
     std::map<QString, std::unique_ptr<ServiceRoutes>> m_tables;
     std::unique_ptr<SoapRoutes> m_soap;

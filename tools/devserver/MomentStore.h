@@ -32,8 +32,14 @@ public:
     // Posts newest first that pass `keep`.
     QList<QJsonObject> posts(const std::function<bool(const QJsonObject &)> &keep) const;
     std::optional<QJsonObject> post(const QString &postId) const;
-    // Appends a reply to a post; false when there is no such post.
-    bool addReply(const QString &postId, const QJsonObject &reply);
+    // The post as the reply thread reads it: its replies under "topic", each clip's URL
+    // under "vieopath".
+    std::optional<QJsonObject> threadPost(const QString &postId) const;
+    // The post's reply with that "topicid".
+    std::optional<QJsonObject> reply(const QString &postId, const QString &topicId) const;
+    // Appends a reply written in the thread's form to a post and answers it as stored, with
+    // its new "topicid"; nothing when there is no such post.
+    std::optional<QJsonObject> addReply(const QString &postId, QJsonObject reply);
 
     enum class RemoveReply { Removed, NotFound, NotOwner };
     // Removes the reply with that "topicid" when `userId` (bare or "id$province") wrote it.
@@ -45,6 +51,7 @@ private:
     QList<QPair<QString, QString>> m_praise;
     QHash<QString, QString> m_classSchool;
     QHash<QString, QString> m_childClass;
+    int m_nextReply = 97001;
 };
 
 } // namespace devserver

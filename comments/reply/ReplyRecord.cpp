@@ -1,0 +1,103 @@
+#include "comments/reply/ReplyRecord.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/TextMeasure.h"
+#include "widgets/NSStringEmoji.h"
+
+namespace {
+
+QString replyRecordText(const QVariantMap &reply, const char *key)
+{
+    return reply.value(QLatin1String(key)).toString();
+}
+
+} // namespace
+
+bool ReplyRecord::isPostComment(const QVariantMap &reply)
+{
+    return replyRecordText(reply, "parenttype") == QLatin1String("001");
+}
+
+QString ReplyRecord::postRepliesKey(ReplyList list)
+{
+    return list == ReplyList::Moments ? QStringLiteral("comments") : QStringLiteral("topic");
+}
+
+QString ReplyRecord::voiceUrlKey(ReplyList list)
+{
+    return list == ReplyList::Moments ? QStringLiteral("videopath") : QStringLiteral("vieopath");
+}
+
+QString ReplyRecord::voiceUrl(const QVariantMap &reply, ReplyList list)
+{
+    return reply.value(voiceUrlKey(list)).toString();
+}
+
+QString ReplyRecord::voiceTimeText(const QVariantMap &reply)
+{
+    return replyRecordText(reply, "videotime") + QLatin1Char('"');
+}
+
+QString ReplyRecord::shortName(const QString &name)
+{
+    if (name.size() <= kShortNameLength)
+        return name;
+    return name.left(4) + QStringLiteral("..") + name.right(2);
+}
+
+QSizeF ReplyRecord::measure(const QString &text)
+{
+    return platform::TextMeasure::size(text, platform::Font::system(14), QSizeF(kMeasureWidth, kMeasureHeight));
+}
+
+QString ReplyRecord::threadWriter(const QVariantMap &reply)
+{
+    const QString writer = replyRecordText(reply, "topictname");
+    return writer.isEmpty() ? replyRecordText(reply, "followsname") : writer;
+}
+
+QString ReplyRecord::threadText(const QVariantMap &reply)
+{
+    if (isPostComment(reply))
+        return NSStringEmoji::decodeString(replyRecordText(reply, "parentcontent"));
+    return QStringLiteral("回复%1：%2").arg(replyRecordText(reply, "followsname"), replyRecordText(reply, "parentcontent"));
+}
+
+qreal ReplyRecord::threadRowHeight(const QVariantMap &reply)
+{
+    if (!voiceUrl(reply, ReplyList::TeacherComments).isEmpty())
+        return kThreadVoiceRowHeight;
+    // The row is sized by the text as stored, emoji codes and all.
+    const QString text = isPostComment(reply) ? replyRecordText(reply, "parentcontent") : threadText(reply);
+    return measure(text).height() + 50;
+}
+
+ReplyLine ReplyRecord::line(const QVariantMap &reply, ReplyList list)
+{
+    const QString writer = shortName(replyRecordText(reply, "topictname"));
+    const QString answered = shortName(replyRecordText(reply, "followsname"));
+    ReplyLine line;
+    line.tail = voiceUrl(reply, list).isEmpty() ? QLatin1Char(':') + replyRecordText(reply, "parentcontent")
+                                                : QStringLiteral(":");
+    if (list != ReplyList::TeacherComments)
+        line.tail = NSStringEmoji::decodeString(line.tail);
+    if (isPostComment(reply)) {
+        line.first = answered;
+    } else {
+        line.first = writer;
+        line.second = QStringLiteral("回复");
+        line.third = answered;
+    }
+    return line;
+}
+
+qreal ReplyRecord::lineHeight(const QVariantMap &reply, ReplyList list, bool lastOfPost)
+{
+    const QString writer = shortName(replyRecordText(reply, "topictname"));
+    const QString answered = shortName(replyRecordText(reply, "followsname"));
+    const QString text = QStringLiteral("：") + replyRecordText(reply, "parentcontent");
+    const QSizeF size = measure(isPostComment(reply) ? answered + text : writer + QStringLiteral("回复") + answered + text);
+    if (size.width() > kLineVoiceWrapWidth && !voiceUrl(reply, list).isEmpty())
+        return size.height() + 25;
+    return size.height() + (lastOfPost ? 15 : 5);
+}

@@ -1,0 +1,281 @@
+#include "CommentListFixture.h"
+
+#include "app/AppNotifications.h"
+#include "comments/PublishTeacherCommentViewController.h"
+#include "comments/TeacherCommentHeadCell.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
+#include "widgets/CustomButton.h"
+#include "widgets/UniversalFooterCell.h"
+
+using platform::TouchSimulator;
+using testsupport::FakeReply;
+
+class CommentListScreenTest : public CommentListFixture {
+protected:
+    // Counts "Notification_For_HomePageData_Refreshed" while the test runs.
+    void SetUp() override
+    {
+        CommentListFixture::SetUp();
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &observer, QStringLiteral("Notification_For_HomePageData_Refreshed"),
+            [this](const platform::Notification &) { ++homePageRefreshed; }, platform::Delivery::PostingThread);
+    }
+
+    void pullUp() { screen->loadMoreFooter()->beginRefreshing(); }
+    void pullDown() { screen->refreshHeader()->beginRefreshing(); }
+
+    UniversalFooterCell *actionRow(int section)
+    {
+        const int rows = screen->tableView()->numberOfRows(section);
+        return qobject_cast<UniversalFooterCell *>(row({section, rows - 1}));
+    }
+
+    QObject observer;
+    int homePageRefreshed = 0;
+};
+
+TEST_F(CommentListScreenTest, ATeacherOfTheSecondProvinceAsksTheSecondHostAPageAtATime)
+{
+    SettingData &data = SettingData::sharedSettingData();
+    data.provinceCode = QStringLiteral("62000000");
+    data.userId = QStringLiteral("12345$62000000");
+    second.on("POST", kPath, page({post("p1"), post("p2"), post("p3")}));
+    screen = show(new TeacherCommentViewController);
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:0", "p3:0"}));
+    EXPECT_EQ(callsTo(first, kPath), 0);
+    const auto request = second.lastRequest();
+    EXPECT_EQ(request.header("SOAPAction"), "http://tempuri.org/theComments");
+    const QList<QPair<QString, QString>> expected = {
+        {"userId", "12345$62000000"}, {"commentObjectType", "002"}, {"type", "10"},
+        {"childid", "C1"},            {"start", "0"},               {"limit", "3"}};
+    EXPECT_EQ(soapChildren(request.body, QStringLiteral("theComments")), expected);
+    testsupport::screenshot(window.get(), QStringLiteral("comments-teacher"));
+
+    // The next page is appended; an empty one is taken back, so the next pull asks again.
+    second.on("POST", kPath, page({post("p4")}));
+    pullUp();
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:0", "p3:0", "p4:0"}));
+    EXPECT_EQ(field(second.lastRequest(), "theComments", "start"), QStringLiteral("1"));
+    second.on("POST", kPath, page({}));
+    pullUp();
+    ASSERT_TRUE(waitForHud(QStringLiteral("没有更多数据了")));
+    EXPECT_EQ(field(second.lastRequest(), "theComments", "start"), QStringLiteral("2"));
+    EXPECT_EQ(screen->pageNumber(), 1);
+    EXPECT_EQ(shown().size(), 4);
+    second.on("POST", kPath, page({post("p5")}));
+    pullUp();
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:0", "p3:0", "p4:0", "p5:0"}));
+    EXPECT_EQ(field(second.lastRequest(), "theComments", "start"), QStringLiteral("2"));
+
+    // Pulling down holds page 0 only.
+    second.on("POST", kPath, page({post("p9")}));
+    pullDown();
+    ASSERT_TRUE(waitForShown({"p9:0"}));
+    EXPECT_EQ(field(second.lastRequest(), "theComments", "start"), QStringLiteral("0"));
+}
+
+TEST_F(CommentListScreenTest, TheHeaderAndTheActionRowFollowTheRole)
+{
+    struct Case {
+        UserType role;
+        qreal headerHeight;
+        const char *label;
+        const char *childid;
+        bool deleteShown;
+    };
+    const Case cases[] = {
+        {UserTypeTeacher, 240, "王芳老师", "C1", true},
+        {UserTypeParent, 160, "王芳家长", "R1", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        first.clearRequests();
+        SettingData &data = SettingData::sharedSettingData();
+        data.userType = c.role;
+        data.oldType = c.role == UserTypeTeacher ? QStringLiteral("10") : QStringLiteral("20");
+        open(page({post("p1", "12345", {reply("r1", "10002", QStringLiteral("谢谢老师"))})}));
+        ASSERT_TRUE(waitForShown({"p1:1"}));
+        EXPECT_EQ(field(first.lastRequest(), "theComments", "childid"), QString::fromLatin1(c.childid));
+        EXPECT_EQ(field(first.lastRequest(), "theComments", "type"), data.oldType);
+        EXPECT_EQ(screen->tableView()->tableHeaderView()->frame().height(), c.headerHeight);
+        EXPECT_EQ(screen->teacherLabel()->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(screen->publishButton() != nullptr, c.deleteShown);
+        // Post, one reply, action row.
+        EXPECT_EQ(screen->tableView()->numberOfRows(0), 3);
+        UniversalFooterCell *actions = actionRow(0);
+        ASSERT_NE(actions, nullptr);
+        EXPECT_FALSE(actions->commentButton()->isHidden());
+        EXPECT_EQ(!actions->replyButton()->isHidden(), c.deleteShown);
+        EXPECT_TRUE(actions->praiseButton()->isHidden());
+        testsupport::screenshot(window.get(), QStringLiteral("comments-role-%1").arg(int(c.role)));
+    }
+}
+
+TEST_F(CommentListScreenTest, ThePublishButtonOpensThePublisher)
+{
+    open(page({post("p1")}));
+    ASSERT_TRUE(waitForShown({"p1:0"}));
+    ASSERT_TRUE(TouchSimulator::tap(screen->publishButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return qobject_cast<PublishTeacherCommentViewController *>(nav->topViewController()) != nullptr;
+    }));
+    EXPECT_FALSE(qobject_cast<PublishTeacherCommentViewController *>(nav->topViewController())->isFromHomePage());
+}
+
+TEST_F(CommentListScreenTest, AFailedOrUnreadablePageKeepsTheListAndThePage)
+{
+    struct Case {
+        const char *name;
+        FakeReply reply;
+        const char *hud;
+    };
+    const Case cases[] = {
+        {"html page", FakeReply::html("<html><body>502 Bad Gateway</body></html>", 502), "网络请求失败，请您重试"},
+        {"cut body", FakeReply::truncated(testsupport::soapReplyBody("theComments", "{\"result\":\"success\",\"msg\":[]}"), 40),
+         "网络请求失败，请您重试"},
+        {"no result node", FakeReply::xml("<soap:Envelope><soap:Body/></soap:Envelope>"), "网络请求失败，请您重试"},
+        {"closed connection", FakeReply::dropped(), "网络请求失败，请您重试"},
+        {"refused", answer("theComments", QStringLiteral("fail"), QStringLiteral("班级不存在")), "班级不存在"},
+    };
+    open(page({post("p1"), post("p2"), post("p3")}));
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:0", "p3:0"}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ProgressHUD::dismiss();
+        first.on("POST", kPath, c.reply);
+        pullUp();
+        ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !screen->isFetching(); }));
+        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shown(), QStringList({"p1:0", "p2:0", "p3:0"}));
+        EXPECT_EQ(screen->pageNumber(), 0);
+        EXPECT_FALSE(screen->loadMoreFooter()->isRefreshing());
+    }
+    // A "msg" that is no list is an empty first page.
+    first.on("POST", kPath, answer("theComments", QStringLiteral("success"), QStringLiteral("无")));
+    pullDown();
+    ASSERT_TRUE(waitForHud(QStringLiteral("暂无数据")));
+    ASSERT_TRUE(waitForShown({}));
+}
+
+TEST_F(CommentListScreenTest, ATeacherDeletesOwnPostsOnlyAndTheFirstTellsTheMessageCentre)
+{
+    open(page({post("p1"), post("p2", "10003"), post("p3")}));
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:0", "p3:0"}));
+
+    // A colleague's post: a notice, nothing sent.
+    const int before = first.requestCount();
+    ASSERT_TRUE(TouchSimulator::tap(actionRow(1)->replyButton()));
+    ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(platform::AlertView::visibleAlerts().first()->title(), QStringLiteral("您无法删除此条点评信息"));
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
+    testsupport::spin();
+    EXPECT_EQ(first.requestCount(), before);
+
+    // The third post: no event; then the first: the event.
+    first.on("POST", kPath, answer("deleteReply", QStringLiteral("success"), QStringLiteral("删除成功")));
+    ASSERT_TRUE(TouchSimulator::tap(actionRow(2)->replyButton()));
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条点评信息")));
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:0"}));
+    const QList<QPair<QString, QString>> expected = {
+        {"userId", "12345$11000000"}, {"messageId", "p3"}, {"messageType", "001"}, {"type", "10"}, {"childId", "C1"}};
+    EXPECT_EQ(soapChildren(first.lastRequest().body, QStringLiteral("deleteReply")), expected);
+    EXPECT_TRUE(waitForHud(QStringLiteral("删除成功")));
+    EXPECT_EQ(homePageRefreshed, 0);
+
+    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->replyButton()));
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条点评信息")));
+    ASSERT_TRUE(waitForShown({"p2:0"}));
+    EXPECT_EQ(homePageRefreshed, 1);
+}
+
+TEST_F(CommentListScreenTest, ADeletionRemovesWhatItSentWhereverItIsThen)
+{
+    open(page({post("p1"), post("p2"), post("p3")}));
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:0", "p3:0"}));
+    // The answer comes after a reload that moved the post.
+    first.on("POST", kPath, [](const testsupport::RecordedRequest &r) {
+        if (r.header("SOAPAction").endsWith("deleteReply"))
+            return answer("deleteReply", QStringLiteral("success"), QStringLiteral("删除成功")).withDelay(std::chrono::milliseconds(300));
+        return page({post("p0"), post("p1"), post("p2"), post("p3")});
+    });
+    ASSERT_TRUE(TouchSimulator::tap(actionRow(1)->replyButton()));
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条点评信息")));
+    pullDown();
+    ASSERT_TRUE(waitForShown({"p0:0", "p1:0", "p2:0", "p3:0"}));
+    ASSERT_TRUE(waitForShown({"p0:0", "p1:0", "p3:0"}));
+}
+
+TEST_F(CommentListScreenTest, DeletionsThatFailLeaveTheListAsItWas)
+{
+    struct Case {
+        const char *name;
+        FakeReply reply;
+        const char *hud;
+    };
+    const Case cases[] = {
+        {"refused", answer("deleteReply", QStringLiteral("fail"), QStringLiteral("无权删除")), "无权删除"},
+        {"unreadable", FakeReply::html("<html>oops</html>", 500), "网络请求失败，请您重试"},
+        {"closed connection", FakeReply::dropped(), "网络请求失败，请您重试"},
+    };
+    open(page({post("p1", "12345", {reply("r1", "12345", QStringLiteral("好的"))})}));
+    ASSERT_TRUE(waitForShown({"p1:1"}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ProgressHUD::dismiss();
+        first.on("POST", kPath, c.reply);
+        ASSERT_TRUE(TouchSimulator::tap(row({0, 1})));
+        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条评论信息")));
+        ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
+        EXPECT_EQ(field(first.lastRequest(), "deleteReply", "messageType"), QStringLiteral("002"));
+        EXPECT_EQ(field(first.lastRequest(), "deleteReply", "messageId"), QStringLiteral("r1"));
+        EXPECT_EQ(shown(), QStringList({"p1:1"}));
+    }
+    first.on("POST", kPath, answer("deleteReply", QStringLiteral("success"), QStringLiteral("删除成功")));
+    ASSERT_TRUE(TouchSimulator::tap(row({0, 1})));
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条评论信息")));
+    ASSERT_TRUE(waitForShown({"p1:0"}));
+    EXPECT_EQ(homePageRefreshed, 0);
+}
+
+TEST_F(CommentListScreenTest, AThreadResultGoesToThePostItNames)
+{
+    open(page({post("p1"), post("p2", "12345", {reply("r1", "10002", QStringLiteral("好"))})}));
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:1"}));
+    const QVariantList replies{reply("r1", "10002", QStringLiteral("好")).toVariantMap(),
+                               reply("r2", "12345", QStringLiteral("收到")).toVariantMap()};
+    const auto send = [&](const QString &postId, const platform::IndexPath &path) {
+        platform::NotificationCenter::defaultCenter().post(
+            QStringLiteral("Notification_For_ReplyType_TeacherComment"), nullptr,
+            {{QStringLiteral("messageId"), postId}, {QStringLiteral("indexPath"), QVariant::fromValue(path)},
+             {QStringLiteral("data"), replies}});
+        testsupport::spin();
+    };
+    // The list was reloaded meanwhile: the id finds the post, not the stale position.
+    send(QStringLiteral("p2"), {0, 2});
+    EXPECT_EQ(shown(), QStringList({"p1:0", "p2:2"}));
+    EXPECT_EQ(homePageRefreshed, 0);
+    send(QStringLiteral("p1"), {1, 1});
+    EXPECT_EQ(shown(), QStringList({"p1:2", "p2:2"}));
+    EXPECT_EQ(homePageRefreshed, 1);
+    send(QStringLiteral("gone"), {0, 1});
+    EXPECT_EQ(shown(), QStringList({"p1:2", "p2:2"}));
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 4);
+}
+
+TEST_F(CommentListScreenTest, AClassSwitchStartsOverForTheNewClass)
+{
+    open(page({post("p1"), post("p2"), post("p3")}));
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:0", "p3:0"}));
+    first.on("POST", kPath, page({post("c2")}));
+    SettingData::sharedSettingData().selectedRow = 1;
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TeacherClassSwitched);
+    ASSERT_TRUE(waitForShown({"c2:0"}));
+    EXPECT_EQ(field(first.lastRequest(), "theComments", "childid"), QStringLiteral("C2"));
+    EXPECT_EQ(field(first.lastRequest(), "theComments", "start"), QStringLiteral("0"));
+}

@@ -1,0 +1,473 @@
+#include "ReplyFixtures.h"
+
+#include "app_account/AccountScreenFixture.h"
+
+#include "app/SettingData.h"
+#include "app/UniversalViewController.h"
+#include "comments/reply/ReplyTableCell.h"
+#include "comments/reply/ReplyViewController.h"
+#include "media/composer/QVDismissiveTextView.h"
+#include "media/voice/VoiceNoteRecorder.h"
+#include "platform/av/AudioSession.h"
+#include "platform/av/FileFedRecorder.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StopwatchLabel.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TouchSimulator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+
+#include <mutex>
+
+using testsupport::FakeReply;
+using testsupport::RecordedRequest;
+using Children = QList<QPair<QString, QString>>;
+
+namespace {
+
+QJsonObject threadReply(const QString &id, const QString &writer, const QString &text, const QString &clip = {})
+{
+    return {{"id", id}, {"topicid", id}, {"userid", "10002"}, {"topictname", writer}, {"followsname", writer},
+            {"parentcontent", text}, {"parenttype", "001"}, {"vieopath", clip}, {"videotime", clip.isEmpty() ? "0" : "5"},
+            {"headpicurl", ""}, {"parentdate", "2015-03-09 14:07"}};
+}
+
+QByteArray loadJson(const QJsonArray &replies)
+{
+    const QJsonObject post{{"id", "P9"}, {"content", "今天的手工课"}, {"topic", replies}};
+    return QJsonDocument(QJsonObject{{"result", "success"}, {"msg", QJsonArray{post}}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray resultJson(const char *result, const QString &msg)
+{
+    return QJsonDocument(QJsonObject{{"result", result}, {"msg", msg}}).toJson(QJsonDocument::Compact);
+}
+
+
+} // namespace
+
+class ReplyThreadTest : public AccountScreenFixture {
+protected:
+    replytest::ScopedReplyMeasure measure;
+    // What the read operations answer; the test changes it as the server's post changes.
+    struct Post {
+        std::mutex lock;
+        QByteArray json;
+    };
+    std::shared_ptr<Post> post = std::make_shared<Post>();
+    QPointer<ReplyViewController> thread;
+
+    void SetUp() override
+    {
+        AccountScreenFixture::SetUp();
+        logIn(QStringLiteral("10086"), QStringLiteral("11000000"));
+        SettingData &data = SettingData::sharedSettingData();
+        data.userType = UserTypeTeacher;
+        data.oldType = QStringLiteral("10");
+        data.currentClassDict = {{"classId", "C1"}, {"classRoleId", "S7"}, {"className", "大一班"}};
+        resetPost();
+        for (const char *service : {"/TeacherCommentsInterface.asmx", "/BabyPhotoInterface.asmx", "/HappyMomentInterface.asmx"}) {
+            first.on("POST", service, [held = post](const RecordedRequest &r) {
+                const QByteArray action = r.header("SOAPAction").mid(int(strlen("http://tempuri.org/")));
+                if (action.startsWith("get")) {
+                    const std::lock_guard lock(held->lock);
+                    return soapReply(action, held->json);
+                }
+                return soapReply(action, resultJson("success", QStringLiteral("回复成功")));
+            });
+        }
+    }
+
+    void TearDown() override
+    {
+        platform::ProgressHUD::dismiss();
+        AccountScreenFixture::TearDown();
+    }
+
+    void setPost(const QJsonArray &replies) { setPostJson(loadJson(replies)); }
+    // The post as each test starts with it: a text reply and a voice reply.
+    void resetPost() { setPost({threadReply("1", "李妈妈", "谢谢老师"), threadReply("2", "王老师", "", first.url("/voice/a.mp3"))}); }
+    void setPostJson(const QByteArray &json)
+    {
+        const std::lock_guard lock(post->lock);
+        post->json = json;
+    }
+
+    // The thread pushed over a root screen, as an opening list pushes it.
+    ReplyViewController *openThread(int type, bool isComment = false)
+    {
+        show(new UniversalViewController);
+        thread = new ReplyViewController;
+        thread->messageId = QStringLiteral("P9");
+        thread->replyType = type;
+        thread->isComment = isComment;
+        thread->replyIndexPath = platform::IndexPath{3, 0};
+        thread->followid = QStringLiteral("F5");
+        thread->parenttype = QStringLiteral("002");
+        nav->pushViewController(thread, false);
+        testsupport::spin();
+        return thread;
+    }
+
+    bool loaded(int rows)
+    {
+        return testsupport::waitFor([&] { return thread && thread->replyTable()->numberOfRows(0) == rows && !first.requests().isEmpty(); });
+    }
+
+    QList<RecordedRequest> requestsFor(const QByteArray &operation) const
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest &r : first.requests()) {
+            if (r.header("SOAPAction") == "http://tempuri.org/" + operation)
+                found << r;
+        }
+        return found;
+    }
+
+    QVDismissiveTextView *field() const { return thread->inputToolBarView()->textView(); }
+
+    void type(const QString &text)
+    {
+        field()->becomeFirstResponder();
+        testsupport::typeText(field()->editor(), text);
+        testsupport::spin();
+    }
+
+    // Types, taps send and waits for the write to go out.
+    RecordedRequest sendText(const QString &text, const QByteArray &operation)
+    {
+        type(text);
+        const int before = int(requestsFor(operation).size());
+        EXPECT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+        EXPECT_TRUE(testsupport::waitFor([&] { return requestsFor(operation).size() > before; }));
+        return requestsFor(operation).value(before);
+    }
+};
+
+TEST_F(ReplyThreadTest, EachTypeLoadsItsPostFromItsServiceAndTitlesTheThread)
+{
+    const struct {
+        int type;
+        bool isComment;
+        const char *path;
+        QByteArray operation;
+        QString title;
+    } cases[] = {
+        {ReplyViewController::ReplyTypeHomePage, false, "/TeacherCommentsInterface.asmx", "getCommentsById", "回复"},
+        {ReplyViewController::ReplyTypeTeacherComment, false, "/TeacherCommentsInterface.asmx", "getCommentsById", "回复"},
+        {ReplyViewController::ReplyTypeBabyPhoto, true, "/BabyPhotoInterface.asmx", "getBabyAlbumById", "评论"},
+        {ReplyViewController::ReplyTypeMyBabyPhoto, false, "/BabyPhotoInterface.asmx", "getBabyAlbumById", "回复"},
+        {ReplyViewController::ReplyTypeHappyTime, true, "/HappyMomentInterface.asmx", "getHappyMomentsById", "评论"},
+        {ReplyViewController::ReplyTypeMyHappyTime, false, "/HappyMomentInterface.asmx", "getHappyMomentsById", "回复"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        first.clearRequests();
+        openThread(c.type, c.isComment);
+        ASSERT_TRUE(loaded(2));
+        const RecordedRequest load = first.requests().first();
+        EXPECT_EQ(load.path, c.path);
+        EXPECT_EQ(load.header("SOAPAction"), "http://tempuri.org/" + c.operation);
+        EXPECT_EQ(soapChildren(load.body, QString::fromLatin1(c.operation)),
+                  (Children{{"userId", "10086$11000000"}, {"type", "10"}, {"id", "P9"}}));
+        EXPECT_EQ(thread->navigationItem()->titleView() ? qobject_cast<platform::Label *>(thread->navigationItem()->titleView())->text()
+                                                        : QString(),
+                  c.title);
+        auto *row = qobject_cast<ReplyTableCell *>(thread->replyTable()->cellForRow(platform::IndexPath{0, 0}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->userNameLabel()->text(), QStringLiteral("李妈妈"));
+        EXPECT_EQ(row->replyLabel()->text(), QStringLiteral("谢谢老师"));
+    }
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("reply-thread"));
+}
+
+TEST_F(ReplyThreadTest, BadLoadRepliesKeepTheListAndSayWhy)
+{
+    openThread(ReplyViewController::ReplyTypeTeacherComment);
+    ASSERT_TRUE(loaded(2));
+    const struct {
+        const char *what;
+        FakeReply reply;
+        QString hud;  // empty: no message
+        int rows;
+    } cases[] = {
+        {"html page", FakeReply::html("<html><body>Server Error</body></html>", 500), ReplyViewController::kNetworkFailed, 2},
+        {"cut body", FakeReply::truncated(soapReply("getCommentsById", loadJson({})).body, 120), ReplyViewController::kNetworkFailed, 2},
+        {"no result node", FakeReply::xml("<soap:Envelope><soap:Body/></soap:Envelope>"), ReplyViewController::kNetworkFailed, 2},
+        {"no JSON", soapReply("getCommentsById", "oops"), ReplyViewController::kNetworkFailed, 2},
+        {"closed connection", FakeReply::dropped(), ReplyViewController::kNetworkFailed, 2},
+        {"refused", soapReply("getCommentsById", resultJson("fail", QStringLiteral("内容不存在"))), QStringLiteral("内容不存在"), 2},
+        {"msg not a list", soapReply("getCommentsById", R"({"result":"success","msg":"无"})"), QString(), 0},
+        {"empty msg", soapReply("getCommentsById", R"({"result":"success","msg":[]})"), QString(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setPost({threadReply("1", "李妈妈", "谢谢老师"), threadReply("2", "王老师", "好")});
+        thread->getDataFromServer();
+        ASSERT_TRUE(loaded(2));
+        platform::ProgressHUD::dismiss();
+        first.on("POST", "/TeacherCommentsInterface.asmx", c.reply);
+        const int before = first.requestCount();
+        thread->getDataFromServer();
+        ASSERT_TRUE(first.waitForRequests(before + 1));
+        if (!c.hud.isEmpty())
+            EXPECT_TRUE(waitForHud(c.hud));
+        else
+            EXPECT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == c.rows; }));
+        EXPECT_EQ(thread->replyTable()->numberOfRows(0), c.rows);
+        EXPECT_EQ(hudKind() == platform::ProgressHUD::Kind::Error && platform::ProgressHUD::isVisible(), !c.hud.isEmpty());
+        first.on("POST", "/TeacherCommentsInterface.asmx", [held = post](const RecordedRequest &) {
+            const std::lock_guard lock(held->lock);
+            return soapReply("getCommentsById", held->json);
+        });
+    }
+}
+
+TEST_F(ReplyThreadTest, AnOlderLoadThatLandsLastIsDropped)
+{
+    openThread(ReplyViewController::ReplyTypeTeacherComment);
+    ASSERT_TRUE(loaded(2));
+    // The first load is held back; the second answers at once with three replies.
+    first.on("POST", "/TeacherCommentsInterface.asmx",
+             soapReply("getCommentsById", loadJson({threadReply("1", "旧", "旧的")})).withDelay(std::chrono::milliseconds(600)));
+    thread->getDataFromServer();
+    ASSERT_TRUE(first.waitForRequests(2));
+    setPost({threadReply("1", "李妈妈", "a"), threadReply("2", "王老师", "b"), threadReply("3", "陈晨", "c")});
+    first.on("POST", "/TeacherCommentsInterface.asmx", [held = post](const RecordedRequest &) {
+        const std::lock_guard lock(held->lock);
+        return soapReply("getCommentsById", held->json);
+    });
+    thread->getDataFromServer();
+    ASSERT_TRUE(loaded(3));
+    testsupport::spin(std::chrono::milliseconds(900));
+    EXPECT_EQ(thread->replyTable()->numberOfRows(0), 3);
+}
+
+TEST_F(ReplyThreadTest, TextRepliesGoOutEscapedOnceWithTheirOperationsFields)
+{
+    const QString typed = QStringLiteral("A&B<😀");
+    struct WriteCase {
+        const char *what;
+        int type;
+        bool isComment;
+        UserType user;
+        QByteArray path;
+        QByteArray operation;
+        Children children;
+    };
+    const QList<WriteCase> cases = {
+        {"teacher comment", ReplyViewController::ReplyTypeTeacherComment, false, UserTypeTeacher, "/TeacherCommentsInterface.asmx",
+         "createReply",
+         {{"userId", "10086$11000000"}, {"messageId", "P9"}, {"replyContent", "A&amp;B&lt;[f001]"}, {"type", "10"},
+          {"childid", "C1"}, {"file", ""}, {"videotime", "0"}}},
+        {"album comment by a parent", ReplyViewController::ReplyTypeBabyPhoto, true, UserTypeParent, "/BabyPhotoInterface.asmx",
+         "publishComment",
+         {{"userId", "10086$11000000"}, {"classId", "S7"}, {"objectType", "003"}, {"type", "20"},
+          {"content", "A&amp;B&lt;[f001]"}, {"id", "P9"}, {"file", ""}, {"videotime", "0"}}},
+        {"my moments comment", ReplyViewController::ReplyTypeMyHappyTime, true, UserTypeTeacher, "/BabyPhotoInterface.asmx",
+         "publishComment",
+         {{"userId", "10086$11000000"}, {"classId", "C1"}, {"objectType", "002"}, {"type", "10"},
+          {"content", "A&amp;B&lt;[f001]"}, {"id", "P9"}, {"file", ""}, {"videotime", "0"}}},
+        {"answer in an album post: emoji as typed", ReplyViewController::ReplyTypeMyBabyPhoto, false, UserTypeTeacher,
+         "/BabyPhotoInterface.asmx", "replyComment",
+         {{"userId", "10086$11000000"}, {"classId", "C1"}, {"messageId", "P9"}, {"replyContent", QStringLiteral("A&amp;B&lt;😀")},
+          {"followid", "F5"}, {"file", ""}, {"videotime", "0"}, {"replyType", "002"}}},
+    };
+    for (const WriteCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingData::sharedSettingData().userType = c.user;
+        SettingData::sharedSettingData().oldType = c.user == UserTypeTeacher ? QStringLiteral("10") : QStringLiteral("20");
+        first.clearRequests();
+        openThread(c.type, c.isComment);
+        ASSERT_TRUE(loaded(2));
+        const RecordedRequest write = sendText(typed, c.operation);
+        EXPECT_EQ(write.path, c.path);
+        EXPECT_EQ(soapChildren(write.body, QString::fromLatin1(c.operation)), c.children);
+        // Success: the HUD says so, the thread reloads and counts as replied.
+        EXPECT_TRUE(waitForHud(QStringLiteral("回复成功")) || testsupport::waitFor([&] { return thread->isReplyed(); }));
+        EXPECT_TRUE(testsupport::waitFor([&] { return first.requestCount() >= 3; }));
+        EXPECT_TRUE(thread->isReplyed());
+        EXPECT_EQ(field()->text(), QString());
+    }
+}
+
+TEST_F(ReplyThreadTest, AFailedOrRefusedSendGivesTheTextBack)
+{
+    openThread(ReplyViewController::ReplyTypeTeacherComment);
+    ASSERT_TRUE(loaded(2));
+    const struct {
+        const char *what;
+        FakeReply reply;
+        QString hud;
+    } cases[] = {
+        {"refused", soapReply("createReply", resultJson("fail", QStringLiteral("内容不存在"))), QStringLiteral("内容不存在")},
+        {"unreadable", FakeReply::html("<html>502</html>", 502), ReplyViewController::kNetworkFailed},
+        {"closed connection", FakeReply::dropped(), ReplyViewController::kNetworkFailed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        first.on("POST", "/TeacherCommentsInterface.asmx", c.reply);
+        sendText(QStringLiteral("明天见"), "createReply");
+        EXPECT_TRUE(waitForHud(c.hud));
+        EXPECT_EQ(field()->text(), QStringLiteral("明天见"));
+        EXPECT_FALSE(thread->isReplyed());
+        field()->setText(QString());
+    }
+}
+
+TEST_F(ReplyThreadTest, BlankTextCannotBeSentAndLocalRefusalsKeepTheText)
+{
+    openThread(ReplyViewController::ReplyTypeTeacherComment);
+    ASSERT_TRUE(loaded(2));
+    type(QStringLiteral("  \n  "));
+    EXPECT_FALSE(thread->inputToolBarView()->sendButton()->isEnabled());
+    // A text of blanks still reaches the send step when set directly: refused, kept, nothing sent.
+    const int before = first.requestCount();
+    EXPECT_FALSE(thread->sendMessageData());
+    EXPECT_EQ(hud(), QStringLiteral("亲，您暂未输入任何内容哦。"));
+    EXPECT_EQ(first.requestCount(), before);
+}
+
+TEST_F(ReplyThreadTest, LeavingAfterTwoRepliesPostsOneNotificationWithTheLatestList)
+{
+    const struct {
+        int type;
+        QString name;
+        bool withInfo;
+    } cases[] = {
+        {ReplyViewController::ReplyTypeTeacherComment, "Notification_For_ReplyType_TeacherComment", true},
+        {ReplyViewController::ReplyTypeHappyTime, "Notification_For_ReplyType_HappyTime", true},
+        {ReplyViewController::ReplyTypeHomePage, "Notification_For_HomePageData_Refreshed", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        resetPost();
+        QList<QVariantMap> posted;
+        QObject observer;
+        platform::NotificationCenter::defaultCenter().addObserver(&observer, c.name, [&](const platform::Notification &n) {
+            posted << n.userInfo;
+        });
+        openThread(c.type, c.type != ReplyViewController::ReplyTypeTeacherComment);
+        ASSERT_TRUE(loaded(2));
+        const QByteArray operation = c.type == ReplyViewController::ReplyTypeHappyTime ? "publishComment" : "createReply";
+        setPost({threadReply("1", "李妈妈", "谢谢老师"), threadReply("2", "王老师", "好"), threadReply("3", "王老师", "一")});
+        sendText(QStringLiteral("一"), operation);
+        ASSERT_TRUE(loaded(3));
+        setPost({threadReply("1", "李妈妈", "谢谢老师"), threadReply("2", "王老师", "好"), threadReply("3", "王老师", "一"),
+                 threadReply("4", "王老师", "二")});
+        sendText(QStringLiteral("二"), operation);
+        ASSERT_TRUE(loaded(4));
+        thread->popController();
+        testsupport::spin();
+        ASSERT_EQ(posted.size(), 1);
+        if (c.withInfo) {
+            EXPECT_EQ(posted.first().value("indexPath").value<platform::IndexPath>(), (platform::IndexPath{3, 0}));
+            EXPECT_EQ(posted.first().value("messageId").toString(), QStringLiteral("P9"));
+            const QVariantList data = posted.first().value("data").toList();
+            ASSERT_EQ(data.size(), 4);
+            EXPECT_EQ(data.last().toMap().value("parentcontent").toString(), QStringLiteral("二"));
+        } else {
+            EXPECT_TRUE(posted.first().isEmpty());
+        }
+        platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+    }
+    // Leaving without a reply posts nothing.
+    resetPost();
+    int count = 0;
+    QObject observer;
+    platform::NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("Notification_For_ReplyType_TeacherComment"),
+                                                              [&](const platform::Notification &) { ++count; });
+    openThread(ReplyViewController::ReplyTypeTeacherComment);
+    ASSERT_TRUE(loaded(2));
+    thread->popController();
+    testsupport::spin();
+    EXPECT_EQ(count, 0);
+    platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+}
+
+class ReplyVoiceTest : public ReplyThreadTest {
+protected:
+    replytest::ScopedFakeRecording recording;
+
+    void record(double seconds)
+    {
+        ASSERT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->voiceButton()));
+        VoiceNoteRecorder *voice = thread->voiceNoteRecorder();
+        voice->voiceButton()->sendActions(platform::Control::Event::TouchDown);
+        *recording.now += seconds;
+        voice->voiceButton()->sendActions(platform::Control::Event::TouchUpInside);
+    }
+};
+
+TEST_F(ReplyVoiceTest, AVoiceReplyUploadsTheClipThenSendsItsIdAndDropsTheFiles)
+{
+    first.on("POST", "/FileUploadHandler.ashx", FakeReply::text("VOICE-77"));
+    openThread(ReplyViewController::ReplyTypeTeacherComment);
+    ASSERT_TRUE(loaded(2));
+    type(QStringLiteral("这段字不会发出"));
+    record(2.4);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !requestsFor("createReply").isEmpty(); }));
+    const RecordedRequest upload = [&] {
+        for (const RecordedRequest &r : first.requests())
+            if (r.path == "/FileUploadHandler.ashx")
+                return r;
+        return RecordedRequest{};
+    }();
+    const QString mp3Path = thread->voiceNoteRecorder()->mp3PathString();
+    EXPECT_EQ(upload.header("Content-Type"), "multipart/form-data; boundary=******");
+    EXPECT_TRUE(upload.body.contains("name=\"SoundDuration\"\r\n3\r\n--******\r\n"));
+    EXPECT_TRUE(upload.body.contains("filename=\"downloadFile.mp3\"\r\nContent-Type: audio/mpeg\r\n\r\nID3")
+                || upload.body.contains("filename=\"downloadFile.mp3\"\r\nContent-Type: audio/mpeg\r\n\r\n\xff"));
+    EXPECT_EQ(soapChildren(requestsFor("createReply").first().body, QStringLiteral("createReply")),
+              (Children{{"userId", "10086$11000000"}, {"messageId", "P9"}, {"replyContent", ""}, {"type", "10"},
+                        {"childid", "C1"}, {"file", "VOICE-77"}, {"videotime", "3"}}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->isReplyed(); }));
+    EXPECT_FALSE(QFile::exists(mp3Path));
+    EXPECT_FALSE(QFile::exists(thread->voiceNoteRecorder()->urlPlay()));
+    EXPECT_EQ(thread->fileIdString(), QString());
+
+    // The next text reply carries no file but the last clip's length.
+    const RecordedRequest next = sendText(QStringLiteral("好"), "createReply");
+    const Children children = soapChildren(next.body, QStringLiteral("createReply"));
+    EXPECT_EQ(children.value(5), (QPair<QString, QString>{"file", ""}));
+    EXPECT_EQ(children.value(6), (QPair<QString, QString>{"videotime", "3"}));
+}
+
+TEST_F(ReplyVoiceTest, AFailedUploadSendsNothingAndKeepsTheRecording)
+{
+    const struct {
+        const char *what;
+        FakeReply reply;
+    } cases[] = {
+        {"server error page", FakeReply::html("<html>500</html>", 500)},
+        {"empty body", FakeReply::text("")},
+        {"closed connection", FakeReply::dropped()},
+    };
+    openThread(ReplyViewController::ReplyTypeTeacherComment);
+    ASSERT_TRUE(loaded(2));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        first.on("POST", "/FileUploadHandler.ashx", c.reply);
+        const int uploads = callsTo(first, "/FileUploadHandler.ashx");
+        record(2.4);
+        ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/FileUploadHandler.ashx") > uploads; }));
+        EXPECT_TRUE(waitForHud(ReplyViewController::kNetworkFailed));
+        EXPECT_TRUE(requestsFor("createReply").isEmpty());
+        EXPECT_TRUE(QFile::exists(thread->voiceNoteRecorder()->mp3PathString()));
+        platform::ProgressHUD::dismiss();
+    }
+    // A recording too short uploads nothing.
+    const int uploads = callsTo(first, "/FileUploadHandler.ashx");
+    record(1.5);
+    testsupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(callsTo(first, "/FileUploadHandler.ashx"), uploads);
+}

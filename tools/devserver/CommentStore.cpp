@@ -1,0 +1,93 @@
+#include "tools/devserver/CommentStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+namespace devserver {
+
+namespace {
+
+const QMap<QString, CommentStore::Kind> &commentStoreKinds()
+{
+    // Moment posts and their replies are the moment store's.
+    static const QMap<QString, CommentStore::Kind> kinds = {{QStringLiteral("comments"), CommentStore::Kind::Comment},
+                                                             {QStringLiteral("albums"), CommentStore::Kind::Album}};
+    return kinds;
+}
+
+// A seed reply says how long ago it was written; the store writes its date as the
+// services do.
+QJsonObject commentStoreReply(QJsonObject reply, const QDateTime &now)
+{
+    const int minutesAgo = reply.take(QStringLiteral("minutesAgo")).toInt();
+    reply.insert(QStringLiteral("parentdate"), now.addSecs(-60LL * minutesAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    return reply;
+}
+
+} // namespace
+
+bool CommentStore::load(const QString &dataDir, const QDateTime &now, QString *error)
+{
+    QFile file(QDir(dataDir).filePath(QStringLiteral("comments.json")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read ") + file.fileName();
+        return false;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QMap<Kind, QMap<QString, QJsonObject>> loaded;
+    for (auto kind = commentStoreKinds().begin(); kind != commentStoreKinds().end(); ++kind) {
+        for (const QJsonValue &value : root.value(kind.key()).toArray()) {
+            QJsonObject post = value.toObject();
+            QJsonArray topic;
+            for (const QJsonValue &reply : post.value(QStringLiteral("topic")).toArray())
+                topic.append(commentStoreReply(reply.toObject(), now));
+            post.insert(QStringLiteral("topic"), topic);
+            loaded[kind.value()].insert(post.value(QStringLiteral("id")).toString(), post);
+        }
+    }
+    const std::lock_guard lock(m_mutex);
+    m_posts = std::move(loaded);
+    return true;
+}
+
+std::optional<QJsonObject> CommentStore::post(Kind kind, const QString &id) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto posts = m_posts.value(kind);
+    const auto it = posts.constFind(id);
+    if (it == posts.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<QJsonObject> CommentStore::addReply(Kind kind, const QString &postId, QJsonObject reply)
+{
+    const std::lock_guard lock(m_mutex);
+    auto &posts = m_posts[kind];
+    const auto it = posts.find(postId);
+    if (it == posts.end())
+        return std::nullopt;
+    const QString id = QString::number(m_nextReply++);
+    reply.insert(QStringLiteral("id"), id);
+    reply.insert(QStringLiteral("topicid"), id);
+    QJsonArray topic = it->value(QStringLiteral("topic")).toArray();
+    topic.append(reply);
+    it->insert(QStringLiteral("topic"), topic);
+    return reply;
+}
+
+std::optional<QJsonObject> CommentStore::reply(Kind kind, const QString &postId, const QString &topicId) const
+{
+    const auto found = post(kind, postId);
+    if (!found)
+        return std::nullopt;
+    for (const QJsonValue &value : found->value(QStringLiteral("topic")).toArray()) {
+        if (value.toObject().value(QStringLiteral("topicid")).toString() == topicId)
+            return value.toObject();
+    }
+    return std::nullopt;
+}
+
+} // namespace devserver
