@@ -1,5 +1,6 @@
 #include "comments/TeacherCommentHeadCell.h"
 
+#include "comments/reply/ReplyCellParts.h"
 #include "media/voice/CustomVoiceView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -10,8 +11,6 @@
 const QString TeacherCommentHeadCell::kIdentifier = QStringLiteral("TeacherCommentHeadCell");
 
 namespace {
-
-const QColor headCellGreen(70, 163, 16);
 
 platform::Label *headCellLabel(const QRectF &frame, const QFont &font, const QColor &colour)
 {
@@ -34,7 +33,7 @@ TeacherCommentHeadCell::TeacherCommentHeadCell(Style style, const QString &reuse
     m_userImageView->setCornerRadius(5);
     m_userImageView->setClipsToBounds(true);
     m_userImageView->setBorderWidth(2);
-    m_userImageView->setBorderColor(headCellGreen);
+    m_userImageView->setBorderColor(ReplyCellParts::nameColor());
     addSubview(m_userImageView);
 
     const QRectF avatar = m_userImageView->frame();
@@ -46,11 +45,11 @@ TeacherCommentHeadCell::TeacherCommentHeadCell(Style style, const QString &reuse
     addSubview(m_releaseDateLabel);
     bringSubviewToFront(m_releaseDateLabel);
 
-    m_publishDateFirstLabel = headCellLabel(QRectF(15, 20, 320, 30), platform::Font::system(25), headCellGreen);
+    m_publishDateFirstLabel = headCellLabel(QRectF(15, 20, 320, 30), platform::Font::system(25), ReplyCellParts::nameColor());
     m_publishDateFirstLabel->setBackgroundColor(Qt::white);
     m_publishDateFirstLabel->setHidden(true);
     addSubview(m_publishDateFirstLabel);
-    m_publishDateSecondLabel = headCellLabel(QRectF(52, 28, 40, 30), platform::Font::system(18), headCellGreen);
+    m_publishDateSecondLabel = headCellLabel(QRectF(52, 28, 40, 30), platform::Font::system(18), ReplyCellParts::nameColor());
     m_publishDateSecondLabel->setBackgroundColor(Qt::transparent);
     addSubview(m_publishDateSecondLabel);
 
@@ -69,13 +68,7 @@ TeacherCommentHeadCell::TeacherCommentHeadCell(Style style, const QString &reuse
     m_voiceView = new CustomVoiceView(QRectF());
     m_voiceView->setHidden(true);
     m_voiceView->setBackgroundColor(Qt::transparent);
-    platform::ImageView *back = m_voiceView->backImage();
-    back->setFrame(QRectF(0, 0, 50, 18));
-    back->setImage(platform::Image::named(QStringLiteral("voice_button_green.png")));
-    m_voiceView->timeLabel()->setFrame(QRectF(back->frame().x() + 7, back->frame().y(), 30, back->frame().height()));
-    m_voiceView->playImage()->setFrame(
-        QRectF(back->frame().width() - 2 - 14, (back->frame().height() - 14) * 0.5, 14, 14));
-    m_voiceView->playImage()->setImage(platform::Image::named(QStringLiteral("voice_play_white.png")));
+    ReplyCellParts::layoutVoiceView(m_voiceView);
     addSubview(m_voiceView);
 
     m_releaseTimeLabel = headCellLabel(QRectF(), platform::Font::boldSystem(14), Qt::lightGray);

@@ -1,22 +1,15 @@
 #include "comments/TeacherCommentRows.h"
 
 #include "app/foundation/HXJModel.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/TextMeasure.h"
+#include "comments/reply/ReplyRecord.h"
 
 #include <cmath>
 
 namespace {
 
-const QSizeF teacherCommentRowsBox(250, 2000);
 constexpr qreal teacherCommentRowsLeft = 60;
 constexpr qreal teacherCommentRowsGap = 5;
 constexpr qreal teacherCommentRowsSquare = 100;
-
-QSizeF teacherCommentRowsMeasure(const QString &text)
-{
-    return platform::TextMeasure::size(text, platform::Font::system(14), teacherCommentRowsBox);
-}
 
 QStringList teacherCommentRowsUrls(const QVariantMap &post, const char *listKey, const char *urlKey)
 {
@@ -25,18 +18,6 @@ QStringList teacherCommentRowsUrls(const QVariantMap &post, const char *listKey,
         urls.append(HXJModel::toStringWithJsonValue(
             HXJModel::toDictionaryWithJsonValue(entry).value_or(QVariantMap()).value(QLatin1String(urlKey))));
     return urls;
-}
-
-// Writer and answered name of a reply, each shortened.
-std::pair<QString, QString> teacherCommentRowsNames(const QVariantMap &reply)
-{
-    return {TeacherCommentRows::shortName(TeacherCommentRows::text(reply, "topictname")),
-            TeacherCommentRows::shortName(TeacherCommentRows::text(reply, "followsname"))};
-}
-
-bool teacherCommentRowsOnPost(const QVariantMap &reply)
-{
-    return TeacherCommentRows::text(reply, "parenttype") == QLatin1String("001");
 }
 
 } // namespace
@@ -69,13 +50,6 @@ QStringList TeacherCommentRows::pictureUrls(const QVariantMap &post)
     return teacherCommentRowsUrls(post, "picurls", "picurl");
 }
 
-QString TeacherCommentRows::shortName(const QString &name)
-{
-    if (name.size() <= 6)
-        return name;
-    return name.left(4) + QStringLiteral("..") + name.right(2);
-}
-
 TeacherCommentRows::PostLayout TeacherCommentRows::postLayout(const QVariantMap &post, int section, qreal screenWidth)
 {
     PostLayout l;
@@ -89,7 +63,7 @@ TeacherCommentRows::PostLayout TeacherCommentRows::postLayout(const QVariantMap 
     const qreal reviewsY = l.date.bottom() + teacherCommentRowsGap;
     l.reviewsHasText = !content.isEmpty();
     l.reviews = QRectF(QPointF(teacherCommentRowsLeft, reviewsY),
-                       l.reviewsHasText ? teacherCommentRowsMeasure(content) : QSizeF(0, 0));
+                       l.reviewsHasText ? ReplyRecord::measure(content) : QSizeF(0, 0));
 
     const int count = int(thumbnailUrls(post).size());
     l.pictureCount = std::min(count, kShownPictures);
@@ -124,42 +98,10 @@ TeacherCommentRows::PostLayout TeacherCommentRows::postLayout(const QVariantMap 
     return l;
 }
 
-TeacherCommentRows::ReplyLayout TeacherCommentRows::replyLayout(const QVariantMap &reply)
-{
-    ReplyLayout l;
-    const auto [writer, answered] = teacherCommentRowsNames(reply);
-    const bool voice = !text(reply, "vieopath").isEmpty();
-    const QString tail = voice ? QStringLiteral(":") : QStringLiteral(":") + text(reply, "parentcontent");
-    if (teacherCommentRowsOnPost(reply)) {
-        l.first = answered;
-    } else {
-        l.first = writer;
-        l.second = QStringLiteral("回复");
-        l.third = answered;
-    }
-    l.text = l.first + l.second + l.third + tail;
-
-    const QSizeF textSize = teacherCommentRowsMeasure(l.text);
-    l.replyLabel = QRectF(teacherCommentRowsLeft, 0, 250, textSize.height() + 5);
-    const auto labelAfter = [](qreal x, qreal y, const QString &part) {
-        const QSizeF size = teacherCommentRowsMeasure(part);
-        return QRectF(x, y, size.width(), size.height() + 5);
-    };
-    l.firstLabel = labelAfter(l.replyLabel.x(), l.replyLabel.y(), l.first);
-    l.secondLabel = labelAfter(l.firstLabel.right(), l.firstLabel.y(), l.second);
-    l.thirdLabel = labelAfter(l.secondLabel.right(), l.secondLabel.y(), l.third);
-    if (voice) {
-        l.voiceShown = true;
-        l.voice = textSize.width() > 195 ? QRectF(l.replyLabel.x(), l.replyLabel.bottom(), 55, 20)
-                                         : QRectF(l.thirdLabel.right() + 10, l.thirdLabel.y() + 3, 55, 20);
-    }
-    return l;
-}
-
 qreal TeacherCommentRows::postHeight(const QVariantMap &post)
 {
     const QString content = text(post, "content");
-    const qreal f = content.isEmpty() ? 0 : teacherCommentRowsMeasure(content).height();
+    const qreal f = content.isEmpty() ? 0 : ReplyRecord::measure(content).height();
     const int count = int(thumbnailUrls(post).size());
     qreal height = std::floor(f + (count == 0 ? 85 : count == 1 ? 250 : 190));
     if (count > 2)
@@ -172,17 +114,6 @@ qreal TeacherCommentRows::postHeight(const QVariantMap &post)
     return height;
 }
 
-qreal TeacherCommentRows::replyHeight(const QVariantMap &reply, bool lastReply)
-{
-    const auto [writer, answered] = teacherCommentRowsNames(reply);
-    const QString said = QStringLiteral("：") + text(reply, "parentcontent");
-    const QString shown = teacherCommentRowsOnPost(reply) ? answered + said : writer + QStringLiteral("回复") + answered + said;
-    const QSizeF size = teacherCommentRowsMeasure(shown);
-    if (!text(reply, "vieopath").isEmpty() && size.width() > 195)
-        return size.height() + 25;
-    return size.height() + (lastReply ? 15 : 5);
-}
-
 qreal TeacherCommentRows::rowHeight(const QVariantMap &post, int row)
 {
     const int count = int(replies(post).size());
@@ -190,5 +121,5 @@ qreal TeacherCommentRows::rowHeight(const QVariantMap &post, int row)
         return postHeight(post);
     if (row > count)
         return kActionRowHeight;
-    return replyHeight(reply(post, row - 1), row == count);
+    return ReplyRecord::lineHeight(reply(post, row - 1), ReplyRecord::ReplyList::TeacherComments, row == count);
 }

@@ -3,7 +3,8 @@
 // Where everything of a comment post's rows goes, and how tall the rows are, worked out
 // from the post alone so that the list, its tests and its benchmark share one answer.
 // A section shows one post: row 0 the post (head cell), rows 1 to n its n replies, row
-// n + 1 the action row. Frames are in points of the row; W is the screen width.
+// n + 1 the action row. Frames are in points of the row; W is the screen width. The reply
+// lines are ReplyRecord's, as in every list of posts.
 
 #include <QRectF>
 #include <QString>
@@ -35,19 +36,6 @@ public:
         QRectF foot;
     };
 
-    struct ReplyLayout {
-        QString first;
-        QString second;
-        QString third;
-        QString text;
-        QRectF replyLabel;
-        QRectF firstLabel;
-        QRectF secondLabel;
-        QRectF thirdLabel;
-        bool voiceShown = false;
-        QRectF voice;
-    };
-
     // --- the fields read from a post and a reply, whatever the server put there
     static QString text(const QVariantMap &record, const char *key);
     static QVariantList replies(const QVariantMap &post);
@@ -56,15 +44,10 @@ public:
     static QStringList thumbnailUrls(const QVariantMap &post);
     static QStringList pictureUrls(const QVariantMap &post);
 
-    // A name over six characters as its first four, "..", and its last two.
-    static QString shortName(const QString &name);
-
     static PostLayout postLayout(const QVariantMap &post, int section, qreal screenWidth);
-    static ReplyLayout replyLayout(const QVariantMap &reply);
 
     static int rowCount(const QVariantMap &post) { return int(replies(post).size()) + 2; }
     static qreal postHeight(const QVariantMap &post);
-    static qreal replyHeight(const QVariantMap &reply, bool lastReply);
-    // Any row of the section.
+    // Any row of the section; a reply row is as tall as its line (ReplyRecord).
     static qreal rowHeight(const QVariantMap &post, int row);
 };

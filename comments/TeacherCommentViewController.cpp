@@ -13,6 +13,9 @@
 #include "comments/TeacherCommentHeadCell.h"
 #include "comments/TeacherCommentRows.h"
 #include "comments/TeacherCommentsReply.h"
+#include "comments/reply/ReplyRecord.h"
+#include "comments/reply/ReplyViewController.h"
+#include "comments/reply/TeacherCommentFootCell.h"
 #include "media/voice/AudioPlayer.h"
 #include "media/voice/CustomVoiceView.h"
 #include "media/voice/VoiceCache.h"
@@ -526,40 +529,43 @@ void TeacherCommentViewController::imageSingleTap(platform::GestureRecognizer *t
     browser->show();
 }
 
-void TeacherCommentViewController::voiceImageSingleTap(platform::GestureRecognizer *tap)
+void TeacherCommentViewController::playClip(const QString &url, CustomVoiceView *view)
 {
-    auto *voice = tap ? qobject_cast<CustomVoiceView *>(tap->view()) : nullptr;
-    if (!voice)
-        return;
-    const QString url = TeacherCommentRows::text(postAt(voice->indexPath().section), "videourl");
-    if (url.isEmpty())
+    if (url.isEmpty() || !view)
         return;
     if (!m_audioPlayer) {
         m_audioPlayer = new AudioPlayer(this);
         m_audioPlayer->setImageType(2);
     }
-    m_voiceCache->playClip(url, m_audioPlayer, voice);
+    m_voiceCache->playClip(url, m_audioPlayer, view);
 }
 
-void TeacherCommentViewController::replyVoiceImageTap(platform::GestureRecognizer *tap)
+void TeacherCommentViewController::voiceImageSingleTap(const platform::IndexPath &path)
 {
-    auto *voice = tap ? qobject_cast<CustomVoiceView *>(tap->view()) : nullptr;
-    if (!voice)
-        return;
-    const platform::IndexPath path = voice->indexPath();
-    const QString url = TeacherCommentRows::text(TeacherCommentRows::reply(postAt(path.section), path.row - 1), "vieopath");
-    if (url.isEmpty())
-        return;
-    if (!m_audioPlayer) {
-        m_audioPlayer = new AudioPlayer(this);
-        m_audioPlayer->setImageType(2);
-    }
-    m_voiceCache->playClip(url, m_audioPlayer, voice);
+    auto *cell = m_tableView ? qobject_cast<TeacherCommentHeadCell *>(m_tableView->cellForRow(path)) : nullptr;
+    if (cell)
+        playClip(TeacherCommentRows::text(postAt(path.section), "videourl"), cell->voiceView());
+}
+
+void TeacherCommentViewController::replyVoiceImageTap(const platform::IndexPath &path)
+{
+    auto *cell = m_tableView ? qobject_cast<TeacherCommentFootCell *>(m_tableView->cellForRow(path)) : nullptr;
+    if (cell)
+        playClip(ReplyRecord::voiceUrl(TeacherCommentRows::reply(postAt(path.section), path.row - 1),
+                                       ReplyRecord::ReplyList::TeacherComments),
+                 cell->voiceView());
 }
 
 void TeacherCommentViewController::openReplyThread(const platform::IndexPath &path)
 {
-    Q_UNUSED(path);
+    const QString postId = TeacherCommentRows::text(postAt(path.section), "id");
+    if (postId.isEmpty())
+        return;
+    auto *thread = new ReplyViewController;
+    thread->messageId = postId;
+    thread->replyType = ReplyViewController::ReplyTypeTeacherComment;
+    thread->replyIndexPath = path;
+    BwkUIKit::pushViewController(this, thread);
 }
 
 // --- table
@@ -608,7 +614,17 @@ platform::TableViewCell *TeacherCommentViewController::cellForRow(platform::Tabl
     }
     if (path.row > replies)
         return actionRow(table, path);
-    return actionRow(table, path);
+    auto *cell = qobject_cast<TeacherCommentFootCell *>(table.dequeueReusableCell(TeacherCommentFootCell::kReuseIdentifier));
+    if (!cell) {
+        const QPointer<TeacherCommentViewController> screen(this);
+        cell = new TeacherCommentFootCell([screen](const platform::IndexPath &tapped) {
+            if (screen)
+                screen->replyVoiceImageTap(tapped);
+        });
+        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    }
+    cell->showReply(TeacherCommentRows::reply(post, path.row - 1), ReplyRecord::ReplyList::TeacherComments, path);
+    return cell;
 }
 
 platform::TableViewCell *TeacherCommentViewController::actionRow(platform::TableView &table, const platform::IndexPath &path)
@@ -652,9 +668,10 @@ void TeacherCommentViewController::attachPostGestures(TeacherCommentHeadCell *ce
                 screen->imageSingleTap(g, i);
         }));
     }
-    cell->voiceView()->addGestureRecognizer(new platform::TapGestureRecognizer([screen](platform::GestureRecognizer *g) {
+    CustomVoiceView *voice = cell->voiceView();
+    voice->addGestureRecognizer(new platform::TapGestureRecognizer([screen, voice](platform::GestureRecognizer *) {
         if (screen)
-            screen->voiceImageSingleTap(g);
+            screen->voiceImageSingleTap(voice->indexPath());
     }));
 }
 

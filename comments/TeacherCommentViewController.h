@@ -26,6 +26,7 @@
 
 class AudioPlayer;
 class CustomButton;
+class CustomVoiceView;
 class TeacherCommentHeadCell;
 class TeacherCommentsReply;
 class VoiceCache;
@@ -100,8 +101,9 @@ public:
     void cellDeleteButtonAction(CustomButton *sender);
     void cellPraiseButtonAction(CustomButton *sender);
     void cellShareBabyPhotoButtonAction(CustomButton *sender);
-    void voiceImageSingleTap(platform::GestureRecognizer *tap);
-    void replyVoiceImageTap(platform::GestureRecognizer *tap);
+    // A tap on the clip of a post or of a reply, by its row.
+    void voiceImageSingleTap(const platform::IndexPath &path);
+    void replyVoiceImageTap(const platform::IndexPath &path);
     // Picture views one to six, by `index` 0 to 5.
     void imageSingleTap(platform::GestureRecognizer *tap, int index);
     void downloadVoice(const QString &url);
@@ -144,6 +146,7 @@ private:
     void deleteItem(const Deletion &deletion);
     void deletionEnded(const Deletion &deletion, const TeacherCommentsReply &reply);
     void askToDelete(const platform::IndexPath &path, const QString &title, int tag);
+    void playClip(const QString &url, CustomVoiceView *view);
     void fillPostRow(TeacherCommentHeadCell *cell, const QVariantMap &post, const platform::IndexPath &path);
     void attachPostGestures(TeacherCommentHeadCell *cell);
     platform::TableViewCell *actionRow(platform::TableView &table, const platform::IndexPath &path);

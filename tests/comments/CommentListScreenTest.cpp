@@ -3,6 +3,14 @@
 #include "app/AppNotifications.h"
 #include "comments/PublishTeacherCommentViewController.h"
 #include "comments/TeacherCommentHeadCell.h"
+#include "comments/reply/ReplyViewController.h"
+#include "media/voice/AudioPlayer.h"
+#include "media/voice/CustomVoiceView.h"
+#include "platform/ui/PhotoBrowser.h"
+#include "platform/ui/Window.h"
+#include "widgets/CustomImageView.h"
+
+#include <QFile>
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -278,4 +286,57 @@ TEST_F(CommentListScreenTest, AClassSwitchStartsOverForTheNewClass)
     ASSERT_TRUE(waitForShown({"c2:0"}));
     EXPECT_EQ(field(first.lastRequest(), "theComments", "childid"), QStringLiteral("C2"));
     EXPECT_EQ(field(first.lastRequest(), "theComments", "start"), QStringLiteral("0"));
+}
+
+TEST_F(CommentListScreenTest, AnotherPersonsReplyAndTheCommentButtonOpenTheThread)
+{
+    SettingData::sharedSettingData().userType = UserTypeParent;
+    SettingData::sharedSettingData().oldType = QStringLiteral("20");
+    open(page({post("p1", "10001", {reply("r1", "10002", QStringLiteral("宝宝今天很开心")), reply("r2", "10003", QStringLiteral("好"))})}));
+    ASSERT_TRUE(waitForShown({"p1:2"}));
+    first.on("POST", kPath, answer("getCommentsById", QStringLiteral("success"), QJsonArray()));
+    const auto threadOnTop = [&] { return qobject_cast<ReplyViewController *>(nav->topViewController()); };
+
+    ASSERT_TRUE(TouchSimulator::tap(row({0, 2})));
+    ASSERT_TRUE(testsupport::waitFor([&] { return threadOnTop() != nullptr; }));
+    EXPECT_EQ(threadOnTop()->messageId, QStringLiteral("p1"));
+    EXPECT_EQ(threadOnTop()->replyType, ReplyViewController::ReplyTypeTeacherComment);
+    EXPECT_EQ(threadOnTop()->replyIndexPath, (platform::IndexPath{0, 2}));
+    EXPECT_TRUE(platform::ActionSheet::visibleSheets().isEmpty());
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
+
+    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->commentButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return threadOnTop() != nullptr; }));
+    EXPECT_EQ(threadOnTop()->replyIndexPath, (platform::IndexPath{0, 3}));
+}
+
+TEST_F(CommentListScreenTest, ClipsPlayFromTheirRowAndPicturesOpenTheBrowser)
+{
+    QFile clip(testsupport::fixturePath(QStringLiteral("voice/tone-half.mp3")));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    first.on("GET", "/voice/p1.mp3", FakeReply{200, "audio/mpeg", {}, clip.readAll()});
+    QJsonObject withClip = post("p1", "12345", {reply("r1", "10002", QString(), first.url("/voice/r1.mp3"))}, 4,
+                                first.url("/voice/p1.mp3"));
+    // Fewer full pictures than thumbnails.
+    withClip.insert(QStringLiteral("picurls"), QJsonArray{QJsonObject{{QStringLiteral("picurl"), first.url("/p0.png")}},
+                                                          QJsonObject{{QStringLiteral("picurl"), first.url("/p1.png")}}});
+    open(page({withClip}));
+    ASSERT_TRUE(waitForShown({"p1:1"}));
+    testsupport::screenshot(window.get(), QStringLiteral("comments-pictures-and-clips"));
+
+    auto *head = qobject_cast<TeacherCommentHeadCell *>(row({0, 0}));
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(TouchSimulator::tap(head->voiceView()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->audioPlayer() && screen->audioPlayer()->voiceView() == head->voiceView(); }));
+    EXPECT_EQ(screen->audioPlayer()->imageType(), 2);
+    EXPECT_TRUE(QFile::exists(screen->audioPlayer()->pathString()));
+    EXPECT_EQ(callsTo(first, "/voice/p1.mp3"), 1);
+
+    // The fourth thumbnail opens the last full picture there is.
+    ASSERT_TRUE(TouchSimulator::tap(head->pictureImageView(3)));
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::PhotoBrowser::current() != nullptr; }));
+    EXPECT_EQ(platform::PhotoBrowser::current()->photos(), QList<QUrl>({QUrl(first.url("/p0.png")), QUrl(first.url("/p1.png"))}));
+    EXPECT_EQ(platform::PhotoBrowser::current()->currentIndex(), 1);
+    platform::PhotoBrowser::current()->close();
 }

@@ -4,6 +4,7 @@
 #include "tools/devserver/DataStore.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/MomentStore.h"
+#include "tools/devserver/SamplePictures.h"
 #include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
@@ -110,7 +111,97 @@ Kind commentRoutesKindOf(DevServer &server, const QString &postId)
     return server.comments().post(Kind::Album, postId) ? Kind::Album : Kind::Moment;
 }
 
+// The class a comments page lists: a teacher's own class, or the class of a parent's own
+// child; nothing for anyone else.
+std::optional<QString> commentRoutesClassOf(DevServer &server, const SoapCall &call)
+{
+    const auto account = server.store().accountByUserId(call.field("userId"));
+    if (!account)
+        return std::nullopt;
+    const QString serverId = call.field("userId").section(QLatin1Char('$'), 0, 0);
+    const QString type = call.field("type");
+    const QString child = call.field("childid");
+    for (const Role &role : account->roles) {
+        if (role.userId != serverId)
+            continue;
+        if (type == QLatin1String("10") && role.roleId == 3 && role.classIds.contains(child))
+            return child;
+        if (type == QLatin1String("20") && role.roleId == 4 && role.childIds.contains(child)) {
+            for (const QJsonValue &entry : server.store().classEntries(*account, role)) {
+                if (entry.toObject().value(QStringLiteral("classRoleId")).toString() == child)
+                    return entry.toObject().value(QStringLiteral("classId")).toString();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A page of the class's comments: "start" is the page's index, "limit" its size.
+QJsonObject commentRoutesPage(DevServer &server, const SoapCall &call)
+{
+    const auto classId = commentRoutesClassOf(server, call);
+    if (!classId)
+        return commentRoutesFail(QStringLiteral("参数不正确"));
+    bool startOk = false;
+    bool limitOk = false;
+    const int start = call.field("start").toInt(&startOk);
+    const int limit = call.field("limit").toInt(&limitOk);
+    if (!startOk || !limitOk || start < 0 || limit < 1 || limit > 100)
+        return commentRoutesFail(QStringLiteral("参数不正确"));
+    const QList<QJsonObject> posts = server.comments().postsOfClass(Kind::Comment, *classId);
+    const QDate today = QDate::currentDate();
+    QJsonArray page;
+    for (qsizetype i = qsizetype(start) * limit; i < posts.size() && page.size() < limit; ++i) {
+        QJsonObject post = posts.at(i);
+        const int daysAgo = post.take(QStringLiteral("daysAgo")).toInt();
+        post.insert(QStringLiteral("date"), today.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")));
+        page.append(server.expand(QJsonValue(post)));
+    }
+    return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), page}};
+}
+
+// A post goes only by its author, a reply only by its writer.
+QJsonObject commentRoutesDelete(DevServer &server, const SoapCall &call)
+{
+    if (!server.store().accountByUserId(call.field("userId")))
+        return commentRoutesFail(QStringLiteral("用户不存在"));
+    const QString serverId = call.field("userId").section(QLatin1Char('$'), 0, 0);
+    const QString id = call.field("messageId");
+    const QString type = call.field("messageType");
+    const QJsonObject done{{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), QStringLiteral("删除成功")}};
+    if (type == QLatin1String("001")) {
+        const auto post = server.comments().post(Kind::Comment, id);
+        if (!post)
+            return commentRoutesFail(QStringLiteral("内容不存在"));
+        if (post->value(QStringLiteral("userid")).toString() != serverId || !server.comments().removePost(Kind::Comment, id))
+            return commentRoutesFail(QStringLiteral("无权删除"));
+        server.log(QStringLiteral("[点评] 删除 %1").arg(id));
+        return done;
+    }
+    if (type == QLatin1String("002")) {
+        const auto reply = server.comments().replyById(Kind::Comment, id);
+        if (!reply)
+            return commentRoutesFail(QStringLiteral("内容不存在"));
+        if (reply->value(QStringLiteral("userid")).toString() != serverId || !server.comments().removeReply(Kind::Comment, id))
+            return commentRoutesFail(QStringLiteral("无权删除"));
+        server.log(QStringLiteral("[点评] 删除回复 %1").arg(id));
+        return done;
+    }
+    return commentRoutesFail(QStringLiteral("无权删除"));
+}
+
 } // namespace
+
+QList<QPair<QString, QByteArray>> CommentRoutes::pictures()
+{
+    const QStringList titles = {QStringLiteral("午睡"), QStringLiteral("手工课"), QStringLiteral("户外活动"), QStringLiteral("午餐"),
+                                QStringLiteral("拼图"), QStringLiteral("唱歌"), QStringLiteral("写生"), QStringLiteral("大树"),
+                                QStringLiteral("种植角"), QStringLiteral("值日生"), QStringLiteral("积木"), QStringLiteral("绘本")};
+    QList<QPair<QString, QByteArray>> list;
+    for (int i = 0; i < titles.size(); ++i)
+        list.append({QStringLiteral("comment-%1").arg(i + 1), SamplePictures::article(titles.at(i), i + 1)});
+    return list;
+}
 
 void CommentRoutes::install(DevServer &server)
 {
@@ -125,6 +216,8 @@ void CommentRoutes::install(DevServer &server)
     }));
     soap.add(QStringLiteral("HappyMomentInterface.asmx"), QStringLiteral("getHappyMomentsById"),
              server.bound([](DevServer &s, const SoapCall &c) { return commentRoutesLoad(s, c, Kind::Moment); }));
+    soap.add(comments, QStringLiteral("theComments"), server.bound(commentRoutesPage));
+    soap.add(comments, QStringLiteral("deleteReply"), server.bound(commentRoutesDelete));
     soap.add(comments, QStringLiteral("createReply"), server.bound([](DevServer &s, const SoapCall &c) {
         return commentRoutesWrite(s, c, Kind::Comment, c.field("messageId"), c.field("replyContent"), QString());
     }));

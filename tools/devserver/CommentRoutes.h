@@ -1,14 +1,23 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
 namespace devserver {
 
 class DevServer;
 
 // The reply threads of teacher comments, album posts and moment posts: loading a post with
-// its replies and the three writes ("createReply", "publishComment", "replyComment").
+// its replies and the three writes ("createReply", "publishComment", "replyComment"); and
+// the teacher comments list: a class's posts a page at a time ("theComments") and deleting
+// an own post or reply ("deleteReply").
 class CommentRoutes {
 public:
     static void install(DevServer &server);
+    // The comments' pictures, as (name, PNG) pairs.
+    static QList<QPair<QString, QByteArray>> pictures();
 };
 
 } // namespace devserver

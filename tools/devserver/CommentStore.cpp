@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace devserver {
 
 namespace {
@@ -88,6 +90,60 @@ std::optional<QJsonObject> CommentStore::reply(Kind kind, const QString &postId,
             return value.toObject();
     }
     return std::nullopt;
+}
+
+QList<QJsonObject> CommentStore::postsOfClass(Kind kind, const QString &classId) const
+{
+    QList<QJsonObject> out;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const QJsonObject &post : m_posts.value(kind)) {
+            if (post.value(QStringLiteral("classId")).toString() == classId)
+                out.append(post);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const int da = a.value(QStringLiteral("daysAgo")).toInt();
+        const int db = b.value(QStringLiteral("daysAgo")).toInt();
+        if (da != db)
+            return da < db;
+        return a.value(QStringLiteral("time")).toString() > b.value(QStringLiteral("time")).toString();
+    });
+    return out;
+}
+
+bool CommentStore::removePost(Kind kind, const QString &id)
+{
+    const std::lock_guard lock(m_mutex);
+    return m_posts[kind].remove(id) > 0;
+}
+
+std::optional<QJsonObject> CommentStore::replyById(Kind kind, const QString &replyId) const
+{
+    const std::lock_guard lock(m_mutex);
+    for (const QJsonObject &post : m_posts.value(kind)) {
+        for (const QJsonValue &value : post.value(QStringLiteral("topic")).toArray()) {
+            if (value.toObject().value(QStringLiteral("id")).toString() == replyId)
+                return value.toObject();
+        }
+    }
+    return std::nullopt;
+}
+
+bool CommentStore::removeReply(Kind kind, const QString &replyId)
+{
+    const std::lock_guard lock(m_mutex);
+    for (QJsonObject &post : m_posts[kind]) {
+        QJsonArray topic = post.value(QStringLiteral("topic")).toArray();
+        for (qsizetype i = 0; i < topic.size(); ++i) {
+            if (topic.at(i).toObject().value(QStringLiteral("id")).toString() == replyId) {
+                topic.removeAt(i);
+                post.insert(QStringLiteral("topic"), topic);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace devserver

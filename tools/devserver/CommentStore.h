@@ -23,6 +23,14 @@ public:
     std::optional<QJsonObject> post(Kind kind, const QString &id) const;
     // Appends a reply to the post and answers it; nothing when there is no such post.
     std::optional<QJsonObject> addReply(Kind kind, const QString &postId, QJsonObject reply);
+    // The posts of a kind whose "classId" is `classId`, newest ("daysAgo") first.
+    QList<QJsonObject> postsOfClass(Kind kind, const QString &classId) const;
+    // Removes the post; false when there is none.
+    bool removePost(Kind kind, const QString &id);
+    // Removes the reply with that "id" from whichever post holds it; false when none does.
+    bool removeReply(Kind kind, const QString &replyId);
+    // The reply with that "id" in any post of the kind.
+    std::optional<QJsonObject> replyById(Kind kind, const QString &replyId) const;
     // The reply of that post whose "topicid" is `topicId`.
     std::optional<QJsonObject> reply(Kind kind, const QString &postId, const QString &topicId) const;
 
