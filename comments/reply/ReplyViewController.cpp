@@ -178,6 +178,12 @@ void ReplyViewController::start(const platform::HttpRequestPtr &request,
         if (screen)
             screen->requestFailed(r);
     });
+    // Leaving cancels it: the blocking HUD of a send or upload must not outlive it.
+    request->setCancelledCallback([](platform::HttpRequest &) {
+        platform::NetworkActivityIndicator::shared().setVisible(false);
+        if (platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Busy)
+            platform::ProgressHUD::dismiss();
+    });
     request->startAsynchronous();
 }
 
@@ -399,11 +405,8 @@ void ReplyViewController::sendFinished(platform::HttpRequest &request)
 void ReplyViewController::requestFailed(platform::HttpRequest &request)
 {
     platform::NetworkActivityIndicator::shared().setVisible(false);
-    if (request.error() == platform::HttpError::Cancelled) {
-        // Leaving cancelled it: the blocking HUD of a send or upload must not outlive it.
-        platform::ProgressHUD::dismiss();
+    if (request.error() == platform::HttpError::Cancelled)
         return;
-    }
     platform::ProgressHUD::showError(kNetworkFailed);
     if (request.userInfo().value(QStringLiteral("name")) == kReplySendName)
         giveBackText();

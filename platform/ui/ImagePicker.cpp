@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <deque>
@@ -16,6 +17,12 @@ std::deque<QString> &injected()
 {
     static std::deque<QString> choices;
     return choices;
+}
+
+QSet<ImagePicker::SourceType> &unavailableSources()
+{
+    static QSet<ImagePicker::SourceType> sources;
+    return sources;
 }
 
 const QStringList kMovieSuffixes{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
@@ -34,10 +41,18 @@ ImagePicker::~ImagePicker()
         m_dialog->deleteLater();
 }
 
-bool ImagePicker::isSourceTypeAvailable(SourceType)
+bool ImagePicker::isSourceTypeAvailable(SourceType type)
 {
-    // Every source is served by picking a file.
-    return true;
+    // Every source is served by picking a file unless it was taken away.
+    return !unavailableSources().contains(type);
+}
+
+void ImagePicker::setSourceTypeAvailable(SourceType type, bool available)
+{
+    if (available)
+        unavailableSources().remove(type);
+    else
+        unavailableSources().insert(type);
 }
 
 void ImagePicker::injectNextChoice(const QString &path)

@@ -41,7 +41,10 @@ public:
     void setFinishHandler(std::function<void(const Result &)> handler) { m_finish = std::move(handler); }
     void setCancelHandler(std::function<void()> handler) { m_cancel = std::move(handler); }
 
+    // Whether the device offers the source (every source unless set otherwise).
     static bool isSourceTypeAvailable(SourceType type);
+    // Tests and devices without a camera or library: the answer of isSourceTypeAvailable().
+    static void setSourceTypeAvailable(SourceType type, bool available);
 
     void present();
     // Closes an open file dialog as a cancel.

@@ -40,7 +40,12 @@ void NavigationItem::setLeftBarButtonItem(BarButtonItem *item)
         item->setParent(this);
     if (m_left && m_left != item && m_left->parent() == this)
         m_left->deleteLater();
+    if (m_left)
+        disconnect(m_left, &BarButtonItem::changed, this, &NavigationItem::changed);
     m_left = item;
+    // An item turned on or off shows so at once on the bar.
+    if (item)
+        connect(item, &BarButtonItem::changed, this, &NavigationItem::changed);
     emit changed();
 }
 
@@ -50,7 +55,12 @@ void NavigationItem::setRightBarButtonItem(BarButtonItem *item)
         item->setParent(this);
     if (m_right && m_right != item && m_right->parent() == this)
         m_right->deleteLater();
+    if (m_right)
+        disconnect(m_right, &BarButtonItem::changed, this, &NavigationItem::changed);
     m_right = item;
+    // An item turned on or off shows so at once on the bar.
+    if (item)
+        connect(item, &BarButtonItem::changed, this, &NavigationItem::changed);
     emit changed();
 }
 

@@ -471,3 +471,29 @@ TEST_F(ReplyVoiceTest, AFailedUploadSendsNothingAndKeepsTheRecording)
     testsupport::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(callsTo(first, "/FileUploadHandler.ashx"), uploads);
 }
+
+TEST_F(ReplyThreadTest, LeavingDropsOnlyTheThreadsOwnSendAndClosesItsHud)
+{
+    openThread(ReplyViewController::ReplyTypeTeacherComment);
+    ASSERT_TRUE(loaded(2));
+    first.on("POST", "/TeacherCommentsInterface.asmx",
+             soapReply("createReply", resultJson("success", QStringLiteral("回复成功"))).withDelay(std::chrono::milliseconds(800)));
+    // Another screen's request on the same queue.
+    std::optional<bool> otherFinished;
+    QObject otherOwner;
+    first.on("GET", "/other", FakeReply::text("ok").withDelay(std::chrono::milliseconds(400)));
+    auto other = platform::HttpRequest::create(QUrl(first.url("/other")));
+    other->setOwner(&otherOwner);
+    other->setFinishedCallback([&](platform::HttpRequest &) { otherFinished = true; });
+    other->setFailedCallback([&](platform::HttpRequest &) { otherFinished = false; });
+    other->startAsynchronous();
+
+    sendText(QStringLiteral("路上小心"), "createReply");
+    EXPECT_EQ(hud(), QStringLiteral("正在发送..."));
+    thread->popController();
+    ASSERT_TRUE(testsupport::waitFor([&] { return otherFinished.has_value(); }));
+    EXPECT_TRUE(*otherFinished);
+    EXPECT_FALSE(platform::ProgressHUD::isVisible());
+    testsupport::spin(std::chrono::milliseconds(600));
+    EXPECT_FALSE(platform::ProgressHUD::isVisible());
+}
