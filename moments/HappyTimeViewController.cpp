@@ -12,10 +12,12 @@
 #include "moments/HappyMomentRecord.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "moments/HappyTimeCell.h"
+#include "moments/HappyTimeFeedActions.h"
 #include "moments/HappyTimeRowLayout.h"
 #include "moments/HappyTimeShareViewController.h"
 #include "moments/MomentNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/HttpQueue.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -32,6 +34,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/CustomImageView.h"
 
+#include <QTimer>
 #include <QUrl>
 
 const QString HappyTimeViewController::kTitle = QStringLiteral("家园圈");
@@ -102,6 +105,26 @@ void HappyTimeViewController::viewDidLoad()
     m_refreshHeader = new platform::RefreshHeader(m_tableView, [pulled] { pulled(RefreshReplace); });
     m_loadMoreFooter = new platform::LoadMoreFooter(m_tableView, [pulled] { pulled(RefreshAppend); });
     m_listArray.clear();
+
+    HappyTimeFeedActions::Host host;
+    host.postAt = [screen](int section) { return screen ? screen->postAt(section) : std::nullopt; };
+    host.replacePost = [screen](int section, const QVariantMap &post) {
+        if (screen && section >= 0 && section < screen->m_listArray.size())
+            screen->m_listArray[section] = post;
+    };
+    host.reloadTable = [screen] {
+        if (screen && screen->m_tableView)
+            screen->m_tableView->reloadData();
+    };
+    host.reloadAndEndRefreshing = [screen] {
+        if (screen)
+            screen->reloadTableView();
+    };
+    host.replyThreadOpened = [screen](const platform::IndexPath &path, const QString &postId) {
+        if (screen)
+            screen->replyThreadOpened(path, postId);
+    };
+    m_actions = new HappyTimeFeedActions(this, host);
 }
 
 void HappyTimeViewController::buildHeader()
@@ -165,8 +188,11 @@ void HappyTimeViewController::viewWillAppear(bool animated)
 
 void HappyTimeViewController::viewWillDisappear(bool animated)
 {
+    if (m_actions)
+        m_actions->stopVoice();
     // Only this screen's requests: other screens' go on.
     TolvaneRequest::cancelAllOwnedBy(this);
+    platform::HttpQueue::shared().cancelAllOwnedBy(this);
     UniversalViewController::viewWillDisappear(animated);
 }
 
@@ -371,22 +397,30 @@ platform::TableViewCell *HappyTimeViewController::cellForRow(platform::TableView
     const qsizetype replies = HappyMomentRecord::comments(post).size();
     if (path.row == 0) {
         auto *cell = qobject_cast<HappyTimeCell *>(table.dequeueReusableCell(kPostCellIdentifier));
-        if (!cell)
+        if (!cell) {
             cell = new HappyTimeCell(platform::TableViewCell::Style::Default, kPostCellIdentifier);
+            attachPostTaps(cell);
+        }
         fillPostCell(cell, post, path);
         return cell;
     }
     if (path.row <= replies) {
         auto *cell = qobject_cast<TeacherCommentFootCell *>(table.dequeueReusableCell(kReplyCellIdentifier));
         if (!cell) {
-            cell = new TeacherCommentFootCell;
+            const QPointer<HappyTimeViewController> screen(this);
+            cell = new TeacherCommentFootCell([screen](const platform::IndexPath &tapped) {
+                if (screen)
+                    screen->replyVoiceImageTap(tapped);
+            });
         }
         cell->showReply(HappyMomentRecord::comments(post).at(path.row - 1).toMap(), ReplyRecord::ReplyList::Moments, path);
         return cell;
     }
     auto *cell = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(table.dequeueReusableCell(kActionCellIdentifier));
-    if (!cell)
+    if (!cell) {
         cell = new HappyTimeAndbabyPhotoComentCell(platform::TableViewCell::Style::Default, kActionCellIdentifier);
+        attachActionTargets(cell);
+    }
     fillActionCell(cell, post, path);
     return cell;
 }
@@ -444,7 +478,62 @@ void HappyTimeViewController::fillActionCell(HappyTimeAndbabyPhotoComentCell *ce
         button->setIndexPath(path);
 }
 
+// Made once per cell: a reused cell keeps its recognisers and targets, which find their row
+// through the view's index path when they fire.
+void HappyTimeViewController::attachPostTaps(HappyTimeCell *cell)
+{
+    const QPointer<HappyTimeViewController> screen(this);
+    for (int k = 0; k < HappyTimeCell::kPictureCount; ++k) {
+        CustomImageView *picture = cell->pictureImageViews().at(k);
+        picture->addGestureRecognizer(new platform::TapGestureRecognizer([screen, picture, k](platform::GestureRecognizer *) {
+            if (screen && screen->m_actions)
+                screen->m_actions->pictureTapped(picture->indexPath(), k + 1);
+        }));
+    }
+    CustomImageView *playMark = cell->videoPlayImageView();
+    playMark->addGestureRecognizer(new platform::TapGestureRecognizer([screen, playMark](platform::GestureRecognizer *) {
+        if (screen && screen->m_actions)
+            screen->m_actions->playMarkTapped(playMark->indexPath());
+    }));
+}
+
+void HappyTimeViewController::attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell)
+{
+    const QPointer<HappyTimeViewController> screen(this);
+    using Handler = void (HappyTimeFeedActions::*)(const platform::IndexPath &);
+    const auto target = [screen](CustomButton *button, Handler handler) {
+        button->addTarget(platform::Control::Event::TouchUpInside, [screen, button, handler](platform::Control *) {
+            if (screen && screen->m_actions)
+                (screen->m_actions->*handler)(button->indexPath());
+        });
+    };
+    target(cell->praiseButton(), &HappyTimeFeedActions::praise);
+    target(cell->commentButton(), &HappyTimeFeedActions::comment);
+    target(cell->shareButton(), &HappyTimeFeedActions::share);
+}
+
+void HappyTimeViewController::replyVoiceImageTap(const platform::IndexPath &path)
+{
+    // The same tap reaches the table next: it plays the clip and must not also open the
+    // thread or the delete question of the row.
+    m_voiceTappedRow = path;
+    const QPointer<HappyTimeViewController> screen(this);
+    QTimer::singleShot(0, this, [screen] {
+        if (screen)
+            screen->m_voiceTappedRow.reset();
+    });
+    auto *cell = m_tableView ? qobject_cast<TeacherCommentFootCell *>(m_tableView->cellForRow(path)) : nullptr;
+    if (cell && m_actions)
+        m_actions->voiceTapped(path, cell->voiceView());
+}
+
 void HappyTimeViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
 {
     table.deselectRow(path, false);
+    if (m_voiceTappedRow == path)
+        return;
+    // Reply rows only; the post and action rows do nothing.
+    const auto post = postAt(path.section);
+    if (post && path.row >= 1 && path.row <= HappyMomentRecord::comments(*post).size() && m_actions)
+        m_actions->replyRowTapped(path);
 }

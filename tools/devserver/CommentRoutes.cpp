@@ -160,7 +160,8 @@ QJsonObject commentRoutesPage(DevServer &server, const SoapCall &call)
     return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), page}};
 }
 
-// A post goes only by its author, a reply only by its writer.
+// A post goes only by its author, a reply only by its writer. The id says where it lives:
+// a moment reply's "topicid" in the moment store, else a teacher comment or its reply.
 QJsonObject commentRoutesDelete(DevServer &server, const SoapCall &call)
 {
     if (!server.store().accountByUserId(call.field("userId")))
@@ -169,6 +170,15 @@ QJsonObject commentRoutesDelete(DevServer &server, const SoapCall &call)
     const QString id = call.field("messageId");
     const QString type = call.field("messageType");
     const QJsonObject done{{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), QStringLiteral("删除成功")}};
+    switch (server.moments().removeReply(id, call.field("userId"))) {
+    case MomentStore::RemoveReply::Removed:
+        server.log(QStringLiteral("[家园圈] 删除回复 %1").arg(id));
+        return done;
+    case MomentStore::RemoveReply::NotOwner:
+        return commentRoutesFail(QStringLiteral("只能删除自己的评论"));
+    case MomentStore::RemoveReply::NotFound:
+        break;
+    }
     if (type == QLatin1String("001")) {
         const auto post = server.comments().post(Kind::Comment, id);
         if (!post)
