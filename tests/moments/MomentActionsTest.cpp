@@ -395,3 +395,16 @@ TEST_F(MomentActionsTest, VoiceRepliesPlaySwitchAndStopWhenTheFeedGoes)
     }));
     EXPECT_EQ(callsTo(first, "/voice/a.mp3"), fetches);
 }
+
+TEST_F(MomentActionsTest, LeavingWhileAPraiseIsSentClosesItsHud)
+{
+    auto *screen = openWith({post("M1", {{"isclick", "0"}, {"clickcount", 1}})});
+    first.on("POST", kMomentPraisePath, soapReply("ClickUpOperate", R"({"ResultCode":0})").withDelay(std::chrono::milliseconds(800)));
+    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 0)->praiseButton()));
+    ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraisingText));
+    EXPECT_EQ(platform::ProgressHUD::maskType(), platform::ProgressHUD::MaskType::Clear);
+    screen->pushToMyShareView();
+    EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }));
+    testsupport::spin(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(platform::ProgressHUD::isVisible());
+}

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "moments/HappyTimeFeedActions.h"
+#include "platform/services/ShareSdk.h"
+#include "platform/services/ShareSheet.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -195,15 +197,36 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
     ASSERT_NE(thread, nullptr);
     EXPECT_FALSE(thread->isComment);
     EXPECT_FALSE(thread->followid.isEmpty());
-    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 2; }, 8000ms));
+    field = thread->inputToolBarView()->textView();
+    field->becomeFirstResponder();
+    testsupport::typeText(field->editor(), QStringLiteral("谢谢朵朵妈妈"));
+    ASSERT_TRUE(TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 3; }, 8000ms));
+    thread->popController();
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
     testsupport::spin();
+    ASSERT_EQ(screen->tableView()->numberOfRows(section), 5);
+    auto *answer = qobject_cast<TeacherCommentFootCell *>(cell({section, 3}));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->replyLabel()->text(), QStringLiteral("张老师回复李妈妈:谢谢朵朵妈妈"));
     platform::ProgressHUD::dismiss();
+
     ASSERT_TRUE(TouchSimulator::tap(cell({section, 2})));
+    testsupport::spin(std::chrono::milliseconds(300));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("moments-feed-delete-question"));
     ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("删除成功"); }, 8000ms));
-    EXPECT_EQ(screen->tableView()->numberOfRows(section), 3);
+    EXPECT_EQ(screen->tableView()->numberOfRows(section), 4);
     EXPECT_FALSE(s_server->moments().reply(QStringLiteral("90101"), mine.value(QStringLiteral("topicid")).toString()));
     platform::ProgressHUD::dismiss();
     testsupport::spin();
     testsupport::screenshot(window.get(), QStringLiteral("moments-feed-after-actions"));
+
+    // The share sheet of the post, with its first picture.
+    ASSERT_TRUE(TouchSimulator::tap(qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 3}))->shareButton()));
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::ShareSdk::shared().visibleSheet() != nullptr; }, 8000ms));
+    testsupport::spin(std::chrono::milliseconds(300));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("moments-feed-share"));
+    platform::ShareSdk::shared().visibleSheet()->dismiss();
 }
