@@ -9,6 +9,7 @@
 #include "app/foundation/ObjectKit.h"
 #include "app/requests/SoapCall.h"
 #include "comments/AppShareSheet.h"
+#include "comments/DeleteReplyCall.h"
 #include "comments/PublishTeacherCommentViewController.h"
 #include "comments/TeacherCommentHeadCell.h"
 #include "comments/TeacherCommentRows.h"
@@ -408,14 +409,8 @@ void TeacherCommentViewController::cellDeleteButtonAction(CustomButton *sender)
 
 void TeacherCommentViewController::deleteItem(const Deletion &deletion)
 {
-    const SettingData &data = SettingData::sharedSettingData();
     const bool post = deletion.messageType == QLatin1String("001");
-    send(teacherCommentDeleteOperation,
-         {{QStringLiteral("userId"), data.userId},
-          {QStringLiteral("messageId"), deletion.messageId},
-          {QStringLiteral("messageType"), deletion.messageType},
-          {QStringLiteral("type"), data.oldType},
-          {QStringLiteral("childId"), childId()}},
+    send(teacherCommentDeleteOperation, DeleteReplyCall::fields(deletion.messageId, deletion.messageType),
          post ? QStringLiteral("deleteContent") : QStringLiteral("deleteComment"),
          [deletion](TeacherCommentViewController &screen, const TeacherCommentsReply &reply, bool cancelled) {
              if (!cancelled)

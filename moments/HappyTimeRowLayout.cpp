@@ -1,6 +1,6 @@
 #include "moments/HappyTimeRowLayout.h"
 
-#include "app/foundation/HXJModel.h"
+#include "comments/reply/ReplyRecord.h"
 #include "moments/HappyMomentRecord.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
@@ -18,16 +18,6 @@ QSizeF happyTimeRowMeasure(const QString &text, Wrap wrap)
                                        QSizeF(HappyTimeRowLayout::kTextWidth, HappyTimeRowLayout::kTextHeightLimit), wrap);
 }
 
-QString happyTimeRowText(const QVariantMap &map, const char *key)
-{
-    return HXJModel::toStringWithJsonValue(map.value(QString::fromLatin1(key)));
-}
-
-bool happyTimeRowIsAnswer(const QVariantMap &reply)
-{
-    return happyTimeRowText(reply, "parenttype") != QLatin1String("001");
-}
-
 // Where the praise line hangs: the first picture of the last picture row, else the text.
 QRectF happyTimeRowAnchor(const HappyTimeRowLayout::Post &layout, qsizetype pictures)
 {
@@ -41,13 +31,6 @@ QRectF happyTimeRowAnchor(const HappyTimeRowLayout::Post &layout, qsizetype pict
 }
 
 } // namespace
-
-QString HappyTimeRowLayout::shortName(const QString &name)
-{
-    if (name.size() <= 6)
-        return name;
-    return QStringLiteral("%1..%2").arg(name.left(4), name.right(2));
-}
 
 HappyTimeRowLayout::Post HappyTimeRowLayout::post(const QVariantMap &post, int section)
 {
@@ -86,41 +69,6 @@ HappyTimeRowLayout::Post HappyTimeRowLayout::post(const QVariantMap &post, int s
     return layout;
 }
 
-HappyTimeRowLayout::Reply HappyTimeRowLayout::reply(const QVariantMap &reply)
-{
-    Reply layout;
-    const QString writer = shortName(happyTimeRowText(reply, "topictname"));
-    const QString other = shortName(happyTimeRowText(reply, "followsname"));
-    const bool voice = !happyTimeRowText(reply, "videopath").isEmpty();
-    layout.content = voice ? QStringLiteral(":")
-                           : NSStringEmoji::decodeString(QStringLiteral(":") + happyTimeRowText(reply, "parentcontent"));
-    if (happyTimeRowIsAnswer(reply)) {
-        layout.first = writer;
-        layout.second = QStringLiteral("回复");
-        layout.third = other;
-    } else {
-        layout.first = other;
-    }
-    const QSizeF lineSize = happyTimeRowMeasure(layout.first + layout.second + layout.third + layout.content, Wrap::Word);
-    layout.line = QRectF(kNameX, 0, lineSize.width(), lineSize.height() + 5);
-    qreal x = layout.line.x();
-    QRectF *labels[] = {&layout.firstLabel, &layout.secondLabel, &layout.thirdLabel};
-    const QString texts[] = {layout.first, layout.second, layout.third};
-    for (int i = 0; i < 3; ++i) {
-        const QSizeF size = happyTimeRowMeasure(texts[i], Wrap::Word);
-        *labels[i] = QRectF(x, layout.line.y(), size.width(), size.height() + 5);
-        x = labels[i]->right();
-    }
-    if (voice) {
-        layout.voiceShown = true;
-        layout.voiceTime = happyTimeRowText(reply, "videotime") + QLatin1Char('"');
-        layout.voice = lineSize.width() > 195
-            ? QRectF(layout.line.x(), layout.line.bottom(), 55, 20)
-            : QRectF(layout.thirdLabel.right() + 10, layout.thirdLabel.y() + 3, 55, 20);
-    }
-    return layout;
-}
-
 qreal HappyTimeRowLayout::postRowHeight(const QVariantMap &post)
 {
     const qreal text = happyTimeRowMeasure(HappyMomentRecord::title(post), Wrap::Word).height();
@@ -141,14 +89,7 @@ qreal HappyTimeRowLayout::postRowHeight(const QVariantMap &post)
 
 qreal HappyTimeRowLayout::replyRowHeight(const QVariantMap &reply, int row, int replyCount)
 {
-    const QString writer = shortName(happyTimeRowText(reply, "topictname"));
-    const QString other = shortName(happyTimeRowText(reply, "followsname"));
-    const QString content = QStringLiteral("：") + happyTimeRowText(reply, "parentcontent");
-    const QString line = happyTimeRowIsAnswer(reply) ? writer + QStringLiteral("回复") + other + content : other + content;
-    const QSizeF size = happyTimeRowMeasure(line, Wrap::Word);
-    if (size.width() > 195 && !happyTimeRowText(reply, "videopath").isEmpty())
-        return size.height() + 25;
-    return size.height() + (row == replyCount ? 15 : 5);
+    return ReplyRecord::lineHeight(reply, ReplyRecord::ReplyList::Moments, row == replyCount);
 }
 
 QList<qreal> HappyTimeRowLayout::sectionHeights(const QVariantMap &post)

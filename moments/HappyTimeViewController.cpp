@@ -6,14 +6,18 @@
 #include "app/foundation/HXJModel.h"
 #include "app/foundation/ObjectKit.h"
 #include "app/foundation/StringKit.h"
+#include "comments/reply/ReplyViewController.h"
+#include "comments/reply/TeacherCommentFootCell.h"
 #include "moments/GetHappyMomentRequest.h"
 #include "moments/HappyMomentRecord.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "moments/HappyTimeCell.h"
+#include "moments/HappyTimeFeedActions.h"
 #include "moments/HappyTimeRowLayout.h"
 #include "moments/HappyTimeShareViewController.h"
 #include "moments/MomentNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/HttpQueue.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -30,6 +34,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/CustomImageView.h"
 
+#include <QTimer>
 #include <QUrl>
 
 const QString HappyTimeViewController::kTitle = QStringLiteral("家园圈");
@@ -68,6 +73,8 @@ void HappyTimeViewController::viewDidLoad()
     watch(MomentNotifications::HappyTimePublishSuccess, [this](const platform::Notification &) { happyTimePublishSuccess(); });
     watch(MomentNotifications::HappyTimeMomentDeleted, [this](const platform::Notification &) { happyTimePublishSuccess(); });
     watch(AppNotifications::PersonalInformationUpdated, [this](const platform::Notification &) { personalInformationUpdated(); });
+    watch(ReplyViewController::notificationName(ReplyViewController::ReplyTypeHappyTime),
+          [this](const platform::Notification &n) { replyTypeHappyTime(n.userInfo); });
 
     initNavigationItem(kTitle);
     const QPointer<HappyTimeViewController> screen(this);
@@ -97,8 +104,27 @@ void HappyTimeViewController::viewDidLoad()
     };
     m_refreshHeader = new platform::RefreshHeader(m_tableView, [pulled] { pulled(RefreshReplace); });
     m_loadMoreFooter = new platform::LoadMoreFooter(m_tableView, [pulled] { pulled(RefreshAppend); });
-    m_deleteIndexPath = platform::IndexPath{0, 0};
     m_listArray.clear();
+
+    HappyTimeFeedActions::Host host;
+    host.postAt = [screen](int section) { return screen ? screen->postAt(section) : std::nullopt; };
+    host.replacePost = [screen](int section, const QVariantMap &post) {
+        if (screen && section >= 0 && section < screen->m_listArray.size())
+            screen->m_listArray[section] = post;
+    };
+    host.reloadTable = [screen] {
+        if (screen && screen->m_tableView)
+            screen->m_tableView->reloadData();
+    };
+    host.reloadAndEndRefreshing = [screen] {
+        if (screen)
+            screen->reloadTableView();
+    };
+    host.replyThreadOpened = [screen](const platform::IndexPath &path, const QString &postId) {
+        if (screen)
+            screen->replyThreadOpened(path, postId);
+    };
+    m_actions = new HappyTimeFeedActions(this, host);
 }
 
 void HappyTimeViewController::buildHeader()
@@ -162,8 +188,11 @@ void HappyTimeViewController::viewWillAppear(bool animated)
 
 void HappyTimeViewController::viewWillDisappear(bool animated)
 {
+    if (m_actions)
+        m_actions->stopVoice();
     // Only this screen's requests: other screens' go on.
     TolvaneRequest::cancelAllOwnedBy(this);
+    platform::HttpQueue::shared().cancelAllOwnedBy(this);
     UniversalViewController::viewWillDisappear(animated);
 }
 
@@ -295,19 +324,18 @@ void HappyTimeViewController::personalInformationUpdated()
 
 void HappyTimeViewController::replyTypeHappyTime(const QVariantMap &userInfo)
 {
-    if (!m_replyThread)
-        return;
-    const ReplyThread thread = *m_replyThread;
     const platform::IndexPath path = userInfo.value(QStringLiteral("indexPath")).value<platform::IndexPath>();
-    if (path != thread.path)
-        return;
+    // The post the thread was opened for: the thread names it, else the feed remembered it.
+    QString postId = HXJModel::toStringWithJsonValue(userInfo.value(QStringLiteral("messageId")));
+    if (postId.isEmpty() && m_replyThread && m_replyThread->path == path)
+        postId = m_replyThread->postId;
     // The list may have been reloaded while the thread was open: the post is found by its
     // id, and a post that is gone takes nothing.
     std::optional<int> section;
-    if (HappyMomentRecord::postId(postAt(path.section).value_or(QVariantMap())) == thread.postId)
+    if (!postId.isEmpty() && HappyMomentRecord::postId(postAt(path.section).value_or(QVariantMap())) == postId)
         section = path.section;
     else
-        section = sectionOfPost(thread.postId);
+        section = sectionOfPost(postId);
     if (!section)
         return;
     QVariantList replies;
@@ -324,6 +352,11 @@ void HappyTimeViewController::replyTypeHappyTime(const QVariantMap &userInfo)
     m_listArray[*section] = post;
     if (m_tableView)
         m_tableView->reloadData();
+}
+
+void HappyTimeViewController::replyThreadOpened(const platform::IndexPath &path, const QString &postId)
+{
+    m_replyThread = ReplyThread{path, postId};
 }
 
 void HappyTimeViewController::pushToMyShareView()
@@ -364,20 +397,30 @@ platform::TableViewCell *HappyTimeViewController::cellForRow(platform::TableView
     const qsizetype replies = HappyMomentRecord::comments(post).size();
     if (path.row == 0) {
         auto *cell = qobject_cast<HappyTimeCell *>(table.dequeueReusableCell(kPostCellIdentifier));
-        if (!cell)
+        if (!cell) {
             cell = new HappyTimeCell(platform::TableViewCell::Style::Default, kPostCellIdentifier);
+            attachPostTaps(cell);
+        }
         fillPostCell(cell, post, path);
         return cell;
     }
     if (path.row <= replies) {
-        auto *cell = table.dequeueReusableCell(kReplyCellIdentifier);
-        if (!cell)
-            cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kReplyCellIdentifier);
+        auto *cell = qobject_cast<TeacherCommentFootCell *>(table.dequeueReusableCell(kReplyCellIdentifier));
+        if (!cell) {
+            const QPointer<HappyTimeViewController> screen(this);
+            cell = new TeacherCommentFootCell([screen](const platform::IndexPath &tapped) {
+                if (screen)
+                    screen->replyVoiceImageTap(tapped);
+            });
+        }
+        cell->showReply(HappyMomentRecord::comments(post).at(path.row - 1).toMap(), ReplyRecord::ReplyList::Moments, path);
         return cell;
     }
     auto *cell = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(table.dequeueReusableCell(kActionCellIdentifier));
-    if (!cell)
+    if (!cell) {
         cell = new HappyTimeAndbabyPhotoComentCell(platform::TableViewCell::Style::Default, kActionCellIdentifier);
+        attachActionTargets(cell);
+    }
     fillActionCell(cell, post, path);
     return cell;
 }
@@ -435,7 +478,62 @@ void HappyTimeViewController::fillActionCell(HappyTimeAndbabyPhotoComentCell *ce
         button->setIndexPath(path);
 }
 
+// Made once per cell: a reused cell keeps its recognisers and targets, which find their row
+// through the view's index path when they fire.
+void HappyTimeViewController::attachPostTaps(HappyTimeCell *cell)
+{
+    const QPointer<HappyTimeViewController> screen(this);
+    for (int k = 0; k < HappyTimeCell::kPictureCount; ++k) {
+        CustomImageView *picture = cell->pictureImageViews().at(k);
+        picture->addGestureRecognizer(new platform::TapGestureRecognizer([screen, picture, k](platform::GestureRecognizer *) {
+            if (screen && screen->m_actions)
+                screen->m_actions->pictureTapped(picture->indexPath(), k + 1);
+        }));
+    }
+    CustomImageView *playMark = cell->videoPlayImageView();
+    playMark->addGestureRecognizer(new platform::TapGestureRecognizer([screen, playMark](platform::GestureRecognizer *) {
+        if (screen && screen->m_actions)
+            screen->m_actions->playMarkTapped(playMark->indexPath());
+    }));
+}
+
+void HappyTimeViewController::attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell)
+{
+    const QPointer<HappyTimeViewController> screen(this);
+    using Handler = void (HappyTimeFeedActions::*)(const platform::IndexPath &);
+    const auto target = [screen](CustomButton *button, Handler handler) {
+        button->addTarget(platform::Control::Event::TouchUpInside, [screen, button, handler](platform::Control *) {
+            if (screen && screen->m_actions)
+                (screen->m_actions->*handler)(button->indexPath());
+        });
+    };
+    target(cell->praiseButton(), &HappyTimeFeedActions::praise);
+    target(cell->commentButton(), &HappyTimeFeedActions::comment);
+    target(cell->shareButton(), &HappyTimeFeedActions::share);
+}
+
+void HappyTimeViewController::replyVoiceImageTap(const platform::IndexPath &path)
+{
+    // The same tap reaches the table next: it plays the clip and must not also open the
+    // thread or the delete question of the row.
+    m_voiceTappedRow = path;
+    const QPointer<HappyTimeViewController> screen(this);
+    QTimer::singleShot(0, this, [screen] {
+        if (screen)
+            screen->m_voiceTappedRow.reset();
+    });
+    auto *cell = m_tableView ? qobject_cast<TeacherCommentFootCell *>(m_tableView->cellForRow(path)) : nullptr;
+    if (cell && m_actions)
+        m_actions->voiceTapped(path, cell->voiceView());
+}
+
 void HappyTimeViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
 {
     table.deselectRow(path, false);
+    if (m_voiceTappedRow == path)
+        return;
+    // Reply rows only; the post and action rows do nothing.
+    const auto post = postAt(path.section);
+    if (post && path.row >= 1 && path.row <= HappyMomentRecord::comments(*post).size() && m_actions)
+        m_actions->replyRowTapped(path);
 }

@@ -23,6 +23,7 @@
 
 class GetHappyMomentRequest;
 class HappyTimeAndbabyPhotoComentCell;
+class HappyTimeFeedActions;
 class HappyTimeCell;
 
 namespace platform {
@@ -65,6 +66,8 @@ public:
     platform::LoadMoreFooter *loadMoreFooter() const { return m_loadMoreFooter; }
     platform::Label *userLabel() const { return m_userLabel; }
     platform::ImageView *userImageView() const { return m_userImageView; }
+    // What the rows' buttons and taps do.
+    HappyTimeFeedActions *actions() const { return m_actions; }
 
     // --- loading
     void getDataFromServer();
@@ -75,9 +78,13 @@ public:
     // --- notifications
     void happyTimePublishSuccess();
     void personalInformationUpdated();
-    // The reply thread opened from `path` for the post `postId` came back with its replies.
+    // The reply thread came back with its replies ("indexPath", "data" and "messageId").
     void replyTypeHappyTime(const QVariantMap &userInfo);
+    // The reply thread was opened from `path` for the post `postId`.
+    void replyThreadOpened(const platform::IndexPath &path, const QString &postId);
     void pushToMyShareView();
+    // The voice view of a reply row was tapped.
+    void replyVoiceImageTap(const platform::IndexPath &path);
 
     // Table data source and delegate.
     int numberOfSections(platform::TableView &table) override;
@@ -91,14 +98,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // The post the reply thread was opened for, recorded by whoever opens it.
-    struct ReplyThread {
-        platform::IndexPath path;
-        QString postId;
-    };
-    std::optional<ReplyThread> m_replyThread;
     QVariantList m_listArray;
-    platform::IndexPath m_deleteIndexPath{0, 0};
 
 private:
     struct Fetch {
@@ -112,8 +112,19 @@ private:
     void endRefreshing(int refresh);
     void refreshUserLabel();
     void fillPostCell(HappyTimeCell *cell, const QVariantMap &post, const platform::IndexPath &path);
+    void attachPostTaps(HappyTimeCell *cell);
+    void attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell);
     void fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post, const platform::IndexPath &path);
     std::optional<int> sectionOfPost(const QString &postId) const;
+
+    // The post the reply thread was opened for.
+    struct ReplyThread {
+        platform::IndexPath path;
+        QString postId;
+    };
+    std::optional<ReplyThread> m_replyThread;
+    // The reply row whose clip a tap just played.
+    std::optional<platform::IndexPath> m_voiceTappedRow;
 
     int m_pageNumber = 1;
     int m_refreshState = RefreshReplace;
@@ -125,5 +136,6 @@ private:
     platform::Label *m_userLabel = nullptr;
     platform::ImageView *m_userBackImage = nullptr;
     platform::ImageView *m_userImageView = nullptr;
+    HappyTimeFeedActions *m_actions = nullptr;
     std::weak_ptr<GetHappyMomentRequest> m_pendingPage;
 };

@@ -1,6 +1,7 @@
 #include "DevServerFixture.h"
 
 #include "tools/devserver/CommentStore.h"
+#include "tools/devserver/MomentStore.h"
 #include "tools/devserver/UploadStore.h"
 
 #include <QJsonArray>
@@ -30,7 +31,7 @@ TEST_F(DevServerFixture, ThreadsLoadTheirSeededPostsAndRefuseUnknownOnes)
     } cases[] = {
         {kCommentService, "getCommentsById", "C1", true},
         {kAlbumService, "getBabyAlbumById", "A1", true},
-        {"HappyMomentInterface.asmx", "getHappyMomentsById", "M1", true},
+        {"HappyMomentInterface.asmx", "getHappyMomentsById", "90001", true},
         {kCommentService, "getCommentsById", "A1", false},
         {kAlbumService, "getBabyAlbumById", "NOPE", false},
     };
@@ -81,8 +82,8 @@ TEST_F(DevServerFixture, WritesAppendARecordWithTheWritersNameAndTheUploadedClip
          {{"topictname", "李妈妈"}, {"followsname", "李妈妈"}, {"parenttype", "001"}, {"videotime", "3"}, {"userid", "10002"}}},
         {"moment comment", kAlbumService, "publishComment",
          {{"userId", "10001$11000000"}, {"classId", "61001"}, {"objectType", "002"}, {"type", "10"}, {"content", "好[f001]"},
-          {"id", "M2"}, {"file", ""}, {"videotime", "0"}},
-         CommentStore::Kind::Moment, "M2",
+          {"id", "90005"}, {"file", ""}, {"videotime", "0"}},
+         CommentStore::Kind::Moment, "90005",
          {{"topictname", "王老师"}, {"parentcontent", "好[f001]"}, {"parenttype", "001"}, {"vieopath", ""}}},
         {"answer in an album post", kAlbumService, "replyComment",
          {{"userId", "10001$11000000"}, {"classId", "61001"}, {"messageId", "A1"}, {"replyContent", "好的"},
@@ -95,7 +96,10 @@ TEST_F(DevServerFixture, WritesAppendARecordWithTheWritersNameAndTheUploadedClip
         const auto result = soap(QStringLiteral("SOAP"), c.file, c.operation, c.fields);
         ASSERT_TRUE(result);
         EXPECT_EQ(soapResult(result->body, c.operation).value("result").toString(), QStringLiteral("success"));
-        const QJsonArray topic = server.comments().post(c.kind, c.postId)->value("topic").toArray();
+        const auto post = c.kind == CommentStore::Kind::Moment ? server.moments().threadPost(c.postId)
+                                                               : server.comments().post(c.kind, c.postId);
+        ASSERT_TRUE(post);
+        const QJsonArray topic = post->value("topic").toArray();
         const QJsonObject added = topic.last().toObject();
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
             EXPECT_EQ(added.value(it.key()), it.value()) << it.key().toStdString();

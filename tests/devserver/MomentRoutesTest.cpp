@@ -2,6 +2,8 @@
 // user gets.
 #include "DevServerFixture.h"
 
+#include "tools/devserver/MomentStore.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -91,4 +93,37 @@ TEST_F(DevServerFixture, MomentPagesAndPraiseFollowTheAskingUser)
     const auto bad = getJson(QStringLiteral("JSON"), "/babyHappyMoment/getHappyMoment",
                              momentRoutesParams("10001", "3", "10001", "51001", 0));
     EXPECT_EQ(bad.value(QStringLiteral("code")).toInt(), 500);
+}
+
+TEST_F(DevServerFixture, MomentRepliesAreDeletedOnlyByTheirWritersAndPraiseMovesTheCount)
+{
+    const auto deleteReply = [&](const QString &user, const QString &topicId) {
+        const auto result = soap(QStringLiteral("SOAP"), QStringLiteral("TeacherCommentsInterface.asmx"), QStringLiteral("deleteReply"),
+                                 {{"userId", user}, {"messageId", topicId}, {"messageType", "001"}, {"type", "10"}, {"childId", "61001"}});
+        return result ? soapResult(result->body, QStringLiteral("deleteReply")) : QJsonObject();
+    };
+    // 96001 is 李妈妈's (10002) comment on 90001.
+    EXPECT_EQ(deleteReply(QStringLiteral("10001$11000000"), QStringLiteral("96001")),
+              (QJsonObject{{"result", "fail"}, {"msg", "只能删除自己的评论"}}));
+    ASSERT_TRUE(server.moments().reply(QStringLiteral("90001"), QStringLiteral("96001")));
+    EXPECT_EQ(deleteReply(QStringLiteral("10002$11000000"), QStringLiteral("96001")),
+              (QJsonObject{{"result", "success"}, {"msg", "删除成功"}}));
+    EXPECT_FALSE(server.moments().reply(QStringLiteral("90001"), QStringLiteral("96001")));
+
+    const auto countOf = [&] {
+        const QJsonArray lists = momentRoutesLists(getJson(QStringLiteral("JSON"), "/babyHappyMoment/getHappyMoment",
+                                                           momentRoutesParams("10001", "3", "10001", "51001", 1, 50)));
+        for (const QJsonValue &post : lists) {
+            if (post[QStringLiteral("id")].toString() == QLatin1String("90001"))
+                return post[QStringLiteral("clickcount")].toInt();
+        }
+        return -1;
+    };
+    EXPECT_EQ(countOf(), 4);
+    const auto praise = soap(QStringLiteral("SOAP"), QStringLiteral("PersonCenterService.asmx"), QStringLiteral("ClickUpOperate"),
+                             {{"ProvinceCod", "11000000"}, {"TransactionID", "0123456789ABCDEF0123456789ABCDEF"},
+                              {"FORGINID", "90001"}, {"Creater", "10001"}, {"ClassID", "61001"}, {"Type", "002"},
+                              {"ISClick", "0"}, {"StudentID", ""}, {"UserType", "10"}});
+    ASSERT_TRUE(praise);
+    EXPECT_EQ(countOf(), 5);
 }

@@ -249,3 +249,59 @@ TEST_F(MomentFeedTest, PostRowsAreFramedAndFilledFromThePost)
     EXPECT_EQ(screen->tableView()->rectForRow({1, 0}).height(), 305);
     testsupport::screenshot(window.get(), QStringLiteral("moments-feed-fake"));
 }
+
+TEST_F(MomentFeedTest, AThreadsRepliesReplaceOnlyItsPostsReplies)
+{
+    const QJsonArray oldReplies{reply("r1", "555", "旧的回复")};
+    setPage(1, {post("p1", {{"comments", QJsonArray{reply("a1", "555", "别的帖子")}}}), post("p2", {{"comments", oldReplies}})});
+    auto *screen = openFeed();
+    ASSERT_TRUE(fetched(screen, 1));
+    const QVariantList thread{
+        QVariantMap{{"topicid", "r1"}, {"topictname", "李妈妈"}, {"parentcontent", "旧的回复"}, {"parenttype", "001"}, {"vieopath", ""}},
+        QVariantMap{{"topicid", "r2"}, {"topictname", "王芳"}, {"parentcontent", ""}, {"parenttype", "002"},
+                    {"vieopath", "http://h/new.mp3"}, {"videotime", "4"}},
+        QVariant(QStringLiteral("not a record"))};
+    const auto handBack = [&](const platform::IndexPath &path, const QString &postId) {
+        platform::NotificationCenter::defaultCenter().post(
+            QStringLiteral("Notification_For_ReplyType_HappyTime"), nullptr,
+            {{"indexPath", QVariant::fromValue(path)}, {"data", thread}, {"messageId", postId}});
+        testsupport::spin();
+    };
+    const auto repliesOf = [&](const QString &id) {
+        QStringList shown;
+        for (int s = 0; s < screen->listArray().size(); ++s) {
+            const QVariantMap p = screen->listArray().at(s).toMap();
+            if (p.value("id").toString() != id)
+                continue;
+            for (const QVariant &r : p.value("comments").toList())
+                shown << r.toMap().value("topicid").toString() + "=" + r.toMap().value("videopath").toString();
+        }
+        return shown;
+    };
+
+    handBack({1, 2}, QStringLiteral("p2"));
+    EXPECT_EQ(repliesOf("p2"), (QStringList{"r1=", "r2=http://h/new.mp3"}));
+    EXPECT_EQ(repliesOf("p1"), (QStringList{"a1="}));
+    EXPECT_EQ(screen->tableView()->numberOfRows(1), 4);
+
+    // The list was loaded again while the thread was open: the post is found by its id.
+    setPage(1, {post("p2", {{"comments", oldReplies}}), post("p1")});
+    screen->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(fetched(screen, 2));
+    handBack({1, 1}, QStringLiteral("p2"));
+    EXPECT_EQ(repliesOf("p2"), (QStringList{"r1=", "r2=http://h/new.mp3"}));
+    EXPECT_TRUE(repliesOf("p1").isEmpty());
+
+    // A thread of a post no longer listed changes nothing; the feed's own record stands in
+    // for a thread that does not name its post.
+    setPage(1, {post("p1"), post("p2", {{"comments", oldReplies}})});
+    screen->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(fetched(screen, 3));
+    handBack({0, 1}, QStringLiteral("p9"));
+    EXPECT_TRUE(repliesOf("p1").isEmpty());
+    EXPECT_EQ(repliesOf("p2"), (QStringList{"r1="}));
+    screen->replyThreadOpened({1, 1}, QStringLiteral("p2"));
+    handBack({1, 1}, QString());
+    EXPECT_EQ(repliesOf("p2"), (QStringList{"r1=", "r2=http://h/new.mp3"}));
+    EXPECT_TRUE(repliesOf("p1").isEmpty());
+}

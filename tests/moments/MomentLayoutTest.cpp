@@ -1,6 +1,9 @@
 #include "moments/MomentMetrics.h"
 
 #include "moments/HappyTimeRowLayout.h"
+#include "comments/reply/TeacherCommentFootCell.h"
+#include "media/voice/CustomVoiceView.h"
+#include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +96,9 @@ TEST_F(MomentLayoutTest, ReplyRowsByShape)
     struct Case {
         const char *name;
         const char *reply;
-        QString first, second, third, content;
-        QRectF line, firstLabel, secondLabel, thirdLabel;
+        QString line;   // the whole reply line as shown
+        QRectF firstLabel, secondLabel, thirdLabel;
+        qreal lineHeight;
         QRectF voice;   // zero: hidden
         QString voiceTime;
         qreal middleHeight, lastHeight;
@@ -102,39 +106,39 @@ TEST_F(MomentLayoutTest, ReplyRowsByShape)
     const Case cases[] = {
         {"comment on the post, coded emoji",
          R"({"topictname":"李妈妈","followsname":"王老师","parenttype":"001","parentcontent":"好的[f001]","videopath":""})",
-         QStringLiteral("王老师"), {}, {}, QStringLiteral(":好的\U0001F600"), {60, 0, 112, 22}, {60, 0, 42, 22},
-         {102, 0, 0, 5}, {102, 0, 0, 5}, none, {}, 22, 32},
+         QStringLiteral("王老师:好的\U0001F600"), {60, 0, 42, 22}, {102, 0, 0, 5}, {102, 0, 0, 5}, 22, none, {}, 22, 32},
         {"answer with a wide voice line, a name of 7 shortened and one of 6 kept",
          R"({"topictname":"欧阳小雨的外婆","followsname":"陈一鸣的妈妈","parenttype":"002","parentcontent":"",
             "videopath":"http://h/v.mp3","videotime":8})",
-         QStringLiteral("欧阳小雨..外婆"), QStringLiteral("回复"), QStringLiteral("陈一鸣的妈妈"), QStringLiteral(":"),
-         {60, 0, 238, 22}, {60, 0, 112, 22}, {172, 0, 28, 22}, {200, 0, 84, 22}, {60, 22, 55, 20}, QStringLiteral("8\""), 42,
-         42},
+         QStringLiteral("欧阳小雨..外婆回复陈一鸣的妈妈:"), {60, 0, 112, 22}, {172, 0, 28, 22}, {200, 0, 84, 22}, 22,
+         {60, 22, 55, 20}, QStringLiteral("8\""), 42, 42},
         {"answer with a narrow voice line",
          R"({"topictname":"张老师","followsname":"李妈妈","parenttype":"x","parentcontent":"听","videopath":"v.mp3","videotime":"5"})",
-         QStringLiteral("张老师"), QStringLiteral("回复"), QStringLiteral("李妈妈"), QStringLiteral(":"), {60, 0, 126, 22},
-         {60, 0, 42, 22}, {102, 0, 28, 22}, {130, 0, 42, 22}, {182, 3, 55, 20}, QStringLiteral("5\""), 22, 32},
+         QStringLiteral("张老师回复李妈妈:"), {60, 0, 42, 22}, {102, 0, 28, 22}, {130, 0, 42, 22}, 22, {182, 3, 55, 20},
+         QStringLiteral("5\""), 22, 32},
         {"long comment over two lines",
          R"({"followsname":"王老师","parenttype":"001","parentcontent":"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"})",
-         QStringLiteral("王老师"), {}, {}, QStringLiteral(":一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"),
-         {60, 0, 238, 39}, {60, 0, 42, 22}, {102, 0, 0, 5}, {102, 0, 0, 5}, none, {}, 39, 49},
+         QStringLiteral("王老师:一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"), {60, 0, 42, 22}, {102, 0, 0, 5},
+         {102, 0, 0, 5}, 39, none, {}, 39, 49},
     };
+    TeacherCommentFootCell cell;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QVariantMap reply = momentLayoutPost(c.reply);
         ASSERT_FALSE(reply.isEmpty());
-        const HappyTimeRowLayout::Reply layout = HappyTimeRowLayout::reply(reply);
-        EXPECT_EQ(layout.first, c.first);
-        EXPECT_EQ(layout.second, c.second);
-        EXPECT_EQ(layout.third, c.third);
-        EXPECT_EQ(layout.content, c.content);
-        EXPECT_EQ(layout.line, c.line);
-        EXPECT_EQ(layout.firstLabel, c.firstLabel);
-        EXPECT_EQ(layout.secondLabel, c.secondLabel);
-        EXPECT_EQ(layout.thirdLabel, c.thirdLabel);
-        EXPECT_EQ(layout.voiceShown, !c.voice.isNull());
-        EXPECT_EQ(layout.voice, c.voice);
-        EXPECT_EQ(layout.voiceTime, c.voiceTime);
+        cell.showReply(reply, ReplyRecord::ReplyList::Moments, {2, 1});
+        EXPECT_EQ(cell.replyLabel()->text(), c.line);
+        EXPECT_EQ(cell.replyLabel()->frame().topLeft(), QPointF(60, 0));
+        EXPECT_EQ(cell.replyLabel()->frame().height(), c.lineHeight);
+        EXPECT_EQ(cell.firstReplyLabel()->frame(), c.firstLabel);
+        EXPECT_EQ(cell.secondReplyLabel()->frame(), c.secondLabel);
+        EXPECT_EQ(cell.thirdReplyLabel()->frame(), c.thirdLabel);
+        EXPECT_EQ(cell.voiceView()->isHidden(), c.voice.isNull());
+        EXPECT_EQ(cell.voiceView()->frame(), c.voice);
+        if (!c.voice.isNull()) {
+            EXPECT_EQ(cell.voiceView()->timeLabel()->text(), c.voiceTime);
+            EXPECT_EQ(cell.voiceView()->indexPath(), (platform::IndexPath{2, 1}));
+        }
         EXPECT_EQ(HappyTimeRowLayout::replyRowHeight(reply, 1, 2), c.middleHeight);
         EXPECT_EQ(HappyTimeRowLayout::replyRowHeight(reply, 2, 2), c.lastHeight);
     }

@@ -1,6 +1,23 @@
 #include "support/SharedDevServerTest.h"
 
 #include "app/MainNavigationController.h"
+#include "comments/reply/ReplyViewController.h"
+#include "media/composer/QVDismissiveTextView.h"
+#include "media/composer/QVMessageInputView.h"
+#include <QPlainTextEdit>
+#include "moments/HappyTimeAndbabyPhotoComentCell.h"
+#include "moments/HappyTimeFeedActions.h"
+#include "platform/services/ShareSdk.h"
+#include "platform/services/ShareSheet.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TouchSimulator.h"
+#include "tools/devserver/MomentStore.h"
+#include "widgets/CustomButton.h"
+#include "comments/reply/TeacherCommentFootCell.h"
+#include "media/voice/CustomVoiceView.h"
 #include "moments/HappyMomentRecord.h"
 #include "moments/HappyTimeCell.h"
 #include "moments/HappyTimeViewController.h"
@@ -106,6 +123,15 @@ TEST_F(MomentRoadTest, TeacherPagesThroughTheSchoolAndParentSeesTheChildsClass)
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(testsupport::waitFor([&] { return !cell->pictureImageViews().at(0)->image().isNull(); }, 8000ms));
     testsupport::screenshot(window.get(), QStringLiteral("moments-feed-teacher"));
+    // The replies of the newest post of 大一班, one of them a voice clip.
+    const int withVoice = int(classesShown(screen).indexOf(QStringLiteral("90001")));
+    ASSERT_GE(withVoice, 0);
+    screen->tableView()->scrollToRow({withVoice, 1}, platform::TableView::ScrollPosition::Middle, false);
+    testsupport::spin();
+    auto *voiceRow = qobject_cast<TeacherCommentFootCell *>(screen->tableView()->cellForRow({withVoice, 3}));
+    ASSERT_NE(voiceRow, nullptr);
+    EXPECT_FALSE(voiceRow->voiceView()->isHidden());
+    testsupport::screenshot(window.get(), QStringLiteral("moments-feed-replies"));
 
     signIn(QStringLiteral("10002"), UserTypeParent, QStringLiteral("李妈妈"),
            {{QStringLiteral("classId"), QStringLiteral("61002")}, {QStringLiteral("classRoleId"), QStringLiteral("71002")},
@@ -120,4 +146,87 @@ TEST_F(MomentRoadTest, TeacherPagesThroughTheSchoolAndParentSeesTheChildsClass)
     EXPECT_EQ(shown.size(), 8);
     for (const QString &id : shown)
         EXPECT_TRUE(id.startsWith(QStringLiteral("901"))) << id.toStdString();
+}
+
+TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
+{
+    using platform::TouchSimulator;
+    signIn(QStringLiteral("10003"), UserTypeTeacher, QStringLiteral("张老师"),
+           {{QStringLiteral("classId"), QStringLiteral("61002")}, {QStringLiteral("classRoleId"), QStringLiteral("10003")},
+            {QStringLiteral("schoolId"), QStringLiteral("51001")}});
+    SettingData::sharedSettingData().oldType = QStringLiteral("10");
+    auto *screen = openFeed();
+    ASSERT_TRUE(settled(screen));
+    platform::ProgressHUD::dismiss();
+    const auto sectionOf = [&](const QString &id) { return int(classesShown(screen).indexOf(id)); };
+    const auto cell = [&](const platform::IndexPath &path) {
+        screen->tableView()->scrollToRow(path, platform::TableView::ScrollPosition::Middle, false);
+        testsupport::spin();
+        return screen->tableView()->cellForRow(path);
+    };
+    // 中二班's newest post has one reply by 李妈妈 and no praise of 张老师.
+    int section = sectionOf(QStringLiteral("90101"));
+    ASSERT_GE(section, 0);
+    auto *actions = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 2}));
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(TouchSimulator::tap(actions->praiseButton()));
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == HappyTimeFeedActions::kPraisedText; }, 8000ms));
+    EXPECT_TRUE(s_server->store().praisers(QStringLiteral("002"), QStringLiteral("90101")).contains(QStringLiteral("10003")));
+
+    // A comment on the post, written in the thread; back in the feed it is the post's last reply.
+    ASSERT_TRUE(TouchSimulator::tap(qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 2}))->commentButton()));
+    auto *thread = qobject_cast<ReplyViewController *>(nav->topViewController());
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 1; }, 8000ms));
+    QVDismissiveTextView *field = thread->inputToolBarView()->textView();
+    field->becomeFirstResponder();
+    testsupport::typeText(field->editor(), QStringLiteral("大家动作都很整齐"));
+    ASSERT_TRUE(TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 2; }, 8000ms));
+    thread->popController();
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
+    testsupport::spin();
+    section = sectionOf(QStringLiteral("90101"));
+    ASSERT_EQ(screen->tableView()->numberOfRows(section), 4);
+    const QVariantMap mine = HappyMomentRecord::comments(screen->postAt(section).value()).at(1).toMap();
+    EXPECT_EQ(mine.value(QStringLiteral("userid")).toString(), QStringLiteral("10003"));
+
+    // An answer to 李妈妈's reply, then the own comment deleted.
+    ASSERT_TRUE(TouchSimulator::tap(cell({section, 1})));
+    thread = qobject_cast<ReplyViewController *>(nav->topViewController());
+    ASSERT_NE(thread, nullptr);
+    EXPECT_FALSE(thread->isComment);
+    EXPECT_FALSE(thread->followid.isEmpty());
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 2; }, 8000ms));
+    field = thread->inputToolBarView()->textView();
+    field->becomeFirstResponder();
+    testsupport::typeText(field->editor(), QStringLiteral("谢谢朵朵妈妈"));
+    ASSERT_TRUE(TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 3; }, 8000ms));
+    thread->popController();
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
+    testsupport::spin();
+    ASSERT_EQ(screen->tableView()->numberOfRows(section), 5);
+    auto *answer = qobject_cast<TeacherCommentFootCell *>(cell({section, 3}));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->replyLabel()->text(), QStringLiteral("张老师回复李妈妈:谢谢朵朵妈妈"));
+    platform::ProgressHUD::dismiss();
+
+    ASSERT_TRUE(TouchSimulator::tap(cell({section, 2})));
+    testsupport::spin(std::chrono::milliseconds(300));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("moments-feed-delete-question"));
+    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("删除成功"); }, 8000ms));
+    EXPECT_EQ(screen->tableView()->numberOfRows(section), 4);
+    EXPECT_FALSE(s_server->moments().reply(QStringLiteral("90101"), mine.value(QStringLiteral("topicid")).toString()));
+    platform::ProgressHUD::dismiss();
+    testsupport::spin();
+    testsupport::screenshot(window.get(), QStringLiteral("moments-feed-after-actions"));
+
+    // The share sheet of the post, with its first picture.
+    ASSERT_TRUE(TouchSimulator::tap(qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 3}))->shareButton()));
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::ShareSdk::shared().visibleSheet() != nullptr; }, 8000ms));
+    testsupport::spin(std::chrono::milliseconds(300));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("moments-feed-share"));
+    platform::ShareSdk::shared().visibleSheet()->dismiss();
 }

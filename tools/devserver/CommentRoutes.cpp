@@ -3,6 +3,7 @@
 #include "tools/devserver/CommentStore.h"
 #include "tools/devserver/DataStore.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/MomentStore.h"
 #include "tools/devserver/SamplePictures.h"
 #include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/UploadRoutes.h"
@@ -21,11 +22,27 @@ QJsonObject commentRoutesFail(const QString &msg)
     return {{QStringLiteral("result"), QStringLiteral("fail")}, {QStringLiteral("msg"), msg}};
 }
 
+// Moment posts and their replies live in the moment store, which the moment lists read too.
+std::optional<QJsonObject> commentRoutesPost(DevServer &server, Kind kind, const QString &id)
+{
+    return kind == Kind::Moment ? server.moments().threadPost(id) : server.comments().post(kind, id);
+}
+
+std::optional<QJsonObject> commentRoutesReply(DevServer &server, Kind kind, const QString &postId, const QString &topicId)
+{
+    return kind == Kind::Moment ? server.moments().reply(postId, topicId) : server.comments().reply(kind, postId, topicId);
+}
+
+std::optional<QJsonObject> commentRoutesAdd(DevServer &server, Kind kind, const QString &postId, const QJsonObject &reply)
+{
+    return kind == Kind::Moment ? server.moments().addReply(postId, reply) : server.comments().addReply(kind, postId, reply);
+}
+
 QJsonObject commentRoutesLoad(DevServer &server, const SoapCall &call, Kind kind)
 {
     if (!server.store().accountByUserId(call.field("userId")))
         return commentRoutesFail(QStringLiteral("用户不存在"));
-    const auto post = server.comments().post(kind, call.field("id"));
+    const auto post = commentRoutesPost(server, kind, call.field("id"));
     if (!post)
         return commentRoutesFail(QStringLiteral("内容不存在"));
     return {{QStringLiteral("result"), QStringLiteral("success")},
@@ -53,7 +70,7 @@ QJsonObject commentRoutesWrite(DevServer &server, const SoapCall &call, Kind kin
     QString answered = account->userName;
     QString parentType = QStringLiteral("001");
     if (!followId.isEmpty()) {
-        const auto target = server.comments().reply(kind, postId, followId);
+        const auto target = commentRoutesReply(server, kind, postId, followId);
         if (!target)
             return commentRoutesFail(QStringLiteral("回复的评论不存在"));
         answered = target->value(QStringLiteral("topictname")).toString();
@@ -72,7 +89,7 @@ QJsonObject commentRoutesWrite(DevServer &server, const SoapCall &call, Kind kin
         {QStringLiteral("headpicurl"), account->thumbUrl.isEmpty() ? account->headUrl : account->thumbUrl},
         {QStringLiteral("parentdate"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
     };
-    if (!server.comments().addReply(kind, postId, reply))
+    if (!commentRoutesAdd(server, kind, postId, reply))
         return commentRoutesFail(QStringLiteral("内容不存在"));
     server.log(QStringLiteral("[回复] %1 -> %2: %3").arg(account->userName, postId, text));
     return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), QStringLiteral("回复成功")}};
@@ -143,7 +160,8 @@ QJsonObject commentRoutesPage(DevServer &server, const SoapCall &call)
     return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), page}};
 }
 
-// A post goes only by its author, a reply only by its writer.
+// A post goes only by its author, a reply only by its writer. The id says where it lives:
+// a moment reply's "topicid" in the moment store, else a teacher comment or its reply.
 QJsonObject commentRoutesDelete(DevServer &server, const SoapCall &call)
 {
     if (!server.store().accountByUserId(call.field("userId")))
@@ -152,6 +170,15 @@ QJsonObject commentRoutesDelete(DevServer &server, const SoapCall &call)
     const QString id = call.field("messageId");
     const QString type = call.field("messageType");
     const QJsonObject done{{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), QStringLiteral("删除成功")}};
+    switch (server.moments().removeReply(id, call.field("userId"))) {
+    case MomentStore::RemoveReply::Removed:
+        server.log(QStringLiteral("[家园圈] 删除回复 %1").arg(id));
+        return done;
+    case MomentStore::RemoveReply::NotOwner:
+        return commentRoutesFail(QStringLiteral("只能删除自己的评论"));
+    case MomentStore::RemoveReply::NotFound:
+        break;
+    }
     if (type == QLatin1String("001")) {
         const auto post = server.comments().post(Kind::Comment, id);
         if (!post)

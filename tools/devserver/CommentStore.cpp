@@ -12,9 +12,9 @@ namespace {
 
 const QMap<QString, CommentStore::Kind> &commentStoreKinds()
 {
+    // Moment posts and their replies are the moment store's.
     static const QMap<QString, CommentStore::Kind> kinds = {{QStringLiteral("comments"), CommentStore::Kind::Comment},
-                                                             {QStringLiteral("albums"), CommentStore::Kind::Album},
-                                                             {QStringLiteral("moments"), CommentStore::Kind::Moment}};
+                                                             {QStringLiteral("albums"), CommentStore::Kind::Album}};
     return kinds;
 }
 

@@ -11,8 +11,8 @@
 
 namespace devserver {
 
-// The posts that have reply threads, seeded from data/comments.json: teacher comments,
-// album posts and moment posts, each with its replies ("topic", oldest first) as the SOAP
+// The posts that have reply threads, seeded from data/comments.json: teacher comments and
+// album posts (moment posts are the moment store's), each with its replies ("topic", oldest first) as the SOAP
 // services send them. Thread-safe; hands out copies.
 class CommentStore {
 public:

@@ -375,8 +375,8 @@ void DevServer::drawPictures()
         m_pictures.insert(articlePictures.at(i).first, SamplePictures::article(articlePictures.at(i).second, i));
     // Each area that draws its own pictures hands them over as (name, PNG) pairs.
     for (const auto &areaPictures : {CookbookRoutes::pictures(), ResourceRoutes::pictures(), NoticeRoutes::pictures(),
-                                     PickUpRoutes::pictures(), CommentRoutes::pictures()}) {
-                                     PickUpRoutes::pictures(), MomentRoutes::pictures()}) {
+                                     PickUpRoutes::pictures(), CommentRoutes::pictures(),
+                                     MomentRoutes::pictures()}) {
         for (const auto &[name, picture] : areaPictures)
             m_pictures.insert(name, picture);
     }

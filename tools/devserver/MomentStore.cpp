@@ -109,18 +109,49 @@ QString MomentStore::addPost(QJsonObject post, const QDateTime &now)
     return id;
 }
 
-bool MomentStore::addReply(const QString &postId, const QJsonObject &reply)
+std::optional<QJsonObject> MomentStore::threadPost(const QString &postId) const
+{
+    auto found = post(postId);
+    if (!found)
+        return std::nullopt;
+    QJsonArray topic;
+    for (const QJsonValue &value : found->take(QStringLiteral("comments")).toArray()) {
+        QJsonObject reply = value.toObject();
+        reply.insert(QStringLiteral("vieopath"), reply.take(QStringLiteral("videopath")));
+        topic.append(reply);
+    }
+    found->insert(QStringLiteral("topic"), topic);
+    return found;
+}
+
+std::optional<QJsonObject> MomentStore::reply(const QString &postId, const QString &topicId) const
+{
+    const auto found = post(postId);
+    if (!found || topicId.isEmpty())
+        return std::nullopt;
+    for (const QJsonValue &value : found->value(QStringLiteral("comments")).toArray()) {
+        if (value[QStringLiteral("topicid")].toString() == topicId)
+            return value.toObject();
+    }
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> MomentStore::addReply(const QString &postId, QJsonObject reply)
 {
     const std::lock_guard lock(m_mutex);
     for (QJsonObject &post : m_posts) {
         if (post.value(QStringLiteral("id")).toString() != postId)
             continue;
+        const QString id = QString::number(m_nextReply++);
+        reply.insert(QStringLiteral("topicid"), id);
+        // The lists spell the clip's key "videopath".
+        reply.insert(QStringLiteral("videopath"), reply.take(QStringLiteral("vieopath")));
         QJsonArray comments = post.value(QStringLiteral("comments")).toArray();
         comments.append(reply);
         post.insert(QStringLiteral("comments"), comments);
-        return true;
+        return reply;
     }
-    return false;
+    return std::nullopt;
 }
 
 MomentStore::RemoveReply MomentStore::removeReply(const QString &topicId, const QString &userId)

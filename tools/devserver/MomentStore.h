@@ -34,8 +34,14 @@ public:
     std::optional<QJsonObject> post(const QString &postId) const;
     // Puts a new post first, under a new "id" and the time now; answers that id.
     QString addPost(QJsonObject post, const QDateTime &now);
-    // Appends a reply to a post; false when there is no such post.
-    bool addReply(const QString &postId, const QJsonObject &reply);
+    // The post as the reply thread reads it: its replies under "topic", each clip's URL
+    // under "vieopath".
+    std::optional<QJsonObject> threadPost(const QString &postId) const;
+    // The post's reply with that "topicid".
+    std::optional<QJsonObject> reply(const QString &postId, const QString &topicId) const;
+    // Appends a reply written in the thread's form to a post and answers it as stored, with
+    // its new "topicid"; nothing when there is no such post.
+    std::optional<QJsonObject> addReply(const QString &postId, QJsonObject reply);
 
     enum class RemoveReply { Removed, NotFound, NotOwner };
     // Removes the reply with that "topicid" when `userId` (bare or "id$province") wrote it.
@@ -48,6 +54,7 @@ private:
     QList<QPair<QString, QString>> m_praise;
     QHash<QString, QString> m_classSchool;
     QHash<QString, QString> m_childClass;
+    int m_nextReply = 97001;
 };
 
 } // namespace devserver
