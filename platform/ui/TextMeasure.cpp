@@ -12,13 +12,30 @@ TextMeasure::Measure &override()
     static TextMeasure::Measure measure;
     return measure;
 }
+TextMeasure::WrapMeasure &wrapOverride()
+{
+    static TextMeasure::WrapMeasure measure;
+    return measure;
+}
 } // namespace
 
 QSizeF TextMeasure::size(const QString &text, const QFont &font, const QSizeF &constraint)
 {
+    return size(text, font, constraint, Wrap::Word);
+}
+
+QSizeF TextMeasure::size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap)
+{
+    if (const WrapMeasure &m = wrapOverride())
+        return m(text, font, constraint, wrap);
     if (const Measure &m = override())
         return m(text, font, constraint);
-    return fontMetricsSize(text, font, constraint);
+    return fontMetricsSize(text, font, constraint, wrap);
+}
+
+void TextMeasure::setWrapMeasure(WrapMeasure measure)
+{
+    wrapOverride() = std::move(measure);
 }
 
 void TextMeasure::setMeasure(Measure measure)
@@ -26,7 +43,7 @@ void TextMeasure::setMeasure(Measure measure)
     override() = std::move(measure);
 }
 
-QSizeF TextMeasure::fontMetricsSize(const QString &text, const QFont &font, const QSizeF &constraint)
+QSizeF TextMeasure::fontMetricsSize(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap)
 {
     if (text.isEmpty())
         return QSizeF(0, 0);
@@ -34,7 +51,8 @@ QSizeF TextMeasure::fontMetricsSize(const QString &text, const QFont &font, cons
     QSizeF result;
     if (constraint.width() > 0) {
         const QRectF box(0, 0, constraint.width(), 1e6);
-        result = metrics.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft, text).size();
+        const int wrapFlag = wrap == Wrap::Character ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+        result = metrics.boundingRect(box, wrapFlag | Qt::AlignLeft, text).size();
         result.setWidth(std::min(result.width(), constraint.width()));
     } else {
         result = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text).size();

@@ -13,15 +13,23 @@ namespace platform {
 class TextMeasure {
 public:
     using Measure = std::function<QSizeF(const QString &text, const QFont &font, const QSizeF &constraint)>;
+    // Where a line may break: between words, or after any character (a long word is cut).
+    enum class Wrap { Word, Character };
+    using WrapMeasure =
+        std::function<QSizeF(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap)>;
 
     // Size of `text` wrapped to the constraint's width (0 or less: one line, unbounded);
     // the height is capped at the constraint's height when that is positive.
     static QSizeF size(const QString &text, const QFont &font, const QSizeF &constraint = {});
+    static QSizeF size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap);
     // Replaces the measure; an empty function restores the font-metrics one.
     static void setMeasure(Measure measure);
+    // Replaces the measure with one told the wrap mode (it wins over setMeasure's); an
+    // empty function takes it out again.
+    static void setWrapMeasure(WrapMeasure measure);
 
 private:
-    static QSizeF fontMetricsSize(const QString &text, const QFont &font, const QSizeF &constraint);
+    static QSizeF fontMetricsSize(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap);
 };
 
 } // namespace platform

@@ -129,3 +129,26 @@ TEST(TextMeasure, WrapsToTheWidthAndCanBeReplaced)
     TextMeasure::setMeasure({});
     EXPECT_NE(TextMeasure::size(QStringLiteral("abc"), font), QSizeF(3, 10));
 }
+
+TEST(TextMeasure, CharacterWrapCutsAWordThatWordWrapKeepsWhole)
+{
+    const QFont font = QFont();
+    // One word three times as wide as the box: word wrap keeps it on one line, character
+    // wrap cuts it into three.
+    const QString word(30, QLatin1Char('x'));
+    const qreal width = TextMeasure::size(QString(10, QLatin1Char('x')), font).width() + 0.5;
+    const QSizeF oneLine = TextMeasure::size(QStringLiteral("x"), font);
+    const QSizeF byWord = TextMeasure::size(word, font, QSizeF(width, 0), TextMeasure::Wrap::Word);
+    const QSizeF byCharacter = TextMeasure::size(word, font, QSizeF(width, 0), TextMeasure::Wrap::Character);
+    EXPECT_EQ(byWord.height(), oneLine.height());
+    EXPECT_LE(byCharacter.width(), width);
+    EXPECT_GE(byCharacter.height(), oneLine.height() * 3 - 1);
+    EXPECT_EQ(TextMeasure::size(word, font, QSizeF(width, 0)), byWord);
+
+    TextMeasure::setWrapMeasure([](const QString &t, const QFont &, const QSizeF &, TextMeasure::Wrap wrap) {
+        return QSizeF(t.size(), wrap == TextMeasure::Wrap::Character ? 1 : 2);
+    });
+    EXPECT_EQ(TextMeasure::size(QStringLiteral("ab"), font, QSizeF(10, 0), TextMeasure::Wrap::Character), QSizeF(2, 1));
+    EXPECT_EQ(TextMeasure::size(QStringLiteral("ab"), font, QSizeF(10, 0)), QSizeF(2, 2));
+    TextMeasure::setWrapMeasure({});
+}

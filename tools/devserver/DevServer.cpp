@@ -7,6 +7,8 @@
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/LeaveRoutes.h"
 #include "tools/devserver/LeaveStore.h"
+#include "tools/devserver/MomentRoutes.h"
+#include "tools/devserver/MomentStore.h"
 #include "tools/devserver/NoticeRoutes.h"
 #include "tools/devserver/NoticeStore.h"
 #include "tools/devserver/MediaRoutes.h"
@@ -57,6 +59,7 @@ struct DevServer::Service {
 
 DevServer::DevServer(QString dataDir)
     : m_dataDir(std::move(dataDir)), m_uploads(std::make_unique<UploadStore>()), m_leaves(std::make_unique<LeaveStore>()), m_notices(std::make_unique<NoticeStore>())
+    , m_moments(std::make_unique<MomentStore>())
 {
     for (const QString &name : serviceNames()) {
         const QString table = tableFor(name);
@@ -82,6 +85,7 @@ DevServer::DevServer(QString dataDir)
     ResourceRoutes::install(*this);
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
+    MomentRoutes::install(*this);
 }
 
 DevServer::~DevServer()
@@ -145,6 +149,11 @@ bool DevServer::start(int portBase)
     // The sample notices lie in the weeks up to the day the server starts.
     if (!m_notices->load(dataDirectory(), QDate::currentDate(), &m_error))
         return false;
+    // The sample moments lie in the two weeks up to the moment the server starts.
+    if (!m_moments->load(dataDirectory(), QDateTime::currentDateTime(), &m_error))
+        return false;
+    for (const auto &[postId, userId] : m_moments->seededPraise())
+        m_store.setPraise(QStringLiteral("002"), postId, userId, true);
     if (!m_uploads->isValid()) {
         m_error = QStringLiteral("cannot create a folder for uploads");
         return false;
@@ -348,7 +357,7 @@ void DevServer::drawPictures()
         m_pictures.insert(articlePictures.at(i).first, SamplePictures::article(articlePictures.at(i).second, i));
     // Each area that draws its own pictures hands them over as (name, PNG) pairs.
     for (const auto &areaPictures : {CookbookRoutes::pictures(), ResourceRoutes::pictures(), NoticeRoutes::pictures(),
-                                     PickUpRoutes::pictures()}) {
+                                     PickUpRoutes::pictures(), MomentRoutes::pictures()}) {
         for (const auto &[name, picture] : areaPictures)
             m_pictures.insert(name, picture);
     }

@@ -21,6 +21,7 @@
 namespace devserver {
 
 class LeaveStore;
+class MomentStore;
 class NoticeStore;
 class UploadStore;
 
@@ -75,6 +76,7 @@ public:
     UploadStore &uploads() { return *m_uploads; }
     LeaveStore &leaves() { return *m_leaves; }
     NoticeStore &notices() { return *m_notices; }
+    MomentStore &moments() { return *m_moments; }
     ServiceRoutes &routes(const QString &service);
     SoapRoutes &soap() { return *m_soap; }
     // Route handlers of an area are plain functions of the server and the call.
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<UploadStore> m_uploads;
     std::unique_ptr<LeaveStore> m_leaves;
     std::unique_ptr<NoticeStore> m_notices;
+    std::unique_ptr<MomentStore> m_moments;
     std::map<QString, std::unique_ptr<ServiceRoutes>> m_tables;
     std::unique_ptr<SoapRoutes> m_soap;
     std::vector<std::unique_ptr<Service>> m_services;

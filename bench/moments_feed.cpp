@@ -1,0 +1,93 @@
+// The class moments feed: BM_MomentRowHeights asks every row height of a loaded feed (post,
+// replies, action row), BM_MomentFeedFirstLayout gives a fresh feed its posts and lays out
+// its table once. Each runs for 10 and for 1,000 posts; the time per post
+// (items_per_second) should stay flat.
+#include "bench/support/BenchMain.h"
+#include "moments/HappyTimeRowLayout.h"
+#include "moments/HappyTimeViewController.h"
+#include "platform/ui/TableView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace {
+
+// A mix like a class's feed: short and long texts with emoji codes, none to seven
+// pictures, a video now and then, and a few replies, some of them voice clips.
+QVariantList benchMoments(int count)
+{
+    static const QStringList titles = {QString(), QStringLiteral("今天的户外活动，小朋友们玩得可开心啦[f001][f001]"),
+                                       QStringLiteral("本周绘本阅读：《好饿的毛毛虫》，请家长在家陪孩子一起读一读，并和孩子聊聊故事里的水果和颜色。")};
+    QVariantList posts;
+    for (int i = 0; i < count; ++i) {
+        QVariantList pics, attachments, comments;
+        const int pictures = i % 8;
+        for (int k = 0; k < pictures; ++k) {
+            pics.append(QVariantMap{{QStringLiteral("picurl"), QStringLiteral("http://127.0.0.1:1/p%1.png").arg(k)}});
+            const QString attachment = i % 11 == 1 ? QStringLiteral("http://127.0.0.1:1/v.mp4") : QStringLiteral("http://127.0.0.1:1/a.png");
+            attachments.append(QVariantMap{{QStringLiteral("atturl"), attachment}});
+        }
+        for (int r = 0; r < i % 4; ++r)
+            comments.append(QVariantMap{{QStringLiteral("topicid"), QString::number(r)},
+                                        {QStringLiteral("topictname"), QStringLiteral("欧阳小雨的外婆")},
+                                        {QStringLiteral("followsname"), QStringLiteral("王老师")},
+                                        {QStringLiteral("parentcontent"), QStringLiteral("孩子们的想象力真丰富[f010]")},
+                                        {QStringLiteral("parenttype"), r % 2 ? QStringLiteral("002") : QStringLiteral("001")},
+                                        {QStringLiteral("videopath"), r == 2 ? QStringLiteral("http://127.0.0.1:1/v.mp3") : QString()},
+                                        {QStringLiteral("videotime"), QStringLiteral("8")}});
+        posts.append(QVariantMap{{QStringLiteral("id"), QString::number(i)},
+                                 {QStringLiteral("realname"), QStringLiteral("王老师")},
+                                 {QStringLiteral("title"), titles.at(i % titles.size())},
+                                 {QStringLiteral("clickcount"), i % 5},
+                                 {QStringLiteral("isclick"), QStringLiteral("0")},
+                                 {QStringLiteral("pics"), pics},
+                                 {QStringLiteral("attachments"), attachments},
+                                 {QStringLiteral("comments"), comments}});
+    }
+    return posts;
+}
+
+// The feed with its posts handed over as a page would.
+class BenchMomentFeed : public HappyTimeViewController {
+public:
+    void take(const QVariantList &posts) { m_listArray = posts; }
+};
+
+void BM_MomentRowHeights(benchmark::State &state)
+{
+    const QVariantList posts = benchMoments(int(state.range(0)));
+    for (auto _ : state) {
+        qreal total = 0;
+        for (const QVariant &post : posts) {
+            for (qreal height : HappyTimeRowLayout::sectionHeights(post.toMap()))
+                total += height;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * posts.size());
+}
+BENCHMARK(BM_MomentRowHeights)->Arg(10)->Arg(1000);
+
+void BM_MomentFeedFirstLayout(benchmark::State &state)
+{
+    const QVariantList posts = benchMoments(int(state.range(0)));
+    for (auto _ : state) {
+        BenchMomentFeed feed;
+        feed.view();
+        feed.take(posts);
+        feed.tableView()->reloadData();
+        feed.tableView()->layoutIfNeeded();
+        benchmark::DoNotOptimize(feed.tableView()->numberOfSections());
+    }
+    state.SetItemsProcessed(state.iterations() * posts.size());
+}
+BENCHMARK(BM_MomentFeedFirstLayout)->Arg(10)->Arg(1000);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchsupport::runWidgetBenchmarks(argc, argv);
+}

@@ -1,0 +1,6 @@
+#include "moments/GetMyHappyMomentRequest.h"
+
+QString GetMyHappyMomentRequest::path() const
+{
+    return QStringLiteral("/babyHappyMoment/getMyHappyMoment");
+}

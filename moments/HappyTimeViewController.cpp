@@ -1,0 +1,441 @@
+#include "moments/HappyTimeViewController.h"
+
+#include "app/AppNotifications.h"
+#include "app/SettingData.h"
+#include "app/foundation/BwkUIKit.h"
+#include "app/foundation/HXJModel.h"
+#include "app/foundation/ObjectKit.h"
+#include "app/foundation/StringKit.h"
+#include "moments/GetHappyMomentRequest.h"
+#include "moments/HappyMomentRecord.h"
+#include "moments/HappyTimeAndbabyPhotoComentCell.h"
+#include "moments/HappyTimeCell.h"
+#include "moments/HappyTimeRowLayout.h"
+#include "moments/HappyTimeShareViewController.h"
+#include "moments/MomentNotifications.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "widgets/CustomButton.h"
+#include "widgets/CustomImageView.h"
+
+#include <QUrl>
+
+const QString HappyTimeViewController::kTitle = QStringLiteral("家园圈");
+const QString HappyTimeViewController::kFetchingText = QStringLiteral("正在获取数据");
+const QString HappyTimeViewController::kFetchFailedText = QStringLiteral("获取数据失败");
+const QString HappyTimeViewController::kNoMoreText = QStringLiteral("没有更多数据了");
+const QString HappyTimeViewController::kNothingFoundText = QStringLiteral("没有查询到数据");
+const QString HappyTimeViewController::kPostCellIdentifier = QStringLiteral("HappyTimeCell");
+const QString HappyTimeViewController::kReplyCellIdentifier = QStringLiteral("TeacherCommentFootCell");
+const QString HappyTimeViewController::kActionCellIdentifier = QStringLiteral("happyTimeAndbabyPhotoComentCell");
+
+namespace {
+
+const QString happyTimeAvatarPlaceholder = QStringLiteral("default_avatar_bg.png");
+
+} // namespace
+
+HappyTimeViewController::HappyTimeViewController(QObject *parent)
+    : UniversalViewController(parent)
+{
+}
+
+HappyTimeViewController::~HappyTimeViewController()
+{
+    ObjectKit::hxUnwatchEvents(this);
+    TolvaneRequest::cancelAllOwnedBy(this);
+}
+
+void HappyTimeViewController::viewDidLoad()
+{
+    UniversalViewController::viewDidLoad();
+    ObjectKit::hxUnwatchEvents(this);
+    const auto watch = [this](const QString &event, std::function<void(const platform::Notification &)> handler) {
+        ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, event, std::move(handler));
+    };
+    watch(MomentNotifications::HappyTimePublishSuccess, [this](const platform::Notification &) { happyTimePublishSuccess(); });
+    watch(MomentNotifications::HappyTimeMomentDeleted, [this](const platform::Notification &) { happyTimePublishSuccess(); });
+    watch(AppNotifications::PersonalInformationUpdated, [this](const platform::Notification &) { personalInformationUpdated(); });
+
+    initNavigationItem(kTitle);
+    const QPointer<HappyTimeViewController> screen(this);
+    navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [screen] {
+        if (screen && screen->navigationController())
+            screen->navigationController()->popViewController(true);
+    }));
+
+    const QRectF screenBounds = platform::Screen::main().bounds();
+    m_tableView = new platform::TableView(QRectF(0, 0, screenBounds.width(), screenBounds.height() - 64));
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    view()->addSubview(m_tableView);
+    buildHeader();
+
+    const auto pulled = [screen](int refresh) {
+        if (!screen)
+            return;
+        if (screen->isFetching()) {
+            // One page at a time: a page asked for twice would be shown twice.
+            screen->endRefreshing(refresh);
+            return;
+        }
+        screen->m_refreshState = refresh;
+        screen->getDataFromServer();
+    };
+    m_refreshHeader = new platform::RefreshHeader(m_tableView, [pulled] { pulled(RefreshReplace); });
+    m_loadMoreFooter = new platform::LoadMoreFooter(m_tableView, [pulled] { pulled(RefreshAppend); });
+    m_deleteIndexPath = platform::IndexPath{0, 0};
+    m_listArray.clear();
+}
+
+void HappyTimeViewController::buildHeader()
+{
+    const qreal width = view()->frame().width();
+    m_headerView = new platform::View(QRectF(0, 0, width, 190));
+    m_headerView->setBackgroundColor(Qt::transparent);
+    m_headerImageView = new platform::ImageView(QRectF(0, 0, width, 160), platform::Image::named(QStringLiteral("table_header_image.jpg")));
+    m_headerImageView->setBackgroundColor(Qt::transparent);
+    m_headerView->addSubview(m_headerImageView);
+
+    m_userLabel = new platform::Label(QRectF(10, 130, 220, 30));
+    m_userLabel->setBackgroundColor(Qt::transparent);
+    m_userLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_userLabel->setTextColor(Qt::white);
+    m_userLabel->setFont(platform::Font::system(16));
+    m_headerView->addSubview(m_userLabel);
+    refreshUserLabel();
+
+    m_userBackImage = new platform::ImageView(QRectF(240, 120, 70, 70), platform::Image::named(QStringLiteral("teacherBack.png")));
+    m_headerView->addSubview(m_userBackImage);
+    const QRectF back = m_userBackImage->frame();
+    m_userImageView = new platform::ImageView(QRectF(back.x() + 4.1, back.y() + 2.4, back.width() - 8, back.width() - 8.5));
+    m_userImageView->setUserInteractionEnabled(true);
+    platform::ImageLoader::shared().setImage(m_userImageView, QUrl(SettingData::sharedSettingData().avatarUrl),
+                                             platform::Image::named(happyTimeAvatarPlaceholder));
+    const QPointer<HappyTimeViewController> screen(this);
+    m_userImageView->addGestureRecognizer(new platform::TapGestureRecognizer([screen](platform::GestureRecognizer *) {
+        if (screen)
+            screen->pushToMyShareView();
+    }));
+    m_headerView->addSubview(m_userImageView);
+
+    auto *hint = new platform::Label(QRectF(10, 160, 220, 30), QStringLiteral("点击右侧头像完成信息发布"));
+    hint->setBackgroundColor(Qt::transparent);
+    hint->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    hint->setTextColor(Qt::gray);
+    hint->setFont(platform::Font::system(15));
+    m_headerView->addSubview(hint);
+    m_tableView->setTableHeaderView(m_headerView);
+}
+
+void HappyTimeViewController::refreshUserLabel()
+{
+    const SettingData &data = SettingData::sharedSettingData();
+    if (data.userType == UserTypeTeacher)
+        m_userLabel->setText(QStringLiteral("%1老师").arg(data.userName));
+    else if (data.userType == UserTypeParent)
+        m_userLabel->setText(QStringLiteral("%1家长").arg(data.userName));
+}
+
+void HappyTimeViewController::viewWillAppear(bool animated)
+{
+    UniversalViewController::viewWillAppear(animated);
+    if (m_listArray.isEmpty() && !isFetching()) {
+        m_refreshState = RefreshReplace;
+        m_pageNumber = 1;
+        getDataFromServer();
+    }
+}
+
+void HappyTimeViewController::viewWillDisappear(bool animated)
+{
+    // Only this screen's requests: other screens' go on.
+    TolvaneRequest::cancelAllOwnedBy(this);
+    UniversalViewController::viewWillDisappear(animated);
+}
+
+// --- loading
+
+void HappyTimeViewController::getDataFromServer()
+{
+    m_pageNumber = m_refreshState == RefreshAppend ? m_pageNumber + 1 : 1;
+    const Fetch fetch{m_pageNumber, m_refreshState};
+    auto request = GetHappyMomentRequest::initRequest();
+    request->pageNum = fetch.page;
+    request->pageSize = kPageSize;
+    request->setOwner(this);
+    const QPointer<HappyTimeViewController> screen(this);
+    request->setStartBlock([](TolvaneRequest &) {
+        platform::ProgressHUD::showWithStatus(kFetchingText, platform::ProgressHUD::MaskType::Clear);
+    });
+    request->setFinishBlock([screen, fetch](TolvaneRequest &r) {
+        if (screen)
+            screen->fetchFinished(fetch, static_cast<GetHappyMomentRequest &>(r).reslutArray);
+    });
+    request->setFailedBlock([screen, fetch](TolvaneRequest &r) {
+        if (screen)
+            screen->fetchFailed(fetch, r.ResultMsg());
+    });
+    request->setCancelBlock([screen, fetch](TolvaneRequest &) {
+        platform::ProgressHUD::dismiss();
+        if (screen)
+            screen->fetchCancelled(fetch);
+    });
+    m_pendingPage = request;
+    request->startRun();
+}
+
+void HappyTimeViewController::fetchFinished(const Fetch &fetch, const std::optional<QVariantList> &posts)
+{
+    m_pendingPage.reset();
+    if (posts && !posts->isEmpty()) {
+        platform::ProgressHUD::dismiss();
+        if (fetch.refresh == RefreshAppend)
+            m_listArray.append(*posts);
+        else
+            m_listArray = *posts;
+    } else if (fetch.refresh == RefreshAppend) {
+        m_pageNumber -= 1;
+        platform::ProgressHUD::showSuccess(kNoMoreText);
+    } else {
+        m_listArray.clear();
+        platform::ProgressHUD::showError(kNothingFoundText);
+    }
+    reloadTableView();
+}
+
+void HappyTimeViewController::fetchFailed(const Fetch &fetch, const QString &message)
+{
+    m_pendingPage.reset();
+    platform::ProgressHUD::dismiss();
+    // The page was never shown: the next pull-up asks for it again.
+    if (fetch.refresh == RefreshAppend && m_pageNumber == fetch.page)
+        m_pageNumber -= 1;
+    platform::ProgressHUD::showError(StringKit::isEmpty(message) ? kFetchFailedText : message);
+    reloadTableView();
+}
+
+void HappyTimeViewController::fetchCancelled(const Fetch &fetch)
+{
+    m_pendingPage.reset();
+    if (fetch.refresh == RefreshAppend && m_pageNumber == fetch.page)
+        m_pageNumber -= 1;
+    endRefreshing(fetch.refresh);
+}
+
+void HappyTimeViewController::reloadTableView()
+{
+    if (!m_tableView)
+        return;
+    m_tableView->reloadData();
+    endRefreshing(m_refreshState);
+}
+
+void HappyTimeViewController::endRefreshing(int refresh)
+{
+    if (refresh == RefreshAppend) {
+        if (m_loadMoreFooter)
+            m_loadMoreFooter->endRefreshing();
+    } else if (m_refreshHeader) {
+        m_refreshHeader->endRefreshing();
+    }
+}
+
+std::optional<QVariantMap> HappyTimeViewController::postAt(int section) const
+{
+    if (section < 0 || section >= m_listArray.size())
+        return std::nullopt;
+    return m_listArray.at(section).toMap();
+}
+
+std::optional<int> HappyTimeViewController::sectionOfPost(const QString &postId) const
+{
+    if (postId.isEmpty())
+        return std::nullopt;
+    for (int section = 0; section < m_listArray.size(); ++section) {
+        if (HappyMomentRecord::postId(m_listArray.at(section).toMap()) == postId)
+            return section;
+    }
+    return std::nullopt;
+}
+
+// --- notifications
+
+void HappyTimeViewController::happyTimePublishSuccess()
+{
+    if (m_tableView)
+        m_tableView->setContentOffset(QPointF(0, 0));
+    if (isFetching())
+        TolvaneRequest::cancelAllOwnedBy(this);
+    m_refreshState = RefreshReplace;
+    getDataFromServer();
+}
+
+void HappyTimeViewController::personalInformationUpdated()
+{
+    if (!m_userImageView)
+        return;
+    platform::ImageLoader::shared().setImage(m_userImageView, QUrl(SettingData::sharedSettingData().avatarUrl),
+                                             platform::Image::named(happyTimeAvatarPlaceholder));
+    refreshUserLabel();
+}
+
+void HappyTimeViewController::replyTypeHappyTime(const QVariantMap &userInfo)
+{
+    if (!m_replyThread)
+        return;
+    const ReplyThread thread = *m_replyThread;
+    const platform::IndexPath path = userInfo.value(QStringLiteral("indexPath")).value<platform::IndexPath>();
+    if (path != thread.path)
+        return;
+    // The list may have been reloaded while the thread was open: the post is found by its
+    // id, and a post that is gone takes nothing.
+    std::optional<int> section;
+    if (HappyMomentRecord::postId(postAt(path.section).value_or(QVariantMap())) == thread.postId)
+        section = path.section;
+    else
+        section = sectionOfPost(thread.postId);
+    if (!section)
+        return;
+    QVariantList replies;
+    for (const QVariant &record : HXJModel::toArrayWithJsonValue(userInfo.value(QStringLiteral("data"))).value_or(QVariantList())) {
+        const auto reply = HXJModel::toDictionaryWithJsonValue(record);
+        if (!reply)
+            continue;
+        QVariantMap copy = *reply;
+        copy.insert(QStringLiteral("videopath"), HXJModel::toStringWithJsonValue(reply->value(QStringLiteral("vieopath"))));
+        replies.append(copy);
+    }
+    QVariantMap post = m_listArray.at(*section).toMap();
+    post.insert(QStringLiteral("comments"), replies);
+    m_listArray[*section] = post;
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void HappyTimeViewController::pushToMyShareView()
+{
+    if (navigationController())
+        navigationController()->pushViewController(new HappyTimeShareViewController, true);
+}
+
+// --- table
+
+int HappyTimeViewController::numberOfSections(platform::TableView &)
+{
+    return int(m_listArray.size());
+}
+
+int HappyTimeViewController::numberOfRows(platform::TableView &, int section)
+{
+    const auto post = postAt(section);
+    return post ? int(HappyMomentRecord::comments(*post).size()) + 2 : 0;
+}
+
+std::optional<qreal> HappyTimeViewController::heightForRow(platform::TableView &, const platform::IndexPath &path)
+{
+    const auto post = postAt(path.section);
+    if (!post)
+        return 0;
+    const QVariantList comments = HappyMomentRecord::comments(*post);
+    if (path.row == 0)
+        return HappyTimeRowLayout::postRowHeight(*post);
+    if (path.row <= comments.size())
+        return HappyTimeRowLayout::replyRowHeight(comments.at(path.row - 1).toMap(), path.row, int(comments.size()));
+    return HappyTimeRowLayout::kActionRowHeight;
+}
+
+platform::TableViewCell *HappyTimeViewController::cellForRow(platform::TableView &table, const platform::IndexPath &path)
+{
+    const QVariantMap post = postAt(path.section).value_or(QVariantMap());
+    const qsizetype replies = HappyMomentRecord::comments(post).size();
+    if (path.row == 0) {
+        auto *cell = qobject_cast<HappyTimeCell *>(table.dequeueReusableCell(kPostCellIdentifier));
+        if (!cell)
+            cell = new HappyTimeCell(platform::TableViewCell::Style::Default, kPostCellIdentifier);
+        fillPostCell(cell, post, path);
+        return cell;
+    }
+    if (path.row <= replies) {
+        auto *cell = table.dequeueReusableCell(kReplyCellIdentifier);
+        if (!cell)
+            cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kReplyCellIdentifier);
+        return cell;
+    }
+    auto *cell = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(table.dequeueReusableCell(kActionCellIdentifier));
+    if (!cell)
+        cell = new HappyTimeAndbabyPhotoComentCell(platform::TableViewCell::Style::Default, kActionCellIdentifier);
+    fillActionCell(cell, post, path);
+    return cell;
+}
+
+void HappyTimeViewController::fillPostCell(HappyTimeCell *cell, const QVariantMap &post, const platform::IndexPath &path)
+{
+    const HappyTimeRowLayout::Post layout = HappyTimeRowLayout::post(post, path.section);
+    cell->publishDateFirstLabel()->setHidden(true);
+    cell->publishDateSecondLabel()->setHidden(true);
+    cell->topLineView()->setFrame(layout.topLine);
+    platform::ImageLoader::shared().setImage(cell->userImageView(),
+                                             QUrl(HXJModel::toStringWithJsonValue(post.value(QStringLiteral("headpicurl")))));
+    cell->userNameLabel()->setText(HXJModel::toStringWithJsonValue(post.value(QStringLiteral("realname"))));
+    cell->releaseDateLabel()->setText(HXJModel::toStringWithJsonValue(post.value(QStringLiteral("createtime"))));
+    cell->reviewsLabel()->setFrame(layout.reviews);
+    cell->reviewsLabel()->setText(layout.reviewsText);
+
+    const QStringList pictures = HappyMomentRecord::pictureUrls(post);
+    for (int k = 0; k < HappyTimeCell::kPictureCount; ++k) {
+        CustomImageView *picture = cell->pictureImageViews().at(k);
+        picture->setFrame(layout.pictures.at(k));
+        picture->setIndexPath(path);
+        if (k < pictures.size() && !layout.pictures.at(k).isEmpty())
+            platform::ImageLoader::shared().setImage(picture, QUrl(pictures.at(k)));
+        else
+            picture->setImage(platform::Image());
+    }
+    cell->videoPlayImageView()->setHidden(!layout.playMarkShown);
+    cell->videoPlayImageView()->setFrame(layout.playMark);
+    cell->videoPlayImageView()->setIndexPath(path);
+    platform::ImageLoader::shared().setImage(cell->videoBackImageView(),
+                                             QUrl(HXJModel::toStringWithJsonValue(post.value(QStringLiteral("picurl")))));
+    cell->setVideoUrlString(HXJModel::toStringWithJsonValue(post.value(QStringLiteral("videourl"))));
+    cell->releaseTimeLabel()->setFrame(layout.releaseTime);
+    cell->releaseTimeLabel()->setText(QString());
+    for (CustomButton *button : {cell->reviewButton(), cell->deleteButton(), cell->shareButton()})
+        button->setHidden(true);
+    cell->footImageView()->setFrame(layout.foot);
+    cell->imgPraiseIcon()->setFrame(layout.praiseIcon);
+    cell->praiseLabel()->setFrame(layout.praiseLabel);
+    cell->praiseLabel()->setText(layout.praiseText);
+}
+
+void HappyTimeViewController::fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post,
+                                             const platform::IndexPath &path)
+{
+    const bool praised = HXJModel::toIntegerWithJsonValue(post.value(QStringLiteral("isclick"))) == 1;
+    cell->praiseButton()->setBackgroundImage(platform::Image::named(praised ? QStringLiteral("praise_sel.png") : QStringLiteral("praise.png")));
+    cell->commentButton()->setBackgroundImage(platform::Image::named(QStringLiteral("comment.png")));
+    cell->replyButton()->setHidden(true);
+    cell->replyButton()->setFrame(QRectF());
+    cell->shareButton()->setFrame(QRectF(190, 5, 55, 25));
+    cell->shareButton()->setBackgroundImage(platform::Image::named(QStringLiteral("share fenx.png")));
+    for (CustomButton *button : {cell->praiseButton(), cell->commentButton(), cell->replyButton(), cell->shareButton()})
+        button->setIndexPath(path);
+}
+
+void HappyTimeViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
+{
+    table.deselectRow(path, false);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+// The class moments feed ("家园圈"): the posts of the current class (teacher) or child
+// (parent), three a page in the order the server sends them, each as a section of rows:
+// the post, one row per reply, then the action row. Pull down for the first page again,
+// pull up for the next. The header shows the user and leads to their own moments.
+//
+// A page that fails leaves the list as it was and is asked for again by the next pull-up.
+// The feed loads by itself only while it is empty; a switch of class or child shows after a
+// pull-down.
+
+#include "app/UniversalViewController.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class GetHappyMomentRequest;
+class HappyTimeAndbabyPhotoComentCell;
+class HappyTimeCell;
+
+namespace platform {
+class ImageView;
+class Label;
+class LoadMoreFooter;
+class Notification;
+class RefreshHeader;
+class TableView;
+class View;
+}
+
+class HappyTimeViewController : public UniversalViewController,
+                                public platform::TableViewDataSource,
+                                public platform::TableViewDelegate {
+    Q_OBJECT
+public:
+    enum RefreshState { RefreshReplace = 0, RefreshAppend = 1 };
+
+    static const QString kTitle;
+    static const QString kFetchingText;
+    static const QString kFetchFailedText;
+    static const QString kNoMoreText;
+    static const QString kNothingFoundText;
+    static const QString kPostCellIdentifier;
+    static const QString kReplyCellIdentifier;
+    static const QString kActionCellIdentifier;
+    static constexpr int kPageSize = 3;
+
+    explicit HappyTimeViewController(QObject *parent = nullptr);
+    ~HappyTimeViewController() override;
+
+    // --- state
+    const QVariantList &listArray() const { return m_listArray; }
+    int pageNumber() const { return m_pageNumber; }
+    int refreshState() const { return m_refreshState; }
+    bool isFetching() const { return !m_pendingPage.expired(); }
+    platform::TableView *tableView() const { return m_tableView; }
+    platform::RefreshHeader *refreshHeader() const { return m_refreshHeader; }
+    platform::LoadMoreFooter *loadMoreFooter() const { return m_loadMoreFooter; }
+    platform::Label *userLabel() const { return m_userLabel; }
+    platform::ImageView *userImageView() const { return m_userImageView; }
+
+    // --- loading
+    void getDataFromServer();
+    void reloadTableView();
+    // The post of a section; nothing past the list.
+    std::optional<QVariantMap> postAt(int section) const;
+
+    // --- notifications
+    void happyTimePublishSuccess();
+    void personalInformationUpdated();
+    // The reply thread opened from `path` for the post `postId` came back with its replies.
+    void replyTypeHappyTime(const QVariantMap &userInfo);
+    void pushToMyShareView();
+
+    // Table data source and delegate.
+    int numberOfSections(platform::TableView &table) override;
+    int numberOfRows(platform::TableView &table, int section) override;
+    platform::TableViewCell *cellForRow(platform::TableView &table, const platform::IndexPath &path) override;
+    std::optional<qreal> heightForRow(platform::TableView &table, const platform::IndexPath &path) override;
+    void didSelectRow(platform::TableView &table, const platform::IndexPath &path) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // The post the reply thread was opened for, recorded by whoever opens it.
+    struct ReplyThread {
+        platform::IndexPath path;
+        QString postId;
+    };
+    std::optional<ReplyThread> m_replyThread;
+    QVariantList m_listArray;
+    platform::IndexPath m_deleteIndexPath{0, 0};
+
+private:
+    struct Fetch {
+        int page;
+        int refresh;
+    };
+    void buildHeader();
+    void fetchFinished(const Fetch &fetch, const std::optional<QVariantList> &posts);
+    void fetchFailed(const Fetch &fetch, const QString &message);
+    void fetchCancelled(const Fetch &fetch);
+    void endRefreshing(int refresh);
+    void refreshUserLabel();
+    void fillPostCell(HappyTimeCell *cell, const QVariantMap &post, const platform::IndexPath &path);
+    void fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post, const platform::IndexPath &path);
+    std::optional<int> sectionOfPost(const QString &postId) const;
+
+    int m_pageNumber = 1;
+    int m_refreshState = RefreshReplace;
+    platform::TableView *m_tableView = nullptr;
+    platform::RefreshHeader *m_refreshHeader = nullptr;
+    platform::LoadMoreFooter *m_loadMoreFooter = nullptr;
+    platform::View *m_headerView = nullptr;
+    platform::ImageView *m_headerImageView = nullptr;
+    platform::Label *m_userLabel = nullptr;
+    platform::ImageView *m_userBackImage = nullptr;
+    platform::ImageView *m_userImageView = nullptr;
+    std::weak_ptr<GetHappyMomentRequest> m_pendingPage;
+};

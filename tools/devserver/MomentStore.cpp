@@ -1,0 +1,134 @@
+#include "tools/devserver/MomentStore.h"
+
+#include "tools/devserver/DataStore.h"
+
+#include <QDir>
+#include <QTime>
+
+namespace devserver {
+
+bool MomentStore::load(const QString &dataDir, const QDateTime &now, QString *error)
+{
+    QJsonObject seed, school;
+    if (!DataStore::readJson(QDir(dataDir).filePath(QStringLiteral("moments.json")), &seed, error)
+        || !DataStore::readJson(QDir(dataDir).filePath(QStringLiteral("school.json")), &school, error))
+        return false;
+    QList<QJsonObject> posts;
+    for (const QJsonValue &value : seed.value(QStringLiteral("posts")).toArray()) {
+        QJsonObject post = value.toObject();
+        const QDate day = now.date().addDays(-post.take(QStringLiteral("daysAgo")).toInt());
+        QDateTime at(day, QTime(post.take(QStringLiteral("hour")).toInt(9), 0));
+        // Today's posts never lie in the future.
+        if (at > now)
+            at = now.addSecs(-600);
+        post.insert(QStringLiteral("createtime"), at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QJsonArray comments;
+        for (const QJsonValue &reply : post.value(QStringLiteral("comments")).toArray()) {
+            QJsonObject r = reply.toObject();
+            r.insert(QStringLiteral("parentdate"), at.addSecs(3600 * (comments.size() + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            comments.append(r);
+        }
+        post.insert(QStringLiteral("comments"), comments);
+        posts.append(post);
+    }
+    std::stable_sort(posts.begin(), posts.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("createtime")).toString() > b.value(QStringLiteral("createtime")).toString();
+    });
+    QList<QPair<QString, QString>> praise;
+    const QJsonObject praiseSeed = seed.value(QStringLiteral("praise")).toObject();
+    for (auto it = praiseSeed.begin(); it != praiseSeed.end(); ++it) {
+        for (const QJsonValue &user : it.value().toArray())
+            praise.append({it.key(), user.toString()});
+    }
+    QHash<QString, QString> classSchool, childClass;
+    for (const QJsonValue &klass : school.value(QStringLiteral("classes")).toArray())
+        classSchool.insert(klass[QStringLiteral("classId")].toString(), klass[QStringLiteral("schoolId")].toString());
+    for (const QJsonValue &child : school.value(QStringLiteral("children")).toArray())
+        childClass.insert(child[QStringLiteral("studentId")].toString(), child[QStringLiteral("classId")].toString());
+
+    const std::lock_guard lock(m_mutex);
+    m_posts = std::move(posts);
+    m_praise = std::move(praise);
+    m_classSchool = std::move(classSchool);
+    m_childClass = std::move(childClass);
+    return true;
+}
+
+QList<QPair<QString, QString>> MomentStore::seededPraise() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_praise;
+}
+
+QStringList MomentStore::classesOfSchool(const QString &schoolId) const
+{
+    const std::lock_guard lock(m_mutex);
+    QStringList classes;
+    for (auto it = m_classSchool.begin(); it != m_classSchool.end(); ++it) {
+        if (!schoolId.isEmpty() && it.value() == schoolId)
+            classes.append(it.key());
+    }
+    return classes;
+}
+
+QString MomentStore::classOfChild(const QString &childId) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_childClass.value(childId);
+}
+
+QList<QJsonObject> MomentStore::posts(const std::function<bool(const QJsonObject &)> &keep) const
+{
+    const std::lock_guard lock(m_mutex);
+    QList<QJsonObject> kept;
+    for (const QJsonObject &post : m_posts) {
+        if (keep(post))
+            kept.append(post);
+    }
+    return kept;
+}
+
+std::optional<QJsonObject> MomentStore::post(const QString &postId) const
+{
+    const std::lock_guard lock(m_mutex);
+    for (const QJsonObject &post : m_posts) {
+        if (post.value(QStringLiteral("id")).toString() == postId)
+            return post;
+    }
+    return std::nullopt;
+}
+
+bool MomentStore::addReply(const QString &postId, const QJsonObject &reply)
+{
+    const std::lock_guard lock(m_mutex);
+    for (QJsonObject &post : m_posts) {
+        if (post.value(QStringLiteral("id")).toString() != postId)
+            continue;
+        QJsonArray comments = post.value(QStringLiteral("comments")).toArray();
+        comments.append(reply);
+        post.insert(QStringLiteral("comments"), comments);
+        return true;
+    }
+    return false;
+}
+
+MomentStore::RemoveReply MomentStore::removeReply(const QString &topicId, const QString &userId)
+{
+    const QString bareUser = userId.section(QLatin1Char('$'), 0, 0);
+    const std::lock_guard lock(m_mutex);
+    for (QJsonObject &post : m_posts) {
+        QJsonArray comments = post.value(QStringLiteral("comments")).toArray();
+        for (int i = 0; i < comments.size(); ++i) {
+            if (topicId.isEmpty() || comments.at(i)[QStringLiteral("topicid")].toString() != topicId)
+                continue;
+            if (bareUser.isEmpty() || comments.at(i)[QStringLiteral("userid")].toString() != bareUser)
+                return RemoveReply::NotOwner;
+            comments.removeAt(i);
+            post.insert(QStringLiteral("comments"), comments);
+            return RemoveReply::Removed;
+        }
+    }
+    return RemoveReply::NotFound;
+}
+
+} // namespace devserver
