@@ -25,6 +25,9 @@ QVariantMap discoveryRow(const char *text, const char *image)
 DiscoveryViewController::DiscoveryViewController(QObject *parent)
     : UniversalViewController(parent)
 {
+    // The shell titles its bar after the selected tab's screen once the selection is made,
+    // after this screen's will-appear.
+    setTitle(QStringLiteral("发现"));
 }
 
 bool DiscoveryViewController::isContentOnly() const
