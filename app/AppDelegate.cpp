@@ -8,6 +8,7 @@
 #include "app/SettingData.h"
 #include "app/foundation/CommonKit.h"
 #include "app/foundation/ObjectKit.h"
+#include "media/video/VideoDownloadFiles.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Dispatch.h"
@@ -101,6 +102,8 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &options)
     m_httpServer->setType(QStringLiteral("_http._tcp."));
     m_httpServer->setPort(platform::Config::fileServerPort());
     m_httpServer->setDocumentRoot(documentRoot());
+    // The video still downloading is announced at its whole length (see VideoDownloadFiles).
+    m_httpServer->setLengthProvider(&VideoDownloadFiles::announcedLength);
     QDir().mkpath(documentRoot());
     startServer();
 

@@ -133,7 +133,7 @@ struct FileServer::Running {
             return;
         }
         const qint64 size = QFileInfo(*path).size();
-        const qint64 announced = lengthProvider ? lengthProvider() : 0;
+        const qint64 announced = lengthProvider ? lengthProvider(relativeToRoot(*path)) : 0;
         const qint64 length = announced > size ? announced : size;
 
         ByteRange range {0, length - 1};
@@ -171,6 +171,12 @@ struct FileServer::Running {
                 const QByteArray chunk = file->read(std::min({qint64(wanted), kChunk, file->size() - at}));
                 return !chunk.isEmpty() && sink.write(chunk.constData(), size_t(chunk.size()));
             });
+    }
+
+    // The served file's path below the root, as the length provider is asked for it.
+    QString relativeToRoot(const QString &canonical) const
+    {
+        return canonical.mid(QFileInfo(root).canonicalFilePath().size() + 1);
     }
 
     // A file still being downloaded: wait (bounded) until it holds the byte at `at`.

@@ -14,15 +14,16 @@ namespace platform {
 // document root ("..", encoded dots, symbolic links out) is answered 404.
 //
 // A file still being downloaded is announced at its expected length (from the length
-// provider) and bytes not yet on disk are waited for, up to growthTimeout() without
-// progress. With no provider, or a provided length of 0 or one smaller than the file, the
-// file's real size is announced.
+// provider, asked with the requested file's path below the root, e.g. "vedio.mp4") and
+// bytes not yet on disk are waited for, up to growthTimeout() without progress. With no
+// provider, or a provided length of 0 or one smaller than the file, the file's real size is
+// announced.
 //
 // start() and stop() are for the main thread; the server answers on its own threads, so
 // the length provider must be thread-safe.
 class FileServer {
 public:
-    using LengthProvider = std::function<qint64()>;
+    using LengthProvider = std::function<qint64(const QString &file)>;
 
     FileServer();
     ~FileServer();

@@ -9,6 +9,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/httpserver/FileServer.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
@@ -297,6 +299,23 @@ TEST_F(LaunchTest, TheFileServerFollowsTheAppIntoTheBackgroundAndBack)
     EXPECT_TRUE(QDir(root).exists());
     EXPECT_EQ(app->httpServer().documentRoot(), root);
     EXPECT_TRUE(app->httpServer().isRunning());
+
+    // The video still downloading is announced at the length its download stored under
+    // "file_length"; any other file at its size.
+    for (const char *name : {"vedio.mp4", "other.mp4"}) {
+        QFile file(QDir(root).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0123456789");
+    }
+    platform::UserDefaults::standard().setValue(QStringLiteral("file_length"), 5000.0);
+    for (const auto &[name, length] : {std::pair{"vedio.mp4", "5000"}, std::pair{"other.mp4", "10"}}) {
+        auto head = platform::HttpRequest::create(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(app->httpServer().listeningPort()).arg(QLatin1String(name))));
+        head->setMethod("HEAD");
+        head->startSynchronous();
+        EXPECT_EQ(head->responseHeader("Content-Length"), QByteArray(length)) << name;
+    }
+
     auto &application = platform::Application::shared();
     for (int round = 0; round < 2; ++round) {
         application.enterBackground();

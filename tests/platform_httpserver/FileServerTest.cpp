@@ -248,8 +248,12 @@ TEST_F(FileServerTest, GrowingFileIsAnnouncedAtItsExpectedLengthAndWaitedFor)
     server.stop();
     const QString growing = root + QStringLiteral("/growing.mp4");
     writeFile(growing, video.left(50000));
-    server.setLengthProvider([n = video.size()] { return qint64(n); });
+    // The provider learns which file is asked for: only the growing one has a length.
+    server.setLengthProvider([n = video.size()](const QString &file) {
+        return file == QLatin1String("growing.mp4") ? qint64(n) : 0;
+    });
     ASSERT_TRUE(server.start());
+    EXPECT_EQ(fetch("/vedio.mp4").header("Content-Length"), QByteArray::number(video.size()));
 
     auto reply = std::async(std::launch::async, [this] { return fetch("/growing.mp4"); });
     for (qsizetype at = 50000; at < video.size(); at += 50000) {
@@ -275,7 +279,7 @@ TEST_F(FileServerTest, AnnouncedLengthOfZeroOrLessThanTheFileGivesTheRealSize)
 {
     for (const qint64 announced : {qint64(0), qint64(-1), qint64(10)}) {
         server.stop();
-        server.setLengthProvider([announced] { return announced; });
+        server.setLengthProvider([announced](const QString &) { return announced; });
         ASSERT_TRUE(server.start());
         const RawReply reply = fetch("/vedio.mp4");
         EXPECT_EQ(reply.header("Content-Length"), QByteArray::number(video.size())) << announced;
@@ -286,7 +290,7 @@ TEST_F(FileServerTest, AnnouncedLengthOfZeroOrLessThanTheFileGivesTheRealSize)
 TEST_F(FileServerTest, GivesUpOnAFileThatStopsGrowing)
 {
     server.stop();
-    server.setLengthProvider([] { return qint64(500000); });
+    server.setLengthProvider([](const QString &) { return qint64(500000); });
     server.setGrowthTimeout(100ms);
     ASSERT_TRUE(server.start());
     const RawReply reply = fetch("/vedio.mp4");

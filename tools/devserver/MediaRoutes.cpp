@@ -4,6 +4,7 @@
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/Reply.h"
 #include "tools/devserver/SampleClips.h"
+#include "tools/devserver/SampleVideo.h"
 
 #include <QHash>
 
@@ -51,6 +52,18 @@ void mediaResource(DevServer &server, const HttpCall &call, httplib::Response &r
     Reply::text(res, 404, QStringLiteral("Not Found"));
 }
 
+// The lesson video at about 1 MB/s, so the app's progressive download plays it while it
+// still arrives.
+void mediaLessonVideo(DevServer &, const HttpCall &call, httplib::Response &res)
+{
+    const QByteArray video = call.path() == QLatin1String("/video/lesson-01") ? SampleVideo::lesson() : QByteArray();
+    if (video.isEmpty()) {
+        Reply::text(res, 404, QStringLiteral("Not Found"));
+        return;
+    }
+    SampleVideo::throttled(res, video, "video/mp4", 1000 * 1000);
+}
+
 } // namespace
 
 void MediaRoutes::install(DevServer &server)
@@ -59,6 +72,7 @@ void MediaRoutes::install(DevServer &server)
     resource.get(QStringLiteral("/voice/*"), server.bound(mediaClip));
     resource.get(QStringLiteral("/audio/*"), server.bound(mediaClip));
     resource.get(QStringLiteral("/media/*"), server.bound(mediaResource));
+    resource.get(QStringLiteral("/video/*"), server.bound(mediaLessonVideo));
 }
 
 } // namespace devserver
