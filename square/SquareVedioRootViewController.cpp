@@ -13,6 +13,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "media/video/VideoViewController.h"
+#include "platform/ui/NavigationController.h"
 #include "square/ResourceServiceRequest.h"
 #include "square/SquarePlayHistory.h"
 #include "widgets/CustomButton.h"
@@ -221,7 +223,21 @@ platform::CollectionViewCell *SquareVedioRootViewController::cellForItem(platfor
 
 void SquareVedioRootViewController::didSelectItem(platform::CollectionView &, const platform::IndexPath &path)
 {
-    playItemAt(path.item());
+    if (path.item() < 0 || path.item() >= m_vedioArray.size())
+        return;
+    addSquareHistoryAt(path.item());
+    squareSelectItemWithDictionary(m_vedioArray.at(path.item()));
+}
+
+void SquareVedioRootViewController::squareSelectItemWithDictionary(const SquareResourceItem &item)
+{
+    platform::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    auto *player = new VideoViewController;
+    player->setTitleString(item.resourceName());
+    player->setVideoUrl(item.resourceUrl());
+    nav->pushViewController(player, true);
 }
 
 int SquareVedioRootViewController::numberOfRows(platform::TableView &, int)
@@ -259,16 +275,16 @@ platform::TableViewCell *SquareVedioRootViewController::cellForRow(platform::Tab
 void SquareVedioRootViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
 {
     table.deselectRow(path, true);
-    playItemAt(path.row);
+    addSquareHistoryAt(path.row);
 }
 
 void SquareVedioRootViewController::cellPlayButtonAction(CustomButton *sender)
 {
     if (sender)
-        playItemAt(sender->indexPath().row);
+        addSquareHistoryAt(sender->indexPath().row);
 }
 
-void SquareVedioRootViewController::playItemAt(int index)
+void SquareVedioRootViewController::addSquareHistoryAt(int index)
 {
     if (index < 0 || index >= m_vedioArray.size())
         return;

@@ -52,6 +52,8 @@ public:
     // Sends the list call for the current page unless one is running.
     void getSquareListDataToSeivce();
     void refreshViewBeginRefreshing(platform::RefreshControl *view);
+    // Plays a video item in the video page.
+    void squareSelectItemWithDictionary(const SquareResourceItem &item);
     // The play button of an audio row: the row of its index path, as a tap on the row.
     void cellPlayButtonAction(CustomButton *sender);
 
@@ -75,8 +77,8 @@ private:
     // Reloads the list view and ends the refresh view of the current refresh state.
     void doneWithView();
     void reloadList();
-    // A tapped item enters the play history; what plays it is the square's players' business.
-    void playItemAt(int index);
+    // A tapped item enters the play history (once per resource id).
+    void addSquareHistoryAt(int index);
 
     ZGColumnModel m_columnModel;
     bool m_isVedio = true;

@@ -10,6 +10,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TouchSimulator.h"
+#include "media/video/VideoViewController.h"
 #include "square/SquareNewListViewController.h"
 #include "square/SquareVedioAgePage.h"
 #include "widgets/ZovMSContentView.h"
@@ -313,16 +314,50 @@ TEST_F(ColumnPagesTest, WithoutACategoryEveryPageAsksAnEmptySpecies)
         EXPECT_FALSE(column.toMap().contains(QStringLiteral("ResourcesId")));
 }
 
+TEST_F(ColumnPagesTest, AVideoTapPlaysItInTheVideoPageAndTheReturnShowsTheFirstAgeGroupAfresh)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    ASSERT_TRUE(pagesSettled());
+    // Go to "4-5岁" first: the return must show "1-3岁" again.
+    screen->titleView()->selectTitleAtIndex(2);
+    ASSERT_TRUE(waitForCalls(4));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->contentView()->currentShowingVCIndex() == 2; }));
+    ASSERT_TRUE(settled(page(2)));
+    const int callsBefore = int(listCalls().size());
+    platform::CollectionView *grid = page(2)->squareCollectionView();
+    grid->tapAt(grid->rectForItem(platform::IndexPath{0, 1}).center() - grid->contentOffset());
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+    auto *player = qobject_cast<VideoViewController *>(nav->viewControllers().last());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->titleString(), QStringLiteral("小故事 G16-v-1-2"));
+    EXPECT_EQ(player->videoUrl(), QStringLiteral("http://127.0.0.1:9/media/G16-v-1-2.mp4"));
+
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+    ASSERT_TRUE(waitForCalls(callsBefore + 2));
+    EXPECT_EQ(screen->titleView()->currentSelectedIndex(), 0);
+    EXPECT_EQ(screen->contentView()->currentShowingVCIndex(), 0);
+    QStringList grades;
+    for (const QJsonObject &call : listCalls().mid(callsBefore))
+        grades << call.value(QStringLiteral("GradeId")).toString();
+    grades.sort();
+    EXPECT_EQ(grades, (QStringList{QStringLiteral("G02"), QStringLiteral("G03")}));
+}
+
 TEST_F(ColumnPagesTest, TappingAResourceAddsItToThePlayHistoryOnce)
 {
     open();
     ASSERT_TRUE(waitForCalls(2));
     ASSERT_TRUE(pagesSettled());
-    platform::CollectionView *grid = page(0)->squareCollectionView();
-    const QPointF item = grid->rectForItem(platform::IndexPath{0, 1}).center() - grid->contentOffset();
     for (int tap = 0; tap < 2; ++tap) {
-        grid->tapAt(item);
-        testsupport::spin();
+        platform::CollectionView *grid = page(0)->squareCollectionView();
+        grid->tapAt(grid->rectForItem(platform::IndexPath{0, 1}).center() - grid->contentOffset());
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+        nav->popViewController(false);
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+        ASSERT_TRUE(waitForCalls(4 + 2 * tap));
+        ASSERT_TRUE(pagesSettled());
     }
     QVariantList history = SettingData::sharedSettingData().historyArray;
     ASSERT_EQ(history.size(), 1);
@@ -331,7 +366,7 @@ TEST_F(ColumnPagesTest, TappingAResourceAddsItToThePlayHistoryOnce)
     // An audio row's play button adds its own row's item, and only once as well.
     auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
     ASSERT_TRUE(platform::TouchSimulator::tap(audio));
-    ASSERT_TRUE(waitForCalls(4));
+    ASSERT_TRUE(waitForCalls(8));
     ASSERT_TRUE(pagesSettled());
     platform::TableView *table = page(0)->tableView();
     ASSERT_NE(table, nullptr);
