@@ -136,10 +136,15 @@ void VlcLiveBackend::unlockFrame(void *opaque, void *, void *const *)
 void VlcLiveBackend::displayFrame(void *opaque, void *)
 {
     auto *self = static_cast<VlcLiveBackend *>(opaque);
+    // The decoder's buffer may be taller than the picture (rows padded for the codec).
+    unsigned width = 0, height = 0;
+    libvlc_video_get_size(self->m_player, 0, &width, &height);
     QImage copy;
     {
         QMutexLocker lock(&self->m_frameLock);
-        copy = self->m_frame.copy();
+        const QSize visible = width > 0 && height > 0 ? QSize(int(width), int(height)).boundedTo(self->m_frame.size())
+                                                      : self->m_frame.size();
+        copy = self->m_frame.copy(QRect(QPoint(0, 0), visible));
     }
     QMetaObject::invokeMethod(
         self,

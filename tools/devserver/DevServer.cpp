@@ -3,6 +3,7 @@
 #include "tools/devserver/AccountRoutes.h"
 #include "tools/devserver/ActivityRoutes.h"
 #include "tools/devserver/ArticleRoutes.h"
+#include "tools/devserver/CameraRoutes.h"
 #include "tools/devserver/CookbookRoutes.h"
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/LeaveRoutes.h"
@@ -86,6 +87,7 @@ DevServer::DevServer(QString dataDir)
     NoticeRoutes::install(*this);
     PickUpRoutes::install(*this);
     MomentRoutes::install(*this);
+    CameraRoutes::install(*this);
 }
 
 DevServer::~DevServer()

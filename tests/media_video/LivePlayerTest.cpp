@@ -1,0 +1,174 @@
+#include "media/video/VLCPlayerViewController.h"
+
+#include "platform/av/LivePlayer.h"
+#include "platform/av/VideoFrameView.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/ProgressHUD.h"
+#include "tools/devserver/SampleVideo.h"
+
+#include "support/TestSupport.h"
+#include "support/WebTestServer.h"
+#include "support/WindowTest.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using platform::LivePlayer;
+
+namespace {
+
+// The lesson video over HTTP with Range, as a camera's HTTP stream.
+class LivePlayerTest : public testsupport::WindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_video = devserver::SampleVideo::lesson();
+        s_http = new WebTestServer();
+        s_http->server.Get("/live.mp4", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(s_video.constData(), size_t(s_video.size()), "video/mp4");
+        });
+        s_http->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_http;
+        s_http = nullptr;
+    }
+    void TearDown() override
+    {
+        platform::ProgressHUD::dismiss();
+        if (m_rtsp.state() != QProcess::NotRunning) {
+            m_rtsp.terminate();
+            m_rtsp.waitForFinished(5000);
+        }
+        WindowTest::TearDown();
+    }
+
+    // The loopback RTSP test stream; empty when it cannot start.
+    QString startRtsp()
+    {
+        m_rtsp.start(QStringLiteral("/usr/bin/python3"),
+                     {testsupport::fixturePath(QStringLiteral("../support/rtsp_test_server.py"))});
+        if (!m_rtsp.waitForStarted(5000))
+            return {};
+        testsupport::waitFor([&] { return m_rtsp.canReadLine() || m_rtsp.state() == QProcess::NotRunning; }, 10s);
+        return QString::fromUtf8(m_rtsp.readLine()).trimmed();
+    }
+
+    // Plays `address` into a view until frames arrive; the states seen on the way.
+    QList<LivePlayer::State> playInto(platform::VideoFrameView &view, const QString &address, const QString &backend)
+    {
+        QList<LivePlayer::State> seen;
+        LivePlayer player;
+        player.setDrawable(&view);
+        player.onStateChanged = [&](LivePlayer::State state) { seen << state; };
+        player.setMedia(address);
+        EXPECT_EQ(player.backendName(), backend);
+        player.play();
+        EXPECT_TRUE(testsupport::waitFor([&] { return view.framesShown() > 5; }, 20s)) << address.toStdString();
+        EXPECT_TRUE(testsupport::waitFor([&] { return player.state() == LivePlayer::State::Playing || seen.contains(LivePlayer::State::Playing); }, 10s));
+        EXPECT_TRUE(player.isPlaying());
+        player.stop();
+        return seen;
+    }
+
+    static inline QByteArray s_video;
+    static inline WebTestServer *s_http = nullptr;
+    QProcess m_rtsp;
+};
+
+} // namespace
+
+TEST_F(LivePlayerTest, AnHttpStreamPlaysThroughLibvlcAndDrawsItsFrames)
+{
+    ASSERT_GT(s_video.size(), 0);
+    platform::VideoFrameView view(QRectF(0, 0, 320, 240));
+    view.show();
+    const QList<LivePlayer::State> seen = playInto(view, s_http->url("/live.mp4"), QStringLiteral("libvlc"));
+    EXPECT_TRUE(seen.contains(LivePlayer::State::Opening));
+    EXPECT_EQ(view.currentFrame().size(), QSize(320, 240));
+    EXPECT_FALSE(seen.contains(LivePlayer::State::Error));
+    testsupport::screenshot(&view, QStringLiteral("live_http_frame"));
+}
+
+TEST_F(LivePlayerTest, AnRtspStreamPlaysThroughGStreamerAndDrawsItsFrames)
+{
+    const QString address = startRtsp();
+    ASSERT_TRUE(address.startsWith(QLatin1String("rtsp://127.0.0.1:"))) << address.toStdString();
+    platform::VideoFrameView view(QRectF(0, 0, 320, 240));
+    view.show();
+    const QList<LivePlayer::State> seen = playInto(view, address, QStringLiteral("gstreamer"));
+    EXPECT_EQ(view.currentFrame().size(), QSize(320, 240));
+    EXPECT_FALSE(seen.contains(LivePlayer::State::Error));
+    testsupport::screenshot(&view, QStringLiteral("live_rtsp_frame"));
+}
+
+TEST_F(LivePlayerTest, StreamsThatCannotPlayReportAnError)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    for (const QString &address : {QStringLiteral("http://127.0.0.1:%1/live.mp4").arg(port),
+                                   QStringLiteral("rtsp://127.0.0.1:%1/live").arg(port), s_http->url("/missing")}) {
+        SCOPED_TRACE(address.toStdString());
+        LivePlayer player;
+        bool failed = false;
+        player.onStateChanged = [&](LivePlayer::State state) { failed = failed || state == LivePlayer::State::Error; };
+        player.setMedia(address);
+        player.play();
+        EXPECT_TRUE(testsupport::waitFor([&] { return failed; }, 20s));
+    }
+}
+
+TEST_F(LivePlayerTest, ThePlayerScreenShowsTheStreamOnceItPlays)
+{
+    auto *screen = new VLCPlayerViewController();
+    screen->bindWithType(1, s_http->url("/live.mp4"), QStringLiteral("教室"));
+    window->setRootViewController(screen);
+    testsupport::spin();
+    EXPECT_EQ(screen->backViewHeight(), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->viewPlayer()->framesShown() > 5 && screen->viewMask()->hidden(); }, 20s));
+    EXPECT_FALSE(screen->activityView()->isAnimating());
+    screen->toggleControlsVisible();
+    EXPECT_EQ(screen->backViewHeight(), VLCPlayerViewController::kBackViewHeight);
+    testsupport::spin(200ms);
+    testsupport::screenshot(window.get(), QStringLiteral("live_player_screen"));
+    screen->backButtonClick(VLCPlayerViewController::kHideButtonTag);
+    EXPECT_EQ(screen->backViewHeight(), 0);
+}
+
+TEST_F(LivePlayerTest, BufferingKeepsTheCoverUntilThreeSecondsAfterTheLastReport)
+{
+    auto *screen = new VLCPlayerViewController();
+    screen->bindWithType(1, s_http->url("/live.mp4"), QStringLiteral("教室"));
+    window->setRootViewController(screen);
+    testsupport::spin();
+    // The stream's own reports stop; the test gives the player's reports itself.
+    const auto report = screen->mediaPlayer()->onStateChanged;
+    screen->mediaPlayer()->setMedia(QString());
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i) {
+        report(LivePlayer::State::Buffering);
+        EXPECT_FALSE(screen->viewMask()->hidden());
+        EXPECT_TRUE(screen->activityView()->isAnimating());
+        if (i < 2)
+            testsupport::spin(1000ms);
+    }
+    const qint64 lastReport = clock.elapsed();
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->viewMask()->hidden(); }, 6s));
+    const qint64 shownAfter = clock.elapsed() - lastReport;
+    EXPECT_GE(shownAfter, 2900);
+    EXPECT_LT(shownAfter, 4500);
+    EXPECT_FALSE(screen->activityView()->isAnimating());
+    // Any other state shows the picture at once.
+    report(LivePlayer::State::Buffering);
+    report(LivePlayer::State::Playing);
+    EXPECT_TRUE(screen->viewMask()->hidden());
+}
