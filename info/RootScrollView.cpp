@@ -6,21 +6,26 @@
 #include "platform/ui/ImageView.h"
 
 RootScrollView::RootScrollView(const QRectF &frame, QWidget *parent)
+    : RootScrollView(frame, CookbookWeekday::names(), true, parent)
+{
+    m_weekday = CookbookWeekday::todayIndex();
+}
+
+RootScrollView::RootScrollView(const QRectF &frame, const QStringList &names, bool placeholders, QWidget *parent)
     : ScrollView(frame, parent)
+    , m_viewNameArray(names)
 {
     onWillBeginDragging = [this](platform::ScrollView *) { scrollViewWillBeginDragging(); };
     onDidScroll = [this](platform::ScrollView *) { scrollViewDidScroll(); };
     onDidEndDecelerating = [this](platform::ScrollView *) { scrollViewDidEndDecelerating(); };
-    m_viewNameArray = CookbookWeekday::names();
     setContentSize(QSizeF(m_viewNameArray.size() * kPageWidth, frame.height()));
     setPagingEnabled(true);
     setUserInteractionEnabled(true);
     setBounces(false);
-    initWithViews();
-    m_weekday = CookbookWeekday::todayIndex();
+    initWithViews(placeholders);
 }
 
-void RootScrollView::initWithViews()
+void RootScrollView::initWithViews(bool placeholders)
 {
     const qreal pageHeight = frame().height();
     for (int i = 0; i < m_viewNameArray.size(); ++i) {
@@ -29,6 +34,8 @@ void RootScrollView::initWithViews()
         grid->setHidden(true);
         m_collectionViewArray.append(grid);
         addSubview(grid);
+        if (!placeholders)
+            continue;
 
         auto *placeholder = new platform::ImageView(QRectF(i * kPageWidth, 0, kPageWidth, kPlaceholderHeight),
                                                     platform::Image::named(QStringLiteral("notfood.png")));

@@ -39,8 +39,13 @@ public:
     void setWeekday(int weekday) { m_weekday = weekday; }
     bool isLeftScroll() const { return m_isLeftScroll; }
 
+protected:
+    // A pager of one page per name; `placeholders` adds the hidden no-dishes picture above
+    // each page's grid.
+    RootScrollView(const QRectF &frame, const QStringList &names, bool placeholders, QWidget *parent = nullptr);
+
 private:
-    void initWithViews();
+    void initWithViews(bool placeholders);
     void scrollViewWillBeginDragging();
     void scrollViewDidScroll();
     void scrollViewDidEndDecelerating();

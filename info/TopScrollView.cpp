@@ -28,32 +28,43 @@ QColor topScrollSelectedColor()
 } // namespace
 
 TopScrollView::TopScrollView(const QRectF &frame, QWidget *parent)
+    : TopScrollView(frame,
+                    Channels{CookbookWeekday::names(), kTabWidth, kHeight, CookbookWeekday::kFirstTabTag,
+                             CookbookWeekday::todayIndex(), QStringLiteral("segment_bg7.png")},
+                    parent)
+{
+}
+
+TopScrollView::TopScrollView(const QRectF &frame, const Channels &channels, QWidget *parent)
     : ScrollView(frame, parent)
+    , m_nameArray(channels.names)
+    , m_tabWidth(channels.tabWidth)
+    , m_height(channels.height)
+    , m_firstTag(channels.firstTag)
 {
     setBackgroundColor(Qt::transparent);
     setPagingEnabled(false);
-    m_nameArray = CookbookWeekday::names();
-    setContentSize(QSizeF(m_nameArray.size() * kTabWidth, kHeight));
-    m_userSelectedChannelID = CookbookWeekday::kFirstTabTag + CookbookWeekday::todayIndex();
+    setContentSize(QSizeF(m_nameArray.size() * m_tabWidth, m_height));
+    m_userSelectedChannelID = m_firstTag + channels.selectedIndex;
     m_scrollViewSelectedChannelID = m_userSelectedChannelID;
-    initWithNameButtons();
+    initWithNameButtons(channels.backgroundImage);
 }
 
-void TopScrollView::initWithNameButtons()
+void TopScrollView::initWithNameButtons(const QString &backgroundImage)
 {
-    const int today = m_userSelectedChannelID - CookbookWeekday::kFirstTabTag;
-    addSubview(new platform::ImageView(QRectF(0, 0, m_nameArray.size() * kTabWidth, kHeight),
-                                       platform::Image::named(QStringLiteral("segment_bg7.png"))));
+    const int today = m_userSelectedChannelID - m_firstTag;
+    addSubview(new platform::ImageView(QRectF(0, 0, m_nameArray.size() * m_tabWidth, m_height),
+                                       platform::Image::named(backgroundImage)));
 
     m_shadowImageView = new platform::ImageView(
-        QRectF(today * kTabWidth, topScrollIndicatorY, kTabWidth, topScrollIndicatorHeight));
+        QRectF(today * m_tabWidth, topScrollIndicatorY, m_tabWidth, topScrollIndicatorHeight));
     m_shadowImageView->setBackgroundColor(topScrollSelectedColor());
     addSubview(m_shadowImageView);
 
     const QPointer<TopScrollView> strip(this);
     for (int i = 0; i < m_nameArray.size(); ++i) {
-        auto *button = new platform::Button(QRectF(i * kTabWidth, 9, kTabWidth, 30));
-        button->setTag(CookbookWeekday::kFirstTabTag + i);
+        auto *button = new platform::Button(QRectF(i * m_tabWidth, 9, m_tabWidth, 30));
+        button->setTag(m_firstTag + i);
         button->setSelected(i == today);
         button->setTitle(m_nameArray.at(i));
         button->setTitleFont(platform::Font::system(16));
@@ -70,13 +81,13 @@ void TopScrollView::initWithNameButtons()
 
 platform::Button *TopScrollView::buttonWithTag(int tag) const
 {
-    const int index = tag - CookbookWeekday::kFirstTabTag;
+    const int index = tag - m_firstTag;
     return index >= 0 && index < m_buttons.size() ? m_buttons.at(index) : nullptr;
 }
 
 QRectF TopScrollView::indicatorFrame(const platform::Button *button) const
 {
-    return QRectF(button->frame().x(), topScrollIndicatorY, kTabWidth, topScrollIndicatorHeight);
+    return QRectF(button->frame().x(), topScrollIndicatorY, m_tabWidth, topScrollIndicatorHeight);
 }
 
 void TopScrollView::selectNameButton(platform::Button *button)
@@ -95,18 +106,18 @@ void TopScrollView::selectNameButton(platform::Button *button)
     slideIndicatorTo(button, [](TopScrollView &strip, platform::Button &tapped) {
         strip.m_scrollViewSelectedChannelID = tapped.tag();
         if (TopScrollViewDelegate *delegate = strip.tsDelegate())
-            delegate->topScrollButtonPressAtIndex(tapped.tag() - CookbookWeekday::kFirstTabTag);
+            delegate->topScrollButtonPressAtIndex(tapped.tag() - strip.m_firstTag);
     });
 }
 
 void TopScrollView::adjustScrollViewContentX(platform::Button *button)
 {
-    const int index = button->tag() - CookbookWeekday::kFirstTabTag;
+    const int index = button->tag() - m_firstTag;
     // Offsets go in as computed; the strip's own edges do not limit them.
     if (button->frame().x() - contentOffset().x() > topScrollFarRight)
-        setContentOffset(QPointF(index * kTabWidth - topScrollFarRightTarget, 0), true);
+        setContentOffset(QPointF(index * m_tabWidth - topScrollFarRightTarget, 0), true);
     if (button->frame().x() - contentOffset().x() < topScrollNearLeft)
-        setContentOffset(QPointF(index * kTabWidth, 0), true);
+        setContentOffset(QPointF(index * m_tabWidth, 0), true);
 }
 
 void TopScrollView::setButtonUnSelect()

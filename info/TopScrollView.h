@@ -5,6 +5,8 @@
 // moves the bar and, once it has arrived, tells the delegate the day; the owner moves the
 // highlight itself (after a swipe of the day pager) by setting scrollViewSelectedChannelID
 // between setButtonUnSelect() and setButtonSelect().
+//
+// The learning tab's channel bar is the same strip with its own channels (Channels).
 
 #include "platform/ui/DelegatePointer.h"
 #include "platform/ui/ScrollView.h"
@@ -32,6 +34,17 @@ public:
 
     explicit TopScrollView(const QRectF &frame, QWidget *parent = nullptr);
 
+    // What a strip shows: its tab titles, each tab's width, the strip's height, the tag of
+    // the first tab, the tab selected at start and the picture behind the tabs.
+    struct Channels {
+        QStringList names;
+        qreal tabWidth;
+        qreal height;
+        int firstTag;
+        int selectedIndex;
+        QString backgroundImage;
+    };
+
     QStringList nameArray() const { return m_nameArray; }
     int userSelectedChannelID() const { return m_userSelectedChannelID; }
     int scrollViewSelectedChannelID() const { return m_scrollViewSelectedChannelID; }
@@ -49,13 +62,19 @@ public:
     void setButtonUnSelect();
     void setButtonSelect();
 
+protected:
+    TopScrollView(const QRectF &frame, const Channels &channels, QWidget *parent = nullptr);
+
 private:
-    void initWithNameButtons();
+    void initWithNameButtons(const QString &backgroundImage);
     QRectF indicatorFrame(const platform::Button *button) const;
     // Slides the bar under the tab; `arrived` runs when it is there, while both still exist.
     void slideIndicatorTo(platform::Button *button, std::function<void(TopScrollView &, platform::Button &)> arrived);
 
     QStringList m_nameArray;
+    qreal m_tabWidth = kTabWidth;
+    qreal m_height = kHeight;
+    int m_firstTag = 0;
     int m_userSelectedChannelID = 0;
     int m_scrollViewSelectedChannelID = 0;
     platform::ImageView *m_shadowImageView = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
+#include <QRectF>
 #include <QString>
 
 namespace LayoutCell {
@@ -22,6 +23,18 @@ T *load(const QString &name, void (*registerDefault)())
     auto *cell = qobject_cast<T *>(root);
     if (!cell)
         delete root;
+    return cell;
+}
+
+// A grid cell built from its layout in place of a cell made with `frame`: the cell the
+// layout `name` makes, placed at `frame` when one is given; null when the layout's object
+// is not a T.
+template <class T>
+T *loadWithFrame(const QString &name, void (*registerDefault)(), const QRectF &frame)
+{
+    T *cell = load<T>(name, registerDefault);
+    if (cell && !frame.isEmpty())
+        cell->setFrame(frame);
     return cell;
 }
 

@@ -32,6 +32,18 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
 
 TableViewCell::~TableViewCell() = default;
 
+void TableViewCell::setBackgroundView(View *view)
+{
+    if (m_backgroundView == view)
+        return;
+    delete m_backgroundView.data();
+    m_backgroundView = view;
+    if (view) {
+        insertSubview(view, 0);
+        view->setFrame(bounds());
+    }
+}
+
 Label *TableViewCell::textLabel()
 {
     if (!m_textLabel) {
@@ -173,6 +185,8 @@ void TableViewCell::layoutSubviews()
 {
     const QRectF b = bounds();
     const qreal shift = m_deleteButton ? kDeleteWidth : 0;
+    if (m_backgroundView)
+        m_backgroundView->setFrame(b);
     if (m_deleteButton)
         m_deleteButton->setFrame(QRectF(b.width() - kDeleteWidth, 0, kDeleteWidth, b.height()));
     const qreal accessory = shift > 0 ? 0 : accessoryWidth();

@@ -32,6 +32,10 @@ public:
     QString reuseIdentifier() const { return m_reuseIdentifier; }
 
     View *contentView() const { return m_content; }
+    // A view behind the content that fills the cell (a picture behind a header row); the cell
+    // takes it and deletes the one it replaces.
+    View *backgroundView() const { return m_backgroundView; }
+    void setBackgroundView(View *view);
     Label *textLabel();
     Label *detailTextLabel();
     ImageView *imageView();
@@ -82,6 +86,7 @@ private:
     ImageView *m_imageView = nullptr;
     Accessory m_accessory = Accessory::None;
     View *m_accessoryView = nullptr;
+    QPointer<View> m_backgroundView;
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
     bool m_selected = false;
     bool m_highlighted = false;

@@ -118,6 +118,7 @@ bool DataStore::load(const QString &dataDir, QString *error)
         const QJsonObject a = value.toObject();
         m_activities.append(QJsonObject{
             {QStringLiteral("activityId"), a.value(QStringLiteral("activityId"))},
+            {QStringLiteral("PKID"), a.value(QStringLiteral("activityId"))},
             {QStringLiteral("title"), a.value(QStringLiteral("title"))},
             {QStringLiteral("PictureUrl"),
              QStringLiteral("{RESOURCE}/pictures/%1.png").arg(a.value(QStringLiteral("picture")).toString())},

@@ -99,6 +99,15 @@ void downloadPage(DevServer &, const HttpCall &, httplib::Response &res)
                                "<li>没有账号：在登录页点“注册”，用手机号码注册。</li></ul>"));
 }
 
+// The partner app's download page that the promotion list opens.
+void partnerPage(DevServer &, const HttpCall &, httplib::Response &res)
+{
+    Reply::html(res, QStringLiteral("Trasken 下载"),
+                QStringLiteral("<h2>Trasken</h2><p>记录孩子每天的作息、饮食和小成就，和家人一起看见成长。</p>"
+                               "<ul><li>每日成长日记</li><li>亲子任务打卡</li><li>家庭相册共享</li></ul>"
+                               "<p><a href=\"#\">立即下载 iPhone 版</a></p>"));
+}
+
 } // namespace
 
 void PageRoutes::install(DevServer &server)
@@ -111,6 +120,7 @@ void PageRoutes::install(DevServer &server)
     ServiceRoutes &download = server.routes(QStringLiteral("DOWNLOAD"));
     download.get(QStringLiteral("/"), server.bound(downloadPage));
     download.get(QStringLiteral("/brightwick/index.html"), server.bound(downloadPage));
+    download.get(QStringLiteral("/partner/trasken.html"), server.bound(partnerPage));
 }
 
 } // namespace devserver

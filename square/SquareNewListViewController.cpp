@@ -1,0 +1,206 @@
+#include "square/SquareNewListViewController.h"
+
+#include "app/foundation/BwkUIKit.h"
+#include "app/requests/TolvaneRequest.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "square/SquareVedioAgePage.h"
+#include "widgets/ZovMSContentView.h"
+#include "widgets/ZovMSTitleView.h"
+
+#include <QVariantMap>
+
+namespace {
+
+struct SquareNewListAgeGroup {
+    const char *name;
+    const char *gradeId;
+};
+
+// Page order; each page's class follows the same order.
+const SquareNewListAgeGroup kSquareNewListAgeGroups[] = {
+    {"1-3岁", "G02"}, {"3-4岁", "G03"}, {"4-5岁", "G16"}, {"5-6岁", "G17"}};
+
+const QColor kSquareNewListModeGreen = platform::Color::rgb(98, 203, 43);
+
+} // namespace
+
+SquareNewListViewController::SquareNewListViewController(QObject *parent)
+    : UniversalViewController(parent)
+{
+}
+
+void SquareNewListViewController::viewDidLoad()
+{
+    UniversalViewController::viewDidLoad();
+    const QPointer<SquareNewListViewController> screen(this);
+    navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [screen] {
+        if (screen && screen->navigationController())
+            screen->navigationController()->popViewController(true);
+    }));
+
+    auto *modeFrame = new platform::ImageView(QRectF(0, 0, 130, 30), platform::Image::named(QStringLiteral("frame.png")));
+    modeFrame->setUserInteractionEnabled(true);
+    m_audioButton = new platform::Button(QRectF(1, 1, 64, 28));
+    m_audioButton->setTag(kAudioButtonTag);
+    m_audioButton->setTitle(QStringLiteral("音频"));
+    m_videoButton = new platform::Button(QRectF(65, 1, 64, 28));
+    m_videoButton->setTag(kVideoButtonTag);
+    m_videoButton->setTitle(QStringLiteral("视频"));
+    for (platform::Button *button : {m_audioButton.data(), m_videoButton.data()}) {
+        button->setTitleFont(platform::Font::system(15));
+        button->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *sender) {
+            if (screen)
+                screen->typeSelectButton(sender);
+        });
+        modeFrame->addSubview(button);
+    }
+    navigationItem()->setTitleView(modeFrame);
+
+    const QRectF bounds = platform::Screen::main().bounds();
+    m_titleView = new ZovMSTitleView(QRectF(0, 0, bounds.width(), 44));
+    m_titleView->setBounces(true);
+    m_titleView->setContentSize(QSizeF(0, 0));
+    m_titleView->setBackgroundColor(Qt::white);
+    m_contentView = new ZovMSContentView(QRectF(0, 44, bounds.width(), bounds.height() - 108));
+    m_contentView->setBounces(false);
+    view()->addSubview(m_titleView);
+    view()->addSubview(m_contentView);
+    m_titleView->setTitleViewDataSource(this);
+    m_titleView->setTitleViewDelegate(this);
+    m_contentView->setContentViewDataSource(this);
+    m_contentView->setContentViewDelegate(this);
+
+    m_subColumnArry.clear();
+    m_isVedio = true;
+    styleModeButtons();
+}
+
+void SquareNewListViewController::viewWillAppear(bool animated)
+{
+    UniversalViewController::viewWillAppear(animated);
+    reloadTitleViewAndContentView();
+}
+
+QVariantList SquareNewListViewController::getBackUpDataSourceArry() const
+{
+    QVariantList columns;
+    for (const SquareNewListAgeGroup &group : kSquareNewListAgeGroups) {
+        QVariantMap column{{QStringLiteral("name"), QString::fromUtf8(group.name)},
+                           {QStringLiteral("gradeId"), QString::fromUtf8(group.gradeId)},
+                           {QStringLiteral("type"), m_isVedio ? QStringLiteral("1") : QStringLiteral("0")}};
+        if (m_hasNextStrData)
+            column.insert(QStringLiteral("ResourcesId"), m_nextStrData);
+        columns.append(column);
+    }
+    return columns;
+}
+
+void SquareNewListViewController::reloadTitleViewAndContentView()
+{
+    m_subColumnArry.clear();
+    m_zovTitleViewDataArr.clear();
+    for (const QVariant &column : getBackUpDataSourceArry()) {
+        m_subColumnArry.append(ZGColumnModel::initWithJson(column));
+        m_zovTitleViewDataArr.append(m_subColumnArry.last().name);
+    }
+    if (!m_titleView || !m_contentView)
+        return;
+    m_titleView->loadData();
+    // The pages about to be dropped end their fetches now, so no reply reaches a page that
+    // is no longer shown.
+    for (platform::ViewController *page : m_contentView->subViewControllersDic())
+        TolvaneRequest::cancelAllOwnedBy(page);
+    // Drops every page it holds and makes the shown one and its neighbour anew.
+    m_contentView->loadData();
+    m_titleView->selectTitleAtIndex(0);
+}
+
+void SquareNewListViewController::typeSelectButton(platform::Control *sender)
+{
+    m_isVedio = sender && sender->tag() == kVideoButtonTag;
+    styleModeButtons();
+    reloadTitleViewAndContentView();
+}
+
+void SquareNewListViewController::styleModeButtons()
+{
+    if (!m_audioButton || !m_videoButton)
+        return;
+    m_audioButton->setBackgroundImage(platform::Image::named(m_isVedio ? QStringLiteral("bottom_01.png") : QStringLiteral("bottom_02.png")));
+    m_audioButton->setTitleColor(m_isVedio ? QColor(Qt::white) : kSquareNewListModeGreen);
+    m_videoButton->setBackgroundImage(platform::Image::named(m_isVedio ? QStringLiteral("bottom_04.png") : QStringLiteral("bottom_03.png")));
+    m_videoButton->setTitleColor(m_isVedio ? kSquareNewListModeGreen : QColor(Qt::white));
+}
+
+QStringList SquareNewListViewController::titlesForMSTitleView(ZovMSTitleView &)
+{
+    return m_zovTitleViewDataArr;
+}
+
+std::optional<QFont> SquareNewListViewController::msTitleViewFontAtIndex(ZovMSTitleView &, int)
+{
+    return platform::Font::system(15);
+}
+
+std::optional<QColor> SquareNewListViewController::msTitleViewNormalFontColorAtIndex(ZovMSTitleView &, int)
+{
+    return platform::Color::white(1.0 / 3);
+}
+
+std::optional<QColor> SquareNewListViewController::msTitleViewSelectedFontColorAtIndex(ZovMSTitleView &, int)
+{
+    return platform::Color::rgb(70, 171, 29, 0.8);
+}
+
+std::optional<platform::Image> SquareNewListViewController::msTitleViewNormalImageAtIndex(ZovMSTitleView &, int)
+{
+    return platform::Image();
+}
+
+std::optional<platform::Image> SquareNewListViewController::msTitleViewSelectImageAtIndex(ZovMSTitleView &, int)
+{
+    return platform::Image();
+}
+
+void SquareNewListViewController::msTitleViewDidSelectIndex(ZovMSTitleView &, int index)
+{
+    if (m_contentView)
+        m_contentView->showSubViewAtIndex(index);
+}
+
+unsigned SquareNewListViewController::numberOfViewControllersInContentView(ZovMSContentView &)
+{
+    return unsigned(m_subColumnArry.size());
+}
+
+platform::ViewController *SquareNewListViewController::msContentViewViewControllerAtIndex(ZovMSContentView &, int index)
+{
+    if (index < 0 || index >= m_subColumnArry.size())
+        return nullptr;
+    const ZGColumnModel &column = m_subColumnArry.at(index);
+    switch (index) {
+    case 0: return new SquareVedioOneViewController(column);
+    case 1: return new SquareVedioTwoViewController(column);
+    case 2: return new SquareVedioThreeViewController(column);
+    case 3: return new SquareVedioFourViewController(column);
+    default: return nullptr;
+    }
+}
+
+void SquareNewListViewController::msContentViewShowingSubViewHadChange(ZovMSContentView &, int, int toIndex)
+{
+    m_titleView->selectTitleAtIndex(toIndex);
+    m_titleView->setIndicatorSelectIndex(toIndex);
+}
+
+void SquareNewListViewController::msContentViewScroll(ZovMSContentView &, int fromIndex, int toIndex, double percent)
+{
+    m_titleView->willSelectTitleFromIndex(fromIndex, toIndex, percent);
+}

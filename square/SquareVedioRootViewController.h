@@ -1,0 +1,91 @@
+#pragma once
+
+// One age-group page of the column pages: the resources of its column fetched nine at a
+// time, as a video grid or an audio list with pull-to-refresh and load-more. The page owns
+// its requests: when the column screen drops it on a reload, its fetch ends with it and no
+// reply reaches it.
+
+#include "app/UniversalViewController.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "square/ResourceItems.h"
+#include "square/SquareResourcePaging.h"
+#include "square/ZGColumnModel.h"
+#include "widgets/ContentSubViewProtocol.h"
+
+#include <QList>
+#include <QPointer>
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+
+class CustomButton;
+
+class SquareVedioRootViewController : public UniversalViewController,
+                                      public ContentSubViewProtocol,
+                                      public platform::CollectionViewDataSource,
+                                      public platform::CollectionViewDelegate,
+                                      public platform::TableViewDataSource,
+                                      public platform::TableViewDelegate {
+    Q_OBJECT
+public:
+    static const QString kGridCellIdentifier;
+    static const QString kAudioRowIdentifier;
+
+    explicit SquareVedioRootViewController(const ZGColumnModel &columnModel, QObject *parent = nullptr);
+    ~SquareVedioRootViewController() override;
+
+    const ZGColumnModel &columnModel() const { return m_columnModel; }
+    bool isVedio() const { return m_isVedio; }
+    const QList<SquareResourceItem> &vedioArray() const { return m_vedioArray; }
+    const SquareResourcePaging &paging() const { return m_paging; }
+    // Only the one of the page's kind exists.
+    platform::CollectionView *squareCollectionView() const { return m_grid; }
+    platform::TableView *tableView() const { return m_table; }
+    platform::RefreshHeader *refreshHeader() const { return m_header; }
+    platform::LoadMoreFooter *loadMoreFooter() const { return m_footer; }
+
+    // Sends the list call for the current page unless one is running.
+    void getSquareListDataToSeivce();
+    void refreshViewBeginRefreshing(platform::RefreshControl *view);
+    // Plays a video item in the video page.
+    void squareSelectItemWithDictionary(const SquareResourceItem &item);
+    // The play button of an audio row: the row of its index path, as a tap on the row.
+    void cellPlayButtonAction(CustomButton *sender);
+
+    // The page's own fetch of the current page; the four age-group pages turn it off.
+    void msContentViewViewAtIndexWillAppear(ZovMSContentView &contentView, int index) override;
+
+    int numberOfItems(platform::CollectionView &view, int section) override;
+    platform::CollectionViewCell *cellForItem(platform::CollectionView &view, const platform::IndexPath &path) override;
+    void didSelectItem(platform::CollectionView &view, const platform::IndexPath &path) override;
+    int numberOfRows(platform::TableView &table, int section) override;
+    platform::TableViewCell *cellForRow(platform::TableView &table, const platform::IndexPath &path) override;
+    void didSelectRow(platform::TableView &table, const platform::IndexPath &path) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void refreshConfigViews();
+    void getTypeRequstFinished(const QVariant &reply);
+    void requestFailed();
+    // Reloads the list view and ends the refresh view of the current refresh state.
+    void doneWithView();
+    void reloadList();
+    // A tapped item enters the play history (once per resource id).
+    void addSquareHistoryAt(int index);
+
+    ZGColumnModel m_columnModel;
+    bool m_isVedio = true;
+    SquareResourcePaging m_paging;
+    QList<SquareResourceItem> m_vedioArray;
+    QPointer<platform::CollectionView> m_grid;
+    QPointer<platform::TableView> m_table;
+    QPointer<platform::RefreshHeader> m_header;
+    QPointer<platform::LoadMoreFooter> m_footer;
+};

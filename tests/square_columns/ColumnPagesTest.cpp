@@ -1,0 +1,380 @@
+// The age-group column pages against a fake resource service: which pages ask for what,
+// the mode switch, paging by swipe, late replies after a reload, and the page rules.
+#include "app_account/AccountScreenFixture.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TouchSimulator.h"
+#include "media/video/VideoViewController.h"
+#include "square/SquareNewListViewController.h"
+#include "square/SquareVedioAgePage.h"
+#include "widgets/ZovMSContentView.h"
+#include "widgets/ZovMSTitleView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <mutex>
+
+using testsupport::FakeReply;
+using testsupport::RecordedRequest;
+
+namespace {
+
+const QString kColumnSpecies = QStringLiteral("T11,T028,T0113;");
+
+// What the fake service answers: `pageSizes[page - 1]` items for every grade and kind,
+// an empty list past them; a grade listed in `delayed` answers late; `failPages` fail.
+struct ColumnCatalogue {
+    std::mutex mutex;
+    QList<int> pageSizes{9, 9, 5};
+    QSet<QString> delayed;
+    QSet<int> failPages;
+    QByteArray rawBody; // when set, answered as it is with 200
+};
+
+QJsonObject columnJsonInfo(const RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.formField(QStringLiteral("JsonInfo")).toUtf8()).object();
+}
+
+} // namespace
+
+class ColumnPagesTest : public AccountScreenFixture {
+protected:
+    std::shared_ptr<ColumnCatalogue> catalogue = std::make_shared<ColumnCatalogue>();
+    SquareNewListViewController *screen = nullptr;
+
+    void SetUp() override
+    {
+        AccountScreenFixture::SetUp();
+        setServer("RESOURCE", first);
+        const auto held = catalogue;
+        first.on("POST", "/rvq/resources_share", [held](const RecordedRequest &request) -> FakeReply {
+            const QJsonObject info = columnJsonInfo(request);
+            const QString grade = info.value(QStringLiteral("GradeId")).toString();
+            const QString ext = info.value(QStringLiteral("ExtensionName")).toString();
+            const int page = info.value(QStringLiteral("Page_num")).toString().toInt();
+            std::lock_guard lock(held->mutex);
+            if (held->failPages.contains(page))
+                return FakeReply::html("<html>busy</html>", 503);
+            if (!held->rawBody.isEmpty())
+                return FakeReply::text(held->rawBody);
+            QJsonArray items;
+            const int count = page >= 1 && page <= held->pageSizes.size() ? held->pageSizes.at(page - 1) : 0;
+            for (int n = 1; n <= count; ++n) {
+                const QString id = QStringLiteral("%1-%2-%3-%4").arg(grade, ext == QLatin1String("MP3") ? "a" : "v").arg(page).arg(n);
+                items.append(QJsonObject{{QStringLiteral("ResourceId"), id},
+                                         {QStringLiteral("ResourceName"), QStringLiteral("小故事 ") + id},
+                                         {QStringLiteral("ResourceUrl"), QStringLiteral("http://127.0.0.1:9/media/%1.mp4").arg(id)},
+                                         {QStringLiteral("Duration"), QStringLiteral("03:1%1").arg(n % 10)},
+                                         {QStringLiteral("Browse_count"), 100 + n},
+                                         {QStringLiteral("ExtensionName"), ext == QLatin1String("MP3") ? "MP3" : "MP4"}});
+            }
+            FakeReply reply = FakeReply::json(QJsonDocument(items).toJson(QJsonDocument::Compact));
+            return held->delayed.contains(grade) ? reply.withDelay(std::chrono::milliseconds(700)) : reply;
+        });
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("BRIGHTWICK_URL_RESOURCE");
+        AccountScreenFixture::TearDown();
+    }
+
+    void open()
+    {
+        screen = new SquareNewListViewController;
+        screen->setNextStrData(kColumnSpecies);
+        show(screen);
+    }
+
+    QList<QJsonObject> listCalls() const
+    {
+        QList<QJsonObject> calls;
+        for (const RecordedRequest &r : first.requests()) {
+            if (r.path == "/rvq/resources_share")
+                calls << columnJsonInfo(r);
+        }
+        return calls;
+    }
+    bool waitForCalls(int n) const
+    {
+        return testsupport::waitFor([&] { return listCalls().size() >= n; });
+    }
+
+    SquareVedioRootViewController *page(int index) const
+    {
+        return dynamic_cast<SquareVedioRootViewController *>(
+            screen->contentView()->subViewControllersDic().value(index));
+    }
+    static bool settled(SquareVedioRootViewController *p)
+    {
+        return testsupport::waitFor([p] { return p && !p->paging().isFetching(); });
+    }
+    bool pagesSettled() const { return settled(page(0)) && settled(page(1)); }
+};
+
+TEST_F(ColumnPagesTest, CreatedPagesAskTheirAgeGroupsForVideos)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    ASSERT_TRUE(pagesSettled());
+    const QList<QJsonObject> calls = listCalls();
+    ASSERT_EQ(calls.size(), 2);
+    QStringList grades;
+    for (const QJsonObject &call : calls) {
+        grades << call.value(QStringLiteral("GradeId")).toString();
+        EXPECT_EQ(call.value(QStringLiteral("ResourceSpeciesId")).toString(), kColumnSpecies);
+        EXPECT_EQ(call.value(QStringLiteral("ExtensionName")).toString(), QStringLiteral("MP4|SWF"));
+        EXPECT_EQ(call.value(QStringLiteral("Limit")).toString(), QStringLiteral("9"));
+        EXPECT_EQ(call.value(QStringLiteral("Page_num")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(call.value(QStringLiteral("IsCount_size")).toString(), QStringLiteral("1"));
+    }
+    grades.sort();
+    EXPECT_EQ(grades, (QStringList{QStringLiteral("G02"), QStringLiteral("G03")}));
+
+    EXPECT_EQ(screen->zovTitleViewDataArr(),
+              (QStringList{QStringLiteral("1-3岁"), QStringLiteral("3-4岁"), QStringLiteral("4-5岁"), QStringLiteral("5-6岁")}));
+    EXPECT_EQ(screen->titleView()->currentSelectedIndex(), 0);
+    ASSERT_NE(dynamic_cast<SquareVedioOneViewController *>(page(0)), nullptr);
+    ASSERT_NE(dynamic_cast<SquareVedioTwoViewController *>(page(1)), nullptr);
+    ASSERT_NE(page(0)->squareCollectionView(), nullptr);
+    EXPECT_EQ(page(0)->tableView(), nullptr);
+    EXPECT_EQ(page(0)->vedioArray().size(), 9);
+    EXPECT_EQ(page(0)->squareCollectionView()->numberOfItems(0), 9);
+    testsupport::screenshot(window.get(), QStringLiteral("column-pages-video"));
+}
+
+TEST_F(ColumnPagesTest, ModeSwitchAsksMp3ForEveryCreatedPageAndTurnsGridsIntoTables)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    ASSERT_TRUE(pagesSettled());
+    auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(platform::TouchSimulator::tap(audio));
+    ASSERT_TRUE(waitForCalls(4));
+    ASSERT_TRUE(pagesSettled());
+    EXPECT_FALSE(screen->isVedio());
+    for (const QJsonObject &call : listCalls().mid(2)) {
+        EXPECT_EQ(call.value(QStringLiteral("ExtensionName")).toString(), QStringLiteral("MP3"));
+        EXPECT_EQ(call.value(QStringLiteral("Page_num")).toString(), QStringLiteral("1"));
+    }
+    for (int i : {0, 1}) {
+        EXPECT_EQ(page(i)->squareCollectionView(), nullptr) << i;
+        ASSERT_NE(page(i)->tableView(), nullptr) << i;
+        EXPECT_EQ(page(i)->tableView()->numberOfRows(0), 9) << i;
+    }
+    EXPECT_EQ(screen->titleView()->currentSelectedIndex(), 0);
+    testsupport::screenshot(window.get(), QStringLiteral("column-pages-audio"));
+
+    auto *video = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(202));
+    ASSERT_TRUE(platform::TouchSimulator::tap(video));
+    ASSERT_TRUE(waitForCalls(6));
+    for (const QJsonObject &call : listCalls().mid(4))
+        EXPECT_EQ(call.value(QStringLiteral("ExtensionName")).toString(), QStringLiteral("MP4|SWF"));
+    ASSERT_TRUE(pagesSettled());
+    EXPECT_NE(page(0)->squareCollectionView(), nullptr);
+}
+
+TEST_F(ColumnPagesTest, SwipingHalfWayMovesTheIndicatorHalfWayAndReleasingSelectsTheNextTitle)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    ASSERT_TRUE(pagesSettled());
+    ZovMSTitleView *bar = screen->titleView();
+    const QRectF a = bar->getIndicatorViewFrameAtIndex(0);
+    const QRectF b = bar->getIndicatorViewFrameAtIndex(1);
+    // Below the title bar and the navigation bar, in the pager.
+    platform::TouchSimulator::press(QPointF(300, 400));
+    platform::TouchSimulator::move(QPointF(220, 400), 50);
+    platform::TouchSimulator::move(QPointF(140, 400), 50);
+    EXPECT_NEAR(bar->indicateView()->frame().x(), (a.x() + b.x()) / 2, 1e-6);
+    platform::TouchSimulator::move(QPointF(110, 400), 50);
+    platform::TouchSimulator::release(QPointF(110, 400), 50);
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->currentSelectedIndex() == 1; }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return screen->contentView()->currentShowingVCIndex() == 1; }));
+    // The third page was made beside it and fetched its own first page.
+    ASSERT_TRUE(waitForCalls(3));
+    EXPECT_EQ(listCalls().at(2).value(QStringLiteral("GradeId")).toString(), QStringLiteral("G16"));
+}
+
+TEST_F(ColumnPagesTest, AReplyHeldBackUntilAfterAReloadReachesNothing)
+{
+    {
+        std::lock_guard lock(catalogue->mutex);
+        catalogue->delayed = {QStringLiteral("G02")};
+    }
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    QPointer<SquareVedioRootViewController> dropped = page(0);
+    ASSERT_TRUE(dropped);
+    ASSERT_TRUE(dropped->paging().isFetching());
+    {
+        std::lock_guard lock(catalogue->mutex);
+        catalogue->delayed.clear();
+    }
+    // The mode switch reloads: the waiting page goes with its fetch.
+    auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
+    ASSERT_TRUE(platform::TouchSimulator::tap(audio));
+    ASSERT_TRUE(testsupport::waitFor([&] { return dropped.isNull(); }));
+    ASSERT_TRUE(pagesSettled());
+    // Past the held-back reply's time: the new page shows only its own audio items.
+    testsupport::spin(std::chrono::milliseconds(900));
+    ASSERT_NE(page(0)->tableView(), nullptr);
+    ASSERT_EQ(page(0)->vedioArray().size(), 9);
+    for (const SquareResourceItem &item : page(0)->vedioArray())
+        EXPECT_TRUE(item.resourceId().startsWith(QStringLiteral("G02-a-"))) << item.resourceId().toStdString();
+    EXPECT_FALSE(platform::ProgressHUD::isVisible() && hudKind() == platform::ProgressHUD::Kind::Error);
+}
+
+TEST_F(ColumnPagesTest, LoadMoreFollowsThePageRules)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    ASSERT_TRUE(pagesSettled());
+    SquareVedioRootViewController *first = page(0);
+    const auto pageOf = [](const QJsonObject &call) { return call.value(QStringLiteral("Page_num")).toString(); };
+    const auto loadMore = [&](int callsBefore) {
+        first->loadMoreFooter()->beginRefreshing();
+        return waitForCalls(callsBefore + 1) && settled(first)
+            && testsupport::waitFor([&] { return !first->loadMoreFooter()->isRefreshing(); });
+    };
+
+    ASSERT_TRUE(loadMore(2));
+    EXPECT_EQ(pageOf(listCalls().last()), QStringLiteral("2"));
+    EXPECT_EQ(first->vedioArray().size(), 18);
+    ASSERT_TRUE(loadMore(3));
+    EXPECT_EQ(first->vedioArray().size(), 23);
+
+    // Past the last page: "no more", the list kept, and the next load-more asks the same page.
+    ASSERT_TRUE(loadMore(4));
+    EXPECT_EQ(pageOf(listCalls().last()), QStringLiteral("4"));
+    EXPECT_TRUE(waitForHud(QStringLiteral("亲~没有更多数据了！")));
+    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+    EXPECT_EQ(first->vedioArray().size(), 23);
+    ASSERT_TRUE(loadMore(5));
+    EXPECT_EQ(pageOf(listCalls().last()), QStringLiteral("4"));
+
+    // A failed load-more: the error, the list kept, and the same page asked again.
+    {
+        std::lock_guard lock(catalogue->mutex);
+        catalogue->failPages = {4};
+    }
+    ASSERT_TRUE(loadMore(6));
+    EXPECT_TRUE(waitForHud(QStringLiteral("网络请求失败，请您重试")));
+    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_EQ(first->vedioArray().size(), 23);
+    ASSERT_TRUE(loadMore(7));
+    EXPECT_EQ(pageOf(listCalls().last()), QStringLiteral("4"));
+}
+
+TEST_F(ColumnPagesTest, EmptyOrUnreadableFirstPagesKeepTheItems)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    ASSERT_TRUE(pagesSettled());
+    SquareVedioRootViewController *first = page(0);
+    ASSERT_EQ(first->vedioArray().size(), 9);
+    const QByteArray bodies[] = {"[]", "{}", "{\"res\": [1]}", "<html>not json</html>", ""};
+    int calls = 2;
+    for (const QByteArray &body : bodies) {
+        {
+            std::lock_guard lock(catalogue->mutex);
+            catalogue->rawBody = body.isEmpty() ? QByteArray(" ") : body;
+        }
+        platform::ProgressHUD::dismiss();
+        first->refreshHeader()->beginRefreshing();
+        ASSERT_TRUE(waitForCalls(++calls)) << body.constData();
+        ASSERT_TRUE(settled(first));
+        EXPECT_TRUE(waitForHud(QStringLiteral("亲~没有查询到与此年龄段相关的数据!"))) << body.constData();
+        EXPECT_EQ(first->vedioArray().size(), 9) << body.constData();
+        EXPECT_EQ(first->paging().pageNumber(), 1);
+        EXPECT_TRUE(testsupport::waitFor([&] { return !first->refreshHeader()->isRefreshing(); }));
+    }
+}
+
+TEST_F(ColumnPagesTest, WithoutACategoryEveryPageAsksAnEmptySpecies)
+{
+    screen = new SquareNewListViewController;
+    show(screen);
+    ASSERT_TRUE(waitForCalls(2));
+    for (const QJsonObject &call : listCalls()) {
+        ASSERT_TRUE(call.contains(QStringLiteral("ResourceSpeciesId")));
+        EXPECT_EQ(call.value(QStringLiteral("ResourceSpeciesId")).toString(), QString());
+    }
+    for (const QVariant &column : screen->getBackUpDataSourceArry())
+        EXPECT_FALSE(column.toMap().contains(QStringLiteral("ResourcesId")));
+}
+
+TEST_F(ColumnPagesTest, AVideoTapPlaysItInTheVideoPageAndTheReturnShowsTheFirstAgeGroupAfresh)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    ASSERT_TRUE(pagesSettled());
+    // Go to "4-5岁" first: the return must show "1-3岁" again.
+    screen->titleView()->selectTitleAtIndex(2);
+    ASSERT_TRUE(waitForCalls(4));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->contentView()->currentShowingVCIndex() == 2; }));
+    ASSERT_TRUE(settled(page(2)));
+    const int callsBefore = int(listCalls().size());
+    platform::CollectionView *grid = page(2)->squareCollectionView();
+    grid->tapAt(grid->rectForItem(platform::IndexPath{0, 1}).center() - grid->contentOffset());
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+    auto *player = qobject_cast<VideoViewController *>(nav->viewControllers().last());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->titleString(), QStringLiteral("小故事 G16-v-1-2"));
+    EXPECT_EQ(player->videoUrl(), QStringLiteral("http://127.0.0.1:9/media/G16-v-1-2.mp4"));
+
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+    ASSERT_TRUE(waitForCalls(callsBefore + 2));
+    EXPECT_EQ(screen->titleView()->currentSelectedIndex(), 0);
+    EXPECT_EQ(screen->contentView()->currentShowingVCIndex(), 0);
+    QStringList grades;
+    for (const QJsonObject &call : listCalls().mid(callsBefore))
+        grades << call.value(QStringLiteral("GradeId")).toString();
+    grades.sort();
+    EXPECT_EQ(grades, (QStringList{QStringLiteral("G02"), QStringLiteral("G03")}));
+}
+
+TEST_F(ColumnPagesTest, TappingAResourceAddsItToThePlayHistoryOnce)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    ASSERT_TRUE(pagesSettled());
+    for (int tap = 0; tap < 2; ++tap) {
+        platform::CollectionView *grid = page(0)->squareCollectionView();
+        grid->tapAt(grid->rectForItem(platform::IndexPath{0, 1}).center() - grid->contentOffset());
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+        nav->popViewController(false);
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+        ASSERT_TRUE(waitForCalls(4 + 2 * tap));
+        ASSERT_TRUE(pagesSettled());
+    }
+    QVariantList history = SettingData::sharedSettingData().historyArray;
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().toMap().value(QStringLiteral("ResourceId")).toString(), QStringLiteral("G02-v-1-2"));
+
+    // An audio row's play button adds its own row's item, and only once as well.
+    auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
+    ASSERT_TRUE(platform::TouchSimulator::tap(audio));
+    ASSERT_TRUE(waitForCalls(8));
+    ASSERT_TRUE(pagesSettled());
+    platform::TableView *table = page(0)->tableView();
+    ASSERT_NE(table, nullptr);
+    platform::TableViewCell *row = table->cellForRow(platform::IndexPath{0, 2});
+    ASSERT_NE(row, nullptr);
+    for (int tap = 0; tap < 2; ++tap)
+        ASSERT_TRUE(platform::TouchSimulator::tap(row->accessoryView()));
+    history = SettingData::sharedSettingData().historyArray;
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history.last().toMap().value(QStringLiteral("ResourceId")).toString(), QStringLiteral("G02-a-1-3"));
+}
