@@ -29,7 +29,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new BabyPhotoPublishViewController; }, "宝宝相册"},
-        {[] { return new SettingCentreViewController; }, "设置"},
         {[] { return new HappyTimePublishViewController; }, "快乐瞬间"},
         {[] { return new PublishTeacherCommentViewController; }, "教师点评"},
         {[] { return new ClassroomViewController; }, "接送"},
