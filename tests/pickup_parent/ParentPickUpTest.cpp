@@ -372,3 +372,31 @@ TEST_F(ParentPickUpTest, PhotoTapsOpenOneScreenOrPopUpAfterManyReloads)
     ASSERT_TRUE(TouchSimulator::tap(eventRow(0)->imageV));
     EXPECT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
 }
+
+TEST_F(ParentPickUpTest, TheLeaveIconOpensTheNoteAndComingBackShowsTodayAgain)
+{
+    QJsonObject leave = parentEvent("001", "", "2");
+    leave.insert("startTime", "2015-03-09 00:00:00.0");
+    leave.insert("endTime", "2015-03-10 23:59:59.0");
+    leave.insert("leaveContent", QStringLiteral("发烧在家休息"));
+    setDay("STU7", {{"result", "success"}, {"msg", QJsonArray{leave, parentEvent("002", "", "2")}}});
+    open();
+    ASSERT_TRUE(loaded());
+
+    // A day chosen (its reply has only the leave), then a screen pushed from the tab and left again.
+    setDay("STU7", {{"result", "success"}, {"msg", QJsonArray{leave}}});
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("Notification_For_SafePickUp_DateSelected"), nullptr,
+                                                       {{"date", QDateTime(QDate(2015, 3, 2), QTime(0, 0))}});
+    ASSERT_TRUE(testsupport::waitFor([&] { return lastFor("safelyShuttleParent").body.contains("2015-03-02 23:59:59"); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray.size() == 1; }));
+    EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-2"));
+
+    ASSERT_NE(eventRow(0), nullptr);
+    eventRow(0)->phoneButton->sendActions(platform::Control::Event::TouchUpInside);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+    const int before = callsFor("safelyShuttleParent");
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return callsFor("safelyShuttleParent") > before; }));
+    EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-9"));
+    EXPECT_TRUE(lastFor("safelyShuttleParent").body.contains("<date>2015-03-09 23:59:59</date>"));
+}
