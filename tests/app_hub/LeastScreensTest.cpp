@@ -9,7 +9,6 @@
 #include "info/DiscoveryViewController.h"
 #include "media/AddressBookViewController.h"
 #include "moments/HappyTimePublishViewController.h"
-#include "notices/MessageCentreViewController.h"
 #include "pickup/PickChildrenViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -34,7 +33,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new PublishTeacherCommentViewController; }, "教师点评"},
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new DiscoveryViewController; }, "发现"},
-        {[] { return new MessageCentreViewController; }, "消息"},
         {[] { return new PickChildrenViewController; }, "接送"},
         {[] { return new TeacherCommentViewController; }, "教师点评"},
     };
