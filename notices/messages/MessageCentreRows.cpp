@@ -3,11 +3,17 @@
 #include "app/foundation/HXJModel.h"
 #include "comments/reply/ReplyRecord.h"
 
+#include <limits>
+
 QString MessageCentreRows::attendanceText(const QVariant &present, const QVariant &absent)
 {
     const qint64 here = HXJModel::toIntegerWithJsonValue(present);
     const qint64 away = HXJModel::toIntegerWithJsonValue(absent);
-    return QStringLiteral("总共%1人 实到%2人 未到%3人").arg(here + away).arg(here).arg(away);
+    // Counts come from the server: a sum past the integer range stays at its edge.
+    qint64 total = 0;
+    if (__builtin_add_overflow(here, away, &total))
+        total = here > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return QStringLiteral("总共%1人 实到%2人 未到%3人").arg(total).arg(here).arg(away);
 }
 
 QString MessageCentreRows::circularTime(const QString &date)

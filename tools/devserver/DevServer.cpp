@@ -21,6 +21,7 @@
 #include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/CommentRoutes.h"
 #include "tools/devserver/SettingRoutes.h"
+#include "tools/devserver/HomePageRoutes.h"
 #include "tools/devserver/CommentStore.h"
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
@@ -88,6 +89,7 @@ DevServer::DevServer(QString dataDir)
     PickUpRoutes::install(*this);
     CommentRoutes::install(*this);
     SettingRoutes::install(*this);
+    HomePageRoutes::install(*this);
 }
 
 DevServer::~DevServer()
