@@ -117,6 +117,7 @@ void MoviePlayerViewController::playVideoFinished()
 
 void MoviePlayerViewController::popController()
 {
+    markClosed();
     stopPlayer();
     if (!navigationController() && presentingViewController()) {
         BwkUIKit::dismissMe(this);
@@ -142,6 +143,7 @@ void MoviePlayerViewController::stopPlayer()
         m_webView->deleteLater();
         m_webView = nullptr;
     }
+    cancelAutoStart();
     download()->cancel();
     forgetPlayer();
     if (m_videoType == moviePlayerDownloadMode) {

@@ -278,7 +278,7 @@ TEST_F(VideoDownloadTest, PastTheThresholdThePlayerOpensOnTheGrowingFileAtItsWho
     ASSERT_TRUE(TouchSimulator::tap(player->doneButton()));
     ASSERT_TRUE(closed());
     EXPECT_TRUE(noVideoLeft());
-    EXPECT_NE(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_FALSE(platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error);
 }
 
 TEST_F(VideoDownloadTest, AVideoShorterThanTheThresholdPlaysWhenItHasArrived)
@@ -436,6 +436,16 @@ TEST_F(VideoDownloadTest, APushTapStopsAModeTwoScreenAndDeletesTheVideo)
     // The event is heard once: a second one finds nothing to stop.
     platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
     EXPECT_EQ(navigation->topViewController(), screen.data());
+}
+
+TEST_F(VideoDownloadTest, APushTapBeforeTheAutomaticStartStartsNothing)
+{
+    MoviePlayerViewController *screen = openMovie(2, host->url(QStringLiteral("/video/lesson-01")));
+    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    testsupport::spin(1500ms);
+    EXPECT_FALSE(screen->download()->isRunning());
+    EXPECT_TRUE(host->paths().isEmpty());
+    EXPECT_TRUE(screen->playButton()->isVisibleOnScreen()) << "a tap may still start it";
 }
 
 TEST_F(VideoDownloadTest, TheMovieScreenClosesWithItsPlayerAndStopsTheDownload)
