@@ -136,12 +136,9 @@ void MoviePlayerViewController::clearCachedFile()
 
 void MoviePlayerViewController::stopPlayer()
 {
-    if (m_webView) {
-        m_webView->stopLoading();
-        m_webView->loadRequest(QUrl(QStringLiteral("about:blank")));
-        m_webView->removeFromSuperview();
-        m_webView->deleteLater();
+    if (platform::WebView *page = m_webView) {
         m_webView = nullptr;
+        page->closePage();
     }
     cancelAutoStart();
     download()->cancel();
