@@ -11,6 +11,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
+#include "square/SearchSquareViewController.h"
+#include "square/SquareListsHistoryViewController.h"
 
 #include <functional>
 #include <memory>
