@@ -4,7 +4,6 @@
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
 #include "comments/PublishTeacherCommentViewController.h"
-#include "comments/TeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DiscoveryViewController.h"
 #include "info/SettingCentreViewController.h"
@@ -38,7 +37,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new DiscoveryViewController; }, "发现"},
         {[] { return new MessageCentreViewController; }, "消息"},
         {[] { return new PickChildrenViewController; }, "接送"},
-        {[] { return new TeacherCommentViewController; }, "教师点评"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
