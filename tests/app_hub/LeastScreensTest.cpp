@@ -33,6 +33,8 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new PublishTeacherCommentViewController; }, "教师点评"},
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new DiscoveryViewController; }, "发现"},
+        {[] { return new SearchSquareViewController; }, "搜索"},
+        {[] { return new SquareListsHistoryViewController; }, "最近播放"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
