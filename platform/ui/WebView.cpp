@@ -67,6 +67,11 @@ WebView::BackendFactory &factory()
 
 } // namespace
 
+void WebView::prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 void WebView::setBackendFactory(BackendFactory make)
 {
     factory() = std::move(make);

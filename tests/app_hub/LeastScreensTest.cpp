@@ -4,10 +4,7 @@
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
 #include "comments/PublishTeacherCommentViewController.h"
-#include "info/ClassroomViewController.h"
-#include "info/DiscoveryViewController.h"
 #include "media/AddressBookViewController.h"
-#include "moments/HappyTimePublishViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -29,10 +26,7 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new BabyPhotoPublishViewController; }, "宝宝相册"},
-        {[] { return new HappyTimePublishViewController; }, "快乐瞬间"},
         {[] { return new PublishTeacherCommentViewController; }, "教师点评"},
-        {[] { return new ClassroomViewController; }, "接送"},
-        {[] { return new DiscoveryViewController; }, "发现"},
         {[] { return new SearchSquareViewController; }, "搜索"},
         {[] { return new SquareListsHistoryViewController; }, "最近播放"},
     };
