@@ -28,11 +28,11 @@ BarButtonItem *AccountFormKit::backItem(std::function<void()> action)
     return new BarButtonItem(button);
 }
 
-BarButtonItem *AccountFormKit::saveItem(std::function<void()> action)
+BarButtonItem *AccountFormKit::saveItem(std::function<void()> action, const QString &title)
 {
     auto *button = new Button(QRectF(0, 0, 60, 40));
     button->setBackgroundImage(Image::named(QStringLiteral("publish_back.png")));
-    button->setTitle(QStringLiteral("保存"));
+    button->setTitle(title);
     button->setTitleColor(Qt::white);
     button->setTitleFont(Font::system(15));
     button->addTarget(Control::Event::TouchUpInside, [action = std::move(action)](Control *) { action(); });

@@ -29,7 +29,7 @@ public:
     // The 44 x 44 back button with "back_bth.png", as a left bar item.
     static platform::BarButtonItem *backItem(std::function<void()> action);
     // The editors' "保存": 60 x 40, "publish_back.png" behind a white 15-pt title.
-    static platform::BarButtonItem *saveItem(std::function<void()> action);
+    static platform::BarButtonItem *saveItem(std::function<void()> action, const QString &title = QStringLiteral("保存"));
     // The navigation title label (see UniversalViewController::titleLabel) in a bold system
     // font of `pointSize`.
     static platform::Label *titleLabel(const QString &text, int pointSize);
