@@ -12,6 +12,7 @@
 //   BwkUIKit::pushViewController(this, publish);
 
 #include "app/UniversalViewController.h"
+#include "media/voice/CustomVoiceView.h"
 #include "platform/net/HttpBatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridView.h"
@@ -27,7 +28,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-class CustomVoiceView;
 class VoiceNoteRecorder;
 
 namespace platform {

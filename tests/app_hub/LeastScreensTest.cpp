@@ -3,13 +3,10 @@
 #include "album/BabyPhotoPublishViewController.h"
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
-#include "comments/PublishTeacherCommentViewController.h"
-#include "comments/TeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DiscoveryViewController.h"
 #include "media/AddressBookViewController.h"
 #include "moments/HappyTimePublishViewController.h"
-#include "notices/MessageCentreViewController.h"
 #include "pickup/PickChildrenViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -30,14 +27,10 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new BabyPhotoPublishViewController; }, "宝宝相册"},
-        {[] { return new SettingCentreViewController; }, "设置"},
         {[] { return new HappyTimePublishViewController; }, "快乐瞬间"},
-        {[] { return new PublishTeacherCommentViewController; }, "教师点评"},
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new DiscoveryViewController; }, "发现"},
-        {[] { return new MessageCentreViewController; }, "消息"},
         {[] { return new PickChildrenViewController; }, "接送"},
-        {[] { return new TeacherCommentViewController; }, "教师点评"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);

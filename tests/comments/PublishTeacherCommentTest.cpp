@@ -7,7 +7,9 @@
 #include "media/voice/CustomVoiceView.h"
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticeRecordingFeed.h"
+#include "platform/av/RecordingSoundPlayer.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/CameraPicker.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/MultiImagePicker.h"
@@ -275,8 +277,14 @@ TEST_F(PublishTeacherCommentTest, ARefusedOrFailedPublishKeepsEverythingForAnoth
 TEST_F(PublishTeacherCommentTest, AVoiceClipUploadsOnPublishAndARetryCarriesOneClipId)
 {
     NoticeRecordingFeed microphone;
+    platform::RecordingSoundPlayer::install();
+    platform::RecordingSoundPlayer::setDecodablePrefix(QByteArray());
     auto *screen = open();
     chooseChildren(screen, {1});
+    EXPECT_TRUE(screen->voiceView()->isHidden());
+    // A recording slid away while no clip is attached leaves the voice view hidden.
+    screen->voiceButton()->sendActions(platform::Control::Event::TouchDown);
+    screen->voiceButton()->sendActions(platform::Control::Event::TouchUpOutside);
     EXPECT_TRUE(screen->voiceView()->isHidden());
     microphone.hold(screen->recorder(), 1.5);
     EXPECT_FALSE(screen->hasClip());
@@ -288,6 +296,21 @@ TEST_F(PublishTeacherCommentTest, AVoiceClipUploadsOnPublishAndARetryCarriesOneC
     microphone.hold(screen->recorder(), 1.5);
     EXPECT_TRUE(screen->hasClip()) << "a short recording leaves the attached clip";
     EXPECT_EQ(screen->publishTime(), 3);
+    // A tap plays the clip, the next pauses it, the one after goes on from there.
+    const struct {
+        bool playing;
+    } taps[] = {{true}, {false}, {true}};
+    const qsizetype playersBefore = platform::RecordingSoundPlayer::made().size();
+    for (const auto &tap : taps) {
+        ASSERT_TRUE(TouchSimulator::tap(screen->voiceView()));
+        ASSERT_NE(platform::RecordingSoundPlayer::last(), nullptr);
+        EXPECT_EQ(platform::RecordingSoundPlayer::last()->isPlaying(), tap.playing);
+        EXPECT_EQ(screen->voiceView()->playImage()->isAnimating(), tap.playing);
+    }
+    EXPECT_EQ(platform::RecordingSoundPlayer::made().size(), playersBefore) << "the clip's own player";
+    EXPECT_GT(platform::RecordingSoundPlayer::last()->startedAt(), 0) << "resumed where it paused";
+    platform::RecordingSoundPlayer::last()->finish();
+    EXPECT_TRUE(testsupport::waitFor([&] { return !screen->voiceView()->playImage()->isAnimating(); }));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("comment-publish-voice"));
 
     // First try: the clip's upload breaks off; nothing is published.
@@ -310,6 +333,8 @@ TEST_F(PublishTeacherCommentTest, AVoiceClipUploadsOnPublishAndARetryCarriesOneC
     ASSERT_EQ(fields.size(), 6);
     EXPECT_EQ(fields.at(4), (QPair<QString, QString>{"file", "F2"}));
     EXPECT_EQ(fields.at(5), (QPair<QString, QString>{"videotime", "3"}));
+    platform::RecordingSoundPlayer::setDecodablePrefix("ID3");
+    platform::RecordingSoundPlayer::uninstall();
 }
 
 TEST_F(PublishTeacherCommentTest, TheGridGrowsToTwoRowsAndStopsOfferingMoreAtSix)
