@@ -1,12 +1,12 @@
 #include "notices/NoticePublisher.h"
 
+#include "comments/upload/FileUploadForm.h"
 #include "notices/NoticePublishReply.h"
 #include "notices/PublishNotificationsRequest.h"
 #include "platform/net/HttpBatchQueue.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/ProgressHUD.h"
 
-#include <QBuffer>
 
 const QString NoticePublisher::kTooLongText = QStringLiteral("字数超过500字，短信无法发出.");
 const QString NoticePublisher::kLongWarningText = QStringLiteral("字数超过200字，短信无法发出，建议您拍照发送，是否继续发送？");
@@ -73,11 +73,7 @@ void NoticePublisher::publish(quint64 fileType, const QString &content, const QB
 
 QByteArray NoticePublisher::jpegData(const platform::Image &photo)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    photo.uprightBitmap().save(&buffer, "JPEG", kJpegQuality);
-    return jpeg;
+    return FileUploadForm::jpegBytes(photo.uprightBitmap());
 }
 
 void NoticePublisher::UploadImageData(const QList<platform::Image> &photos)

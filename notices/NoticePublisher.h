@@ -28,7 +28,6 @@ public:
     static constexpr int kRefusedLength = 500;
     static constexpr int kWarnedLength = 200;
     static constexpr int kPhotosAtOnce = 6;
-    static constexpr int kJpegQuality = 20;
     static const QString kTooLongText;
     static const QString kLongWarningText;
     static const QString kSubmittingText;
@@ -54,7 +53,7 @@ public:
     void UploadImageData(const QList<platform::Image> &photos);
 
     platform::HttpBatchQueue *networkQueue() const { return m_networkQueue; }
-    // A photo as it is uploaded: JPEG of the upright pixels at quality 20.
+    // A photo as it is uploaded: JPEG of the upright pixels, as every photo upload sends it.
     static QByteArray jpegData(const platform::Image &photo);
 
 private:

@@ -3,7 +3,6 @@
 #include "album/BabyPhotoPublishViewController.h"
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
-#include "comments/PublishTeacherCommentViewController.h"
 #include "media/AddressBookViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -26,7 +25,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new BabyPhotoPublishViewController; }, "宝宝相册"},
-        {[] { return new PublishTeacherCommentViewController; }, "教师点评"},
         {[] { return new SearchSquareViewController; }, "搜索"},
         {[] { return new SquareListsHistoryViewController; }, "最近播放"},
     };

@@ -5,6 +5,7 @@
 #include "support/SharedDevServerTest.h"
 
 #include "app/Palette.h"
+#include "media/voice/CustomVoiceView.h"
 #include "app/SettingData.h"
 #include "app/UniversalViewController.h"
 #include "comments/reply/ReplyTableCell.h"

@@ -154,6 +154,7 @@ QJsonObject commentRoutesPage(DevServer &server, const SoapCall &call)
     for (qsizetype i = qsizetype(start) * limit; i < posts.size() && page.size() < limit; ++i) {
         QJsonObject post = posts.at(i);
         const int daysAgo = post.take(QStringLiteral("daysAgo")).toInt();
+        post.remove(QStringLiteral("published"));
         post.insert(QStringLiteral("date"), today.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")));
         page.append(server.expand(QJsonValue(post)));
     }
@@ -202,6 +203,108 @@ QJsonObject commentRoutesDelete(DevServer &server, const SoapCall &call)
 
 } // namespace
 
+// The class's children as the comment publisher lists them: the seeded ones, then the
+// sample classmates (ids "<classId>-NN").
+const QStringList &commentRoutesClassmates()
+{
+    static const QStringList names = {QStringLiteral("王小明"), QStringLiteral("陈思涵"), QStringLiteral("刘子轩"),
+                                      QStringLiteral("杨欣怡"), QStringLiteral("赵一诺"), QStringLiteral("黄宇航"),
+                                      QStringLiteral("周雨桐"), QStringLiteral("吴浩然"), QStringLiteral("Emma"),
+                                      QStringLiteral("Leo"),    QStringLiteral("Mia"),    QStringLiteral("Noah")};
+    return names;
+}
+
+// Every child's head picture, "kid-N" by the child's place here.
+const QStringList &commentRoutesAvatarNames()
+{
+    static const QStringList names = commentRoutesClassmates()
+                                     + QStringList{QStringLiteral("李小宝"), QStringLiteral("李朵朵"), QStringLiteral("张乐乐")};
+    return names;
+}
+
+QString commentRoutesAvatarUrl(DevServer &server, const QString &name)
+{
+    const qsizetype index = commentRoutesAvatarNames().indexOf(name);
+    return index < 0 ? QString() : server.expand(QStringLiteral("{RESOURCE}/pictures/kid-%1.png").arg(index + 1));
+}
+
+QJsonObject commentRoutesChildren(DevServer &server, const SoapCall &call)
+{
+    const QString classId = call.field("classId");
+    if (!server.store().accountByUserId(call.field("userId")) || !server.store().hasClass(classId))
+        return commentRoutesFail(QStringLiteral("参数不正确"));
+    QJsonArray children;
+    for (const QJsonObject &child : server.store().childrenOfClass(classId)) {
+        const QString name = child.value(QStringLiteral("name")).toString();
+        children.append(QJsonObject{{QStringLiteral("id"), child.value(QStringLiteral("studentId")).toString()},
+                                    {QStringLiteral("name"), name},
+                                    {QStringLiteral("headUrl"), commentRoutesAvatarUrl(server, name)}});
+    }
+    const QStringList &names = commentRoutesClassmates();
+    for (int i = 0; i < names.size(); ++i) {
+        children.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("%1-%2").arg(classId).arg(i + 1, 2, 10, QLatin1Char('0'))},
+                                    {QStringLiteral("name"), names.at(i)},
+                                    {QStringLiteral("headUrl"), commentRoutesAvatarUrl(server, names.at(i))}});
+    }
+    return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), children}};
+}
+
+// A new comment on children of the class: its pictures and clip are files of the upload
+// store, named by their ids.
+QJsonObject commentRoutesPublish(DevServer &server, const SoapCall &call)
+{
+    const auto author = server.store().accountByUserId(call.field("userId"));
+    const QString classId = call.field("classId");
+    if (!author || !server.store().hasClass(classId))
+        return commentRoutesFail(QStringLiteral("参数不正确"));
+    const QJsonObject listed = commentRoutesChildren(server, call);
+    QStringList studentIds, studentNames;
+    for (const QString &id : call.field("student").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString name;
+        for (const QJsonValue &child : listed.value(QStringLiteral("msg")).toArray()) {
+            if (child.toObject().value(QStringLiteral("id")).toString() == id)
+                name = child.toObject().value(QStringLiteral("name")).toString();
+        }
+        if (name.isEmpty())
+            return commentRoutesFail(QStringLiteral("学生不存在"));
+        studentIds << id;
+        studentNames << name;
+    }
+    if (studentIds.isEmpty())
+        return commentRoutesFail(QStringLiteral("学生不存在"));
+    QJsonArray thumbnails, pictures;
+    QString clipUrl;
+    for (const QString &fileId : call.field("file").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto stored = server.uploads().byId(fileId);
+        if (!stored)
+            return commentRoutesFail(QStringLiteral("文件不存在"));
+        if (stored->contentType.startsWith(QLatin1String("audio"))) {
+            clipUrl = UploadRoutes::fileUrl(*stored);
+            continue;
+        }
+        const QString thumb = stored->thumbnailName.isEmpty() ? UploadRoutes::fileUrl(*stored) : UploadRoutes::thumbnailUrl(*stored);
+        thumbnails.append(QJsonObject{{QStringLiteral("thumbnailURL"), thumb}});
+        pictures.append(QJsonObject{{QStringLiteral("picurl"), UploadRoutes::fileUrl(*stored)}});
+    }
+    const QString serverId = call.field("userId").section(QLatin1Char('$'), 0, 0);
+    const QString id = server.comments().addPost(
+        Kind::Comment, {{QStringLiteral("classId"), classId},
+                        {QStringLiteral("studentId"), studentIds.join(QLatin1Char(','))},
+                        {QStringLiteral("studentName"), studentNames.join(QLatin1Char(','))},
+                        {QStringLiteral("teacherId"), serverId},
+                        {QStringLiteral("userid"), serverId},
+                        {QStringLiteral("name"), author->userName},
+                        {QStringLiteral("headpicurl"), author->headUrl},
+                        {QStringLiteral("content"), call.field("content")},
+                        {QStringLiteral("time"), QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"))},
+                        {QStringLiteral("thumbnailURLs"), thumbnails},
+                        {QStringLiteral("picurls"), pictures},
+                        {QStringLiteral("videourl"), clipUrl},
+                        {QStringLiteral("videotime"), clipUrl.isEmpty() ? QStringLiteral("0") : call.field("videotime")}});
+    server.log(QStringLiteral("[点评] %1 发布 %2：%3").arg(author->userName, id, studentNames.join(QStringLiteral("、"))));
+    return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), QStringLiteral("发布成功")}};
+}
+
 QList<QPair<QString, QByteArray>> CommentRoutes::pictures()
 {
     const QStringList titles = {QStringLiteral("午睡"), QStringLiteral("手工课"), QStringLiteral("户外活动"), QStringLiteral("午餐"),
@@ -210,6 +313,9 @@ QList<QPair<QString, QByteArray>> CommentRoutes::pictures()
     QList<QPair<QString, QByteArray>> list;
     for (int i = 0; i < titles.size(); ++i)
         list.append({QStringLiteral("comment-%1").arg(i + 1), SamplePictures::article(titles.at(i), i + 1)});
+    const QStringList &kids = commentRoutesAvatarNames();
+    for (int i = 0; i < kids.size(); ++i)
+        list.append({QStringLiteral("kid-%1").arg(i + 1), SamplePictures::avatar(kids.at(i), i)});
     return list;
 }
 
@@ -227,6 +333,8 @@ void CommentRoutes::install(DevServer &server)
     soap.add(QStringLiteral("HappyMomentInterface.asmx"), QStringLiteral("getHappyMomentsById"),
              server.bound([](DevServer &s, const SoapCall &c) { return commentRoutesLoad(s, c, Kind::Moment); }));
     soap.add(comments, QStringLiteral("theComments"), server.bound(commentRoutesPage));
+    soap.add(comments, QStringLiteral("getAllStudentByClassId"), server.bound(commentRoutesChildren));
+    soap.add(comments, QStringLiteral("publishTheComments"), server.bound(commentRoutesPublish));
     soap.add(comments, QStringLiteral("deleteReply"), server.bound(commentRoutesDelete));
     soap.add(comments, QStringLiteral("createReply"), server.bound([](DevServer &s, const SoapCall &c) {
         return commentRoutesWrite(s, c, Kind::Comment, c.field("messageId"), c.field("replyContent"), QString());

@@ -107,9 +107,28 @@ QList<QJsonObject> CommentStore::postsOfClass(Kind kind, const QString &classId)
         const int db = b.value(QStringLiteral("daysAgo")).toInt();
         if (da != db)
             return da < db;
+        // Posts published while the server runs come before the seeded ones, newest first.
+        const int pa = a.value(QStringLiteral("published")).toInt();
+        const int pb = b.value(QStringLiteral("published")).toInt();
+        if (pa != pb)
+            return pa > pb;
         return a.value(QStringLiteral("time")).toString() > b.value(QStringLiteral("time")).toString();
     });
     return out;
+}
+
+QString CommentStore::addPost(Kind kind, QJsonObject post)
+{
+    const std::lock_guard lock(m_mutex);
+    const int number = ++m_published;
+    const QString id = QStringLiteral("P%1").arg(number);
+    post.insert(QStringLiteral("id"), id);
+    post.insert(QStringLiteral("published"), number);
+    post.insert(QStringLiteral("daysAgo"), 0);
+    if (!post.contains(QStringLiteral("topic")))
+        post.insert(QStringLiteral("topic"), QJsonArray());
+    m_posts[kind].insert(id, post);
+    return id;
 }
 
 bool CommentStore::removePost(Kind kind, const QString &id)

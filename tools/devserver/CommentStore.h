@@ -27,6 +27,8 @@ public:
     QList<QJsonObject> postsOfClass(Kind kind, const QString &classId) const;
     // Removes the post; false when there is none.
     bool removePost(Kind kind, const QString &id);
+    // A new post of today that heads its class's list; its "id" is made here and answered.
+    QString addPost(Kind kind, QJsonObject post);
     // Removes the reply with that "id" from whichever post holds it; false when none does.
     bool removeReply(Kind kind, const QString &replyId);
     // The reply with that "id" in any post of the kind.
@@ -37,6 +39,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     QMap<Kind, QMap<QString, QJsonObject>> m_posts;
+    int m_published = 0;
     int m_nextReply = 90001;
 };
 

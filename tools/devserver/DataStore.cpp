@@ -1,5 +1,6 @@
 #include "tools/devserver/DataStore.h"
 
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -236,6 +237,26 @@ QJsonArray DataStore::classEntries(const Account &account, const Role &role) con
               child.value(QStringLiteral("name")).toString(), child.value(QStringLiteral("account2")).toString());
     }
     return entries;
+}
+
+bool DataStore::hasClass(const QString &classId) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_classes.contains(classId);
+}
+
+QList<QJsonObject> DataStore::childrenOfClass(const QString &classId) const
+{
+    std::lock_guard lock(m_mutex);
+    QList<QJsonObject> children;
+    for (const QJsonObject &child : m_children) {
+        if (child.value(QStringLiteral("classId")).toString() == classId)
+            children.append(child);
+    }
+    std::sort(children.begin(), children.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("studentId")).toString() < b.value(QStringLiteral("studentId")).toString();
+    });
+    return children;
 }
 
 std::optional<QJsonObject> DataStore::school(const QString &schoolId) const

@@ -69,6 +69,9 @@ public:
     // Class entries of a role, with the keys the login reply carries.
     QJsonArray classEntries(const Account &account, const Role &role) const;
     std::optional<QJsonObject> school(const QString &schoolId) const;
+    bool hasClass(const QString &classId) const;
+    // The seeded children of a class ({"studentId", "name", ...}), by id.
+    QList<QJsonObject> childrenOfClass(const QString &classId) const;
 
     enum class RegisterResult { Created, Taken, Invalid };
     RegisterResult registerAccount(const QString &loginName, const QString &password);
