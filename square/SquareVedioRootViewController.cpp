@@ -15,6 +15,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "media/video/VideoViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "square/AudioWebViewController.h"
 #include "square/ResourceServiceRequest.h"
 #include "square/SquarePlayHistory.h"
 #include "widgets/CustomButton.h"
@@ -275,13 +276,26 @@ platform::TableViewCell *SquareVedioRootViewController::cellForRow(platform::Tab
 void SquareVedioRootViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
 {
     table.deselectRow(path, true);
-    addSquareHistoryAt(path.row);
+    openAudioAt(path.row);
 }
 
 void SquareVedioRootViewController::cellPlayButtonAction(CustomButton *sender)
 {
     if (sender)
-        addSquareHistoryAt(sender->indexPath().row);
+        openAudioAt(sender->indexPath().row);
+}
+
+void SquareVedioRootViewController::openAudioAt(int index)
+{
+    platform::NavigationController *nav = navigationController();
+    if (index < 0 || index >= m_vedioArray.size() || !nav)
+        return;
+    addSquareHistoryAt(index);
+    const SquareResourceItem &item = m_vedioArray.at(index);
+    auto *page = new AudioWebViewController;
+    page->setPageTitle(item.resourceName());
+    page->setUrl(AudioWebViewController::urlForResource(item.resourceUrl()));
+    nav->pushViewController(page, true);
 }
 
 void SquareVedioRootViewController::addSquareHistoryAt(int index)

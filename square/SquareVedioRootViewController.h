@@ -78,6 +78,8 @@ private:
     void doneWithView();
     void reloadList();
     // A tapped item enters the play history (once per resource id).
+    // An audio item: into the play history, then its audio page.
+    void openAudioAt(int index);
     void addSquareHistoryAt(int index);
 
     ZGColumnModel m_columnModel;

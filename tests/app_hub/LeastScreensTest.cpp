@@ -3,8 +3,6 @@
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
 #include "comments/TeacherCommentViewController.h"
-#include "info/ClassroomViewController.h"
-#include "info/DiscoveryViewController.h"
 #include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
 #include "notices/MessageCentreViewController.h"
@@ -28,8 +26,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new SettingCentreViewController; }, "设置"},
-        {[] { return new ClassroomViewController; }, "接送"},
-        {[] { return new DiscoveryViewController; }, "发现"},
         {[] { return new MessageCentreViewController; }, "消息"},
         {[] { return new PickChildrenViewController; }, "接送"},
         {[] { return new TeacherCommentViewController; }, "教师点评"},

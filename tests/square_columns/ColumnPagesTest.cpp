@@ -11,6 +11,9 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TouchSimulator.h"
 #include "media/video/VideoViewController.h"
+#include "platform/ui/RecordingWebBackend.h"
+#include "platform/ui/WebView.h"
+#include "square/AudioWebViewController.h"
 #include "square/SquareNewListViewController.h"
 #include "square/SquareVedioAgePage.h"
 #include "widgets/ZovMSContentView.h"
@@ -54,6 +57,8 @@ protected:
     void SetUp() override
     {
         AccountScreenFixture::SetUp();
+        // The audio page's web view records what it is asked to load.
+        platform::WebView::setBackendFactory([] { return new platform::RecordingWebBackend(); });
         setServer("RESOURCE", first);
         const auto held = catalogue;
         first.on("POST", "/rvq/resources_share", [held](const RecordedRequest &request) -> FakeReply {
@@ -84,6 +89,7 @@ protected:
 
     void TearDown() override
     {
+        platform::WebView::setBackendFactory({});
         qunsetenv("BRIGHTWICK_URL_RESOURCE");
         AccountScreenFixture::TearDown();
     }
@@ -363,17 +369,31 @@ TEST_F(ColumnPagesTest, TappingAResourceAddsItToThePlayHistoryOnce)
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history.first().toMap().value(QStringLiteral("ResourceId")).toString(), QStringLiteral("G02-v-1-2"));
 
-    // An audio row's play button adds its own row's item, and only once as well.
+    // An audio row and its play button open the audio page, and add their item once.
     auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
     ASSERT_TRUE(platform::TouchSimulator::tap(audio));
     ASSERT_TRUE(waitForCalls(8));
     ASSERT_TRUE(pagesSettled());
-    platform::TableView *table = page(0)->tableView();
-    ASSERT_NE(table, nullptr);
-    platform::TableViewCell *row = table->cellForRow(platform::IndexPath{0, 2});
-    ASSERT_NE(row, nullptr);
-    for (int tap = 0; tap < 2; ++tap)
-        ASSERT_TRUE(platform::TouchSimulator::tap(row->accessoryView()));
+    for (int tap = 0; tap < 2; ++tap) {
+        platform::TableView *table = page(0)->tableView();
+        ASSERT_NE(table, nullptr);
+        platform::TableViewCell *row = table->cellForRow(platform::IndexPath{0, 2});
+        ASSERT_NE(row, nullptr);
+        if (tap == 0)
+            table->tapAt(table->rectForRow(platform::IndexPath{0, 2}).center() - table->contentOffset());
+        else
+            ASSERT_TRUE(platform::TouchSimulator::tap(row->accessoryView()));
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+        auto *audioPage = qobject_cast<AudioWebViewController *>(nav->viewControllers().last());
+        ASSERT_NE(audioPage, nullptr) << tap;
+        EXPECT_EQ(audioPage->pageTitle(), QStringLiteral("小故事 G02-a-1-3"));
+        EXPECT_EQ(audioPage->url(), QUrl(QStringLiteral("http://127.0.0.1:9/media/G02-a-1-3.mp4")));
+        nav->popViewController(false);
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+        // The return rebuilds the pages in the mode the screen was left in.
+        ASSERT_TRUE(waitForCalls(10 + 2 * tap));
+        ASSERT_TRUE(pagesSettled());
+    }
     history = SettingData::sharedSettingData().historyArray;
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history.last().toMap().value(QStringLiteral("ResourceId")).toString(), QStringLiteral("G02-a-1-3"));
