@@ -10,6 +10,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
+#include "square/SearchSquareViewController.h"
+#include "square/SquareListsHistoryViewController.h"
 
 #include <functional>
 #include <memory>
@@ -29,6 +31,8 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new MessageCentreViewController; }, "消息"},
         {[] { return new PickChildrenViewController; }, "接送"},
         {[] { return new TeacherCommentViewController; }, "教师点评"},
+        {[] { return new SearchSquareViewController; }, "搜索"},
+        {[] { return new SquareListsHistoryViewController; }, "最近播放"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
