@@ -33,9 +33,6 @@ class SquareVedioRootViewController : public UniversalViewController,
                                       public platform::TableViewDelegate {
     Q_OBJECT
 public:
-    static const QString kGridCellIdentifier;
-    static const QString kAudioRowIdentifier;
-
     explicit SquareVedioRootViewController(const ZGColumnModel &columnModel, QObject *parent = nullptr);
     ~SquareVedioRootViewController() override;
 

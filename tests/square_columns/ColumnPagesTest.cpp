@@ -2,6 +2,7 @@
 // the mode switch, paging by swipe, late replies after a reload, and the page rules.
 #include "app_account/AccountScreenFixture.h"
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/LoadMoreFooter.h"
@@ -14,7 +15,11 @@
 #include "platform/ui/RecordingWebBackend.h"
 #include "platform/ui/WebView.h"
 #include "square/AudioWebViewController.h"
+#include "square/AudioTableViewCell.h"
+#include "square/SearchSquareViewController.h"
+#include "square/SquareListsHistoryViewController.h"
 #include "square/SquareNewListViewController.h"
+#include "square/StudySourceCell.h"
 #include "square/SquareVedioAgePage.h"
 #include "widgets/ZovMSContentView.h"
 #include "widgets/ZovMSTitleView.h"
@@ -155,6 +160,11 @@ TEST_F(ColumnPagesTest, CreatedPagesAskTheirAgeGroupsForVideos)
     EXPECT_EQ(page(0)->tableView(), nullptr);
     EXPECT_EQ(page(0)->vedioArray().size(), 9);
     EXPECT_EQ(page(0)->squareCollectionView()->numberOfItems(0), 9);
+    auto *cell = qobject_cast<StudySourceCell *>(page(0)->squareCollectionView()->cellForItem(platform::IndexPath{0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->titleLabel()->text(), QStringLiteral("03:11"));
+    EXPECT_EQ(cell->contentLabel()->text(), QStringLiteral("小故事 G02-v-1-1"));
+    EXPECT_EQ(cell->numLabel()->text(), QStringLiteral("101"));
     testsupport::screenshot(window.get(), QStringLiteral("column-pages-video"));
 }
 
@@ -177,6 +187,9 @@ TEST_F(ColumnPagesTest, ModeSwitchAsksMp3ForEveryCreatedPageAndTurnsGridsIntoTab
         EXPECT_EQ(page(i)->squareCollectionView(), nullptr) << i;
         ASSERT_NE(page(i)->tableView(), nullptr) << i;
         EXPECT_EQ(page(i)->tableView()->numberOfRows(0), 9) << i;
+        auto *row = qobject_cast<AudioTableViewCell *>(page(i)->tableView()->cellForRow(platform::IndexPath{0, 0}));
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->numberLabel()->text(), QStringLiteral("101")) << i;
     }
     EXPECT_EQ(screen->titleView()->currentSelectedIndex(), 0);
     testsupport::screenshot(window.get(), QStringLiteral("column-pages-audio"));
@@ -382,7 +395,7 @@ TEST_F(ColumnPagesTest, TappingAResourceAddsItToThePlayHistoryOnce)
         if (tap == 0)
             table->tapAt(table->rectForRow(platform::IndexPath{0, 2}).center() - table->contentOffset());
         else
-            ASSERT_TRUE(platform::TouchSimulator::tap(row->accessoryView()));
+            ASSERT_TRUE(platform::TouchSimulator::tap(qobject_cast<AudioTableViewCell *>(row)->playButton()));
         ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
         auto *audioPage = qobject_cast<AudioWebViewController *>(nav->viewControllers().last());
         ASSERT_NE(audioPage, nullptr) << tap;
@@ -397,4 +410,21 @@ TEST_F(ColumnPagesTest, TappingAResourceAddsItToThePlayHistoryOnce)
     history = SettingData::sharedSettingData().historyArray;
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history.last().toMap().value(QStringLiteral("ResourceId")).toString(), QStringLiteral("G02-a-1-3"));
+}
+
+TEST_F(ColumnPagesTest, TheBarButtonsOpenTheSearchAndTheRecentlyPlayedScreens)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    platform::View *bar = screen->navigationItem()->rightBarButtonItem()->customView();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->subviews().size(), 2);
+    ASSERT_TRUE(platform::TouchSimulator::tap(bar->subviews().at(0)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+    EXPECT_NE(qobject_cast<SearchSquareViewController *>(nav->viewControllers().last()), nullptr);
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+    ASSERT_TRUE(platform::TouchSimulator::tap(bar->subviews().at(1)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+    EXPECT_NE(qobject_cast<SquareListsHistoryViewController *>(nav->viewControllers().last()), nullptr);
 }
