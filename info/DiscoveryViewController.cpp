@@ -4,6 +4,7 @@
 #include "app/SettingData.h"
 #include "info/DiscoveryCell.h"
 #include "info/ParentingCollectionViewController.h"
+#include "media/video/BabyOLViewController.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
@@ -136,7 +137,7 @@ platform::ViewController *DiscoveryViewController::screenForRow(const platform::
     case Entry::Experience: return new ParentingCollectionViewController;
     case Entry::Hub: return new BrightwickClassRoomViewController;
     case Entry::Moments: return new HappyTimeViewController;
-    case Entry::Cameras:
+    case Entry::Cameras: return new BabyOLViewController;
     case Entry::Enlightenment: break;
     }
     return nullptr;

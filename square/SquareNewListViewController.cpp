@@ -2,6 +2,7 @@
 
 #include "app/foundation/BwkUIKit.h"
 #include "app/requests/TolvaneRequest.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "square/SearchSquareViewController.h"
+#include "square/SquareListsHistoryViewController.h"
 #include "square/SquareVedioAgePage.h"
 #include "widgets/ZovMSContentView.h"
 #include "widgets/ZovMSTitleView.h"
@@ -44,6 +47,30 @@ void SquareNewListViewController::viewDidLoad()
         if (screen && screen->navigationController())
             screen->navigationController()->popViewController(true);
     }));
+
+    // Search and recently played, as on the square's other lists.
+    auto *barButtons = new platform::View(QRectF(0, 0, 65, 44));
+    barButtons->setBackgroundColor(Qt::transparent);
+    const struct {
+        QRectF frame;
+        const char *image;
+        std::function<platform::ViewController *()> make;
+    } squareNewListBarButtons[] = {
+        {QRectF(5, 10, 30, 30), "mvideosearch", [] { return new SearchSquareViewController; }},
+        {QRectF(34, 10, 30, 30), "mvideohistory", [] { return new SquareListsHistoryViewController; }},
+    };
+    for (const auto &entry : squareNewListBarButtons) {
+        auto *button = new platform::Button(entry.frame);
+        button->setBackgroundImage(platform::Image::named(QString::fromUtf8(entry.image)));
+        button->setBackgroundImage(platform::Image::named(QString::fromUtf8(entry.image) + QStringLiteral("_click")),
+                                   platform::Control::Highlighted);
+        button->addTarget(platform::Control::Event::TouchUpInside, [screen, make = entry.make](platform::Control *) {
+            if (screen && screen->navigationController())
+                screen->navigationController()->pushViewController(make(), true);
+        });
+        barButtons->addSubview(button);
+    }
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(barButtons));
 
     auto *modeFrame = new platform::ImageView(QRectF(0, 0, 130, 30), platform::Image::named(QStringLiteral("frame.png")));
     modeFrame->setUserInteractionEnabled(true);

@@ -15,51 +15,12 @@
 #include "platform/ui/TableViewCell.h"
 #include "media/video/VideoViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "square/AudioTableViewCell.h"
+#include "square/AudioWebViewController.h"
 #include "square/ResourceServiceRequest.h"
 #include "square/SquarePlayHistory.h"
+#include "square/StudySourceCell.h"
 #include "widgets/CustomButton.h"
-
-const QString SquareVedioRootViewController::kGridCellIdentifier = QStringLiteral("StudySourceCell");
-const QString SquareVedioRootViewController::kAudioRowIdentifier = QStringLiteral("discoveryCell");
-
-namespace {
-
-// Parts of a grid item, found by tag when the item is filled.
-enum SquareVedioItemTag { kSquareVedioPictureTag = 1, kSquareVedioDurationTag, kSquareVedioNameTag, kSquareVedioCountTag };
-
-platform::CollectionViewCell *squareVedioGridItem()
-{
-    auto *cell = new platform::CollectionViewCell(QRectF(0, 0, 145, 140));
-    cell->setBackgroundColor(Qt::white);
-    cell->setCornerRadius(4);
-    platform::View *content = cell->contentView();
-    auto *picture = new platform::ImageView(QRectF(0, 0, 145, 90));
-    picture->setContentMode(platform::ContentMode::ScaleAspectFill);
-    picture->setClipsToBounds(true);
-    picture->setBackgroundColor(platform::Color::rgb(232, 240, 226));
-    picture->setTag(kSquareVedioPictureTag);
-    content->addSubview(picture);
-    auto *duration = new platform::Label(QRectF(0, 70, 145, 20));
-    duration->setBackgroundColor(platform::Color::white(0, 0.45));
-    duration->setTextColor(Qt::white);
-    duration->setFont(platform::Font::system(11));
-    duration->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    duration->setTag(kSquareVedioDurationTag);
-    content->addSubview(duration);
-    auto *name = new platform::Label(QRectF(6, 94, 133, 22));
-    name->setFont(platform::Font::system(13));
-    name->setTextColor(platform::Color::rgb(51, 51, 51));
-    name->setTag(kSquareVedioNameTag);
-    content->addSubview(name);
-    auto *count = new platform::Label(QRectF(6, 116, 133, 18));
-    count->setFont(platform::Font::system(11));
-    count->setTextColor(platform::Color::rgb(136, 136, 136));
-    count->setTag(kSquareVedioCountTag);
-    content->addSubview(count);
-    return cell;
-}
-
-} // namespace
 
 SquareVedioRootViewController::SquareVedioRootViewController(const ZGColumnModel &columnModel, QObject *parent)
     : UniversalViewController(parent)
@@ -95,7 +56,7 @@ void SquareVedioRootViewController::refreshConfigViews()
         m_grid->layout().headerReferenceSize = QSizeF(0, 18);
         m_grid->layout().itemSize = QSizeF(145, 140);
         m_grid->layout().sectionInset = QMarginsF(10, 10, 10, 10);
-        m_grid->registerCell(kGridCellIdentifier, &squareVedioGridItem);
+        m_grid->registerCell(StudySourceCell::kReuseIdentifier, [] { return StudySourceCell::fromLayout(); });
         m_grid->setDataSource(this);
         m_grid->setDelegate(this);
         list = m_grid;
@@ -208,17 +169,16 @@ int SquareVedioRootViewController::numberOfItems(platform::CollectionView &, int
 platform::CollectionViewCell *SquareVedioRootViewController::cellForItem(platform::CollectionView &view,
                                                                          const platform::IndexPath &path)
 {
-    platform::CollectionViewCell *cell = view.dequeueReusableCell(kGridCellIdentifier, path);
+    platform::CollectionViewCell *cell = view.dequeueReusableCell(StudySourceCell::kReuseIdentifier, path);
+    auto *study = qobject_cast<StudySourceCell *>(cell);
+    if (!study)
+        return cell;
     const SquareResourceItem item = m_vedioArray.value(path.item());
-    if (auto *duration = qobject_cast<platform::Label *>(cell->viewWithTag(kSquareVedioDurationTag)))
-        duration->setText(item.duration());
-    if (auto *name = qobject_cast<platform::Label *>(cell->viewWithTag(kSquareVedioNameTag)))
-        name->setText(item.resourceName());
-    if (auto *count = qobject_cast<platform::Label *>(cell->viewWithTag(kSquareVedioCountTag)))
-        count->setText(QStringLiteral("播放:%1").arg(item.browseCount()));
-    if (auto *picture = qobject_cast<platform::ImageView *>(cell->viewWithTag(kSquareVedioPictureTag)))
-        platform::ImageLoader::shared().setImage(picture, QUrl(item.resourceIcon()));
-    return cell;
+    study->titleLabel()->setText(item.duration());
+    study->contentLabel()->setText(item.resourceName());
+    study->numLabel()->setText(item.browseCount());
+    platform::ImageLoader::shared().setImage(study->imageView1(), QUrl(item.resourceIcon()));
+    return study;
 }
 
 void SquareVedioRootViewController::didSelectItem(platform::CollectionView &, const platform::IndexPath &path)
@@ -247,41 +207,50 @@ int SquareVedioRootViewController::numberOfRows(platform::TableView &, int)
 
 platform::TableViewCell *SquareVedioRootViewController::cellForRow(platform::TableView &table, const platform::IndexPath &path)
 {
-    platform::TableViewCell *cell = table.dequeueReusableCell(kAudioRowIdentifier);
-    if (!cell) {
-        cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, kAudioRowIdentifier);
-        cell->setBackgroundColor(platform::Color::clear());
-        auto *play = new CustomButton(QRectF(0, 0, 40, 40));
-        play->setCornerRadius(20);
-        play->setClipsToBounds(true);
-        play->setBackgroundColor(platform::Color::rgb(98, 203, 43));
-        play->setTitle(QStringLiteral("▶"));
-        play->setTitleColor(Qt::white);
-        const QPointer<SquareVedioRootViewController> page(this);
-        play->addTarget(platform::Control::Event::TouchUpInside, [page](platform::Control *sender) {
-            if (page)
-                page->cellPlayButtonAction(qobject_cast<CustomButton *>(sender));
-        });
-        cell->setAccessoryView(play);
-    }
+    AudioTableViewCell *cell = AudioTableViewCell::discoveryCellWithTableView(&table);
+    if (!cell)
+        return new platform::TableViewCell(platform::TableViewCell::Style::Default, AudioTableViewCell::kReuseIdentifier);
     const SquareResourceItem item = m_vedioArray.value(path.row);
-    cell->textLabel()->setText(item.resourceName());
-    cell->detailTextLabel()->setText(QStringLiteral("播放:%1").arg(item.browseCount()));
-    if (auto *play = qobject_cast<CustomButton *>(cell->accessoryView()))
+    cell->titleLabel()->setText(item.resourceName());
+    cell->numberLabel()->setText(item.browseCount());
+    // The cell keeps one action across reuse; the row it stands for changes with each fill.
+    if (CustomButton *play = cell->playButton()) {
         play->setIndexPath(path);
+        if (!play->property("squareVedioWired").toBool()) {
+            play->setProperty("squareVedioWired", true);
+            const QPointer<SquareVedioRootViewController> page(this);
+            play->addTarget(platform::Control::Event::TouchUpInside, [page](platform::Control *sender) {
+                if (page)
+                    page->cellPlayButtonAction(qobject_cast<CustomButton *>(sender));
+            });
+        }
+    }
     return cell;
 }
 
 void SquareVedioRootViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
 {
     table.deselectRow(path, true);
-    addSquareHistoryAt(path.row);
+    openAudioAt(path.row);
 }
 
 void SquareVedioRootViewController::cellPlayButtonAction(CustomButton *sender)
 {
     if (sender)
-        addSquareHistoryAt(sender->indexPath().row);
+        openAudioAt(sender->indexPath().row);
+}
+
+void SquareVedioRootViewController::openAudioAt(int index)
+{
+    platform::NavigationController *nav = navigationController();
+    if (index < 0 || index >= m_vedioArray.size() || !nav)
+        return;
+    addSquareHistoryAt(index);
+    const SquareResourceItem &item = m_vedioArray.at(index);
+    auto *page = new AudioWebViewController;
+    page->setPageTitle(item.resourceName());
+    page->setUrl(AudioWebViewController::urlForResource(item.resourceUrl()));
+    nav->pushViewController(page, true);
 }
 
 void SquareVedioRootViewController::addSquareHistoryAt(int index)

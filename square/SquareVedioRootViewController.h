@@ -33,9 +33,6 @@ class SquareVedioRootViewController : public UniversalViewController,
                                       public platform::TableViewDelegate {
     Q_OBJECT
 public:
-    static const QString kGridCellIdentifier;
-    static const QString kAudioRowIdentifier;
-
     explicit SquareVedioRootViewController(const ZGColumnModel &columnModel, QObject *parent = nullptr);
     ~SquareVedioRootViewController() override;
 
@@ -78,6 +75,8 @@ private:
     void doneWithView();
     void reloadList();
     // A tapped item enters the play history (once per resource id).
+    // An audio item: into the play history, then its audio page.
+    void openAudioAt(int index);
     void addSquareHistoryAt(int index);
 
     ZGColumnModel m_columnModel;

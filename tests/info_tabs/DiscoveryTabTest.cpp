@@ -6,6 +6,7 @@
 #include "info/DiscoveryCell.h"
 #include "info/DiscoveryViewController.h"
 #include "info/ParentingCollectionViewController.h"
+#include "media/video/BabyOLViewController.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -103,6 +104,7 @@ TEST_F(DiscoveryTabTest, TeachersAndParentsGetThreeSectionsWhoseRowsOpenTheirScr
     testsupport::screenshot(window.get(), QStringLiteral("discovery-teacher"));
     EXPECT_NE(qobject_cast<BrightwickClassRoomViewController *>(tapRow(0, 0)), nullptr);
     EXPECT_NE(qobject_cast<HappyTimeViewController *>(tapRow(1, 0)), nullptr);
+    EXPECT_NE(qobject_cast<BabyOLViewController *>(tapRow(2, 0)), nullptr);
     auto *parenting = qobject_cast<ParentingCollectionViewController *>(tapRow(2, 1));
     ASSERT_NE(parenting, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "info/DiscoveryCell.h"
 #include "info/DiscoveryViewController.h"
 #include "info/InformationCell.h"
+#include "media/video/BabyOLViewController.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -60,7 +61,7 @@ TEST_F(TabsRoadTest, AGuestReadsTheSafetyArticlesOfTheLearningTab)
     EXPECT_FALSE(platform::AlertView::visibleAlerts().isEmpty());
 }
 
-TEST_F(TabsRoadTest, ATeacherOpensTheClassMomentsFromTheDiscoveryTab)
+TEST_F(TabsRoadTest, ATeacherOpensTheClassMomentsAndTheCamerasFromTheDiscoveryTab)
 {
     launchLoggedIn(QStringLiteral("13800000001"), "Sun2024go");
     CustomTabBarController *shell = waitForShell();
@@ -85,4 +86,14 @@ TEST_F(TabsRoadTest, ATeacherOpensTheClassMomentsFromTheDiscoveryTab)
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<HappyTimeViewController *>(nav->topViewController()) != nullptr; }));
     testsupport::spin(1500ms);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-discovery-moments"));
+
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == shell; }));
+    auto *cameras = qobject_cast<DiscoveryCell *>(table->cellForRow(platform::IndexPath{2, 0}));
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(cameras->label_text()->text(), QStringLiteral("宝宝在线"));
+    ASSERT_TRUE(platform::TouchSimulator::tap(cameras));
+    ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<BabyOLViewController *>(nav->topViewController()) != nullptr; }));
+    testsupport::spin(1500ms);
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-discovery-cameras"));
 }

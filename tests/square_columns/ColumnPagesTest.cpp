@@ -2,6 +2,7 @@
 // the mode switch, paging by swipe, late replies after a reload, and the page rules.
 #include "app_account/AccountScreenFixture.h"
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/LoadMoreFooter.h"
@@ -11,7 +12,14 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TouchSimulator.h"
 #include "media/video/VideoViewController.h"
+#include "platform/ui/RecordingWebBackend.h"
+#include "platform/ui/WebView.h"
+#include "square/AudioWebViewController.h"
+#include "square/AudioTableViewCell.h"
+#include "square/SearchSquareViewController.h"
+#include "square/SquareListsHistoryViewController.h"
 #include "square/SquareNewListViewController.h"
+#include "square/StudySourceCell.h"
 #include "square/SquareVedioAgePage.h"
 #include "widgets/ZovMSContentView.h"
 #include "widgets/ZovMSTitleView.h"
@@ -54,6 +62,8 @@ protected:
     void SetUp() override
     {
         AccountScreenFixture::SetUp();
+        // The audio page's web view records what it is asked to load.
+        platform::WebView::setBackendFactory([] { return new platform::RecordingWebBackend(); });
         setServer("RESOURCE", first);
         const auto held = catalogue;
         first.on("POST", "/rvq/resources_share", [held](const RecordedRequest &request) -> FakeReply {
@@ -84,6 +94,7 @@ protected:
 
     void TearDown() override
     {
+        platform::WebView::setBackendFactory({});
         qunsetenv("BRIGHTWICK_URL_RESOURCE");
         AccountScreenFixture::TearDown();
     }
@@ -149,6 +160,11 @@ TEST_F(ColumnPagesTest, CreatedPagesAskTheirAgeGroupsForVideos)
     EXPECT_EQ(page(0)->tableView(), nullptr);
     EXPECT_EQ(page(0)->vedioArray().size(), 9);
     EXPECT_EQ(page(0)->squareCollectionView()->numberOfItems(0), 9);
+    auto *cell = qobject_cast<StudySourceCell *>(page(0)->squareCollectionView()->cellForItem(platform::IndexPath{0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->titleLabel()->text(), QStringLiteral("03:11"));
+    EXPECT_EQ(cell->contentLabel()->text(), QStringLiteral("小故事 G02-v-1-1"));
+    EXPECT_EQ(cell->numLabel()->text(), QStringLiteral("101"));
     testsupport::screenshot(window.get(), QStringLiteral("column-pages-video"));
 }
 
@@ -171,6 +187,9 @@ TEST_F(ColumnPagesTest, ModeSwitchAsksMp3ForEveryCreatedPageAndTurnsGridsIntoTab
         EXPECT_EQ(page(i)->squareCollectionView(), nullptr) << i;
         ASSERT_NE(page(i)->tableView(), nullptr) << i;
         EXPECT_EQ(page(i)->tableView()->numberOfRows(0), 9) << i;
+        auto *row = qobject_cast<AudioTableViewCell *>(page(i)->tableView()->cellForRow(platform::IndexPath{0, 0}));
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->numberLabel()->text(), QStringLiteral("101")) << i;
     }
     EXPECT_EQ(screen->titleView()->currentSelectedIndex(), 0);
     testsupport::screenshot(window.get(), QStringLiteral("column-pages-audio"));
@@ -363,18 +382,49 @@ TEST_F(ColumnPagesTest, TappingAResourceAddsItToThePlayHistoryOnce)
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history.first().toMap().value(QStringLiteral("ResourceId")).toString(), QStringLiteral("G02-v-1-2"));
 
-    // An audio row's play button adds its own row's item, and only once as well.
+    // An audio row and its play button open the audio page, and add their item once.
     auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
     ASSERT_TRUE(platform::TouchSimulator::tap(audio));
     ASSERT_TRUE(waitForCalls(8));
     ASSERT_TRUE(pagesSettled());
-    platform::TableView *table = page(0)->tableView();
-    ASSERT_NE(table, nullptr);
-    platform::TableViewCell *row = table->cellForRow(platform::IndexPath{0, 2});
-    ASSERT_NE(row, nullptr);
-    for (int tap = 0; tap < 2; ++tap)
-        ASSERT_TRUE(platform::TouchSimulator::tap(row->accessoryView()));
+    for (int tap = 0; tap < 2; ++tap) {
+        platform::TableView *table = page(0)->tableView();
+        ASSERT_NE(table, nullptr);
+        platform::TableViewCell *row = table->cellForRow(platform::IndexPath{0, 2});
+        ASSERT_NE(row, nullptr);
+        if (tap == 0)
+            table->tapAt(table->rectForRow(platform::IndexPath{0, 2}).center() - table->contentOffset());
+        else
+            ASSERT_TRUE(platform::TouchSimulator::tap(qobject_cast<AudioTableViewCell *>(row)->playButton()));
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+        auto *audioPage = qobject_cast<AudioWebViewController *>(nav->viewControllers().last());
+        ASSERT_NE(audioPage, nullptr) << tap;
+        EXPECT_EQ(audioPage->pageTitle(), QStringLiteral("小故事 G02-a-1-3"));
+        EXPECT_EQ(audioPage->url(), QUrl(QStringLiteral("http://127.0.0.1:9/media/G02-a-1-3.mp4")));
+        nav->popViewController(false);
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+        // The return rebuilds the pages in the mode the screen was left in.
+        ASSERT_TRUE(waitForCalls(10 + 2 * tap));
+        ASSERT_TRUE(pagesSettled());
+    }
     history = SettingData::sharedSettingData().historyArray;
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history.last().toMap().value(QStringLiteral("ResourceId")).toString(), QStringLiteral("G02-a-1-3"));
+}
+
+TEST_F(ColumnPagesTest, TheBarButtonsOpenTheSearchAndTheRecentlyPlayedScreens)
+{
+    open();
+    ASSERT_TRUE(waitForCalls(2));
+    platform::View *bar = screen->navigationItem()->rightBarButtonItem()->customView();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->subviews().size(), 2);
+    ASSERT_TRUE(platform::TouchSimulator::tap(bar->subviews().at(0)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+    EXPECT_NE(qobject_cast<SearchSquareViewController *>(nav->viewControllers().last()), nullptr);
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+    ASSERT_TRUE(platform::TouchSimulator::tap(bar->subviews().at(1)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
+    EXPECT_NE(qobject_cast<SquareListsHistoryViewController *>(nav->viewControllers().last()), nullptr);
 }
