@@ -3,7 +3,7 @@
 #   scripts/test.sh [--sanitize] [ctest arguments...]
 # --sanitize (or BRIGHTWICK_SANITIZE=1) builds into its own folder (${BUILD_DIR:-build-sanitize})
 # with AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite with leak checking on;
-# only Qt's own one-time allocations are suppressed (scripts/lsan-suppressions.txt).
+# only system libraries' one-time allocations are suppressed (scripts/lsan-suppressions.txt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=${BRIGHTWICK_SANITIZE:-0}
@@ -17,7 +17,7 @@ if [ "$sanitize" = 1 ]; then
   fi
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
+  export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=1
 fi
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen

@@ -1,5 +1,7 @@
 #include "widgets/QNUnitGridView.h"
 
+#include "platform/ui/DetachedView.h"
+
 #include "widgets/NSDateCalendar.h"
 #include "widgets/QNCalendarLogic.h"
 #include "widgets/QNUnitGridViewDataSource.h"
@@ -28,7 +30,11 @@ QNUnitGridView::QNUnitGridView(const QRectF &frame, int unitType, QWidget *paren
     m_tileHeight = unitType == QNUnitTypeWeek ? kWeekTileHeight : m_tileWidth;
 }
 
-QNUnitGridView::~QNUnitGridView() = default;
+QNUnitGridView::~QNUnitGridView()
+{
+    // A bar handed over by the data source joins the grid only when the grid lays out.
+    platform::deleteIfDetached(m_weekdaysBarView);
+}
 
 void QNUnitGridView::setDelegate(QNUnitGridViewDelegate *delegate)
 {

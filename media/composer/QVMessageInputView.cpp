@@ -5,6 +5,7 @@
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessagesView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/DetachedView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 
@@ -53,6 +54,13 @@ QRectF QVMessageInputView::textViewFrameForType(qint64 type, double barWidth)
 int QVMessageInputView::maxLines()
 {
     return QVMessagesView::isPad() ? 8 : 4;
+}
+
+QVMessageInputView::~QVMessageInputView()
+{
+    // The keyboard button leaves the bar with voice mode but stays this bar's.
+    for (platform::Button *button : {m_sendButton.data(), m_voiceButton.data(), m_plusButton.data(), m_keyboardButton.data()})
+        platform::deleteIfDetached(button);
 }
 
 void QVMessageInputView::setSendButton(platform::Button *button) { replaceButton(m_sendButton, button); }

@@ -37,6 +37,7 @@ public:
     static constexpr double kStandardHeight = 45;
 
     QVMessageInputView(const QRectF &frame, QVMessageInputViewTextDelegate *delegate, QWidget *parent = nullptr);
+    ~QVMessageInputView() override;
 
     // The text field's frame for a layout type in a bar of width `barWidth`; empty for a
     // type without a field.

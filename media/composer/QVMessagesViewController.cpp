@@ -5,6 +5,7 @@
 #include "media/composer/QVComposerLayout.h"
 #include "media/composer/QVMessagesView.h"
 #include "media/voice/VoiceNoteRecorder.h"
+#include "platform/ui/DetachedView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Animation.h"
@@ -29,6 +30,8 @@ QVMessagesViewController::QVMessagesViewController(QObject *parent)
 QVMessagesViewController::~QVMessagesViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    // Out of voice mode the clear button hangs in no view.
+    platform::deleteIfDetached(m_clearButton);
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);

@@ -1,5 +1,6 @@
 #include "media/voice/VoiceNoteRecorder.h"
 
+#include "platform/ui/DetachedView.h"
 #include "platform/av/AudioSession.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Dispatch.h"
@@ -30,7 +31,13 @@ VoiceNoteRecorder::VoiceNoteRecorder(QObject *parent)
 {
 }
 
-VoiceNoteRecorder::~VoiceNoteRecorder() = default;
+VoiceNoteRecorder::~VoiceNoteRecorder()
+{
+    // The panel and the overlay are put in and taken out of the screen; taken out, only
+    // the recorder holds them.
+    platform::deleteIfDetached(m_voiceView);
+    platform::deleteIfDetached(m_voiceBack);
+}
 
 void VoiceNoteRecorder::buildVoicePanel(platform::View *host, double barWidth)
 {

@@ -218,6 +218,25 @@ TEST_F(ChatScreenTest, SendIsOnlyForTextAndTheBarStopsGrowing)
     EXPECT_EQ(delegate.texts, 1);
 }
 
+TEST_F(ChatScreenTest, ViewsTakenOutOfVoiceModeGoWithTheScreen)
+{
+    openKeyboard();
+    chat->startSendVoice();
+    QPointer<platform::View> panel = chat->voiceNoteRecorder()->voiceView();
+    QPointer<platform::Button> keyboard = bar->keyboardButton();
+    QPointer<platform::Button> clear = chat->clearButton();
+    ASSERT_TRUE(panel && keyboard && clear);
+    ASSERT_TRUE(TouchSimulator::tap(keyboard.data()));   // leaves voice mode: all three hang in no view now
+    ASSERT_EQ(panel->superview(), nullptr);
+    ASSERT_EQ(keyboard->superview(), nullptr);
+    ASSERT_EQ(clear->superview(), nullptr);
+    bar->textView()->resignFirstResponder();
+    window->setRootViewController(nullptr);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !panel && !keyboard && !clear; }));
+    chat = nullptr;
+    bar = nullptr;
+}
+
 TEST_F(ChatScreenTest, DraggingTheKeyboardDownDismissesItAndUpSnapsItBack)
 {
     openKeyboard();
