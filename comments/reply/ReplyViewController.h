@@ -16,6 +16,7 @@
 #include "media/composer/QVMessageInputView.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 

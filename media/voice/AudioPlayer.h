@@ -7,13 +7,13 @@
 // stays paused), and the next tap, finding another view, starts the clip from its start.
 // A file that cannot be read or decoded never animates: the view shows its idle image.
 
+#include "media/voice/CustomVoiceView.h"
 #include "platform/av/SoundPlayer.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class CustomVoiceView;
 
 class AudioPlayer : public QObject {
     Q_OBJECT

@@ -89,9 +89,22 @@ Image Image::fromFile(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(false);
+    // A camera picture keeps its pixels as taken and says how to show them, as the phone's
+    // pictures do; fixOrientation() turns them upright when a caller needs that.
     QImage bitmap = reader.read();
+    Orientation orientation = Orientation::Up;
+    switch (reader.transformation()) {
+    case QImageIOHandler::TransformationMirror: orientation = Orientation::UpMirrored; break;
+    case QImageIOHandler::TransformationRotate180: orientation = Orientation::Down; break;
+    case QImageIOHandler::TransformationFlip: orientation = Orientation::DownMirrored; break;
+    case QImageIOHandler::TransformationFlipAndRotate90: orientation = Orientation::LeftMirrored; break;
+    case QImageIOHandler::TransformationRotate90: orientation = Orientation::Right; break;
+    case QImageIOHandler::TransformationMirrorAndRotate90: orientation = Orientation::RightMirrored; break;
+    case QImageIOHandler::TransformationRotate270: orientation = Orientation::Left; break;
+    default: break;
+    }
     const qreal scale = path.contains(QStringLiteral("@2x.")) ? 2.0 : 1.0;
-    return Image(bitmap, scale);
+    return Image(bitmap, scale, orientation);
 }
 
 Image Image::fromData(const QByteArray &data, qreal scale)

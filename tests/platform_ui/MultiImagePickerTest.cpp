@@ -151,9 +151,10 @@ TEST_F(MultiImagePickerTest, FullScreenVersionsAreUprightAndFitThePhoneScreen)
     QImage sideways(60, 20, QImage::Format_RGB32);
     sideways.fill(Qt::blue);
     const QString jpeg = dir.filePath(QStringLiteral("sideways.jpg"));
-    QImageWriter writer(jpeg);
-    writer.setTransformation(QImageIOHandler::TransformationRotate90);
-    ASSERT_TRUE(writer.write(sideways));
+    QFile file(jpeg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testsupport::jpegWithExifOrientation(sideways, 6));
+    file.close();
     const Image upright = MultiImagePicker::fullScreenImage(jpeg);
     EXPECT_EQ(upright.size(), QSizeF(20, 60));
     EXPECT_EQ(upright.orientation(), Image::Orientation::Up);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QColor;
+class QImage;
 class QSize;
 class QWidget;
 
@@ -37,6 +38,10 @@ QString fixturePath(const QString &relative);
 // The encoded bytes of a picture of one colour, as a server would send it (`quality` as
 // QImage::save takes it).
 QByteArray imageBytes(const QColor &colour, const QSize &size, const char *format = "PNG", int quality = -1);
+
+// A JPEG of `image` whose EXIF data says how to show it (`orientation` 1 to 8, as a
+// camera writes it), the pixels left as given. Qt's writer turns the pixels instead.
+QByteArray jpegWithExifOrientation(const QImage &image, int orientation);
 
 // A SOAP reply as the web services write it: `resultText` (already escaped XML text) as
 // the text of <operation>Result.
