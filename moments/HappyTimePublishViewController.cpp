@@ -33,7 +33,7 @@ using platform::ProgressHUD;
 
 const QString HappyTimePublishViewController::kCameraRefusedText =
     QStringLiteral("Brightwick需要访问您的摄像头，请启用照相机-设置/隐私/相机/Brightwick");
-const QString HappyTimePublishViewController::kTooLongText = MomentPublishForm::kTooLongText;
+const QString HappyTimePublishViewController::kTooLongText = QStringLiteral("亲，字数已超过500汉字限制了哦!");
 const QString HappyTimePublishViewController::kNoVideoText = QStringLiteral("请您添加视频或图片");
 const QString HappyTimePublishViewController::kConversionErrorText = QStringLiteral("视频转换错误,请重新录制!");
 

@@ -23,7 +23,7 @@
 
 using platform::ProgressHUD;
 
-const QString PicturePublishViewController::kTooLongText = MomentPublishForm::kTooLongText;
+const QString PicturePublishViewController::kTooLongText = QStringLiteral("亲，字数已超过500汉字限制了哦!");
 const QString PicturePublishViewController::kNoPictureText = QStringLiteral("请您添加图片");
 const QString PicturePublishViewController::kNoCameraText = QStringLiteral("设备不支持拍照功能");
 const QString PicturePublishViewController::kNoLibraryText = QStringLiteral("设备不允许读取本地相册");

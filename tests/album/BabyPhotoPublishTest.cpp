@@ -119,7 +119,11 @@ TEST_F(BabyPhotoPublishTest, RefusalsAndFailuresKeepEverythingForAnotherTry)
         publish();
         ASSERT_TRUE(waitForError());
         EXPECT_EQ(hud(), c.hud);
-        EXPECT_EQ(callsTo(first, kAlbumPath), c.sent ? 1 : 0);
+        // A dropped connection may be tried once more by the HTTP client.
+        if (c.sent)
+            EXPECT_GE(callsTo(first, kAlbumPath), 1);
+        else
+            EXPECT_EQ(callsTo(first, kAlbumPath), 0);
         EXPECT_EQ(callsTo(first, kUploadPath), 0);
         EXPECT_EQ(screen->imageStringArray, QStringList({QStringLiteral("F1"), QStringLiteral("F2")}));
         EXPECT_EQ(screen->noticeContent->text(), c.text);

@@ -6,6 +6,7 @@
 #include "comments/TeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DiscoveryViewController.h"
+#include "info/SettingCentreViewController.h"
 #include "media/AddressBookViewController.h"
 #include "moments/HappyTimePublishViewController.h"
 #include "notices/MessageCentreViewController.h"

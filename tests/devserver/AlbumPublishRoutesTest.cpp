@@ -1,6 +1,7 @@
 #include "DevServerFixture.h"
 
 #include "tools/devserver/CommentStore.h"
+#include "tools/devserver/MomentStore.h"
 #include "tools/devserver/UploadStore.h"
 
 #include "support/TestSupport.h"

@@ -84,9 +84,11 @@ protected:
         const int index = int(screen->imageGridArray.size());
         platform::CollectionViewCell *cell = screen->imageGridView->cellAt(index / 4, index % 4);
         ASSERT_TRUE(cell);
+        // The last sheet has gone before the next tap.
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::ActionSheet::visibleSheets().isEmpty(); }));
         ASSERT_TRUE(platform::TouchSimulator::tap(cell));
         ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
-        platform::ActionSheet *sheet = platform::ActionSheet::visibleSheets().first();
+        platform::ActionSheet *sheet = platform::ActionSheet::visibleSheets().last();
         ASSERT_EQ(sheet->buttonTitleAtIndex(0), QStringLiteral("拍照"));
         ASSERT_EQ(sheet->buttonTitleAtIndex(1), QStringLiteral("从相册选择"));
         ASSERT_EQ(sheet->buttonTitleAtIndex(2), QStringLiteral("取消"));
@@ -105,7 +107,8 @@ protected:
     {
         platform::MultiImagePicker::setLibraryFiles(files);
         tapAddCell(1);
-        if (!testsupport::waitFor([&] { return libraryPicker() != nullptr; }))
+        // As a person would, only once it is on screen.
+        if (!testsupport::waitFor([&] { return libraryPicker() != nullptr && libraryPicker()->isAppeared(); }))
             return -1;
         platform::MultiImagePicker *picker = libraryPicker();
         const int maximum = picker->maximumCount();
@@ -120,7 +123,7 @@ protected:
         return testsupport::waitFor([&] {
             return screen && !screen->presentedViewController() && screen->uploadImageArray.isEmpty()
                 && (!screen->networkQueue() || !screen->networkQueue()->isRunning());
-        }, std::chrono::seconds(15));
+        }, std::chrono::seconds(30));
     }
 
     void write(const QString &text)

@@ -88,7 +88,7 @@ protected:
         testsupport::waitFor([&] {
             auto *container = qobject_cast<platform::NavigationController *>(publisher->presentedViewController());
             picker = container ? qobject_cast<platform::MultiImagePicker *>(container->topViewController()) : nullptr;
-            return picker != nullptr;
+            return picker != nullptr && picker->isAppeared();
         });
         if (!picker)
             return QStringLiteral("no picker");

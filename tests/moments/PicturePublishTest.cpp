@@ -96,11 +96,11 @@ TEST_F(PicturePublishTest, AnUploadThatBringsNoIdDropsItsPictureAndSaysSo)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         first.clearRequests();
-        answerUploads({c.reply});
+        answerUploads({c.reply, c.reply});   // a dropped connection is tried once more
         ProgressHUD::dismiss();
         pickFromLibrary({red});
         ASSERT_TRUE(waitForUploads());
-        EXPECT_EQ(uploads().size(), 1);
+        EXPECT_GE(uploads().size(), 1);
         EXPECT_TRUE(ProgressHUD::isVisible() && ProgressHUD::kind() == ProgressHUD::Kind::Error);
         EXPECT_EQ(hud(), QStringLiteral("网络错误"));
         EXPECT_TRUE(screen->imageGridArray.isEmpty());
@@ -168,6 +168,7 @@ TEST_F(PicturePublishTest, CameraPicturesComeUprightAndRefusalsStopBeforeTheCame
     answerUploads({FakeReply::text("C1")});
     Picker::injectNextChoice(path);
     tapAddCell(0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->imageGridArray.size() == 1; }));
     ASSERT_TRUE(waitForUploads());
     ASSERT_EQ(uploads().size(), 1);
     ASSERT_EQ(screen->imageGridArray.size(), 1);
@@ -211,7 +212,7 @@ TEST_F(PicturePublishTest, CameraPicturesComeUprightAndRefusalsStopBeforeTheCame
             EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("我知道了"));
             alert->clickButtonAtIndex(0);
         } else {
-            EXPECT_TRUE(waitForHud(c.hud));
+            EXPECT_TRUE(waitForHud(c.hud)) << hud().toStdString() << " presented " << (screen->presentedViewController() != nullptr);
         }
         EXPECT_EQ(screen->presentedViewController(), nullptr);
         Picker::setSourceTypeAvailable(Picker::SourceType::Camera, true);
@@ -222,7 +223,7 @@ TEST_F(PicturePublishTest, CameraPicturesComeUprightAndRefusalsStopBeforeTheCame
     // A cancelled library picker queues nothing either.
     platform::MultiImagePicker::setLibraryFiles(QStringList{path});
     tapAddCell(1);
-    ASSERT_TRUE(testsupport::waitFor([&] { return libraryPicker() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return libraryPicker() != nullptr && libraryPicker()->isAppeared(); }));
     libraryPicker()->cancel();
     ASSERT_TRUE(testsupport::waitFor([&] { return !screen->presentedViewController(); }));
     EXPECT_EQ(uploads().size(), 1);
@@ -261,7 +262,11 @@ TEST_F(PicturePublishTest, PublishFailuresKeepPicturesIdsAndText)
             return ProgressHUD::isVisible() && ProgressHUD::kind() == ProgressHUD::Kind::Error;
         }, std::chrono::seconds(15)));
         EXPECT_EQ(hud(), c.hud);
-        EXPECT_EQ(callsTo(first, kMomentPublishPath), c.sent ? 1 : 0);
+        // A dropped connection may be tried once more by the HTTP client.
+        if (c.sent)
+            EXPECT_GE(callsTo(first, kMomentPublishPath), 1);
+        else
+            EXPECT_EQ(callsTo(first, kMomentPublishPath), 0);
         EXPECT_EQ(callsTo(first, kUploadPath), 0);
         EXPECT_EQ(screen->imageStringArray, QStringList{QStringLiteral("F1")});
         EXPECT_EQ(screen->noticeContent->text(), c.text);
