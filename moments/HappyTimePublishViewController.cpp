@@ -1,11 +1,11 @@
 #include "moments/HappyTimePublishViewController.h"
 
-#include "app/AccountFormKit.h"
 #include "app/SettingData.h"
 #include "app/foundation/StringKit.h"
 #include "comments/upload/FileUploadForm.h"
 #include "moments/HappyMomentsPublishRequest.h"
 #include "moments/MomentNotifications.h"
+#include "moments/MomentPublishForm.h"
 #include "platform/av/MovieExporter.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Dispatch.h"
@@ -18,13 +18,10 @@
 #include "platform/ui/CameraPicker.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextView.h"
 #include "widgets/NSStringEmoji.h"
@@ -60,18 +57,7 @@ HappyTimePublishViewController::~HappyTimePublishViewController()
 void HappyTimePublishViewController::viewDidLoad()
 {
     UniversalViewController::viewDidLoad();
-    initNavigationItem(QStringLiteral("快乐瞬间"));
-    navigationItem()->setLeftBarButtonItem(AccountFormKit::backItem([this] {
-        if (platform::NavigationController *nav = navigationController())
-            nav->popViewController(true);
-    }));
-    navigationItem()->setRightBarButtonItem(
-        AccountFormKit::titledItem(QStringLiteral("发布"), [this] { submitDataToServer(); }));
-
-    const qreal width = platform::Device::screenSize().width();
-    buildTextView(width);
-    buildGrid(width);
-    view()->setBackgroundColor(platform::Color::rgb(236, 246, 245, 1.0));
+    MomentPublishForm::layOut(this, QStringLiteral("快乐瞬间"), [this] { submitDataToServer(); }, this, &noticeContent, &imageGridView);
     mp4Path.clear();
     maxVideoTime = 15.0;
 }
@@ -81,53 +67,6 @@ void HappyTimePublishViewController::viewWillAppear(bool animated)
     UniversalViewController::viewWillAppear(animated);
     if (platform::NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(false, false);
-}
-
-void HappyTimePublishViewController::buildTextView(qreal width)
-{
-    noticeContent = new platform::TextView(QRectF(10, 20, width - 20, 80));
-    noticeContent->setBackgroundColor(Qt::white);
-    noticeContent->setBorderColor(QColor(211, 211, 211));
-    noticeContent->setBorderWidth(2);
-    noticeContent->setCornerRadius(6);
-    noticeContent->setClipsToBounds(true);
-    noticeContent->setFont(platform::Font::system(14));
-    noticeContent->setReturnKeyType(platform::TextInput::ReturnKey::Done);
-    auto *placeholder = new platform::Label(QRectF(10, 10, 200, 18));
-    placeholder->setBackgroundColor(Qt::transparent);
-    placeholder->setFont(platform::Font::system(15));
-    placeholder->setTextColor(QColor(170, 170, 170));
-    placeholder->setText(QStringLiteral("说点儿什么吧..."));
-    placeholder->setTag(kPlaceholderTag);
-    noticeContent->addSubview(placeholder);
-    noticeContent->didBeginEditing = [](platform::TextView *input) {
-        // The hint goes at the first tap and does not come back.
-        if (platform::View *hint = input->viewWithTag(kPlaceholderTag); hint && hint != input) {
-            hint->removeFromSuperview();
-            hint->deleteLater();
-        }
-    };
-    noticeContent->shouldChangeText = [](platform::TextView *input, int, int, const QString &replacement) {
-        if (replacement == QLatin1String("\n")) {
-            input->resignFirstResponder();
-            return false;
-        }
-        // Told, yet inserted: the check that refuses a long text runs at publishing.
-        if (replacement.size() > kMaxTextLength)
-            ProgressHUD::showError(kTooLongText);
-        return true;
-    };
-    view()->addSubview(noticeContent);
-}
-
-void HappyTimePublishViewController::buildGrid(qreal width)
-{
-    imageGridView = new platform::GridView(QRectF(10, noticeContent->frame().bottom() + 20, width - 20, 70));
-    imageGridView->setBackgroundColor(platform::Color::rgb(245, 238, 238, 1.0));
-    imageGridView->setScrollEnabled(false);
-    imageGridView->setGridDelegate(this);
-    view()->addSubview(imageGridView);
-    imageGridView->reloadData();
 }
 
 int HappyTimePublishViewController::numberOfColumns(platform::GridView &)
@@ -188,18 +127,7 @@ void HappyTimePublishViewController::didSelect(platform::GridView &, int, int)
 
 bool HappyTimePublishViewController::canCamera()
 {
-    using Authorization = platform::CameraPicker::Authorization;
-    switch (platform::CameraPicker::authorizationStatus()) {
-    case Authorization::NotDetermined:
-        platform::CameraPicker::requestAccess();
-        return true;
-    case Authorization::Restricted:
-    case Authorization::Denied:
-        return false;
-    case Authorization::Authorized:
-        return true;
-    }
-    return false;
+    return MomentPublishForm::canCamera();
 }
 
 void HappyTimePublishViewController::takeVideo()
@@ -323,30 +251,15 @@ void HappyTimePublishViewController::sendMessageData()
         return;
     }
     requestType = 0;
-    auto request = HappyMomentsPublishRequest::initRequest();
-    request->creater = SettingData::sharedSettingData().createrId;
-    request->contentStr = NSStringEmoji::encodeString(text);
-    request->attId = videoIdString;
     const QPointer<HappyTimePublishViewController> screen(this);
     const QString published = mp4Path;
-    request->setStartBlock([](TolvaneRequest &) {
-        ProgressHUD::showWithStatus(QStringLiteral("正在提交..."), ProgressHUD::MaskType::Gradient);
-    });
-    request->setFinishBlock([screen, published](TolvaneRequest &r) {
-        ProgressHUD::dismiss();
-        ProgressHUD::showSuccess(r.ResultMsg());
+    MomentPublishForm::sendMoment(text, videoIdString, [screen, published] {
         QFile::remove(published);
-        if (screen) {
-            platform::Dispatch::after(1000, screen, [screen] {
-                if (platform::NavigationController *nav = screen->navigationController())
-                    nav->popViewController(true);
-            });
-        }
-        platform::NotificationCenter::defaultCenter().post(MomentNotifications::HappyTimePublishSuccess);
+        if (!screen)
+            return;
+        platform::Dispatch::after(1000, screen, [screen] {
+            if (platform::NavigationController *nav = screen->navigationController())
+                nav->popViewController(true);
+        });
     });
-    request->setFailedBlock([](TolvaneRequest &r) {
-        ProgressHUD::dismiss();
-        ProgressHUD::showError(StringKit::isEmpty(r.ResultMsg()) ? QStringLiteral("获取数据失败") : r.ResultMsg());
-    });
-    request->startRun();
 }

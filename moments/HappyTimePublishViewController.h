@@ -9,6 +9,7 @@
 // the screen only while it exists, and a publish that succeeds later still tells the feeds.
 
 #include "app/UniversalViewController.h"
+#include "moments/MomentPublishForm.h"
 #include "platform/ui/GridViewDelegate.h"
 
 #include <QImage>
@@ -24,9 +25,9 @@ class TextView;
 class HappyTimePublishViewController : public UniversalViewController, public platform::GridViewDelegate {
     Q_OBJECT
 public:
-    static constexpr int kPlaceholderTag = 100;
-    static constexpr int kCellImageTag = 40001;
-    static constexpr int kMaxTextLength = 500;
+    static constexpr int kPlaceholderTag = MomentPublishForm::kPlaceholderTag;
+    static constexpr int kCellImageTag = MomentPublishForm::kCellImageTag;
+    static constexpr int kMaxTextLength = MomentPublishForm::kMaxTextLength;
     static constexpr int kRequestTypeUpload = 5;
     static const QString kCameraRefusedText;   // the camera access alert
     static const QString kTooLongText;         // "亲，字数已超过500汉字限制了哦!"
@@ -69,8 +70,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void buildTextView(qreal width);
-    void buildGrid(qreal width);
     void recordingPicked(const QString &recording);
     void convertFinish(const QString &path, bool ok, const QString &errorText);
     void uploadVideoData();

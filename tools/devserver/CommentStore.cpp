@@ -131,6 +131,21 @@ QString CommentStore::addPost(Kind kind, QJsonObject post)
     return id;
 }
 
+QString CommentStore::addPost(Kind kind, QJsonObject post, const QDateTime &now)
+{
+    const std::lock_guard lock(m_mutex);
+    const QString id = QStringLiteral("P%1").arg(m_nextPost++);
+    post.insert(QStringLiteral("id"), id);
+    post.insert(QStringLiteral("daysAgo"), 0);
+    post.insert(QStringLiteral("date"), now.toString(QStringLiteral("yyyy-MM-dd")));
+    // Sorted as text among today's posts: the newest first.
+    post.insert(QStringLiteral("time"), now.toString(QStringLiteral("HH:mm:ss.zzz")));
+    if (!post.contains(QStringLiteral("topic")))
+        post.insert(QStringLiteral("topic"), QJsonArray());
+    m_posts[kind].insert(id, post);
+    return id;
+}
+
 bool CommentStore::removePost(Kind kind, const QString &id)
 {
     const std::lock_guard lock(m_mutex);

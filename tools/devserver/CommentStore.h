@@ -25,6 +25,9 @@ public:
     std::optional<QJsonObject> addReply(Kind kind, const QString &postId, QJsonObject reply);
     // The posts of a kind whose "classId" is `classId`, newest ("daysAgo") first.
     QList<QJsonObject> postsOfClass(Kind kind, const QString &classId) const;
+    // Adds a post published now, first among its class's posts, under a new id ("P" and a
+    // number); answers the id.
+    QString addPost(Kind kind, QJsonObject post, const QDateTime &now);
     // Removes the post; false when there is none.
     bool removePost(Kind kind, const QString &id);
     // A new post of today that heads its class's list; its "id" is made here and answered.
@@ -41,6 +44,7 @@ private:
     QMap<Kind, QMap<QString, QJsonObject>> m_posts;
     int m_published = 0;
     int m_nextReply = 90001;
+    int m_nextPost = 1;
 };
 
 } // namespace devserver
