@@ -122,24 +122,22 @@ void HappyTimeFeedActions::praise(const platform::IndexPath &path)
     const QVariantMap original = *before;
     request->setFinishBlock([self, postId, section, original, praised](TolvaneRequest &) {
         if (self)
-            self->praiseEnded(postId, section, original, true, !praised);
+            self->praiseEnded(postId, section, original, true, !praised, QString());
         else
             platform::ProgressHUD::dismiss();
     });
     request->setFailedBlock([self, postId, section, original, praised](TolvaneRequest &r) {
         if (self)
-            self->praiseEnded(postId, section, original, false, !praised);
+            self->praiseEnded(postId, section, original, false, !praised, r.ResultMsg());
         else
             platform::ProgressHUD::dismiss();
-        if (!StringKit::isEmpty(r.ResultMsg()))
-            platform::ProgressHUD::showError(r.ResultMsg());
     });
     request->setCancelBlock([](TolvaneRequest &) { platform::ProgressHUD::dismiss(); });
     request->startRun();
 }
 
 void HappyTimeFeedActions::praiseEnded(const QString &postId, int section, const QVariantMap &before, bool accepted,
-                                       bool praised)
+                                       bool praised, const QString &message)
 {
     if (accepted) {
         m_host.reloadTable();
@@ -158,7 +156,7 @@ void HappyTimeFeedActions::praiseEnded(const QString &postId, int section, const
         m_host.replacePost(*at, restored);
         m_host.reloadTable();
     }
-    platform::ProgressHUD::showError(kPraiseFailedText);
+    platform::ProgressHUD::showError(StringKit::isEmpty(message) ? kPraiseFailedText : message);
 }
 
 // --- replies

@@ -96,7 +96,8 @@ private:
     std::optional<QVariantMap> reply(const platform::IndexPath &path) const;
     std::optional<int> sectionOf(const QString &postId, int hint) const;
     void openReplyThread(const platform::IndexPath &path, const QVariantMap &post, const QVariantMap *answered);
-    void praiseEnded(const QString &postId, int section, const QVariantMap &before, bool accepted, bool praised);
+    void praiseEnded(const QString &postId, int section, const QVariantMap &before, bool accepted, bool praised,
+                     const QString &message);
     void deleteEnded(const QString &postId, const QString &topicId, int section, const QByteArray &body,
                      bool transportFailed);
     void openAttachment(const QVariantMap &post, int index);

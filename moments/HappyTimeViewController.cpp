@@ -307,8 +307,9 @@ void HappyTimeViewController::happyTimePublishSuccess()
 {
     if (m_tableView)
         m_tableView->setContentOffset(QPointF(0, 0));
-    if (isFetching())
-        TolvaneRequest::cancelAllOwnedBy(this);
+    // The first page replaces whatever page was on its way.
+    if (const auto pending = m_pendingPage.lock())
+        pending->cancel();
     m_refreshState = RefreshReplace;
     getDataFromServer();
 }

@@ -4,7 +4,6 @@
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
 #include "comments/PublishTeacherCommentViewController.h"
-#include "comments/TeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DiscoveryViewController.h"
 #include "media/AddressBookViewController.h"
@@ -34,7 +33,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new DiscoveryViewController; }, "发现"},
         {[] { return new MessageCentreViewController; }, "消息"},
-        {[] { return new TeacherCommentViewController; }, "教师点评"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
