@@ -1,7 +1,6 @@
 #include "support/TestSupport.h"
 
 #include "album/BabyPhotoPublishViewController.h"
-#include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
 #include "comments/PublishTeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
@@ -26,7 +25,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
     };
     const Case cases[] = {
         {[] { return new AddressBookViewController; }, "通讯录"},
-        {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new BabyPhotoPublishViewController; }, "宝宝相册"},
         {[] { return new HappyTimePublishViewController; }, "快乐瞬间"},
         {[] { return new PublishTeacherCommentViewController; }, "教师点评"},

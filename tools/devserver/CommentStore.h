@@ -25,6 +25,9 @@ public:
     std::optional<QJsonObject> addReply(Kind kind, const QString &postId, QJsonObject reply);
     // The posts of a kind whose "classId" is `classId`, newest ("daysAgo") first.
     QList<QJsonObject> postsOfClass(Kind kind, const QString &classId) const;
+    // A copy of the post, without its replies, as the newest post of the class; the copy's
+    // id, or nothing when there is no such post.
+    std::optional<QString> copyPost(Kind kind, const QString &id, const QString &classId, const QString &time);
     // Removes the post; false when there is none.
     bool removePost(Kind kind, const QString &id);
     // Removes the reply with that "id" from whichever post holds it; false when none does.
@@ -38,6 +41,7 @@ private:
     mutable std::mutex m_mutex;
     QMap<Kind, QMap<QString, QJsonObject>> m_posts;
     int m_nextReply = 90001;
+    int m_nextCopy = 1;
 };
 
 } // namespace devserver
