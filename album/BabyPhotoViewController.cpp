@@ -11,6 +11,7 @@
 #include "app/foundation/HXJModel.h"
 #include "app/foundation/ObjectKit.h"
 #include "app/requests/SoapCall.h"
+#include "app/requests/TolvaneRequest.h"
 #include "comments/TeacherCommentHeadCell.h"
 #include "comments/TeacherCommentRows.h"
 #include "comments/TeacherCommentsReply.h"
@@ -18,6 +19,7 @@
 #include "comments/reply/TeacherCommentFootCell.h"
 #include "media/voice/CustomVoiceView.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
+#include "moments/FeedHeaderView.h"
 #include "moments/HappyTimeFeedActions.h"
 #include "notices/NoticeShareChooser.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -160,41 +162,12 @@ void BabyPhotoViewController::setupTableView()
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     view()->addSubview(m_tableView);
 
-    auto *header = new platform::View(QRectF(0, 0, width, 190));
-    header->setBackgroundColor(Qt::transparent);
-    m_headerImageView = new platform::ImageView(QRectF(0, 0, width, 160), platform::Image::named(QStringLiteral("table_header_image.jpg")));
-    m_headerImageView->setBackgroundColor(Qt::transparent);
-    header->addSubview(m_headerImageView);
-
-    m_userLabel = new platform::Label(QRectF(10, 130, 220, 30));
-    m_userLabel->setBackgroundColor(Qt::transparent);
-    m_userLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_userLabel->setTextColor(Qt::white);
-    m_userLabel->setFont(platform::Font::system(16));
-    header->addSubview(m_userLabel);
-    refreshUserLabel();
-
-    m_userBackImage = new platform::ImageView(QRectF(240, 120, 70, 70), platform::Image::named(QStringLiteral("teacherBack.png")));
-    header->addSubview(m_userBackImage);
-    const QRectF back = m_userBackImage->frame();
-    m_userImageView = new platform::ImageView(QRectF(back.x() + 4.1, back.y() + 2.4, back.width() - 8, back.width() - 8.5));
-    m_userImageView->setUserInteractionEnabled(true);
-    platform::ImageLoader::shared().setImage(m_userImageView, QUrl(SettingData::sharedSettingData().avatarUrl),
-                                             platform::Image::named(babyPhotoAvatarPlaceholder));
     const QPointer<BabyPhotoViewController> screen(this);
-    m_userImageView->addGestureRecognizer(new platform::TapGestureRecognizer([screen](platform::GestureRecognizer *) {
+    m_header = FeedHeaderView::build(width, [screen] {
         if (screen)
             screen->pushToMyShareView();
-    }));
-    header->addSubview(m_userImageView);
-
-    auto *hint = new platform::Label(QRectF(10, 160, 220, 30), QStringLiteral("点击右侧头像完成信息发布"));
-    hint->setBackgroundColor(Qt::transparent);
-    hint->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    hint->setTextColor(Qt::gray);
-    hint->setFont(platform::Font::system(15));
-    header->addSubview(hint);
-    m_tableView->setTableHeaderView(header);
+    });
+    m_tableView->setTableHeaderView(m_header.view);
 }
 
 // The chooser keeps its marks to itself: the login's class list is never changed by it.
@@ -229,15 +202,6 @@ void BabyPhotoViewController::moveChooser(qreal y)
         if (panel)
             panel->setFrame(QRectF(0, y, panel->frame().width(), panel->frame().height()));
     });
-}
-
-void BabyPhotoViewController::refreshUserLabel()
-{
-    const SettingData &data = SettingData::sharedSettingData();
-    if (data.userType == UserTypeTeacher)
-        m_userLabel->setText(QStringLiteral("%1老师").arg(data.userName));
-    else if (data.userType == UserTypeParent)
-        m_userLabel->setText(QStringLiteral("%1家长").arg(data.userName));
 }
 
 void BabyPhotoViewController::viewWillAppear(bool animated)
@@ -399,11 +363,10 @@ void BabyPhotoViewController::babyAlbumPublishSuccess()
 
 void BabyPhotoViewController::personalInformationUpdated()
 {
-    if (!m_userImageView)
+    if (!m_header.view)
         return;
-    platform::ImageLoader::shared().setImage(m_userImageView, QUrl(SettingData::sharedSettingData().avatarUrl),
-                                             platform::Image::named(babyPhotoAvatarPlaceholder));
-    refreshUserLabel();
+    m_header.reloadAvatar();
+    m_header.refreshUserLabel();
 }
 
 void BabyPhotoViewController::classesSwitch(QObject *object, bool baby)
@@ -413,8 +376,8 @@ void BabyPhotoViewController::classesSwitch(QObject *object, bool baby)
     SettingData &data = SettingData::sharedSettingData();
     if (data.selectedRow >= 0 && data.selectedRow < data.classesArray.size())
         data.currentClassDict = data.classesArray.at(int(data.selectedRow)).toMap();
-    if (baby && m_userLabel)
-        m_userLabel->setText(data.userName);
+    if (baby && m_header.userLabel)
+        m_header.userLabel->setText(data.userName);
     startOver();
 }
 

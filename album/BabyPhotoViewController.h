@@ -10,6 +10,7 @@
 // ask for the same class, whatever was switched meanwhile.
 
 #include "app/UniversalViewController.h"
+#include "moments/FeedHeaderView.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -66,8 +67,8 @@ public:
     platform::TableView *tableView() const { return m_tableView; }
     platform::RefreshHeader *refreshHeader() const { return m_refreshHeader; }
     platform::LoadMoreFooter *loadMoreFooter() const { return m_loadMoreFooter; }
-    platform::Label *userLabel() const { return m_userLabel; }
-    platform::ImageView *userImageView() const { return m_userImageView; }
+    platform::Label *userLabel() const { return m_header.userLabel; }
+    platform::ImageView *userImageView() const { return m_header.userImageView; }
     HappyTimeFeedActions *actions() const { return m_actions; }
     // The teacher's class chooser (nothing for other users).
     NoticeShareChooser *childBackView() const { return m_childBackView; }
@@ -109,7 +110,6 @@ private:
     };
     void setupTableView();
     void setupChooser();
-    void refreshUserLabel();
     void startFetch(int refresh, int page);
     void getDataFromServer();
     void fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled);
@@ -143,10 +143,7 @@ private:
     platform::TableView *m_tableView = nullptr;
     platform::RefreshHeader *m_refreshHeader = nullptr;
     platform::LoadMoreFooter *m_loadMoreFooter = nullptr;
-    platform::ImageView *m_headerImageView = nullptr;
-    platform::Label *m_userLabel = nullptr;
-    platform::ImageView *m_userBackImage = nullptr;
-    platform::ImageView *m_userImageView = nullptr;
+    FeedHeaderView m_header;
     HappyTimeFeedActions *m_actions = nullptr;
     QPointer<NoticeShareChooser> m_childBackView;
 };
