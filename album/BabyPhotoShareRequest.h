@@ -26,8 +26,15 @@ public:
 
     // The call for the logged-in user: "userId", "messageId", "messageType", "type" (the
     // user's SOAP type code) and "id" (the targets, e.g. class ids joined by ",").
+    // The notices send the user id without its province part.
     static platform::HttpRequestPtr request(const QString &messageId, const QString &messageType, const QString &targetIds);
+    // An album post ("002"), sent with the whole user id, province part included.
+    static platform::HttpRequestPtr albumRequest(const QString &postId, const QString &targetIds);
     // The reply's {"result", "msg"}; nothing after a transport failure or for a reply
     // without a readable "shareResult".
     static std::optional<QVariantMap> readReply(const platform::HttpRequest &request);
+
+private:
+    static platform::HttpRequestPtr send(const QString &userId, const QString &messageId, const QString &messageType,
+                                         const QString &targetIds);
 };

@@ -1,6 +1,647 @@
 #include "album/BabyPhotoViewController.h"
 
-BabyPhotoViewController::BabyPhotoViewController(QObject *parent)
-    : EmptyStateViewController(QStringLiteral("班级圈"), QStringLiteral("班级圈还没有照片"), parent)
+#include "album/BabyAlbumPage.h"
+#include "album/BabyPhotoRowLayout.h"
+#include "album/BabyPhotoShareRequest.h"
+#include "album/MyShareViewController.h"
+#include "app/AppNotifications.h"
+#include "app/SettingData.h"
+#include "app/foundation/BwkUIKit.h"
+#include "app/foundation/DictionaryKit.h"
+#include "app/foundation/HXJModel.h"
+#include "app/foundation/ObjectKit.h"
+#include "app/requests/SoapCall.h"
+#include "app/requests/TolvaneRequest.h"
+#include "comments/TeacherCommentHeadCell.h"
+#include "comments/TeacherCommentRows.h"
+#include "comments/TeacherCommentsReply.h"
+#include "comments/reply/ReplyViewController.h"
+#include "comments/reply/TeacherCommentFootCell.h"
+#include "media/voice/CustomVoiceView.h"
+#include "moments/HappyTimeAndbabyPhotoComentCell.h"
+#include "moments/FeedHeaderView.h"
+#include "moments/HappyTimeFeedActions.h"
+#include "notices/NoticeShareChooser.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/HttpQueue.h"
+#include "platform/net/NetworkActivityIndicator.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PhotoBrowser.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
+#include "widgets/CustomButton.h"
+#include "widgets/CustomImageView.h"
+
+#include <QTimer>
+#include <QUrl>
+
+const QString BabyPhotoViewController::kTitle = QStringLiteral("班级圈");
+const QString BabyPhotoViewController::kService = QStringLiteral("BabyPhotoInterface.asmx");
+const QString BabyPhotoViewController::kFailedText = QStringLiteral("网络请求失败，请您重试");
+const QString BabyPhotoViewController::kNoMoreText = QStringLiteral("没有更多数据了");
+const QString BabyPhotoViewController::kEmptyText = QStringLiteral("暂无数据");
+const QString BabyPhotoViewController::kPublishSuccessEvent = QStringLiteral("Notification_For_BabyAlbumPublish_SendMessage_Success");
+const QString BabyPhotoViewController::kDeleteSuccessEvent = QStringLiteral("Notification_For_BabyAlbumDelete_Message_Success");
+
+namespace {
+
+const QString babyPhotoAvatarPlaceholder = QStringLiteral("default_avatar_bg.png");
+const QString babyPhotoPostIdentifier = QStringLiteral("TeacherCommentHeadCell");
+const QString babyPhotoReplyIdentifier = QStringLiteral("TeacherCommentFootCell");
+const QString babyPhotoActionIdentifier = QStringLiteral("HappyTimeAndbabyPhotoComentCell");
+
+QString babyPhotoPostId(const QVariantMap &post)
 {
+    return TeacherCommentRows::text(post, "id");
+}
+
+} // namespace
+
+BabyPhotoViewController::BabyPhotoViewController(QObject *parent)
+    : UniversalViewController(parent)
+{
+}
+
+BabyPhotoViewController::~BabyPhotoViewController()
+{
+    ObjectKit::hxUnwatchEvents(this);
+    TolvaneRequest::cancelAllOwnedBy(this);
+    platform::HttpQueue::shared().cancelAllOwnedBy(this);
+}
+
+QString BabyPhotoViewController::currentEntryId()
+{
+    const SettingData &data = SettingData::sharedSettingData();
+    return HXJModel::toStringWithJsonValue(data.currentClassDict.value(
+        data.userType == UserTypeTeacher ? QStringLiteral("classId") : QStringLiteral("classRoleId")));
+}
+
+// --- lifecycle
+
+void BabyPhotoViewController::viewDidLoad()
+{
+    UniversalViewController::viewDidLoad();
+    ObjectKit::hxUnwatchEvents(this);
+    const auto watch = [this](const QString &event, std::function<void(const platform::Notification &)> handler) {
+        ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, event, std::move(handler));
+    };
+    watch(kPublishSuccessEvent, [this](const platform::Notification &) { babyAlbumPublishSuccess(); });
+    watch(kDeleteSuccessEvent, [this](const platform::Notification &) { babyAlbumPublishSuccess(); });
+    watch(AppNotifications::PersonalInformationUpdated, [this](const platform::Notification &) { personalInformationUpdated(); });
+    watch(AppNotifications::TeacherClassSwitched, [this](const platform::Notification &n) { classesSwitch(n.object, false); });
+    watch(AppNotifications::ParentsBabySwitched, [this](const platform::Notification &n) { classesSwitch(n.object, true); });
+    watch(ReplyViewController::notificationName(ReplyViewController::ReplyTypeBabyPhoto),
+          [this](const platform::Notification &n) { replyTypeBabyPhoto(n.userInfo); });
+
+    initNavigationItem(kTitle);
+    const QPointer<BabyPhotoViewController> screen(this);
+    navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [screen] {
+        if (screen && screen->navigationController())
+            screen->navigationController()->popViewController(true);
+    }));
+    setupTableView();
+    m_refreshHeader = new platform::RefreshHeader(m_tableView, [screen] {
+        if (screen)
+            screen->startFetch(RefreshFirstPage, 0);
+    });
+    m_loadMoreFooter = new platform::LoadMoreFooter(m_tableView, [screen] {
+        if (screen)
+            screen->startFetch(RefreshNextPage, screen->m_pageNumber + 1);
+    });
+    m_listArray.clear();
+
+    HappyTimeFeedActions::Host host;
+    host.postAt = [screen](int section) { return screen ? screen->postAt(section) : std::nullopt; };
+    host.replacePost = [screen](int section, const QVariantMap &post) {
+        if (screen && section >= 0 && section < screen->m_listArray.size())
+            screen->m_listArray[section] = post;
+    };
+    host.reloadTable = [screen] {
+        if (screen && screen->m_tableView)
+            screen->m_tableView->reloadData();
+    };
+    host.reloadAndEndRefreshing = host.reloadTable;
+    host.replyThreadOpened = [screen](const platform::IndexPath &path, const QString &postId) {
+        if (screen)
+            screen->m_replyThread = ReplyThread{path, postId};
+    };
+    HappyTimeFeedActions::Config config;
+    config.praiseType = QStringLiteral("003");
+    config.replyType = ReplyViewController::ReplyTypeBabyPhoto;
+    config.replyList = ReplyRecord::ReplyList::Album;
+    config.shareColumn = AppShareSheet::Column::ClassAlbumPost;
+    // The album keeps its praise the other way round: "0" is praised.
+    config.isClickKey = QStringLiteral("IsClick");
+    config.clickCountKey = QStringLiteral("ClickCount");
+    config.praisedMark = QStringLiteral("0");
+    config.notPraisedMark = QStringLiteral("1");
+    config.sharePictureUrl = [](const QVariantMap &post) { return TeacherCommentRows::thumbnailUrls(post).value(0); };
+    m_actions = new HappyTimeFeedActions(this, host, config);
+    setupChooser();
+}
+
+void BabyPhotoViewController::setupTableView()
+{
+    const QRectF bounds = platform::Screen::main().bounds();
+    const qreal width = bounds.width();
+    m_tableView = new platform::TableView(QRectF(0, 0, width, bounds.height() - 64), platform::TableView::Style::Plain);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    view()->addSubview(m_tableView);
+
+    const QPointer<BabyPhotoViewController> screen(this);
+    m_header = FeedHeaderView::build(width, [screen] {
+        if (screen)
+            screen->pushToMyShareView();
+    });
+    m_tableView->setTableHeaderView(m_header.view);
+}
+
+// The chooser keeps its marks to itself: the login's class list is never changed by it.
+void BabyPhotoViewController::setupChooser()
+{
+    const SettingData &data = SettingData::sharedSettingData();
+    if (data.userType != UserTypeTeacher)
+        return;
+    const QRectF bounds = platform::Screen::main().bounds();
+    m_childBackView = new NoticeShareChooser(QRectF(0, bounds.height(), bounds.width(), NoticeShareChooser::kHeight),
+                                             data.classesArray);
+    const QPointer<BabyPhotoViewController> screen(this);
+    const auto close = [screen] {
+        if (screen)
+            screen->moveChooser(platform::Screen::main().bounds().height() - 64);
+    };
+    m_childBackView->onConfirm = [screen, close](const QString &classString) {
+        close();
+        if (screen)
+            screen->postShareContentDataToService(screen->m_repostPostId, classString);
+    };
+    m_childBackView->onNothingChosen = close;
+    view()->addSubview(m_childBackView);
+}
+
+void BabyPhotoViewController::moveChooser(qreal y)
+{
+    if (!m_childBackView)
+        return;
+    const QPointer<NoticeShareChooser> panel = m_childBackView;
+    platform::Animation::animate(kChooserSeconds, [panel, y] {
+        if (panel)
+            panel->setFrame(QRectF(0, y, panel->frame().width(), panel->frame().height()));
+    });
+}
+
+void BabyPhotoViewController::viewWillAppear(bool animated)
+{
+    UniversalViewController::viewWillAppear(animated);
+    if (m_listArray.isEmpty() && !isFetching())
+        startFetch(RefreshFirstPage, 0);
+}
+
+void BabyPhotoViewController::viewWillDisappear(bool animated)
+{
+    if (m_actions)
+        m_actions->stopVoice();
+    // Only this screen's requests: other screens' go on.
+    TolvaneRequest::cancelAllOwnedBy(this);
+    platform::HttpQueue::shared().cancelAllOwnedBy(this);
+    UniversalViewController::viewWillDisappear(animated);
+}
+
+// --- loading
+
+void BabyPhotoViewController::startFetch(int refresh, int page)
+{
+    if (isFetching()) {
+        // One page at a time: a page asked for twice would be shown twice.
+        if (refresh == RefreshNextPage && m_loadMoreFooter && m_loadMoreFooter->isRefreshing())
+            m_loadMoreFooter->endRefreshing();
+        if (refresh == RefreshFirstPage && m_refreshHeader && m_refreshHeader->isRefreshing())
+            m_refreshHeader->endRefreshing();
+        return;
+    }
+    m_refreshState = refresh;
+    m_pageNumber = page;
+    getDataFromServer();
+}
+
+void BabyPhotoViewController::getDataFromServer()
+{
+    const SettingData &data = SettingData::sharedSettingData();
+    // A later page belongs to the list on screen, and so to its class.
+    const QString entryId = m_refreshState == RefreshNextPage && !m_listEntryId.isEmpty() ? m_listEntryId : currentEntryId();
+    const Fetch fetch{m_pageNumber, m_refreshState, entryId};
+    auto call = SoapCall::request(SoapCall::serviceUrl(kService) + QStringLiteral("?op=babyAlbum"),
+                                  QString::fromLatin1(BabyAlbumPage::kOperation),
+                                  {{QStringLiteral("userId"), data.userId},
+                                   {QStringLiteral("type"), data.oldType},
+                                   {QStringLiteral("Id"), entryId},
+                                   {QStringLiteral("start"), QString::number(fetch.page)},
+                                   {QStringLiteral("limit"), QString::number(kPageSize)}});
+    call->setUserInfo({{QStringLiteral("name"), QStringLiteral("babyAlbum")}});
+    call->setOwner(this);
+    const QPointer<BabyPhotoViewController> screen(this);
+    call->setFinishedCallback([screen, fetch](platform::HttpRequest &r) {
+        platform::NetworkActivityIndicator::shared().setVisible(false);
+        if (screen)
+            screen->fetchEnded(fetch, BabyAlbumPage::fromBody(r.responseData()), false);
+    });
+    call->setFailedCallback([screen, fetch](platform::HttpRequest &r) {
+        platform::NetworkActivityIndicator::shared().setVisible(false);
+        if (screen)
+            screen->fetchEnded(fetch, TeacherCommentsReply(), r.error() == platform::HttpError::Cancelled);
+    });
+    platform::NetworkActivityIndicator::shared().setVisible(true);
+    m_pendingPage = call;
+    call->startAsynchronous();
+}
+
+void BabyPhotoViewController::fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled)
+{
+    m_pendingPage.reset();
+    if (cancelled) {
+        endRefresh(fetch, true);
+        return;
+    }
+    switch (reply.kind) {
+    case TeacherCommentsReply::Kind::Failed:
+        endRefresh(fetch, true);
+        platform::ProgressHUD::showError(kFailedText);
+        return;
+    case TeacherCommentsReply::Kind::Refused:
+        endRefresh(fetch, true);
+        platform::ProgressHUD::showError(reply.message);
+        return;
+    case TeacherCommentsReply::Kind::Loaded:
+        break;
+    }
+    platform::ProgressHUD::dismiss();
+    if (fetch.refresh == RefreshNextPage) {
+        if (!reply.posts.isEmpty()) {
+            for (const QVariantMap &post : reply.posts)
+                m_listArray.append(post);
+        } else {
+            m_pageNumber = fetch.page - 1;
+            platform::ProgressHUD::showSuccess(kNoMoreText);
+        }
+    } else {
+        m_listEntryId = fetch.entryId;
+        m_listArray.clear();
+        for (const QVariantMap &post : reply.posts)
+            m_listArray.append(post);
+        if (reply.posts.isEmpty())
+            platform::ProgressHUD::showError(kEmptyText);
+    }
+    endRefresh(fetch, false);
+}
+
+void BabyPhotoViewController::endRefresh(const Fetch &fetch, bool failed)
+{
+    // The page was never shown: the next pull-up asks for it again.
+    if (failed && fetch.refresh == RefreshNextPage && m_pageNumber == fetch.page)
+        m_pageNumber = fetch.page - 1;
+    if (!m_tableView)
+        return;
+    m_tableView->reloadData();
+    if (fetch.refresh == RefreshNextPage) {
+        if (m_loadMoreFooter && m_loadMoreFooter->isRefreshing())
+            m_loadMoreFooter->endRefreshing();
+    } else if (m_refreshHeader && m_refreshHeader->isRefreshing()) {
+        m_refreshHeader->endRefreshing();
+    }
+}
+
+void BabyPhotoViewController::startOver()
+{
+    if (m_tableView)
+        m_tableView->setContentOffset(QPointF(0, 0));
+    // The first page replaces whatever page was on its way.
+    if (const auto pending = m_pendingPage.lock())
+        pending->clearCallbacksAndCancel();
+    m_pendingPage.reset();
+    platform::NetworkActivityIndicator::shared().setVisible(false);
+    startFetch(RefreshFirstPage, 0);
+}
+
+std::optional<QVariantMap> BabyPhotoViewController::postAt(int section) const
+{
+    if (section < 0 || section >= m_listArray.size())
+        return std::nullopt;
+    return m_listArray.at(section).toMap();
+}
+
+std::optional<int> BabyPhotoViewController::sectionOfPost(const QString &postId) const
+{
+    if (postId.isEmpty())
+        return std::nullopt;
+    for (int section = 0; section < m_listArray.size(); ++section) {
+        if (babyPhotoPostId(m_listArray.at(section).toMap()) == postId)
+            return section;
+    }
+    return std::nullopt;
+}
+
+// --- notifications
+
+void BabyPhotoViewController::babyAlbumPublishSuccess()
+{
+    startOver();
+}
+
+void BabyPhotoViewController::personalInformationUpdated()
+{
+    if (!m_header.view)
+        return;
+    m_header.reloadAvatar();
+    m_header.refreshUserLabel();
+}
+
+void BabyPhotoViewController::classesSwitch(QObject *object, bool baby)
+{
+    if (!qobject_cast<BabyPhotoViewController *>(object))
+        return;
+    SettingData &data = SettingData::sharedSettingData();
+    if (data.selectedRow >= 0 && data.selectedRow < data.classesArray.size())
+        data.currentClassDict = data.classesArray.at(int(data.selectedRow)).toMap();
+    if (baby && m_header.userLabel)
+        m_header.userLabel->setText(data.userName);
+    startOver();
+}
+
+void BabyPhotoViewController::replyTypeBabyPhoto(const QVariantMap &userInfo)
+{
+    const platform::IndexPath path = userInfo.value(QStringLiteral("indexPath")).value<platform::IndexPath>();
+    // The list may have been reloaded while the thread was open: the post is found by the
+    // id the thread was opened for, and a post that is gone takes nothing.
+    QString postId = HXJModel::toStringWithJsonValue(userInfo.value(QStringLiteral("messageId")));
+    if (postId.isEmpty() && m_replyThread && m_replyThread->path == path)
+        postId = m_replyThread->postId;
+    std::optional<int> section;
+    if (!postId.isEmpty() && babyPhotoPostId(postAt(path.section).value_or(QVariantMap())) == postId)
+        section = path.section;
+    else
+        section = sectionOfPost(postId);
+    if (!section)
+        return;
+    QVariantList replies;
+    for (const QVariant &record : HXJModel::toArrayWithJsonValue(userInfo.value(QStringLiteral("data"))).value_or(QVariantList())) {
+        if (const auto reply = HXJModel::toDictionaryWithJsonValue(record))
+            replies.append(*reply);
+    }
+    QVariantMap post = DictionaryKit::mutableDeepCopy(m_listArray.at(*section).toMap());
+    post.insert(QStringLiteral("topic"), replies);
+    m_listArray[*section] = post;
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+// --- actions
+
+void BabyPhotoViewController::cellShareButtonAction(const platform::IndexPath &path)
+{
+    const auto post = postAt(path.section);
+    if (!post)
+        return;
+    // The post of the tap: the list may reload while the chooser is up.
+    m_repostPostId = babyPhotoPostId(*post);
+    const SettingData &data = SettingData::sharedSettingData();
+    if (data.userType == UserTypeTeacher) {
+        const QPointer<BabyPhotoViewController> screen(this);
+        QTimer::singleShot(kChooserDelayMs, this, [screen] {
+            if (screen)
+                screen->selectChildButtonAction();
+        });
+    } else if (data.userType == UserTypeParent) {
+        postShareContentDataToService(m_repostPostId,
+                                      HXJModel::toStringWithJsonValue(data.currentClassDict.value(QStringLiteral("classRoleId"))));
+    }
+}
+
+void BabyPhotoViewController::selectChildButtonAction()
+{
+    moveChooser(platform::Screen::main().bounds().height() - 64 - NoticeShareChooser::kHeight);
+}
+
+void BabyPhotoViewController::postShareContentDataToService(const QString &postId, const QString &targets)
+{
+    platform::NetworkActivityIndicator::shared().setVisible(true);
+    auto call = BabyPhotoShareRequest::albumRequest(postId, targets);
+    call->setUserInfo({{QStringLiteral("name"), QStringLiteral("shareContent")}});
+    call->setOwner(this);
+    call->setFinishedCallback([](platform::HttpRequest &r) {
+        platform::NetworkActivityIndicator::shared().setVisible(false);
+        const auto reply = BabyPhotoShareRequest::readReply(r);
+        if (!reply || reply->isEmpty()) {
+            platform::ProgressHUD::showError(kFailedText);
+            return;
+        }
+        const QString message = HXJModel::toStringWithJsonValue(reply->value(QStringLiteral("msg")));
+        if (HXJModel::toStringWithJsonValue(reply->value(QStringLiteral("result"))) == QLatin1String("success"))
+            platform::ProgressHUD::showSuccess(message);
+        else
+            platform::ProgressHUD::showError(message);
+    });
+    call->setFailedCallback([](platform::HttpRequest &r) {
+        platform::NetworkActivityIndicator::shared().setVisible(false);
+        if (r.error() != platform::HttpError::Cancelled)
+            platform::ProgressHUD::showError(kFailedText);
+    });
+    call->startAsynchronous();
+}
+
+void BabyPhotoViewController::pushToMyShareView()
+{
+    if (navigationController())
+        navigationController()->pushViewController(new MyShareViewController, true);
+}
+
+void BabyPhotoViewController::imageSingleTap(const platform::IndexPath &path, int k)
+{
+    const auto post = postAt(path.section);
+    if (!post)
+        return;
+    const QStringList pictures = TeacherCommentRows::pictureUrls(*post);
+    // Fewer full pictures than thumbnails: the browser opens at its last photo.
+    if (pictures.isEmpty())
+        return;
+    QList<QUrl> urls;
+    for (const QString &url : pictures)
+        urls.append(QUrl(url));
+    auto *browser = new platform::PhotoBrowser(urls, qMin(k - 1, int(urls.size()) - 1));
+    browser->show();
+}
+
+void BabyPhotoViewController::replyVoiceImageTap(const platform::IndexPath &path)
+{
+    // The same tap reaches the table next: it plays the clip and must not also open the
+    // thread or the delete question of the row.
+    m_voiceTappedRow = path;
+    const QPointer<BabyPhotoViewController> screen(this);
+    QTimer::singleShot(0, this, [screen] {
+        if (screen)
+            screen->m_voiceTappedRow.reset();
+    });
+    auto *cell = m_tableView ? qobject_cast<TeacherCommentFootCell *>(m_tableView->cellForRow(path)) : nullptr;
+    if (cell && m_actions)
+        m_actions->voiceTapped(path, cell->voiceView());
+}
+
+// --- table
+
+int BabyPhotoViewController::numberOfSections(platform::TableView &)
+{
+    return int(m_listArray.size());
+}
+
+int BabyPhotoViewController::numberOfRows(platform::TableView &, int section)
+{
+    const auto post = postAt(section);
+    return post ? int(BabyPhotoRowLayout::replies(*post).size()) + 2 : 0;
+}
+
+std::optional<qreal> BabyPhotoViewController::heightForRow(platform::TableView &, const platform::IndexPath &path)
+{
+    const auto post = postAt(path.section);
+    return post ? BabyPhotoRowLayout::rowHeight(*post, path.row) : 0;
+}
+
+platform::TableViewCell *BabyPhotoViewController::cellForRow(platform::TableView &table, const platform::IndexPath &path)
+{
+    const QVariantMap post = postAt(path.section).value_or(QVariantMap());
+    const QVariantList replies = BabyPhotoRowLayout::replies(post);
+    if (path.row == 0) {
+        auto *cell = qobject_cast<TeacherCommentHeadCell *>(table.dequeueReusableCell(babyPhotoPostIdentifier));
+        if (!cell) {
+            cell = new TeacherCommentHeadCell(platform::TableViewCell::Style::Default, babyPhotoPostIdentifier);
+            cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+            attachPostTaps(cell);
+        }
+        fillPostCell(cell, post, path);
+        return cell;
+    }
+    if (path.row <= replies.size()) {
+        auto *cell = qobject_cast<TeacherCommentFootCell *>(table.dequeueReusableCell(babyPhotoReplyIdentifier));
+        if (!cell) {
+            const QPointer<BabyPhotoViewController> screen(this);
+            cell = new TeacherCommentFootCell([screen](const platform::IndexPath &tapped) {
+                if (screen)
+                    screen->replyVoiceImageTap(tapped);
+            });
+        }
+        cell->showReply(replies.at(path.row - 1).toMap(), ReplyRecord::ReplyList::Album, path);
+        return cell;
+    }
+    auto *cell = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(table.dequeueReusableCell(babyPhotoActionIdentifier));
+    if (!cell) {
+        cell = new HappyTimeAndbabyPhotoComentCell(platform::TableViewCell::Style::Default, babyPhotoActionIdentifier);
+        cell->setBackgroundColor(Qt::transparent);
+        attachActionTargets(cell);
+    }
+    fillActionCell(cell, post, path);
+    return cell;
+}
+
+void BabyPhotoViewController::fillPostCell(TeacherCommentHeadCell *cell, const QVariantMap &post, const platform::IndexPath &path)
+{
+    const BabyPhotoRowLayout::Post layout = BabyPhotoRowLayout::post(post, path.section);
+    cell->publishDateFirstLabel()->setHidden(true);
+    cell->publishDateSecondLabel()->setHidden(true);
+    cell->topLineView()->setFrame(layout.topLine);
+    cell->voiceView()->setFrame(QRectF());
+    cell->voiceView()->setHidden(true);
+    platform::ImageLoader::shared().setImage(cell->userImageView(), QUrl(TeacherCommentRows::text(post, "headpicurl")),
+                                             platform::Image::named(babyPhotoAvatarPlaceholder));
+    cell->userNameLabel()->setText(TeacherCommentRows::text(post, "name"));
+    cell->releaseDateLabel()->setText(
+        QStringLiteral("%1 %2").arg(TeacherCommentRows::text(post, "date"), TeacherCommentRows::text(post, "time")));
+    cell->reviewsLabel()->setFrame(layout.reviews);
+    cell->reviewsLabel()->setText(layout.reviewsText);
+
+    const QStringList thumbnails = TeacherCommentRows::thumbnailUrls(post);
+    for (int k = 0; k < TeacherCommentHeadCell::kPictureCount; ++k) {
+        CustomImageView *picture = cell->pictureImageView(k);
+        picture->setFrame(layout.pictures.at(k));
+        picture->setIndexPath(path);
+        if (k < thumbnails.size() && !layout.pictures.at(k).isEmpty())
+            platform::ImageLoader::shared().setImage(picture, QUrl(thumbnails.at(k)));
+        else
+            picture->setImage(platform::Image());
+    }
+    cell->releaseTimeLabel()->setFrame(layout.releaseTime);
+    cell->releaseTimeLabel()->setText(QString());
+    cell->footImageView()->setFrame(layout.foot);
+    cell->imgPraiseIcon()->setFrame(layout.praiseIcon);
+    cell->praiseLabel()->setFrame(layout.praiseLabel);
+    cell->praiseLabel()->setText(layout.praiseText);
+}
+
+void BabyPhotoViewController::fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post,
+                                             const platform::IndexPath &path)
+{
+    const bool praised = BabyPhotoRowLayout::isPraised(post);
+    cell->praiseButton()->setBackgroundImage(platform::Image::named(praised ? QStringLiteral("praise_sel.png") : QStringLiteral("praise.png")));
+    cell->shareButton()->setBackgroundImage(platform::Image::named(QStringLiteral("share fenx.png")));
+    cell->commentButton()->setBackgroundImage(platform::Image::named(QStringLiteral("comment.png")));
+    cell->replyButton()->setBackgroundImage(platform::Image::named(QStringLiteral("share_n.png")));
+    for (CustomButton *button : {cell->praiseButton(), cell->commentButton(), cell->replyButton(), cell->shareButton()})
+        button->setIndexPath(path);
+}
+
+// Made once per cell: a reused cell keeps its recognisers and targets, which find their row
+// through the view's index path when they fire.
+void BabyPhotoViewController::attachPostTaps(TeacherCommentHeadCell *cell)
+{
+    const QPointer<BabyPhotoViewController> screen(this);
+    for (int k = 0; k < TeacherCommentHeadCell::kPictureCount; ++k) {
+        CustomImageView *picture = cell->pictureImageView(k);
+        picture->setUserInteractionEnabled(true);
+        picture->addGestureRecognizer(new platform::TapGestureRecognizer([screen, picture, k](platform::GestureRecognizer *) {
+            if (screen)
+                screen->imageSingleTap(picture->indexPath(), k + 1);
+        }));
+    }
+}
+
+void BabyPhotoViewController::attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell)
+{
+    const QPointer<BabyPhotoViewController> screen(this);
+    using Handler = void (HappyTimeFeedActions::*)(const platform::IndexPath &);
+    const auto target = [screen](CustomButton *button, Handler handler) {
+        button->addTarget(platform::Control::Event::TouchUpInside, [screen, button, handler](platform::Control *) {
+            if (screen && screen->m_actions)
+                (screen->m_actions->*handler)(button->indexPath());
+        });
+    };
+    target(cell->praiseButton(), &HappyTimeFeedActions::praise);
+    target(cell->commentButton(), &HappyTimeFeedActions::comment);
+    target(cell->shareButton(), &HappyTimeFeedActions::share);
+    CustomButton *repost = cell->replyButton();
+    repost->addTarget(platform::Control::Event::TouchUpInside, [screen, repost](platform::Control *) {
+        if (screen)
+            screen->cellShareButtonAction(repost->indexPath());
+    });
+}
+
+void BabyPhotoViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
+{
+    table.deselectRow(path, false);
+    if (m_voiceTappedRow == path)
+        return;
+    // Reply rows only; the post and action rows do nothing.
+    const auto post = postAt(path.section);
+    if (post && path.row >= 1 && path.row <= BabyPhotoRowLayout::replies(*post).size() && m_actions)
+        m_actions->replyRowTapped(path);
 }

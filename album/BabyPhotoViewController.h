@@ -1,11 +1,149 @@
 #pragma once
 
-// The class album feed of the current class or child.
+// The class album feed ("班级圈"): the album posts of the current class (teacher) or child
+// (parent), three a page in the server's order, each as a section of rows: the post, one
+// row per reply, then the action row (praise, share sheet, comment, repost to classes).
+// Pull down for the first page again, pull up for the next; a page that fails leaves the
+// list as it was and is asked for again by the next pull-up.
+//
+// A list keeps the class entry its first page was fetched with: later pages of that list
+// ask for the same class, whatever was switched meanwhile.
 
-#include "widgets/EmptyStateViewController.h"
+#include "app/UniversalViewController.h"
+#include "moments/FeedHeaderView.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
 
-class BabyPhotoViewController : public EmptyStateViewController {
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class HappyTimeAndbabyPhotoComentCell;
+class HappyTimeFeedActions;
+class NoticeShareChooser;
+class TeacherCommentHeadCell;
+class TeacherCommentsReply;
+
+namespace platform {
+class ImageView;
+class Label;
+class LoadMoreFooter;
+class Notification;
+class RefreshHeader;
+class TableView;
+}
+
+class BabyPhotoViewController : public UniversalViewController,
+                                public platform::TableViewDataSource,
+                                public platform::TableViewDelegate {
     Q_OBJECT
 public:
+    enum RefreshState { RefreshFirstPage = 0, RefreshNextPage = 1 };
+
+    static const QString kTitle;
+    static const QString kService;
+    static const QString kFailedText;
+    static const QString kNoMoreText;
+    static const QString kEmptyText;
+    static const QString kPublishSuccessEvent;
+    static const QString kDeleteSuccessEvent;
+    static constexpr int kPageSize = 3;
+    static constexpr int kChooserDelayMs = 500;
+    static constexpr double kChooserSeconds = 0.5;
+
     explicit BabyPhotoViewController(QObject *parent = nullptr);
+    ~BabyPhotoViewController() override;
+
+    // --- state
+    const QVariantList &listArray() const { return m_listArray; }
+    int pageNumber() const { return m_pageNumber; }
+    int refreshState() const { return m_refreshState; }
+    bool isFetching() const { return !m_pendingPage.expired(); }
+    platform::TableView *tableView() const { return m_tableView; }
+    platform::RefreshHeader *refreshHeader() const { return m_refreshHeader; }
+    platform::LoadMoreFooter *loadMoreFooter() const { return m_loadMoreFooter; }
+    platform::Label *userLabel() const { return m_header.userLabel; }
+    platform::ImageView *userImageView() const { return m_header.userImageView; }
+    HappyTimeFeedActions *actions() const { return m_actions; }
+    // The teacher's class chooser (nothing for other users).
+    NoticeShareChooser *childBackView() const { return m_childBackView; }
+    std::optional<QVariantMap> postAt(int section) const;
+
+    // --- actions of the rows and the header
+    // The repost button: a teacher chooses classes first, a parent reposts at once.
+    void cellShareButtonAction(const platform::IndexPath &path);
+    void selectChildButtonAction();
+    void pushToMyShareView();
+    // Picture k (1 to 6) of a post row.
+    void imageSingleTap(const platform::IndexPath &path, int k);
+    void replyVoiceImageTap(const platform::IndexPath &path);
+
+    // --- notifications
+    void babyAlbumPublishSuccess();
+    void personalInformationUpdated();
+    // A class or child switch posted with `object`: only an album feed as object acts.
+    void classesSwitch(QObject *object, bool baby);
+    void replyTypeBabyPhoto(const QVariantMap &userInfo);
+
+    // Table data source and delegate.
+    int numberOfSections(platform::TableView &table) override;
+    int numberOfRows(platform::TableView &table, int section) override;
+    platform::TableViewCell *cellForRow(platform::TableView &table, const platform::IndexPath &path) override;
+    std::optional<qreal> heightForRow(platform::TableView &table, const platform::IndexPath &path) override;
+    void didSelectRow(platform::TableView &table, const platform::IndexPath &path) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    struct Fetch {
+        int page;
+        int refresh;
+        QString entryId;
+    };
+    void setupTableView();
+    void setupChooser();
+    void startFetch(int refresh, int page);
+    void getDataFromServer();
+    void fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled);
+    void endRefresh(const Fetch &fetch, bool failed);
+    void startOver();
+    void moveChooser(qreal y);
+    void postShareContentDataToService(const QString &postId, const QString &targets);
+    void fillPostCell(TeacherCommentHeadCell *cell, const QVariantMap &post, const platform::IndexPath &path);
+    void fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post, const platform::IndexPath &path);
+    void attachPostTaps(TeacherCommentHeadCell *cell);
+    void attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell);
+    std::optional<int> sectionOfPost(const QString &postId) const;
+    // The current class entry's id for the list: "classId" for a teacher, else "classRoleId".
+    static QString currentEntryId();
+
+    QVariantList m_listArray;
+    int m_pageNumber = 0;
+    int m_refreshState = RefreshFirstPage;
+    // The class entry the shown list's first page was fetched with.
+    QString m_listEntryId;
+    std::weak_ptr<platform::HttpRequest> m_pendingPage;
+    // The post of the repost tap, for the chooser's confirm.
+    QString m_repostPostId;
+    struct ReplyThread {
+        platform::IndexPath path;
+        QString postId;
+    };
+    std::optional<ReplyThread> m_replyThread;
+    std::optional<platform::IndexPath> m_voiceTappedRow;
+
+    platform::TableView *m_tableView = nullptr;
+    platform::RefreshHeader *m_refreshHeader = nullptr;
+    platform::LoadMoreFooter *m_loadMoreFooter = nullptr;
+    FeedHeaderView m_header;
+    HappyTimeFeedActions *m_actions = nullptr;
+    QPointer<NoticeShareChooser> m_childBackView;
 };

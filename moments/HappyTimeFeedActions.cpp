@@ -35,9 +35,6 @@ const QString HappyTimeFeedActions::kNetworkFailedText = QStringLiteral("网络�
 
 namespace {
 
-const QString feedActionsIsClickKey = QStringLiteral("isclick");
-const QString feedActionsClickCountKey = QStringLiteral("clickcount");
-
 QString feedActionsText(const QVariantMap &map, const char *key)
 {
     return HXJModel::toStringWithJsonValue(map.value(QString::fromLatin1(key)));
@@ -99,12 +96,12 @@ void HappyTimeFeedActions::praise(const platform::IndexPath &path)
     const auto before = post(path);
     if (!before)
         return;
-    // Anything but "1" counts as not praised yet, so a tap always sends a state.
-    const bool praised = HappyMomentRecord::isClick(*before) == QLatin1String("1");
-    const qint64 count = HappyMomentRecord::clickCount(*before);
+    // Anything but the praised mark counts as not praised yet, so a tap always sends a state.
+    const bool praised = HXJModel::toStringWithJsonValue(before->value(m_config.isClickKey)) == m_config.praisedMark;
+    const qint64 count = HXJModel::toIntegerWithJsonValue(before->value(m_config.clickCountKey));
     QVariantMap changed = *before;
-    changed.insert(feedActionsIsClickKey, praised ? QStringLiteral("0") : QStringLiteral("1"));
-    changed.insert(feedActionsClickCountKey, QString::number(praised ? qMax<qint64>(0, count - 1) : count + 1));
+    changed.insert(m_config.isClickKey, praised ? m_config.notPraisedMark : m_config.praisedMark);
+    changed.insert(m_config.clickCountKey, QString::number(praised ? qMax<qint64>(0, count - 1) : count + 1));
     m_host.replacePost(path.section, changed);
     m_isUserClick = !praised;
     platform::ProgressHUD::showWithStatus(kPraisingText, platform::ProgressHUD::MaskType::Clear);
@@ -147,7 +144,7 @@ void HappyTimeFeedActions::praiseEnded(const QString &postId, int section, const
     // The server did not take the change: the post shows again what it showed before.
     if (const auto at = sectionOf(postId, section)) {
         QVariantMap restored = m_host.postAt(*at).value_or(QVariantMap());
-        for (const QString &key : {feedActionsIsClickKey, feedActionsClickCountKey}) {
+        for (const QString &key : {m_config.isClickKey, m_config.clickCountKey}) {
             if (before.contains(key))
                 restored.insert(key, before.value(key));
             else
@@ -282,7 +279,8 @@ void HappyTimeFeedActions::share(const platform::IndexPath &path)
     // One sheet at a time: a tap while the picture loads is not a second share.
     if (!owner || m_sharePictureLoading)
         return;
-    const QString pictureUrl = HappyMomentRecord::pictureUrls(*owner).value(0);
+    const QString pictureUrl = m_config.sharePictureUrl ? m_config.sharePictureUrl(*owner)
+                                                        : HappyMomentRecord::pictureUrls(*owner).value(0);
     const QPointer<HappyTimeFeedActions> self(this);
     const auto present = [self, pictureUrl](const QImage &picture) {
         if (!self || !self->m_screen)

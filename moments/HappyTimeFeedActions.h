@@ -40,6 +40,14 @@ public:
         int replyType = 4;
         ReplyRecord::ReplyList replyList = ReplyRecord::ReplyList::Moments;
         AppShareSheet::Column shareColumn = AppShareSheet::Column::ClassMomentsPost;
+        // Where a post keeps the user's praise and the praise count, and which mark means
+        // "praised": the lists disagree. Any other mark counts as not praised.
+        QString isClickKey = QStringLiteral("isclick");
+        QString clickCountKey = QStringLiteral("clickcount");
+        QString praisedMark = QStringLiteral("1");
+        QString notPraisedMark = QStringLiteral("0");
+        // The share picture of a post; the first of "pics" when not set.
+        std::function<QString(const QVariantMap &post)> sharePictureUrl;
     };
 
     static const QString kPraisingText;

@@ -18,18 +18,6 @@ QSizeF happyTimeRowMeasure(const QString &text, Wrap wrap)
                                        QSizeF(HappyTimeRowLayout::kTextWidth, HappyTimeRowLayout::kTextHeightLimit), wrap);
 }
 
-// Where the praise line hangs: the first picture of the last picture row, else the text.
-QRectF happyTimeRowAnchor(const HappyTimeRowLayout::Post &layout, qsizetype pictures)
-{
-    if (pictures <= 0)
-        return layout.reviews;
-    if (pictures <= 2)
-        return layout.pictures.at(0);
-    if (pictures <= 4)
-        return layout.pictures.at(2);
-    return layout.pictures.at(4);
-}
-
 } // namespace
 
 HappyTimeRowLayout::Post HappyTimeRowLayout::post(const QVariantMap &post, int section)
@@ -43,46 +31,60 @@ HappyTimeRowLayout::Post HappyTimeRowLayout::post(const QVariantMap &post, int s
 
     const qsizetype count = HappyMomentRecord::pics(post).size();
     const qreal top = layout.reviews.bottom() + 5;
-    for (int k = 0; k < 6; ++k)
-        layout.pictures.append(QRectF());
+    layout.pictures = pictureFrames(top, count);
+    if (count == 1 && HappyMomentRecord::isVideoPost(post)) {
+        layout.playMarkShown = true;
+        layout.playMark = QRectF(kNameX + 75, top + 50, 60, 60);
+    }
+    const qint64 clicks = HappyMomentRecord::clickCount(post);
+    placePraiseLine(layout, count, clicks != 0 || !HappyMomentRecord::comments(post).isEmpty(), QString::number(clicks));
+    return layout;
+}
+
+QList<QRectF> HappyTimeRowLayout::pictureFrames(qreal top, qsizetype count)
+{
+    QList<QRectF> frames(6);
     if (count == 1) {
-        layout.pictures[0] = QRectF(kNameX, top, 210, 160);
-        if (HappyMomentRecord::isVideoPost(post)) {
-            layout.playMarkShown = true;
-            layout.playMark = QRectF(kNameX + 75, top + 50, 60, 60);
-        }
+        frames[0] = QRectF(kNameX, top, 210, 160);
     } else if (count > 1) {
         for (int k = 0; k < qMin<qsizetype>(count, 6); ++k)
-            layout.pictures[k] = QRectF(kNameX + 105 * (k % 2), top + 105 * (k / 2), 100, 100);
+            frames[k] = QRectF(kNameX + 105 * (k % 2), top + 105 * (k / 2), 100, 100);
     }
+    return frames;
+}
 
-    const QRectF anchor = happyTimeRowAnchor(layout, count);
+void HappyTimeRowLayout::placePraiseLine(Post &layout, qsizetype pictureCount, bool shown, const QString &countText)
+{
+    // The praise line hangs under the first picture of the last picture row, else the text.
+    const QRectF anchor = pictureCount <= 0 ? layout.reviews
+                          : pictureCount <= 2 ? layout.pictures.at(0)
+                          : pictureCount <= 4 ? layout.pictures.at(2)
+                                              : layout.pictures.at(4);
     layout.releaseTime = QRectF(anchor.x(), anchor.bottom() + 5, 60, 0);
-    const qint64 clicks = HappyMomentRecord::clickCount(post);
-    if (clicks != 0 || !HappyMomentRecord::comments(post).isEmpty()) {
-        layout.praiseLineShown = true;
-        layout.foot = QRectF(anchor.x() - 4, anchor.bottom(), 250, 15);
-        layout.praiseIcon = QRectF(layout.foot.x(), layout.foot.bottom(), 15, 15);
-        layout.praiseLabel = QRectF(layout.foot.x() + 15, layout.foot.bottom(), 250, 15);
-        layout.praiseText = QStringLiteral(" %1 个人赞!").arg(clicks);
-    }
-    return layout;
+    layout.praiseLineShown = shown;
+    if (!shown)
+        return;
+    layout.foot = QRectF(anchor.x() - 4, anchor.bottom(), 250, 15);
+    layout.praiseIcon = QRectF(layout.foot.x(), layout.foot.bottom(), 15, 15);
+    layout.praiseLabel = QRectF(layout.foot.x() + 15, layout.foot.bottom(), 250, 15);
+    layout.praiseText = QStringLiteral(" %1 个人赞!").arg(countText);
+}
+
+qreal HappyTimeRowLayout::picturesExtent(qsizetype count)
+{
+    if (count == 1)
+        return 250;
+    if (count == 2)
+        return 190;
+    if (count == 3 || count == 4)
+        return 295;
+    return count >= 5 ? 400 : 85;
 }
 
 qreal HappyTimeRowLayout::postRowHeight(const QVariantMap &post)
 {
     const qreal text = happyTimeRowMeasure(HappyMomentRecord::title(post), Wrap::Word).height();
-    const qsizetype count = HappyMomentRecord::pics(post).size();
-    qreal extra = 85;
-    if (count == 1)
-        extra = 250;
-    else if (count == 2)
-        extra = 190;
-    else if (count == 3 || count == 4)
-        extra = 295;
-    else if (count >= 5)
-        extra = 400;
-    const qreal height = std::floor(text + extra);
+    const qreal height = std::floor(text + picturesExtent(HappyMomentRecord::pics(post).size()));
     const bool praiseLine = !HappyMomentRecord::comments(post).isEmpty() || HappyMomentRecord::hasClickCount(post);
     return praiseLine ? height + 10 : height - 3;
 }

@@ -33,6 +33,12 @@ public:
         QString praiseText;
     };
     static Post post(const QVariantMap &post, int section);
+    // The six picture frames for `count` pictures from `top` (empty frames for the unused).
+    static QList<QRectF> pictureFrames(qreal top, qsizetype count);
+    // The invisible time mark and, when shown, the praise line with " <count> 个人赞!".
+    static void placePraiseLine(Post &layout, qsizetype pictureCount, bool shown, const QString &countText);
+    // What the pictures add to a post row's height (85 without any).
+    static qreal picturesExtent(qsizetype count);
 
     static qreal postRowHeight(const QVariantMap &post);
     // `row` counts from 1 for the first reply; the post's last reply ends its list.

@@ -9,6 +9,7 @@
 #include "comments/reply/ReplyViewController.h"
 #include "comments/reply/TeacherCommentFootCell.h"
 #include "moments/GetHappyMomentRequest.h"
+#include "moments/FeedHeaderView.h"
 #include "moments/HappyMomentRecord.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "moments/HappyTimeCell.h"
@@ -45,12 +46,6 @@ const QString HappyTimeViewController::kNothingFoundText = QStringLiteral("没�
 const QString HappyTimeViewController::kPostCellIdentifier = QStringLiteral("HappyTimeCell");
 const QString HappyTimeViewController::kReplyCellIdentifier = QStringLiteral("TeacherCommentFootCell");
 const QString HappyTimeViewController::kActionCellIdentifier = QStringLiteral("happyTimeAndbabyPhotoComentCell");
-
-namespace {
-
-const QString happyTimeAvatarPlaceholder = QStringLiteral("default_avatar_bg.png");
-
-} // namespace
 
 HappyTimeViewController::HappyTimeViewController(QObject *parent)
     : UniversalViewController(parent)
@@ -129,51 +124,12 @@ void HappyTimeViewController::viewDidLoad()
 
 void HappyTimeViewController::buildHeader()
 {
-    const qreal width = view()->frame().width();
-    m_headerView = new platform::View(QRectF(0, 0, width, 190));
-    m_headerView->setBackgroundColor(Qt::transparent);
-    m_headerImageView = new platform::ImageView(QRectF(0, 0, width, 160), platform::Image::named(QStringLiteral("table_header_image.jpg")));
-    m_headerImageView->setBackgroundColor(Qt::transparent);
-    m_headerView->addSubview(m_headerImageView);
-
-    m_userLabel = new platform::Label(QRectF(10, 130, 220, 30));
-    m_userLabel->setBackgroundColor(Qt::transparent);
-    m_userLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_userLabel->setTextColor(Qt::white);
-    m_userLabel->setFont(platform::Font::system(16));
-    m_headerView->addSubview(m_userLabel);
-    refreshUserLabel();
-
-    m_userBackImage = new platform::ImageView(QRectF(240, 120, 70, 70), platform::Image::named(QStringLiteral("teacherBack.png")));
-    m_headerView->addSubview(m_userBackImage);
-    const QRectF back = m_userBackImage->frame();
-    m_userImageView = new platform::ImageView(QRectF(back.x() + 4.1, back.y() + 2.4, back.width() - 8, back.width() - 8.5));
-    m_userImageView->setUserInteractionEnabled(true);
-    platform::ImageLoader::shared().setImage(m_userImageView, QUrl(SettingData::sharedSettingData().avatarUrl),
-                                             platform::Image::named(happyTimeAvatarPlaceholder));
     const QPointer<HappyTimeViewController> screen(this);
-    m_userImageView->addGestureRecognizer(new platform::TapGestureRecognizer([screen](platform::GestureRecognizer *) {
+    m_header = FeedHeaderView::build(view()->frame().width(), [screen] {
         if (screen)
             screen->pushToMyShareView();
-    }));
-    m_headerView->addSubview(m_userImageView);
-
-    auto *hint = new platform::Label(QRectF(10, 160, 220, 30), QStringLiteral("点击右侧头像完成信息发布"));
-    hint->setBackgroundColor(Qt::transparent);
-    hint->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    hint->setTextColor(Qt::gray);
-    hint->setFont(platform::Font::system(15));
-    m_headerView->addSubview(hint);
-    m_tableView->setTableHeaderView(m_headerView);
-}
-
-void HappyTimeViewController::refreshUserLabel()
-{
-    const SettingData &data = SettingData::sharedSettingData();
-    if (data.userType == UserTypeTeacher)
-        m_userLabel->setText(QStringLiteral("%1老师").arg(data.userName));
-    else if (data.userType == UserTypeParent)
-        m_userLabel->setText(QStringLiteral("%1家长").arg(data.userName));
+    });
+    m_tableView->setTableHeaderView(m_header.view);
 }
 
 void HappyTimeViewController::viewWillAppear(bool animated)
@@ -316,11 +272,10 @@ void HappyTimeViewController::happyTimePublishSuccess()
 
 void HappyTimeViewController::personalInformationUpdated()
 {
-    if (!m_userImageView)
+    if (!m_header.view)
         return;
-    platform::ImageLoader::shared().setImage(m_userImageView, QUrl(SettingData::sharedSettingData().avatarUrl),
-                                             platform::Image::named(happyTimeAvatarPlaceholder));
-    refreshUserLabel();
+    m_header.reloadAvatar();
+    m_header.refreshUserLabel();
 }
 
 void HappyTimeViewController::replyTypeHappyTime(const QVariantMap &userInfo)

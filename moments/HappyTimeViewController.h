@@ -10,6 +10,7 @@
 // pull-down.
 
 #include "app/UniversalViewController.h"
+#include "moments/FeedHeaderView.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -64,8 +65,8 @@ public:
     platform::TableView *tableView() const { return m_tableView; }
     platform::RefreshHeader *refreshHeader() const { return m_refreshHeader; }
     platform::LoadMoreFooter *loadMoreFooter() const { return m_loadMoreFooter; }
-    platform::Label *userLabel() const { return m_userLabel; }
-    platform::ImageView *userImageView() const { return m_userImageView; }
+    platform::Label *userLabel() const { return m_header.userLabel; }
+    platform::ImageView *userImageView() const { return m_header.userImageView; }
     // What the rows' buttons and taps do.
     HappyTimeFeedActions *actions() const { return m_actions; }
 
@@ -110,7 +111,6 @@ private:
     void fetchFailed(const Fetch &fetch, const QString &message);
     void fetchCancelled(const Fetch &fetch);
     void endRefreshing(int refresh);
-    void refreshUserLabel();
     void fillPostCell(HappyTimeCell *cell, const QVariantMap &post, const platform::IndexPath &path);
     void attachPostTaps(HappyTimeCell *cell);
     void attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell);
@@ -131,11 +131,7 @@ private:
     platform::TableView *m_tableView = nullptr;
     platform::RefreshHeader *m_refreshHeader = nullptr;
     platform::LoadMoreFooter *m_loadMoreFooter = nullptr;
-    platform::View *m_headerView = nullptr;
-    platform::ImageView *m_headerImageView = nullptr;
-    platform::Label *m_userLabel = nullptr;
-    platform::ImageView *m_userBackImage = nullptr;
-    platform::ImageView *m_userImageView = nullptr;
+    FeedHeaderView m_header;
     HappyTimeFeedActions *m_actions = nullptr;
     std::weak_ptr<GetHappyMomentRequest> m_pendingPage;
 };

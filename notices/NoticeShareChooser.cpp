@@ -75,7 +75,10 @@ void NoticeShareChooser::confirmButtonAction()
     m_marks.fill(false);
     reload();
     if (ids.isEmpty()) {
-        platform::ProgressHUD::showError(kNoClassText);
+        if (onNothingChosen)
+            onNothingChosen();
+        else
+            platform::ProgressHUD::showError(kNoClassText);
         return;
     }
     if (onConfirm)

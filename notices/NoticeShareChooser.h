@@ -34,6 +34,8 @@ public:
 
     // The chosen classes' ids joined by "," (after a confirm with something chosen).
     std::function<void(const QString &classString)> onConfirm;
+    // A confirm with nothing chosen; when not set, "请您选择班级" shows and the panel stays.
+    std::function<void()> onNothingChosen;
 
     const QVariantList &childArray() const { return m_childArray; }
     bool isChosen(int index) const { return m_marks.value(index, false); }

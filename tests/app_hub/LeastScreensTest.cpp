@@ -1,6 +1,5 @@
 #include "support/TestSupport.h"
 
-#include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
 #include "media/AddressBookViewController.h"
 #include "platform/ui/Label.h"
@@ -22,7 +21,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
     };
     const Case cases[] = {
         {[] { return new AddressBookViewController; }, "通讯录"},
-        {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new SearchSquareViewController; }, "搜索"},
         {[] { return new SquareListsHistoryViewController; }, "最近播放"},
     };

@@ -111,35 +111,10 @@ Kind commentRoutesKindOf(DevServer &server, const QString &postId)
     return server.comments().post(Kind::Album, postId) ? Kind::Album : Kind::Moment;
 }
 
-// The class a comments page lists: a teacher's own class, or the class of a parent's own
-// child; nothing for anyone else.
-std::optional<QString> commentRoutesClassOf(DevServer &server, const SoapCall &call)
-{
-    const auto account = server.store().accountByUserId(call.field("userId"));
-    if (!account)
-        return std::nullopt;
-    const QString serverId = call.field("userId").section(QLatin1Char('$'), 0, 0);
-    const QString type = call.field("type");
-    const QString child = call.field("childid");
-    for (const Role &role : account->roles) {
-        if (role.userId != serverId)
-            continue;
-        if (type == QLatin1String("10") && role.roleId == 3 && role.classIds.contains(child))
-            return child;
-        if (type == QLatin1String("20") && role.roleId == 4 && role.childIds.contains(child)) {
-            for (const QJsonValue &entry : server.store().classEntries(*account, role)) {
-                if (entry.toObject().value(QStringLiteral("classRoleId")).toString() == child)
-                    return entry.toObject().value(QStringLiteral("classId")).toString();
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 // A page of the class's comments: "start" is the page's index, "limit" its size.
 QJsonObject commentRoutesPage(DevServer &server, const SoapCall &call)
 {
-    const auto classId = commentRoutesClassOf(server, call);
+    const auto classId = CommentRoutes::classOf(server, call.field("userId"), call.field("type"), call.field("childid"));
     if (!classId)
         return commentRoutesFail(QStringLiteral("参数不正确"));
     bool startOk = false;
@@ -303,6 +278,26 @@ QJsonObject commentRoutesPublish(DevServer &server, const SoapCall &call)
                         {QStringLiteral("videotime"), clipUrl.isEmpty() ? QStringLiteral("0") : call.field("videotime")}});
     server.log(QStringLiteral("[点评] %1 发布 %2：%3").arg(author->userName, id, studentNames.join(QStringLiteral("、"))));
     return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), QStringLiteral("发布成功")}};
+std::optional<QString> CommentRoutes::classOf(DevServer &server, const QString &userId, const QString &type,
+                                             const QString &entryId)
+{
+    const auto account = server.store().accountByUserId(userId);
+    if (!account)
+        return std::nullopt;
+    const QString serverId = userId.section(QLatin1Char('$'), 0, 0);
+    for (const Role &role : account->roles) {
+        if (role.userId != serverId)
+            continue;
+        if (type == QLatin1String("10") && role.roleId == 3 && role.classIds.contains(entryId))
+            return entryId;
+        if (type == QLatin1String("20") && role.roleId == 4 && role.childIds.contains(entryId)) {
+            for (const QJsonValue &entry : server.store().classEntries(*account, role)) {
+                if (entry.toObject().value(QStringLiteral("classRoleId")).toString() == entryId)
+                    return entry.toObject().value(QStringLiteral("classId")).toString();
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 QList<QPair<QString, QByteArray>> CommentRoutes::pictures()

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace devserver {
 
 class DevServer;
@@ -18,6 +20,11 @@ public:
     static void install(DevServer &server);
     // The comments' pictures, as (name, PNG) pairs.
     static QList<QPair<QString, QByteArray>> pictures();
+    // The class a list is asked for: a teacher's own class ("type" "10", `entryId` a class
+    // id), or the class of a parent's own child ("20", `entryId` a class-role id); nothing
+    // for anyone else.
+    static std::optional<QString> classOf(DevServer &server, const QString &userId, const QString &type,
+                                          const QString &entryId);
 };
 
 } // namespace devserver

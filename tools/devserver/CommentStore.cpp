@@ -144,6 +144,22 @@ QString CommentStore::addPost(Kind kind, QJsonObject post, const QDateTime &now)
         post.insert(QStringLiteral("topic"), QJsonArray());
     m_posts[kind].insert(id, post);
     return id;
+std::optional<QString> CommentStore::copyPost(Kind kind, const QString &id, const QString &classId, const QString &time)
+{
+    const std::lock_guard lock(m_mutex);
+    auto &posts = m_posts[kind];
+    const auto source = posts.constFind(id);
+    if (source == posts.constEnd())
+        return std::nullopt;
+    QJsonObject copy = *source;
+    const QString copyId = QStringLiteral("%1-R%2").arg(id).arg(m_nextCopy++);
+    copy.insert(QStringLiteral("id"), copyId);
+    copy.insert(QStringLiteral("classId"), classId);
+    copy.insert(QStringLiteral("daysAgo"), 0);
+    copy.insert(QStringLiteral("time"), time);
+    copy.insert(QStringLiteral("topic"), QJsonArray());
+    posts.insert(copyId, copy);
+    return copyId;
 }
 
 bool CommentStore::removePost(Kind kind, const QString &id)

@@ -28,6 +28,9 @@ public:
     // Adds a post published now, first among its class's posts, under a new id ("P" and a
     // number); answers the id.
     QString addPost(Kind kind, QJsonObject post, const QDateTime &now);
+    // A copy of the post, without its replies, as the newest post of the class; the copy's
+    // id, or nothing when there is no such post.
+    std::optional<QString> copyPost(Kind kind, const QString &id, const QString &classId, const QString &time);
     // Removes the post; false when there is none.
     bool removePost(Kind kind, const QString &id);
     // A new post of today that heads its class's list; its "id" is made here and answered.
@@ -45,6 +48,7 @@ private:
     int m_published = 0;
     int m_nextReply = 90001;
     int m_nextPost = 1;
+    int m_nextCopy = 1;
 };
 
 } // namespace devserver

@@ -1,0 +1,21 @@
+#pragma once
+
+// A page of the class album as the "babyAlbum" operation answers it: the comments lists'
+// {"result", "msg"} reading (a failure, a refusal with its text, or a page of posts), with
+// every post's "topic" kept to the replies that are objects, so that a reply row always
+// finds its reply.
+//
+//   const TeacherCommentsReply page = BabyAlbumPage::fromBody(request.responseData());
+
+#include "comments/TeacherCommentsReply.h"
+
+#include <QByteArray>
+
+class BabyAlbumPage {
+public:
+    BabyAlbumPage() = delete;
+
+    static constexpr const char *kOperation = "babyAlbum";
+
+    static TeacherCommentsReply fromBody(const QByteArray &body);
+};
