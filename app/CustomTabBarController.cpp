@@ -13,7 +13,7 @@
 #include "info/ClassroomViewController.h"
 #include "info/DiscoveryViewController.h"
 #include "info/QMVWinterActivityPopView.h"
-#include "notices/MessageCentreViewController.h"
+#include "notices/messages/MessageCentreViewController.h"
 #include "pickup/PickChildrenViewController.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/foundation/Config.h"

@@ -4,12 +4,10 @@
 #include "album/BabyPhotoViewController.h"
 #include "app/EmptyStateView.h"
 #include "comments/PublishTeacherCommentViewController.h"
-#include "comments/TeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DiscoveryViewController.h"
 #include "media/AddressBookViewController.h"
 #include "moments/HappyTimePublishViewController.h"
-#include "notices/MessageCentreViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -33,8 +31,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new PublishTeacherCommentViewController; }, "教师点评"},
         {[] { return new ClassroomViewController; }, "接送"},
         {[] { return new DiscoveryViewController; }, "发现"},
-        {[] { return new MessageCentreViewController; }, "消息"},
-        {[] { return new TeacherCommentViewController; }, "教师点评"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);

@@ -3,7 +3,7 @@
 #include "app/RZMenuController.h"
 #include "info/ClassroomViewController.h"
 #include "info/CooKBookViewController.h"
-#include "notices/MessageCentreViewController.h"
+#include "notices/messages/MessageCentreViewController.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"

@@ -62,7 +62,8 @@ QJsonObject versionUpdate(DevServer &server, const SoapCall &call)
             {QStringLiteral("msg"),
              QJsonObject{{QStringLiteral("version"), platform::AppInfo::shortVersion()},
                          {QStringLiteral("versionurl"), server.expand(kDownloadPage)},
-                         {QStringLiteral("content"), QStringLiteral("修复了一些已知问题")}}}};
+                         {QStringLiteral("content"), QStringLiteral("修复了一些已知问题")},
+                         {QStringLiteral("remark"), QStringLiteral("修复了一些已知问题")}}}};
 }
 
 // The welcome picture's period runs from the day before the server started to a month on.

@@ -25,6 +25,7 @@
 #include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/CommentRoutes.h"
 #include "tools/devserver/SettingRoutes.h"
+#include "tools/devserver/HomePageRoutes.h"
 #include "tools/devserver/CommentStore.h"
 #include "tools/devserver/RecognizeRoutes.h"
 #include "tools/devserver/RecognizeStore.h"
@@ -99,6 +100,7 @@ DevServer::DevServer(QString dataDir)
     SettingRoutes::install(*this);
     CameraRoutes::install(*this);
     MomentRoutes::install(*this);
+    HomePageRoutes::install(*this);
 }
 
 DevServer::~DevServer()

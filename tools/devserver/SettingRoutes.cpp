@@ -96,16 +96,6 @@ QJsonObject settingRoutesFeedback(SettingRoutesState &state, DevServer &server, 
     return settingRoutesSuccess(QStringLiteral("提交成功"));
 }
 
-QJsonObject settingRoutesVersion(DevServer &server, const SoapCall &call)
-{
-    if (call.field("osType") != QLatin1String("002"))
-        return settingRoutesFail(QStringLiteral("不支持的系统类型"));
-    return settingRoutesSuccess(QJsonObject{
-        {QStringLiteral("version"), QStringLiteral("2.2.0")},
-        {QStringLiteral("remark"), QStringLiteral("修复了若干问题")},
-        {QStringLiteral("versionurl"), server.expand(QStringLiteral("{DOWNLOAD}/Download/iPhone/index.html"))}});
-}
-
 void settingRoutesHelpPage(DevServer &, const HttpCall &, httplib::Response &res)
 {
     Reply::html(res, QStringLiteral("Brightwick 在线问答"),
@@ -135,7 +125,6 @@ void SettingRoutes::install(DevServer &server)
     soap.add(kSettingRoutesService, QStringLiteral("getMessageSink"), withState(settingRoutesLoad));
     soap.add(kSettingRoutesService, QStringLiteral("messageSink"), withState(settingRoutesSave));
     soap.add(kSettingRoutesService, QStringLiteral("feedback"), withState(settingRoutesFeedback));
-    soap.add(kSettingRoutesService, QStringLiteral("versionUpdate"), server.bound(settingRoutesVersion));
     ServiceRoutes &download = server.routes(QStringLiteral("DOWNLOAD"));
     download.get(QStringLiteral("/oem/bwk/bwk_brightwick.html"), server.bound(settingRoutesHelpPage));
     download.get(QStringLiteral("/Download/iPhone/index.html"), server.bound(settingRoutesDownloadPage));

@@ -6,9 +6,8 @@ class DevServer;
 
 // The settings centre's service on both SOAP hosts ("SettingInterface.asmx"): the three
 // message-receive switches per user ("getMessageSink", "messageSink"; all "1" at first and
-// kept for the run), "feedback" (stored and printed, one per user every 10 s) and
-// "versionUpdate" (the newest app version for osType "002"); and the help and download
-// pages on the download host.
+// kept for the run) and "feedback" (stored and printed, one per user every 10 s); and the
+// help and download pages on the download host. "versionUpdate" is ActivityRoutes'.
 class SettingRoutes {
 public:
     static void install(DevServer &server);

@@ -1,0 +1,77 @@
+#pragma once
+
+// "消息", the second tab: one row per feature with its newest item from one home-page
+// query ("teachersHomePageV1" for a teacher, "parentsHomePage" otherwise), opening the
+// feature's screen on a tap. It fetches on every appearance, on a pull, after the comments
+// changed ("Notification_For_HomePageData_Refreshed") and at once on a class or child
+// switch. A failed or refused reply keeps the rows as they were, silently.
+
+#include "app/UniversalViewController.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+
+#include <QList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace platform {
+class HttpRequest;
+class RefreshHeader;
+class TableView;
+}
+
+class MessageCentreViewController : public UniversalViewController,
+                                    public platform::TableViewDataSource,
+                                    public platform::TableViewDelegate {
+    Q_OBJECT
+public:
+    static const QString kSelfRegisteredTitle;
+    static const QString kNoCampusText;
+
+    explicit MessageCentreViewController(QObject *parent = nullptr);
+    ~MessageCentreViewController() override;
+
+    const QList<QVariantMap> &listArray() const { return m_listArray; }
+    QVariantMap listDict() const { return m_listDict; }
+    QVariantList circularsArray() const { return m_circularsArray; }
+    QVariantMap topicsDict() const { return m_topicsDict; }
+    QVariantList topicsArray() const { return m_topicsArray; }
+    QString dataString() const { return m_dataString; }
+    platform::TableView *tableView() const { return m_tableView; }
+    platform::RefreshHeader *refreshHeader() const { return m_header; }
+    bool isFetching() const { return !m_pending.expired(); }
+
+    void prepareData();
+    void getDataFromServer();
+    // The synchronous "getDevice" query every row tap makes first.
+    void findDataFromServer();
+    void homePageRequstFinished(const QVariantMap &reply);
+
+    int numberOfRows(platform::TableView &table, int section) override;
+    platform::TableViewCell *cellForRow(platform::TableView &table, const platform::IndexPath &path) override;
+    std::optional<qreal> heightForRow(platform::TableView &table, const platform::IndexPath &path) override;
+    void didSelectRow(platform::TableView &table, const platform::IndexPath &path) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void addObservers();
+    void doneWithView();
+    void switchEntry();
+    void setTitle();
+
+    QList<QVariantMap> m_listArray;
+    QVariantMap m_listDict;
+    QVariantList m_circularsArray;
+    QVariantMap m_topicsDict;
+    QVariantList m_topicsArray;
+    QString m_dataString;
+    platform::TableView *m_tableView = nullptr;
+    platform::RefreshHeader *m_header = nullptr;
+    std::weak_ptr<platform::HttpRequest> m_pending;
+};

@@ -1,0 +1,241 @@
+#include "app_account/AccountScreenFixture.h"
+
+#include "app/AppNotifications.h"
+#include "comments/TeacherCommentViewController.h"
+#include "info/CooKBookViewController.h"
+#include "media/voice/CustomVoiceView.h"
+#include "notices/NotificationsViewController.h"
+#include "notices/messages/MessageCentreCell.h"
+#include "notices/messages/MessageCentreRows.h"
+#include "notices/messages/MessageCentreViewController.h"
+#include "pickup/SafePickUpViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TouchSimulator.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using testsupport::FakeReply;
+
+TEST(MessageCentreRowsTest, RowTextsFromTheHomePageReply)
+{
+    EXPECT_EQ(MessageCentreRows::attendanceText(40, QStringLiteral("2")), QStringLiteral("总共42人 实到40人 未到2人"));
+    EXPECT_EQ(MessageCentreRows::attendanceText(QVariant(), QVariant()), QStringLiteral("总共0人 实到0人 未到0人"));
+
+    struct DateCase {
+        QString (*format)(const QString &);
+        const char *in;
+        const char *out;
+    };
+    const DateCase dates[] = {
+        {MessageCentreRows::circularTime, "2015-06-03 10:20:00", "06-03 10:20:00"},
+        {MessageCentreRows::circularTime, "", ""},
+        {MessageCentreRows::circularTime, "6-3", "6-3"},
+        {MessageCentreRows::commentTime, "2015-06-03", "06月03日"},
+        {MessageCentreRows::commentTime, "6月3日", "6月3日"},
+        {MessageCentreRows::cookbookTime, "6月3日 星期一", "6月3日"},
+        {MessageCentreRows::cookbookTime, "June 3", "June 3"},
+    };
+    for (const DateCase &c : dates)
+        EXPECT_EQ(c.format(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+
+    const QVariantMap placeholder = MessageCentreRows::paddedCirculars({}, 3).first().toMap();
+    EXPECT_EQ(MessageCentreRows::circularText(placeholder), QStringLiteral("暂无通知公告"));
+    EXPECT_EQ(MessageCentreRows::circularTime(placeholder.value("circulardate").toString()), QString());
+    EXPECT_EQ(MessageCentreRows::circularText({{"circulartype", "002"}, {"circularcontent", "x"}}), QStringLiteral("您有一条语音通知请点击收听"));
+    EXPECT_EQ(MessageCentreRows::circularText({{"circulartype", "003"}}), QStringLiteral("您有一条图片通知请点击查看"));
+
+    struct LineCase {
+        QVariantMap reply;
+        const char *whole;
+        bool voice;
+    };
+    const LineCase lines[] = {
+        {{{"topictname", "欧阳晓晓的妈妈"}, {"followsname", "王老师"}, {"parenttype", "002"}, {"parentcontent", "好的"}},
+         "欧阳晓晓..妈妈回复王老师:好的", false},
+        {{{"topictname", "李妈妈"}, {"followsname", "李妈妈"}, {"parenttype", "001"}, {"parentcontent", "一二三四五六七八九十一二三"}},
+         "李妈妈:一二三四五六七八九十一二...", false},
+        {{{"topictname", "李妈妈"}, {"followsname", "李妈妈"}, {"parenttype", "001"}, {"parentcontent", "一二三四五六七八九十一二"}},
+         "李妈妈:一二三四五六七八九十一二", false},
+        {{{"topictname", "王老师"}, {"followsname", "李妈妈"}, {"parenttype", "002"}, {"videopath", "http://x/v.mp3"}, {"videotime", 8}},
+         "王老师回复李妈妈:", true},
+    };
+    for (const LineCase &c : lines) {
+        const MessageCentreRows::ReplyLine line = MessageCentreRows::replyLine(c.reply);
+        EXPECT_EQ(line.whole(), QString::fromUtf8(c.whole));
+        EXPECT_EQ(line.voice, c.voice);
+    }
+    EXPECT_EQ(MessageCentreRows::replyLine(lines[3].reply).voiceTime, QStringLiteral("8\""));
+}
+
+class MessageCentreTest : public AccountScreenFixture {
+protected:
+    static inline const QByteArray kPath = "/UserInterface.asmx";
+
+    void SetUp() override
+    {
+        AccountScreenFixture::SetUp();
+        SettingData &data = SettingData::sharedSettingData();
+        data.userId = QStringLiteral("12345$44000000");
+        data.provinceCode = QStringLiteral("44000000");
+        data.userType = UserTypeTeacher;
+        data.oldType = QStringLiteral("10");
+        data.userName = QStringLiteral("王丽");
+        data.systemUserRole = 1;
+        data.currentClassDict = {{"classId", "C1"}, {"classRoleId", "R7"}, {"schoolId", "K9"}};
+        data.classesArray = {data.currentClassDict};
+    }
+    void TearDown() override
+    {
+        for (platform::AlertView *alert : platform::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        AccountScreenFixture::TearDown();
+    }
+
+    static FakeReply home(const char *operation, const QJsonObject &msg)
+    {
+        return soapReply(operation, QJsonDocument(QJsonObject{{"result", "success"}, {"msg", msg}}).toJson(QJsonDocument::Compact));
+    }
+    static QJsonObject teacherHome()
+    {
+        return {{"schoolmeetnum", 40}, {"schoolmissnum", "2"}, {"schoolname", "阳光幼儿园"}, {"meetnum", 18}, {"missnum", 1},
+                {"classname", "大一班"}, {"date", "2015-06-03"},
+                {"circulars", QJsonArray{QJsonObject{{"circulartype", "001"}, {"circularcontent", "明天春游"}, {"circulardate", "2015-06-03"}}}},
+                {"teachertopic", QJsonObject{{"date", "2015-06-02"}, {"content", "小宝今天很棒"},
+                                             {"topic", QJsonArray{QJsonObject{{"topictname", "李妈妈"}, {"followsname", "李妈妈"},
+                                                                              {"parenttype", "001"}, {"videopath", "http://x/v.mp3"},
+                                                                              {"videotime", "8"}}}}}}};
+    }
+    QList<QPair<QString, QString>> children(const char *operation) const
+    {
+        return soapChildren(first.lastRequest().body, QString::fromLatin1(operation));
+    }
+    int homeQueries() const
+    {
+        int n = 0;
+        for (const auto &r : first.requests())
+            n += r.header("SOAPAction").endsWith("HomePageV1") || r.header("SOAPAction").endsWith("parentsHomePage");
+        return n;
+    }
+    MessageCentreViewController *open()
+    {
+        auto *tabs = new platform::TabBarController;
+        centre = new MessageCentreViewController;
+        tabs->setViewControllers({centre});
+        show(tabs);
+        return centre;
+    }
+    void tapRow(int row)
+    {
+        platform::TableViewCell *cell = centre->tableView()->cellForRow({0, row});
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(platform::TouchSimulator::tap(cell));
+    }
+
+    QPointer<MessageCentreViewController> centre;
+};
+
+TEST_F(MessageCentreTest, ATeachersTabAsksTheHomePageAndOpensEachFeature)
+{
+    first.on("POST", kPath, [](const testsupport::RecordedRequest &r) {
+        if (r.header("SOAPAction").endsWith("getDevice"))
+            return soapReply("getDevice", "{}");
+        return home("teachersHomePageV1", teacherHome());
+    });
+    open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !centre->listDict().isEmpty(); }));
+    EXPECT_EQ(children("teachersHomePageV1"), (QList<QPair<QString, QString>>{
+                                                  {"userId", "12345$44000000"}, {"type", "10"}, {"Id", "C1"}, {"limit", "3"}, {"schoolId", "K9"}}));
+    EXPECT_EQ(centre->tabBarController()->navigationItem()->title(), QStringLiteral("王丽老师"));
+    EXPECT_EQ(centre->circularsArray().size(), 3);
+    auto *school = qobject_cast<MessageCentreCell *>(centre->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(school, nullptr);
+    EXPECT_EQ(school->infoLabel()->text(), QStringLiteral("总共42人 实到40人 未到2人"));
+    auto *comments = qobject_cast<MessageCentreCellTwo *>(centre->tableView()->cellForRow({0, 3}));
+    ASSERT_NE(comments, nullptr);
+    EXPECT_EQ(comments->timeLabel()->text(), QStringLiteral("06月02日"));
+    EXPECT_EQ(comments->replyLabel()->text(), QStringLiteral("李妈妈:"));
+    EXPECT_FALSE(comments->voiceView()->isHidden());
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("messages-teacher"));
+
+    // Row 0 asks "getDevice" first and opens nothing.
+    tapRow(0);
+    ASSERT_TRUE(waitForHud(QStringLiteral("暂不能显示园区信息，请见谅!")));
+    EXPECT_EQ(children("getDevice"), (QList<QPair<QString, QString>>{{"userId", "12345$44000000"}, {"userType", "10"}, {"id", "R7"}}));
+
+    struct Case {
+        int row;
+        const char *screen;
+    };
+    const Case cases[] = {{1, "SafePickUpViewController"}, {2, "NotificationsViewController"}, {3, "TeacherCommentViewController"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        tapRow(c.row);
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() != nav->viewControllers().first(); }));
+        EXPECT_STREQ(nav->topViewController()->metaObject()->className(), c.screen);
+        if (auto *pickUp = qobject_cast<SafePickUpViewController *>(nav->topViewController()))
+            EXPECT_TRUE(pickUp->fromMessageHome());
+        nav->popViewController(false);
+        testsupport::spin();
+    }
+
+    // A pull and a comment change each ask once more.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !centre->isFetching(); }));
+    testsupport::spin(std::chrono::milliseconds(100));
+    const int before = homeQueries();
+    centre->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !centre->refreshHeader()->isRefreshing() && !centre->isFetching(); }));
+    EXPECT_EQ(homeQueries(), before + 1);
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("Notification_For_HomePageData_Refreshed"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return homeQueries() == before + 2 && !centre->isFetching(); }));
+}
+
+TEST_F(MessageCentreTest, AParentsTabAndAFailedReplyKeepingTheRows)
+{
+    SettingData &data = SettingData::sharedSettingData();
+    data.userType = UserTypeParent;
+    data.oldType = QStringLiteral("20");
+    first.on("POST", kPath,
+             home("parentsHomePage", {{"date", "6月3日 星期一"}, {"foodpic", "http://x/f.png"}, {"foodname", "番茄炒蛋"}, {"circulars", QJsonArray()}}));
+    open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !centre->listDict().isEmpty(); }));
+    EXPECT_EQ(children("parentsHomePage"),
+              (QList<QPair<QString, QString>>{{"userId", "12345$44000000"}, {"type", "20"}, {"Id", "R7"}, {"limit", "2"}}));
+    EXPECT_EQ(centre->tabBarController()->navigationItem()->title(), QStringLiteral("王丽家长"));
+    auto *cookbook = qobject_cast<MessageCentreCellTwo *>(centre->tableView()->cellForRow({0, 1}));
+    ASSERT_NE(cookbook, nullptr);
+    EXPECT_EQ(cookbook->timeLabel()->text(), QStringLiteral("6月3日"));
+    EXPECT_EQ(cookbook->infoLabel()->text(), QStringLiteral("番茄炒蛋"));
+    auto *notices = qobject_cast<MessageCentreCellTwo *>(centre->tableView()->cellForRow({0, 0}));
+    EXPECT_EQ(notices->infoLabel()->text(), QStringLiteral("暂无通知公告"));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("messages-parent"));
+
+    for (const FakeReply &bad : {FakeReply::html("<html>502</html>", 502), soapReply("parentsHomePage", R"({"result":"fail","msg":"x"})")}) {
+        first.on("POST", kPath, bad);
+        const int before = homeQueries();
+        centre->refreshHeader()->beginRefreshing();
+        ASSERT_TRUE(testsupport::waitFor([&] { return homeQueries() == before + 1 && !centre->refreshHeader()->isRefreshing(); }));
+        EXPECT_EQ(centre->listDict().value("foodname").toString(), QStringLiteral("番茄炒蛋"));
+        EXPECT_FALSE(platform::ProgressHUD::isVisible());
+    }
+}
+
+TEST_F(MessageCentreTest, ASelfRegisteredUserSeesNoRowsAndTheAlertOnEveryVisit)
+{
+    SettingData::sharedSettingData().systemUserRole = 2;
+    open();
+    ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(platform::AlertView::visibleAlerts().first()->title(), QStringLiteral("您是注册用户，暂无数据，请联系学校管理员！"));
+    EXPECT_EQ(centre->tableView()->numberOfRows(0), 0);
+    testsupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(first.requestCount(), 0);
+}
