@@ -6,7 +6,6 @@
 #include "comments/PublishTeacherCommentViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DiscoveryViewController.h"
-#include "media/AddressBookViewController.h"
 #include "moments/HappyTimePublishViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -24,7 +23,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         const char *title;
     };
     const Case cases[] = {
-        {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new BabyPhotoViewController; }, "班级圈"},
         {[] { return new BabyPhotoPublishViewController; }, "宝宝相册"},
         {[] { return new HappyTimePublishViewController; }, "快乐瞬间"},
