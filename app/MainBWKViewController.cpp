@@ -14,7 +14,7 @@
 #include "app/requests/SoapCall.h"
 #include "info/DiscoveryCell.h"
 #include "info/SettingCentreViewController.h"
-#include "media/AddressBookViewController.h"
+#include "media/contacts/AddressBookViewController.h"
 #include "pickup/GetLeavingNotsViewController.h"
 #include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -429,12 +429,7 @@ int SafePickUpViewController::sectionForSectionIndexTitle(const QString &title) 
 
 void SafePickUpViewController::jumpToIndexTitle(const QString &title)
 {
-    if (sections.allKeys.isEmpty())
-        return;
-    // The section's header at the top, as far as the list can scroll.
-    const qreal bottom = std::max<qreal>(0, tableSection->contentSize().height() - tableSection->frame().height());
-    const qreal top = tableSection->rectForHeader(sectionForSectionIndexTitle(title)).top();
-    tableSection->setContentOffset(QPointF(0, std::min(top, bottom)));
+    tableSection->scrollToSectionIndexTitle(title);
 }
 
 int SafePickUpViewController::numberOfSections(platform::TableView &)

@@ -99,6 +99,11 @@ public:
     int numberOfRows(platform::TableView &table, int section) override;
     platform::TableViewCell *cellForRow(platform::TableView &table, const platform::IndexPath &path) override;
     QString titleForHeader(platform::TableView &table, int section) override;
+    QStringList sectionIndexTitles(platform::TableView &) override { return indexArray; }
+    int sectionForSectionIndexTitle(platform::TableView &, const QString &title, int) override
+    {
+        return sectionForSectionIndexTitle(title);
+    }
     std::optional<qreal> heightForRow(platform::TableView &table, const platform::IndexPath &path) override;
     void didSelectRow(platform::TableView &table, const platform::IndexPath &path) override;
 

@@ -1,5 +1,7 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/SectionIndexBar.h"
+
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -169,7 +171,47 @@ void TableView::rebuildLayout()
         m_tableFooter->setFrame(m_layout.tableFooterRect(width()));
     keepOffsetWithinContent();
     layoutVisible();
+    updateIndexBar();
     notifyListeners(ScrollEvent::ContentSizeChanged);
+}
+
+void TableView::updateIndexBar()
+{
+    const QStringList titles = m_dataSource ? m_dataSource->sectionIndexTitles(*this) : QStringList();
+    if (titles.isEmpty()) {
+        if (m_indexBar)
+            m_indexBar->hide();
+        return;
+    }
+    if (!m_indexBar) {
+        // A child of the table itself, not of its content, so it stays put while rows scroll.
+        m_indexBar = new SectionIndexBar(this);
+        const QPointer<TableView> self(this);
+        m_indexBar->onTitle = [self](const QString &title, int) {
+            if (self)
+                self->scrollToSectionIndexTitle(title);
+        };
+    }
+    m_indexBar->setTitles(titles);
+    m_indexBar->setFrame(QRectF(width() - SectionIndexBar::kWidth, 0, SectionIndexBar::kWidth, height()));
+    m_indexBar->show();
+    m_indexBar->raise();
+}
+
+QStringList TableView::sectionIndexTitles() const
+{
+    return m_indexBar && !m_indexBar->isHidden() ? m_indexBar->titles() : QStringList();
+}
+
+void TableView::scrollToSectionIndexTitle(const QString &title)
+{
+    TableViewDataSource *source = m_dataSource.get();
+    if (!source || numberOfSections() == 0)
+        return;
+    const int index = int(sectionIndexTitles().indexOf(title));
+    const int section = std::clamp(source->sectionForSectionIndexTitle(*this, title, index), 0, numberOfSections() - 1);
+    const qreal bottom = std::max<qreal>(0, contentSize().height() - frame().height());
+    setContentOffset(QPointF(0, std::min(rectForHeader(section).top(), bottom)));
 }
 
 void TableView::clearVisible()

@@ -83,6 +83,10 @@ public:
     void selectRow(const IndexPath &path, bool animated, ScrollPosition position = ScrollPosition::None);
     void deselectRow(const IndexPath &path, bool animated);
     void scrollToRow(const IndexPath &path, ScrollPosition position, bool animated);
+    // The index bar's titles (from the data source at each reload) and what choosing one does:
+    // the data source's section for it comes to the top, as far as the table scrolls.
+    QStringList sectionIndexTitles() const;
+    void scrollToSectionIndexTitle(const QString &title);
 
     // What a person does, for tests and for the gestures: a tap on the row at a point of
     // the table's own coordinates, a swipe to the left or right over it.
@@ -127,6 +131,8 @@ private:
     bool m_allowsSelection = true;
 
     TableLayout m_layout;
+    QPointer<class SectionIndexBar> m_indexBar;
+    void updateIndexBar();
     QStringList m_headerTitles;
     QStringList m_footerTitles;
     QMap<IndexPath, TableViewCell *> m_visible;

@@ -3,6 +3,7 @@
 #include "platform/ui/IndexPath.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -21,6 +22,10 @@ public:
     virtual TableViewCell *cellForRow(TableView &table, const IndexPath &path) = 0;
     virtual QString titleForHeader(TableView &table, int section) { return {}; }
     virtual QString titleForFooter(TableView &table, int section) { return {}; }
+    // Titles of the index bar at the right edge; none, no bar.
+    virtual QStringList sectionIndexTitles(TableView &table) { return {}; }
+    // The section a chosen index title (at `index` of the titles) scrolls to.
+    virtual int sectionForSectionIndexTitle(TableView &table, const QString &title, int index) { return index; }
     // Rows that answer true can be swiped to show the delete button.
     virtual bool canEditRow(TableView &table, const IndexPath &path) { return false; }
     // The delete button of a row was tapped: remove the row's data, then reload.

@@ -1,7 +1,6 @@
 #include "support/TestSupport.h"
 
 #include "app/EmptyStateView.h"
-#include "media/AddressBookViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -20,7 +19,6 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         const char *title;
     };
     const Case cases[] = {
-        {[] { return new AddressBookViewController; }, "通讯录"},
         {[] { return new SearchSquareViewController; }, "搜索"},
         {[] { return new SquareListsHistoryViewController; }, "最近播放"},
     };

@@ -1,6 +1,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TouchSimulator.h"
@@ -11,6 +12,8 @@
 #include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <memory>
 
@@ -255,4 +258,66 @@ TEST_F(TableViewTest, TableHeaderAndFooterViewsFrameTheRows)
     EXPECT_EQ(footer->frame(), QRectF(0, 100 + 3 * 44, 320, 30));
     EXPECT_DOUBLE_EQ(table->contentSize().height(), 100 + 3 * 44 + 30);
     EXPECT_EQ(table->cellForRow({0, 0})->frame().top(), 100);
+}
+
+namespace {
+
+// Sections "a" to "e" of ten rows; the index offers "a" to "z" and sends a title without a
+// section to the first one.
+class IndexedRows : public Rows {
+public:
+    QStringList sectionIndexTitles(TableView &) override
+    {
+        QStringList letters;
+        for (char c = 'a'; c <= 'z'; ++c)
+            letters << QString(QLatin1Char(c));
+        return letters;
+    }
+    int sectionForSectionIndexTitle(TableView &, const QString &title, int) override
+    {
+        return std::max(0, int(titles.indexOf(title)));
+    }
+};
+
+} // namespace
+
+TEST_F(TableViewTest, TheIndexBarStaysAtTheRightEdgeAndATouchedTitleBringsItsSectionUp)
+{
+    IndexedRows indexed;
+    indexed.counts = {10, 10, 10, 10, 10};
+    indexed.titles = {"a", "b", "c", "d", "e"};
+    auto *table = new TableView(QRectF(0, 64, 320, 504));
+    table->setDataSource(&indexed);
+    window->addSubview(table);
+    table->reloadData();
+    testsupport::spin();
+    auto *bar = table->findChild<platform::SectionIndexBar *>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(table->sectionIndexTitles().size(), 26);
+    EXPECT_EQ(bar->frame().right(), 320);
+
+    struct Case {
+        const char *title;
+        int section;
+    };
+    const Case cases[] = {{"c", 2}, {"q", 0}, {"b", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        // Touch the bar where the title is drawn.
+        qreal y = 0;
+        while (y < bar->height() && bar->titleAt(y) != QLatin1String(c.title))
+            y += 1;
+        ASSERT_LT(y, bar->height());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(int(bar->width() / 2), int(y + 3)));
+        EXPECT_EQ(table->contentOffset().y(), table->rectForHeader(c.section).top());
+        // The bar scrolls with nothing: it stays where it was.
+        EXPECT_EQ(bar->frame().top(), 0);
+    }
+
+    // A source without titles has no bar.
+    rows.counts = {3};
+    table->setDataSource(&rows);
+    table->reloadData();
+    EXPECT_TRUE(table->sectionIndexTitles().isEmpty());
+    table->setDataSource(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "tools/devserver/AlbumRoutes.h"
 #include "tools/devserver/ArticleRoutes.h"
 #include "tools/devserver/CameraRoutes.h"
+#include "tools/devserver/ContactRoutes.h"
 #include "tools/devserver/CookbookRoutes.h"
 #include "tools/devserver/HttpCall.h"
 #include "tools/devserver/LeaveRoutes.h"
@@ -90,6 +91,7 @@ DevServer::DevServer(QString dataDir)
     ArticleRoutes::install(*this);
     LeaveRoutes::install(*this);
     CookbookRoutes::install(*this);
+    ContactRoutes::install(*this);
     MediaRoutes::install(*this);
     ResourceRoutes::install(*this);
     NoticeRoutes::install(*this);
@@ -378,7 +380,7 @@ void DevServer::drawPictures()
     // Each area that draws its own pictures hands them over as (name, PNG) pairs.
     for (const auto &areaPictures : {CookbookRoutes::pictures(), ResourceRoutes::pictures(), NoticeRoutes::pictures(),
                                      PickUpRoutes::pictures(), CommentRoutes::pictures(),
-                                     MomentRoutes::pictures()}) {
+                                     MomentRoutes::pictures(), ContactRoutes::pictures()}) {
         for (const auto &[name, picture] : areaPictures)
             m_pictures.insert(name, picture);
     }
