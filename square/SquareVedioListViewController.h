@@ -14,6 +14,7 @@
 // a switch cancels the running fetch and shows the emptied list at once, and a reply for
 // another age group, kind or page is dropped.
 
+#include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "square/SquareVedioRootViewController.h"
 

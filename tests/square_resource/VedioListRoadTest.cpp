@@ -1,20 +1,25 @@
 #include "square/SquareVedioListViewController.h"
 
+#include "app/Palette.h"
 #include "app/SettingData.h"
 #include "media/video/MoviePlayerViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "square/ResourceItems.h"
 #include "square/SquareKindSwitch.h"
+#include "square/StudySourceCell.h"
 #include "support/NavigationScreenTest.h"
 #include "support/SharedDevServerTest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // The age-group list against the devserver's resource service: pages of one category,
 // a switch of age group and of kind, and a video tap into the player and the history.
@@ -33,6 +38,7 @@ TEST_F(VedioListRoadTest, PagesSwitchesAndAPlayGoThroughTheService)
     list = new SquareVedioListViewController;
     list->setNextStringData(ResourceSpeciesList::category({"T11", "T028", "T0113"}));
     list->setIsVedio(true);
+    navigation->navigationBar()->setBackgroundImage(platform::Image::named(Palette::navigationBarImage()));
     push(list);
     ASSERT_TRUE(testsupport::waitFor([&] { return list->vedioArray().size() == 9; }, std::chrono::milliseconds(20000)));
     ASSERT_TRUE(settled());
@@ -43,6 +49,14 @@ TEST_F(VedioListRoadTest, PagesSwitchesAndAPlayGoThroughTheService)
     }
     EXPECT_EQ(list->vedioArray().size(), 23);
     EXPECT_TRUE(testsupport::waitFor([&] { return !list->loadMoreFooter()->isRefreshing(); }));
+    // The items' pictures come from the service's picture addresses.
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        const QList<platform::CollectionViewCell *> cells = list->squareCollectionView()->visibleCells();
+        return !cells.isEmpty() && std::all_of(cells.begin(), cells.end(), [](platform::CollectionViewCell *cell) {
+            auto *study = qobject_cast<StudySourceCell *>(cell);
+            return study && !study->imageView1()->image().isNull();
+        });
+    }, std::chrono::milliseconds(10000)));
     testsupport::screenshot(window.get(), QStringLiteral("vedio-list-road-grid"));
 
     ASSERT_TRUE(platform::TouchSimulator::tap(list->topImageView()->viewWithTag(SquareVedioListViewController::kAgeButtonTag + 1)));
