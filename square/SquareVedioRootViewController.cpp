@@ -69,7 +69,9 @@ SquareVedioRootViewController::SquareVedioRootViewController(const ZGColumnModel
 
 SquareVedioRootViewController::~SquareVedioRootViewController()
 {
-    // Dropped by a reload while its fetch runs: the reply must find nobody.
+    // Dropped by a reload while its fetch runs: the reply must find nobody, and the
+    // cancellation must not reload lists that are going away.
+    m_paging.reset();
     TolvaneRequest::cancelAllOwnedBy(this);
 }
 
