@@ -13,26 +13,13 @@
 #include "platform/ui/Screen.h"
 #include "square/SearchSquareViewController.h"
 #include "square/SquareListsHistoryViewController.h"
+#include "square/SquareKindSwitch.h"
 #include "square/SquareVedioAgePage.h"
 #include "widgets/ZovMSContentView.h"
 #include "widgets/ZovMSTitleView.h"
 
 #include <QVariantMap>
 
-namespace {
-
-struct SquareNewListAgeGroup {
-    const char *name;
-    const char *gradeId;
-};
-
-// Page order; each page's class follows the same order.
-const SquareNewListAgeGroup kSquareNewListAgeGroups[] = {
-    {"1-3岁", "G02"}, {"3-4岁", "G03"}, {"4-5岁", "G16"}, {"5-6岁", "G17"}};
-
-const QColor kSquareNewListModeGreen = platform::Color::rgb(98, 203, 43);
-
-} // namespace
 
 SquareNewListViewController::SquareNewListViewController(QObject *parent)
     : UniversalViewController(parent)
@@ -72,22 +59,11 @@ void SquareNewListViewController::viewDidLoad()
     }
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(barButtons));
 
-    auto *modeFrame = new platform::ImageView(QRectF(0, 0, 130, 30), platform::Image::named(QStringLiteral("frame.png")));
-    modeFrame->setUserInteractionEnabled(true);
-    m_audioButton = new platform::Button(QRectF(1, 1, 64, 28));
-    m_audioButton->setTag(kAudioButtonTag);
-    m_audioButton->setTitle(QStringLiteral("音频"));
-    m_videoButton = new platform::Button(QRectF(65, 1, 64, 28));
-    m_videoButton->setTag(kVideoButtonTag);
-    m_videoButton->setTitle(QStringLiteral("视频"));
-    for (platform::Button *button : {m_audioButton.data(), m_videoButton.data()}) {
-        button->setTitleFont(platform::Font::system(15));
-        button->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *sender) {
-            if (screen)
-                screen->typeSelectButton(sender);
-        });
-        modeFrame->addSubview(button);
-    }
+    platform::ImageView *modeFrame = SquareKindSwitch::make([screen](platform::Control *sender) {
+        if (screen)
+            screen->typeSelectButton(sender);
+    });
+    m_modeFrame = modeFrame;
     navigationItem()->setTitleView(modeFrame);
 
     const QRectF bounds = platform::Screen::main().bounds();
@@ -118,9 +94,9 @@ void SquareNewListViewController::viewWillAppear(bool animated)
 QVariantList SquareNewListViewController::getBackUpDataSourceArry() const
 {
     QVariantList columns;
-    for (const SquareNewListAgeGroup &group : kSquareNewListAgeGroups) {
-        QVariantMap column{{QStringLiteral("name"), QString::fromUtf8(group.name)},
-                           {QStringLiteral("gradeId"), QString::fromUtf8(group.gradeId)},
+    for (const SquareAgeGroup &group : SquareKindSwitch::ageGroups()) {
+        QVariantMap column{{QStringLiteral("name"), group.name},
+                           {QStringLiteral("gradeId"), group.gradeId},
                            {QStringLiteral("type"), m_isVedio ? QStringLiteral("1") : QStringLiteral("0")}};
         if (m_hasNextStrData)
             column.insert(QStringLiteral("ResourcesId"), m_nextStrData);
@@ -158,12 +134,7 @@ void SquareNewListViewController::typeSelectButton(platform::Control *sender)
 
 void SquareNewListViewController::styleModeButtons()
 {
-    if (!m_audioButton || !m_videoButton)
-        return;
-    m_audioButton->setBackgroundImage(platform::Image::named(m_isVedio ? QStringLiteral("bottom_01.png") : QStringLiteral("bottom_02.png")));
-    m_audioButton->setTitleColor(m_isVedio ? QColor(Qt::white) : kSquareNewListModeGreen);
-    m_videoButton->setBackgroundImage(platform::Image::named(m_isVedio ? QStringLiteral("bottom_04.png") : QStringLiteral("bottom_03.png")));
-    m_videoButton->setTitleColor(m_isVedio ? kSquareNewListModeGreen : QColor(Qt::white));
+    SquareKindSwitch::style(m_modeFrame, m_isVedio);
 }
 
 QStringList SquareNewListViewController::titlesForMSTitleView(ZovMSTitleView &)

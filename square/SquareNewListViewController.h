@@ -7,6 +7,8 @@
 // before the screen is shown.
 
 #include "app/UniversalViewController.h"
+#include "platform/ui/View.h"
+#include "square/SquareKindSwitch.h"
 #include "square/ZGColumnModel.h"
 #include "widgets/ZovMSContentDataSource.h"
 #include "widgets/ZovMSContentDelegate.h"
@@ -34,8 +36,8 @@ class SquareNewListViewController : public UniversalViewController,
                                     public ZovMSContentDelegate {
     Q_OBJECT
 public:
-    static constexpr int kAudioButtonTag = 201;
-    static constexpr int kVideoButtonTag = 202;
+    static constexpr int kAudioButtonTag = SquareKindSwitch::kAudioButtonTag;
+    static constexpr int kVideoButtonTag = SquareKindSwitch::kVideoButtonTag;
 
     explicit SquareNewListViewController(QObject *parent = nullptr);
 
@@ -82,6 +84,5 @@ private:
     QStringList m_zovTitleViewDataArr;
     QPointer<ZovMSTitleView> m_titleView;
     QPointer<ZovMSContentView> m_contentView;
-    QPointer<platform::Button> m_audioButton;
-    QPointer<platform::Button> m_videoButton;
+    QPointer<platform::View> m_modeFrame;
 };

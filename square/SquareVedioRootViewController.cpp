@@ -30,7 +30,9 @@ SquareVedioRootViewController::SquareVedioRootViewController(const ZGColumnModel
 
 SquareVedioRootViewController::~SquareVedioRootViewController()
 {
-    // Dropped by a reload while its fetch runs: the reply must find nobody.
+    // Dropped by a reload while its fetch runs: the reply must find nobody, and the
+    // cancellation must not reload lists that are going away.
+    m_paging.reset();
     TolvaneRequest::cancelAllOwnedBy(this);
 }
 
@@ -44,10 +46,20 @@ void SquareVedioRootViewController::viewDidLoad()
     getSquareListDataToSeivce();
 }
 
-void SquareVedioRootViewController::refreshConfigViews()
+QRectF SquareVedioRootViewController::listFrame() const
 {
     const QRectF screen = platform::Screen::main().bounds();
-    const QRectF frame(0, 0, screen.width(), screen.height() - 108);
+    return QRectF(0, 0, screen.width(), screen.height() - 108);
+}
+
+void SquareVedioRootViewController::registerGridCell(platform::CollectionView &grid)
+{
+    grid.registerCell(StudySourceCell::kReuseIdentifier, [] { return StudySourceCell::fromLayout(); });
+}
+
+void SquareVedioRootViewController::refreshConfigViews()
+{
+    const QRectF frame = listFrame();
     platform::ListScrollView *list = nullptr;
     if (m_isVedio) {
         m_grid = new platform::CollectionView(frame);
@@ -56,7 +68,7 @@ void SquareVedioRootViewController::refreshConfigViews()
         m_grid->layout().headerReferenceSize = QSizeF(0, 18);
         m_grid->layout().itemSize = QSizeF(145, 140);
         m_grid->layout().sectionInset = QMarginsF(10, 10, 10, 10);
-        m_grid->registerCell(StudySourceCell::kReuseIdentifier, [] { return StudySourceCell::fromLayout(); });
+        registerGridCell(*m_grid);
         m_grid->setDataSource(this);
         m_grid->setDelegate(this);
         list = m_grid;
@@ -98,25 +110,59 @@ void SquareVedioRootViewController::refreshViewBeginRefreshing(platform::Refresh
     getSquareListDataToSeivce();
 }
 
+SquareVedioRootViewController::FetchKey SquareVedioRootViewController::currentFetchKey() const
+{
+    return FetchKey{m_columnModel.gradeId, m_isVedio, m_paging.pageNumber()};
+}
+
 void SquareVedioRootViewController::getSquareListDataToSeivce()
 {
     if (m_paging.isFetching())
         return;
+    const FetchKey key = currentFetchKey();
     auto request = ResourceServiceRequest::resourcesByAgeGroup(
-        m_columnModel.ResourceSpeciesId, m_columnModel.gradeId,
-        m_isVedio ? QStringLiteral("MP4|SWF") : QStringLiteral("MP3"), m_paging.pageNumber());
+        m_columnModel.ResourceSpeciesId, key.gradeId,
+        key.isVedio ? QStringLiteral("MP4|SWF") : QStringLiteral("MP3"), key.page);
     request->setOwner(this);
     const QPointer<SquareVedioRootViewController> page(this);
-    request->setFinishBlock([page](TolvaneRequest &r) {
-        if (page)
+    // Only the reply of the running fetch for what the list shows now may touch it.
+    const auto current = [page, key] { return page && page->m_paging.isFetching() && page->currentFetchKey() == key; };
+    request->setFinishBlock([page, current](TolvaneRequest &r) {
+        if (current())
             page->getTypeRequstFinished(static_cast<ResourceServiceRequest &>(r).result());
     });
-    request->setFailedBlock([page](TolvaneRequest &) {
-        if (page)
+    request->setFailedBlock([page, current](TolvaneRequest &) {
+        if (current())
             page->requestFailed();
     });
+    request->setCancelBlock([page, current](TolvaneRequest &) {
+        if (current())
+            page->requestCancelled();
+    });
+    m_fetch = request;
     m_paging.fetchStarted();
     request->startRun();
+}
+
+void SquareVedioRootViewController::restartList()
+{
+    if (auto running = m_fetch.lock())
+        running->cancel();
+    m_fetch.reset();
+    m_paging.reset();
+    m_vedioArray.clear();
+    reloadList();
+    for (platform::RefreshControl *control : {static_cast<platform::RefreshControl *>(m_header.data()),
+                                              static_cast<platform::RefreshControl *>(m_footer.data())}) {
+        if (control)
+            control->endRefreshing();
+    }
+}
+
+void SquareVedioRootViewController::requestCancelled()
+{
+    m_paging.fail();
+    doneWithView();
 }
 
 void SquareVedioRootViewController::getTypeRequstFinished(const QVariant &reply)

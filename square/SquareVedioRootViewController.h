@@ -18,12 +18,15 @@
 #include <QList>
 #include <QPointer>
 
+#include <memory>
+
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 class CustomButton;
+class ResourceServiceRequest;
 
 class SquareVedioRootViewController : public UniversalViewController,
                                       public ContentSubViewProtocol,
@@ -50,9 +53,9 @@ public:
     void getSquareListDataToSeivce();
     void refreshViewBeginRefreshing(platform::RefreshControl *view);
     // Plays a video item in the video page.
-    void squareSelectItemWithDictionary(const SquareResourceItem &item);
+    virtual void squareSelectItemWithDictionary(const SquareResourceItem &item);
     // The play button of an audio row: the row of its index path, as a tap on the row.
-    void cellPlayButtonAction(CustomButton *sender);
+    virtual void cellPlayButtonAction(CustomButton *sender);
 
     // The page's own fetch of the current page; the four age-group pages turn it off.
     void msContentViewViewAtIndexWillAppear(ZovMSContentView &contentView, int index) override;
@@ -67,17 +70,36 @@ public:
 protected:
     void viewDidLoad() override;
 
-private:
+    // Builds the list view of the kind in m_isVedio at listFrame(), with the refresh views.
     void refreshConfigViews();
-    void getTypeRequstFinished(const QVariant &reply);
-    void requestFailed();
-    // Reloads the list view and ends the refresh view of the current refresh state.
-    void doneWithView();
+    virtual QRectF listFrame() const;
+    virtual void registerGridCell(platform::CollectionView &grid);
+    // A switch of age group or kind: the running fetch is cancelled, the list emptied and
+    // shown empty at once, back to page 1 from the header.
+    void restartList();
     void reloadList();
     // A tapped item enters the play history (once per resource id).
     // An audio item: into the play history, then its audio page.
     void openAudioAt(int index);
     void addSquareHistoryAt(int index);
+
+private:
+    // What a fetch asked for; a reply for anything else is dropped.
+    struct FetchKey {
+        QString gradeId;
+        bool isVedio = true;
+        int page = 1;
+        bool operator==(const FetchKey &) const = default;
+    };
+    FetchKey currentFetchKey() const;
+    void getTypeRequstFinished(const QVariant &reply);
+    void requestFailed();
+    // A cancelled fetch (disappearance, switch): its control ends, its page step is undone.
+    void requestCancelled();
+    // Reloads the list view and ends the refresh view of the current refresh state.
+    void doneWithView();
+
+protected:
 
     ZGColumnModel m_columnModel;
     bool m_isVedio = true;
@@ -87,4 +109,5 @@ private:
     QPointer<platform::TableView> m_table;
     QPointer<platform::RefreshHeader> m_header;
     QPointer<platform::LoadMoreFooter> m_footer;
+    std::weak_ptr<ResourceServiceRequest> m_fetch;
 };

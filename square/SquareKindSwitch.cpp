@@ -1,0 +1,53 @@
+#include "square/SquareKindSwitch.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+
+#include <QList>
+
+const QList<SquareAgeGroup> &SquareKindSwitch::ageGroups()
+{
+    static const QList<SquareAgeGroup> groups{{QStringLiteral("1-3岁"), QStringLiteral("G02")},
+                                              {QStringLiteral("3-4岁"), QStringLiteral("G03")},
+                                              {QStringLiteral("4-5岁"), QStringLiteral("G16")},
+                                              {QStringLiteral("5-6岁"), QStringLiteral("G17")}};
+    return groups;
+}
+
+platform::ImageView *SquareKindSwitch::make(const std::function<void(platform::Control *)> &action)
+{
+    auto *frame = new platform::ImageView(QRectF(0, 0, 130, 30), platform::Image::named(QStringLiteral("frame.png")));
+    frame->setUserInteractionEnabled(true);
+    const struct {
+        QRectF rect;
+        int tag;
+        const char *title;
+    } kinds[] = {{QRectF(1, 1, 64, 28), kAudioButtonTag, "音频"}, {QRectF(65, 1, 64, 28), kVideoButtonTag, "视频"}};
+    for (const auto &kind : kinds) {
+        auto *button = new platform::Button(kind.rect);
+        button->setTag(kind.tag);
+        button->setTitle(QString::fromUtf8(kind.title));
+        button->setTitleFont(platform::Font::system(15));
+        button->addTarget(platform::Control::Event::TouchUpInside, action);
+        frame->addSubview(button);
+    }
+    return frame;
+}
+
+void SquareKindSwitch::style(platform::View *kindSwitch, bool isVedio)
+{
+    if (!kindSwitch)
+        return;
+    const QColor green = platform::Color::rgb(98, 203, 43);
+    if (auto *audio = qobject_cast<platform::Button *>(kindSwitch->viewWithTag(kAudioButtonTag))) {
+        audio->setBackgroundImage(platform::Image::named(isVedio ? QStringLiteral("bottom_01.png") : QStringLiteral("bottom_02.png")));
+        audio->setTitleColor(isVedio ? QColor(Qt::white) : green);
+    }
+    if (auto *video = qobject_cast<platform::Button *>(kindSwitch->viewWithTag(kVideoButtonTag))) {
+        video->setBackgroundImage(platform::Image::named(isVedio ? QStringLiteral("bottom_04.png") : QStringLiteral("bottom_03.png")));
+        video->setTitleColor(isVedio ? green : QColor(Qt::white));
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the square's age-group screens share above their lists: the age groups in their bar
+// order, and the audio / video switch of the title view ("音频" tag 201, "视频" tag 202 on
+// "frame.png"), styled for the kind shown.
+//
+//   navigationItem()->setTitleView(SquareKindSwitch::make([this](platform::Control *b) { ... }));
+//   SquareKindSwitch::style(navigationItem()->titleView(), isVedio);
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+class Control;
+class ImageView;
+class View;
+}
+
+struct SquareAgeGroup {
+    QString name;
+    QString gradeId; // sent as "GradeId"
+};
+
+class SquareKindSwitch {
+public:
+    static constexpr int kAudioButtonTag = 201;
+    static constexpr int kVideoButtonTag = 202;
+
+    static const QList<SquareAgeGroup> &ageGroups();
+    static platform::ImageView *make(const std::function<void(platform::Control *)> &action);
+    // The selected kind takes the green title on its own side's picture.
+    static void style(platform::View *kindSwitch, bool isVedio);
+};

@@ -1,0 +1,266 @@
+#include "square/SquareVedioListViewController.h"
+
+#include "app/foundation/BwkUIKit.h"
+#include "app/requests/TolvaneRequest.h"
+#include "media/video/MoviePlayerViewController.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "square/AudioTableViewCell.h"
+#include "square/AudioWebViewController.h"
+#include "square/SearchSquareViewController.h"
+#include "square/SquareKindSwitch.h"
+#include "square/SquareListsHistoryViewController.h"
+#include "square/StudySourceCell.h"
+#include "widgets/CustomButton.h"
+
+namespace {
+
+ZGColumnModel squareVedioListStart()
+{
+    ZGColumnModel start;
+    start.gradeId = SquareKindSwitch::ageGroups().first().gradeId;
+    start.type = QStringLiteral("1");
+    return start;
+}
+
+} // namespace
+
+SquareVedioListViewController::SquareVedioListViewController(QObject *parent)
+    : SquareVedioRootViewController(squareVedioListStart(), parent)
+{
+}
+
+void SquareVedioListViewController::viewDidLoad()
+{
+    // The column page's own load fetches at once; this screen fetches as it appears.
+    UniversalViewController::viewDidLoad();
+    const QPointer<SquareVedioListViewController> screen(this);
+
+    auto *barButtons = new platform::View(QRectF(0, 0, 65, 44));
+    barButtons->setBackgroundColor(platform::Color::clear());
+    const struct {
+        qreal x;
+        const char *image;
+        void (SquareVedioListViewController::*action)();
+    } buttons[] = {{5, "mvideosearch", &SquareVedioListViewController::searchButtonAction},
+                   {34, "mvideohistory", &SquareVedioListViewController::timeButtonAction}};
+    for (const auto &spec : buttons) {
+        auto *button = new platform::Button(QRectF(spec.x, 10, 30, 30));
+        const QString image = QString::fromUtf8(spec.image);
+        button->setBackgroundImage(platform::Image::named(image), platform::Button::Normal);
+        button->setBackgroundImage(platform::Image::named(image + QStringLiteral("_click")), platform::Button::Highlighted);
+        const auto action = spec.action;
+        button->addTarget(platform::Control::Event::TouchUpInside, [screen, action](platform::Control *) {
+            if (screen)
+                (screen.data()->*action)();
+        });
+        barButtons->addSubview(button);
+    }
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(barButtons, this));
+    navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [screen] {
+        if (screen && screen->navigationController())
+            screen->navigationController()->popViewController(true);
+    }));
+
+    m_kindSwitch = SquareKindSwitch::make([screen](platform::Control *sender) {
+        if (screen)
+            screen->typeSelectButton(sender);
+    });
+    SquareKindSwitch::style(m_kindSwitch, m_isVedio);
+    navigationItem()->setTitleView(m_kindSwitch);
+
+    const qreal width = platform::Screen::main().bounds().width();
+    m_topImageView = new platform::ImageView(QRectF(0, 0, width, 44));
+    m_topImageView->setUserInteractionEnabled(true);
+    m_topImageView->setBackgroundColor(Qt::white);
+    const qreal a = (width - 20) / 4;
+    const QList<SquareAgeGroup> &groups = SquareKindSwitch::ageGroups();
+    for (int i = 0; i < groups.size(); ++i) {
+        auto *button = new platform::Button(QRectF(10 + a * i, 0, a, 44));
+        button->setTag(kAgeButtonTag + i);
+        button->setTitle(groups.at(i).name);
+        button->setTitleFont(platform::Font::boldSystem(16));
+        button->setTitleColor(Qt::gray, platform::Button::Normal);
+        button->setTitleColor(platform::Color::rgb(70, 163, 16), platform::Button::Selected);
+        button->setSelected(i == 0);
+        button->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *sender) {
+            if (screen)
+                screen->selectButton(sender);
+        });
+        m_topImageView->addSubview(button);
+    }
+    m_slider = new platform::ImageView(QRectF(10, 42, a, 2), platform::Image::named(QStringLiteral("line_sel.png")));
+    m_topImageView->addSubview(m_slider);
+    view()->addSubview(m_topImageView);
+
+    m_paging.reset();
+    m_vedioArray.clear();
+    refreshConfigViews();
+}
+
+void SquareVedioListViewController::viewWillAppear(bool animated)
+{
+    SquareVedioRootViewController::viewWillAppear(animated);
+    // Only an empty list fetches: refetching the current page on the return from a player
+    // would append that page a second time.
+    if (m_vedioArray.isEmpty())
+        getSquareListDataToSeivce();
+}
+
+void SquareVedioListViewController::viewWillDisappear(bool animated)
+{
+    SquareVedioRootViewController::viewWillDisappear(animated);
+    TolvaneRequest::cancelAllOwnedBy(this);
+}
+
+QRectF SquareVedioListViewController::listFrame() const
+{
+    const QRectF screen = platform::Screen::main().bounds();
+    return QRectF(0, 44, screen.width(), screen.height() - 64 - 44);
+}
+
+void SquareVedioListViewController::registerGridCell(platform::CollectionView &grid)
+{
+    grid.registerCell(StudySourceCell::kReuseIdentifier, [] { return StudySourceCell::fromLayout(); });
+}
+
+void SquareVedioListViewController::selectButton(platform::Control *sender)
+{
+    const int index = sender ? sender->tag() - kAgeButtonTag : -1;
+    if (index < 0 || index >= SquareKindSwitch::ageGroups().size() || !m_topImageView)
+        return;
+    platform::Button *tapped = nullptr;
+    for (int i = 0; i < SquareKindSwitch::ageGroups().size(); ++i) {
+        if (auto *button = qobject_cast<platform::Button *>(m_topImageView->viewWithTag(kAgeButtonTag + i))) {
+            button->setSelected(i == index);
+            if (i == index)
+                tapped = button;
+        }
+    }
+    if (tapped && m_slider) {
+        const QRectF under = tapped->frame();
+        const QPointer<platform::ImageView> slider = m_slider;
+        platform::Animation::animate(0.2, [slider, under] {
+            if (slider) {
+                QRectF frame = slider->frame();
+                frame.moveLeft(under.x() + (under.width() - frame.width()) / 2);
+                slider->setFrame(frame);
+            }
+        });
+    }
+    m_columnModel.gradeId = SquareKindSwitch::ageGroups().at(index).gradeId;
+    restartList();
+    getSquareListDataToSeivce();
+}
+
+void SquareVedioListViewController::typeSelectButton(platform::Control *sender)
+{
+    if (!sender)
+        return;
+    restartList();
+    for (platform::View *old : {static_cast<platform::View *>(m_grid.data()), static_cast<platform::View *>(m_table.data())}) {
+        if (old) {
+            old->removeFromSuperview();
+            delete old;
+        }
+    }
+    m_isVedio = sender->tag() == SquareKindSwitch::kVideoButtonTag;
+    SquareKindSwitch::style(m_kindSwitch, m_isVedio);
+    refreshConfigViews();
+    getSquareListDataToSeivce();
+}
+
+void SquareVedioListViewController::searchButtonAction()
+{
+    if (navigationController())
+        navigationController()->pushViewController(new SearchSquareViewController, true);
+}
+
+void SquareVedioListViewController::timeButtonAction()
+{
+    if (navigationController())
+        navigationController()->pushViewController(new SquareListsHistoryViewController, true);
+}
+
+platform::CollectionViewCell *SquareVedioListViewController::cellForItem(platform::CollectionView &view,
+                                                                         const platform::IndexPath &path)
+{
+    platform::CollectionViewCell *cell = view.dequeueReusableCell(StudySourceCell::kReuseIdentifier, path);
+    auto *study = qobject_cast<StudySourceCell *>(cell);
+    if (!study)
+        return cell;
+    const SquareResourceItem item = m_vedioArray.value(path.item());
+    study->titleLabel()->setText(item.duration());
+    study->contentLabel()->setText(item.resourceName());
+    study->numLabel()->setText(item.browseCount());
+    platform::ImageLoader::shared().setImage(study->imageView1(), QUrl(item.resourceIcon()));
+    return cell;
+}
+
+platform::TableViewCell *SquareVedioListViewController::cellForRow(platform::TableView &table, const platform::IndexPath &path)
+{
+    AudioTableViewCell *cell = AudioTableViewCell::discoveryCellWithTableView(&table);
+    if (!cell)
+        return new platform::TableViewCell(platform::TableViewCell::Style::Default, AudioTableViewCell::kReuseIdentifier);
+    const SquareResourceItem item = m_vedioArray.value(path.row);
+    cell->titleLabel()->setText(item.resourceName());
+    cell->numberLabel()->setText(item.browseCount());
+    if (CustomButton *play = cell->playButton()) {
+        play->setIndexPath(path);
+        // A reused row keeps the button it had: connect it once.
+        if (!play->property("squareVedioListWired").toBool()) {
+            play->setProperty("squareVedioListWired", true);
+            const QPointer<SquareVedioListViewController> screen(this);
+            play->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *sender) {
+                if (screen)
+                    screen->cellPlayButtonAction(qobject_cast<CustomButton *>(sender));
+            });
+        }
+    }
+    return cell;
+}
+
+void SquareVedioListViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
+{
+    table.deselectRow(path, true);
+    openAudioAt(path.row);
+}
+
+void SquareVedioListViewController::cellPlayButtonAction(CustomButton *sender)
+{
+    if (sender)
+        openAudioAt(sender->indexPath().row);
+}
+
+void SquareVedioListViewController::openAudioAt(int row)
+{
+    if (row < 0 || row >= m_vedioArray.size() || !navigationController())
+        return;
+    addSquareHistoryAt(row);
+    const SquareResourceItem item = m_vedioArray.at(row);
+    auto *page = new AudioWebViewController;
+    page->setPageTitle(item.resourceName());
+    page->setUrl(AudioWebViewController::urlForResource(item.resourceUrl()));
+    navigationController()->pushViewController(page, true);
+}
+
+void SquareVedioListViewController::squareSelectItemWithDictionary(const SquareResourceItem &item)
+{
+    if (!navigationController())
+        return;
+    auto *player = new MoviePlayerViewController;
+    player->setTitleString(item.resourceName());
+    player->setVideoUrlString(item.resourceUrl());
+    player->setVideoType(item.playsFromAddress() ? 0 : 2);
+    navigationController()->pushViewController(player, true);
+}
