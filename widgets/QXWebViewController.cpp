@@ -158,12 +158,6 @@ void QXWebViewController::closePage()
         return;
     platform::WebView *page = m_webView;
     m_webView = nullptr;
-    // The blank page is loaded on a page that is going away: nobody should hear of it.
-    page->setDelegate(nullptr);
-    page->endEditing();
-    page->stopLoading();
-    page->loadRequest(QUrl(QStringLiteral("about:blank")));
-    page->removeFromSuperview();
-    page->deleteLater();
+    page->closePage();
     hideProgress();
 }

@@ -117,6 +117,7 @@ void MoviePlayerViewController::playVideoFinished()
 
 void MoviePlayerViewController::popController()
 {
+    markClosed();
     stopPlayer();
     if (!navigationController() && presentingViewController()) {
         BwkUIKit::dismissMe(this);
@@ -135,13 +136,11 @@ void MoviePlayerViewController::clearCachedFile()
 
 void MoviePlayerViewController::stopPlayer()
 {
-    if (m_webView) {
-        m_webView->stopLoading();
-        m_webView->loadRequest(QUrl(QStringLiteral("about:blank")));
-        m_webView->removeFromSuperview();
-        m_webView->deleteLater();
+    if (platform::WebView *page = m_webView) {
         m_webView = nullptr;
+        page->closePage();
     }
+    cancelAutoStart();
     download()->cancel();
     forgetPlayer();
     if (m_videoType == moviePlayerDownloadMode) {

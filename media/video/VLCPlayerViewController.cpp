@@ -202,6 +202,8 @@ void VLCPlayerViewController::viewDidLoad()
     m_mediaPlayer->onStateChanged = [this](platform::LivePlayer::State state) { mediaPlayerStateChanged(int(state)); };
     m_delayedPlay = new QTimer(m_playerContext);
     m_delayedPlay->setSingleShot(true);
+    // A coarse timer may fire 5 % early; the cover stays the full 3 s.
+    m_delayedPlay->setTimerType(Qt::PreciseTimer);
     m_delayedPlay->setInterval(int(vlcPlayerBufferingPlaySeconds * 1000));
     connect(m_delayedPlay, &QTimer::timeout, this, [this] { enterPhasePlay(); });
 

@@ -4,11 +4,12 @@
 #include "media/video/VideoScreenKit.h"
 
 #include "platform/av/MoviePlayerController.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
+
+#include <QTimer>
 
 namespace {
 constexpr int videoDownloadAutoStartMs = 1000;
@@ -53,7 +54,22 @@ void VideoDownloadViewController::addDownloadViews(std::function<void()> videoPl
 {
     m_playButton = VideoScreenKit::addPlayButton(view(), videoPlay);
     m_spinner = VideoScreenKit::addSpinner(view());
-    platform::Dispatch::after(videoDownloadAutoStartMs, this, std::move(videoPlay));
+    m_autoStart = new QTimer(this);
+    m_autoStart->setSingleShot(true);
+    connect(m_autoStart, &QTimer::timeout, this, std::move(videoPlay));
+    m_autoStart->start(videoDownloadAutoStartMs);
+}
+
+void VideoDownloadViewController::cancelAutoStart()
+{
+    if (m_autoStart)
+        m_autoStart->stop();
+}
+
+void VideoDownloadViewController::markClosed()
+{
+    m_closed = true;
+    cancelAutoStart();
 }
 
 void VideoDownloadViewController::showDownloading(bool downloading)
@@ -63,6 +79,8 @@ void VideoDownloadViewController::showDownloading(bool downloading)
 
 void VideoDownloadViewController::startDownload(const QString &url)
 {
+    if (m_closed)
+        return;
     switch (m_download->start(url)) {
     case ProgressiveVideoDownload::Start::AlreadyRunning:
         return;

@@ -13,6 +13,7 @@
 #include <functional>
 
 class ProgressiveVideoDownload;
+class QTimer;
 
 namespace platform {
 class ActivityIndicator;
@@ -47,10 +48,16 @@ protected:
     platform::MoviePlayerController *takePlayer();
     platform::MoviePlayerController *player() const;
     void showDownloading(bool downloading);
+    // The screen is closing (or was stopped): the automatic start a second after loading no
+    // longer comes, and a closed screen starts no download.
+    void cancelAutoStart();
+    void markClosed();
 
 private:
     ProgressiveVideoDownload *m_download;
     QPointer<platform::Button> m_playButton;
     QPointer<platform::ActivityIndicator> m_spinner;
     QPointer<platform::MoviePlayerController> m_player;
+    QTimer *m_autoStart = nullptr;
+    bool m_closed = false;
 };

@@ -49,6 +49,7 @@ void VideoViewController::videoFinished()
 
 void VideoViewController::popController()
 {
+    markClosed();
     download()->cancel();
     download()->clear();
     if (platform::NavigationController *navigation = navigationController())

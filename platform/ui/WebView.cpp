@@ -111,6 +111,16 @@ WebView::~WebView()
 }
 
 void WebView::loadRequest(const QUrl &url) { m_backend->load(url); }
+void WebView::closePage()
+{
+    m_delegate = nullptr;
+    endEditing();
+    stopLoading();
+    loadRequest(QUrl(QStringLiteral("about:blank")));
+    removeFromSuperview();
+    deleteLater();
+}
+
 void WebView::stopLoading() { m_backend->stop(); }
 void WebView::goBack() { m_backend->goBack(); }
 bool WebView::canGoBack() const { return m_backend->canGoBack(); }

@@ -29,6 +29,9 @@ public:
 
     void loadRequest(const QUrl &url);
     void stopLoading();
+    // Ends the page for good: its delegate hears nothing more, the load stops, a blank page
+    // ends any sound, and the view leaves its superview and is deleted later.
+    void closePage();
     void goBack();
     bool canGoBack() const;
     bool isLoading() const;

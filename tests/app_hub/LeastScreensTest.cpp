@@ -13,6 +13,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
+#include "square/SearchSquareViewController.h"
+#include "square/SquareListsHistoryViewController.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +37,8 @@ TEST(LeastScreensTest, EachShowsItsTitleAndAnEmptyState)
         {[] { return new DiscoveryViewController; }, "发现"},
         {[] { return new MessageCentreViewController; }, "消息"},
         {[] { return new TeacherCommentViewController; }, "教师点评"},
+        {[] { return new SearchSquareViewController; }, "搜索"},
+        {[] { return new SquareListsHistoryViewController; }, "最近播放"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);

@@ -12,6 +12,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 
+#include "support/NavigationScreenTest.h"
 #include "support/SharedDevServerTest.h"
 
 #include <QTcpServer>
@@ -25,42 +26,19 @@ using platform::TouchSimulator;
 
 namespace {
 
-class AudioPlayPageTest : public testsupport::SharedDevServerTest {
+class AudioPlayPageTest : public testsupport::NavigationScreenTest<testsupport::SharedDevServerTest> {
 protected:
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        home = new platform::ViewController();
-        navigation = new platform::NavigationController(home);
-        window = std::make_unique<platform::Window>();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        testsupport::spin();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
-    }
     AudioPlayViewController *open(const QString &url)
     {
         auto *page = new AudioPlayViewController();
         page->setTitleString(QStringLiteral("儿歌欣赏"));
         page->setVideoUrl(url);
-        navigation->pushViewController(page, false);
-        testsupport::spin();
-        return page;
+        return push(page);
     }
     static bool showsBackground(platform::Button *button, const QString &name)
     {
         return button->backgroundImage().bitmap() == platform::Image::named(name).bitmap();
     }
-
-    std::unique_ptr<platform::Window> window;
-    platform::ViewController *home = nullptr;
-    platform::NavigationController *navigation = nullptr;
 };
 
 } // namespace

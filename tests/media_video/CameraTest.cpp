@@ -23,7 +23,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/FakeServer.h"
-#include "support/TestSupport.h"
+#include "support/NavigationScreenTest.h"
 
 #include <QTcpServer>
 #include <QTimer>
@@ -45,13 +45,11 @@ const QByteArray cameraTestList = R"({"code":200,"msg":"成功","result":[
   {"deviceId":"cam-3","cameraName":"大门","type":"8"},
   {"deviceId":"http://127.0.0.1:9/corridor.html","cameraName":"走廊","type":"1"}]})";
 
-class CameraTest : public testsupport::SandboxTest {
+class CameraTest : public testsupport::NavigationScreenTest<> {
 protected:
     void SetUp() override
     {
-        SandboxTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        platform::WebView::setBackendFactory([] { return new platform::RecordingWebBackend(); });
+        NavigationScreenTest::SetUp();
         qputenv("BRIGHTWICK_URL_JSON", server.baseUrl().toUtf8());
         SettingData &data = SettingData::sharedSettingData();
         data.userType = UserTypeTeacher;
@@ -62,30 +60,14 @@ protected:
         data.isLogoIn = true;
         data.currentClassDict = {{QStringLiteral("classId"), QStringLiteral("C1")},
                                  {QStringLiteral("classRoleId"), QStringLiteral("71001")}};
-        home = new platform::ViewController();
-        navigation = new platform::NavigationController(home);
-        window = std::make_unique<platform::Window>();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
     }
     void TearDown() override
     {
-        window.reset();
-        testsupport::spin();
-        ProgressHUD::dismiss();
         qunsetenv("BRIGHTWICK_URL_JSON");
-        platform::WebView::setBackendFactory({});
-        platform::Animation::setSpeedFactor(1);
-        SandboxTest::TearDown();
+        NavigationScreenTest::TearDown();
     }
 
-    BabyOLViewController *openList()
-    {
-        auto *list = new BabyOLViewController();
-        navigation->pushViewController(list, false);
-        testsupport::spin();
-        return list;
-    }
+    BabyOLViewController *openList() { return push(new BabyOLViewController()); }
     // Waits for the HUD's error text.
     static QString shownError()
     {
@@ -99,9 +81,6 @@ protected:
     }
 
     testsupport::FakeServer server;
-    std::unique_ptr<platform::Window> window;
-    platform::ViewController *home = nullptr;
-    platform::NavigationController *navigation = nullptr;
 };
 
 } // namespace

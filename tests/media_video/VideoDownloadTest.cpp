@@ -20,7 +20,7 @@
 #include "platform/ui/Window.h"
 #include "tools/devserver/SampleVideo.h"
 
-#include "support/TestSupport.h"
+#include "support/NavigationScreenTest.h"
 
 #include <httplib.h>
 
@@ -156,7 +156,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-class VideoDownloadTest : public testsupport::SandboxTest {
+class VideoDownloadTest : public testsupport::NavigationScreenTest<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -166,9 +166,7 @@ protected:
 
     void SetUp() override
     {
-        SandboxTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        platform::WebView::setBackendFactory([] { return new platform::RecordingWebBackend(); });
+        NavigationScreenTest::SetUp();
         host = std::make_unique<GatedVideoHost>(s_video);
         QDir().mkpath(VideoDownloadFiles::temporaryFolder());
         fileServer.setDocumentRoot(VideoDownloadFiles::temporaryFolder());
@@ -176,11 +174,6 @@ protected:
         fileServer.setLengthProvider(&VideoDownloadFiles::announcedLength);
         ASSERT_TRUE(fileServer.start());
         qputenv("BRIGHTWICK_FILE_SERVER_PORT", QByteArray::number(fileServer.listeningPort()));
-        home = new platform::ViewController();
-        navigation = new platform::NavigationController(home);
-        window = std::make_unique<platform::Window>();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
     }
     void TearDown() override
     {
@@ -189,19 +182,9 @@ protected:
         host.reset();
         fileServer.stop();
         qunsetenv("BRIGHTWICK_FILE_SERVER_PORT");
-        platform::ProgressHUD::dismiss();
-        platform::WebView::setBackendFactory({});
-        platform::Animation::setSpeedFactor(1);
-        SandboxTest::TearDown();
+        NavigationScreenTest::TearDown();
     }
 
-    template <typename Screen>
-    Screen *push(Screen *screen)
-    {
-        navigation->pushViewController(screen, false);
-        testsupport::spin();
-        return screen;
-    }
     VideoViewController *openVideo(const QString &url)
     {
         auto *screen = new VideoViewController();
@@ -227,9 +210,6 @@ protected:
     static inline QByteArray s_video;
     std::unique_ptr<GatedVideoHost> host;
     platform::FileServer fileServer;
-    std::unique_ptr<platform::Window> window;
-    platform::ViewController *home = nullptr;
-    platform::NavigationController *navigation = nullptr;
 };
 
 } // namespace
@@ -278,7 +258,7 @@ TEST_F(VideoDownloadTest, PastTheThresholdThePlayerOpensOnTheGrowingFileAtItsWho
     ASSERT_TRUE(TouchSimulator::tap(player->doneButton()));
     ASSERT_TRUE(closed());
     EXPECT_TRUE(noVideoLeft());
-    EXPECT_NE(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_FALSE(platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error);
 }
 
 TEST_F(VideoDownloadTest, AVideoShorterThanTheThresholdPlaysWhenItHasArrived)
@@ -436,6 +416,16 @@ TEST_F(VideoDownloadTest, APushTapStopsAModeTwoScreenAndDeletesTheVideo)
     // The event is heard once: a second one finds nothing to stop.
     platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
     EXPECT_EQ(navigation->topViewController(), screen.data());
+}
+
+TEST_F(VideoDownloadTest, APushTapBeforeTheAutomaticStartStartsNothing)
+{
+    MoviePlayerViewController *screen = openMovie(2, host->url(QStringLiteral("/video/lesson-01")));
+    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    testsupport::spin(1500ms);
+    EXPECT_FALSE(screen->download()->isRunning());
+    EXPECT_TRUE(host->paths().isEmpty());
+    EXPECT_TRUE(screen->playButton()->isVisibleOnScreen()) << "a tap may still start it";
 }
 
 TEST_F(VideoDownloadTest, TheMovieScreenClosesWithItsPlayerAndStopsTheDownload)

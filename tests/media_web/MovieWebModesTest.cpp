@@ -8,10 +8,9 @@
 #include "platform/ui/WebViewBackend.h"
 #include "platform/ui/Window.h"
 
+#include "support/EngineScript.h"
+#include "support/NavigationScreenTest.h"
 #include "support/SharedDevServerTest.h"
-
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -21,51 +20,21 @@ namespace {
 
 constexpr auto movieWebWait = 30s;
 
-class MovieWebModesTest : public testsupport::SharedDevServerTest {
+class MovieWebModesTest : public testsupport::NavigationScreenTest<testsupport::SharedDevServerTest> {
 protected:
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        home = new platform::ViewController();
-        navigation = new platform::NavigationController(home);
-        window = std::make_unique<platform::Window>();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        testsupport::spin();
-        SharedDevServerTest::TearDown();
-    }
+    MovieWebModesTest() { recordingWeb = false; }
     MoviePlayerViewController *open(int type, const QString &url, const QString &title)
     {
         auto *screen = new MoviePlayerViewController();
         screen->setVideoType(type);
         screen->setVideoUrlString(url);
         screen->setTitleString(title);
-        navigation->pushViewController(screen, false);
-        testsupport::spin();
-        return screen;
+        return push(screen);
     }
-    QVariant evaluate(MoviePlayerViewController *screen, const QString &script)
+    static QVariant evaluate(MoviePlayerViewController *screen, const QString &script)
     {
-        auto *engine = qobject_cast<QWebEngineView *>(screen->webView()->backend()->widget());
-        if (!engine)
-            return {};
-        QVariant result;
-        bool done = false;
-        engine->page()->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        testsupport::waitFor([&] { return done; }, movieWebWait);
-        return result;
+        return testsupport::evaluateInPage(testsupport::engineViewOf(screen->webView()), script, movieWebWait);
     }
-
-    std::unique_ptr<platform::Window> window;
-    platform::ViewController *home = nullptr;
-    platform::NavigationController *navigation = nullptr;
 };
 
 } // namespace
@@ -74,8 +43,7 @@ TEST_F(MovieWebModesTest, AMomentsVideoPlaysInThePage)
 {
     MoviePlayerViewController *screen = open(0, s_server->baseUrl(QStringLiteral("RESOURCE")) + "/media/801.mp4",
                                              QStringLiteral("六一汇演"));
-    const QString mediaTime = QStringLiteral("(function() { const m = document.querySelector('video');"
-                                             " return m ? m.currentTime : -1; })()");
+    const QString &mediaTime = testsupport::kPageMediaTimeScript;
     EXPECT_TRUE(testsupport::waitFor([&] { return evaluate(screen, mediaTime).toDouble() > 0.3; }, movieWebWait))
         << evaluate(screen, mediaTime).toDouble();
     testsupport::screenshot(window.get(), QStringLiteral("movie_mode0_page"));

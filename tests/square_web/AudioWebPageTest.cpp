@@ -1,0 +1,65 @@
+// The audio page on the app's real web engine: the devserver's MP3 plays in the page and a
+// push tap ends it; a missing address reaches the failure and the HUD goes.
+
+#include "square/AudioWebViewController.h"
+
+#include "app/AppDelegate.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/WebViewBackend.h"
+#include "platform/ui/Window.h"
+
+#include "support/EngineScript.h"
+#include "support/NavigationScreenTest.h"
+#include "support/SharedDevServerTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto audioWebWait = 30s;
+
+class AudioWebPageTest : public testsupport::NavigationScreenTest<testsupport::SharedDevServerTest> {
+protected:
+    AudioWebPageTest() { recordingWeb = false; }
+    AudioWebViewController *open(const QString &path)
+    {
+        auto *page = new AudioWebViewController();
+        page->setPageTitle(QStringLiteral("小星星"));
+        page->setUrl(AudioWebViewController::urlForResource(s_server->baseUrl(QStringLiteral("RESOURCE")) + path));
+        return push(page);
+    }
+};
+
+} // namespace
+
+TEST_F(AudioWebPageTest, TheSongPlaysAndAPushTapEndsIt)
+{
+    AudioWebViewController *page = open(QStringLiteral("/media/3.mp3"));
+    QPointer<QWebEngineView> engine = testsupport::engineViewOf(page->webView());
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        return testsupport::evaluateInPage(engine, testsupport::kPageMediaTimeScript).toDouble() > 0.3;
+    }, audioWebWait));
+    EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, audioWebWait));
+    testsupport::spin(500ms);
+    testsupport::screenshot(window.get(), QStringLiteral("audio_web_page_playing"));
+
+    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    EXPECT_EQ(page->webView(), nullptr);
+    // The page's engine goes with its web view, and the sound with it.
+    EXPECT_TRUE(testsupport::waitFor([&] { return engine.isNull(); }, audioWebWait));
+    EXPECT_EQ(navigation->topViewController(), page);
+}
+
+TEST_F(AudioWebPageTest, AMissingAddressEndsTheLoadingHud)
+{
+    AudioWebViewController *page = open(QStringLiteral("/audio/missing.mp3"));
+    EXPECT_TRUE(platform::ProgressHUD::isVisible());
+    EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, audioWebWait));
+    EXPECT_EQ(navigation->topViewController(), page);
+}
