@@ -105,6 +105,8 @@ TEST_F(LaunchTest, WithoutNetworkTheMessageShowsAndTheAppOpensForAGuest)
     platform::Reachability::setOverride(platform::Reachability::Status::NotReachable);
     // The shell's store check would take the message away as soon as it is refused.
     server.on("GET", "/cn/lookup", FakeReply::json("{}").withDelay(8000ms));
+    // So would the guest's learning tab, whose article lists are asked for when it opens.
+    server.on("GET", "/public/studyMethod", FakeReply::json("{}").withDelay(8000ms));
     launch();
     EXPECT_TRUE(testsupport::waitFor([] {
         return platform::ProgressHUD::status() == QStringLiteral("亲，检测到您的网络未连接噢")

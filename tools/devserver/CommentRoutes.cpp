@@ -278,6 +278,8 @@ QJsonObject commentRoutesPublish(DevServer &server, const SoapCall &call)
                         {QStringLiteral("videotime"), clipUrl.isEmpty() ? QStringLiteral("0") : call.field("videotime")}});
     server.log(QStringLiteral("[点评] %1 发布 %2：%3").arg(author->userName, id, studentNames.join(QStringLiteral("、"))));
     return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), QStringLiteral("发布成功")}};
+}
+
 std::optional<QString> CommentRoutes::classOf(DevServer &server, const QString &userId, const QString &type,
                                              const QString &entryId)
 {

@@ -144,6 +144,8 @@ QString CommentStore::addPost(Kind kind, QJsonObject post, const QDateTime &now)
         post.insert(QStringLiteral("topic"), QJsonArray());
     m_posts[kind].insert(id, post);
     return id;
+}
+
 std::optional<QString> CommentStore::copyPost(Kind kind, const QString &id, const QString &classId, const QString &time)
 {
     const std::lock_guard lock(m_mutex);
