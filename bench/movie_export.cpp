@@ -23,12 +23,12 @@ struct MovieExportInput {
     MovieExportInput()
     {
         path = dir.filePath(QStringLiteral("capture.mkv"));
-        testsupport::MovieSpec spec;
-        spec.width = 640;
-        spec.height = 480;
-        spec.fps = 30;
-        spec.frames = 15 * 30;
-        made = testsupport::writeTestMovie(path, spec);
+        testsupport::MovieRecipe recipe;
+        recipe.width = 640;
+        recipe.height = 480;
+        recipe.fps = 30;
+        recipe.frames = 15 * 30;
+        made = testsupport::writeTestMovie(path, recipe);
     }
 };
 

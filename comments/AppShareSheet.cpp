@@ -33,7 +33,7 @@ struct AppShareKindOrder {
     AppShareValue image;
 };
 
-struct AppShareColumnSpec {
+struct AppShareColumnLook {
     int mediaKind;
     // QQ zone: title, comment, summary, image, type.
     AppShareValue qqTitle, qqComment, qqSummary, qqImage;
@@ -45,9 +45,9 @@ struct AppShareColumnSpec {
 using V = AppShareValue;
 constexpr AppShareKindOrder appShareNoVariant{0, V::None, V::None, V::None, V::None};
 
-const AppShareColumnSpec &appShareSpec(AppShareSheet::Column column)
+const AppShareColumnLook &appShareColumnLook(AppShareSheet::Column column)
 {
-    static const AppShareColumnSpec specs[] = {
+    static const AppShareColumnLook looks[] = {
         // comments post
         {2, V::Text, V::Text, V::Text, V::UrlImage, 2, true,
          {2, V::Text, V::Title, V::Png, V::Png}, {2, V::Text, V::Title, V::Inherit, V::Png},
@@ -71,7 +71,7 @@ const AppShareColumnSpec &appShareSpec(AppShareSheet::Column column)
         // app sheet
         {0, V::Title, V::Inherit, V::Text, V::None, 4, false, appShareNoVariant, appShareNoVariant, appShareNoVariant},
     };
-    return specs[int(column)];
+    return looks[int(column)];
 }
 
 struct AppShareValues {
@@ -147,7 +147,7 @@ QString AppShareSheet::downloadPageLink()
 
 ShareContent AppShareSheet::content(Column column, const QImage &picture, const QString &pictureUrl)
 {
-    const AppShareColumnSpec &spec = appShareSpec(column);
+    const AppShareColumnLook &look = appShareColumnLook(column);
     const bool post = column != Column::AppSheet;
     AppShareValues values;
     values.text = promotionText();
@@ -161,24 +161,24 @@ ShareContent AppShareSheet::content(Column column, const QImage &picture, const 
     }
 
     ShareContent content(values.text, QString(), post ? values.png : QVariant(), kTitle, post ? values.link : QString(),
-                         QString(), spec.mediaKind);
+                         QString(), look.mediaKind);
     if (!post)
         content.setField(QStringLiteral("url"), QVariant());
     content.setVariant(ShareTarget::QQSpace,
-                       {{QStringLiteral("title"), values(spec.qqTitle)},
+                       {{QStringLiteral("title"), values(look.qqTitle)},
                         {QStringLiteral("url"), post ? values.link : downloadPageLink()},
                         {QStringLiteral("site"), QVariant()},
                         {QStringLiteral("fromUrl"), QVariant()},
-                        {QStringLiteral("comment"), values(spec.qqComment)},
-                        {QStringLiteral("summary"), values(spec.qqSummary)},
-                        {QStringLiteral("image"), values(spec.qqImage)},
-                        {QStringLiteral("mediaType"), spec.qqType},
+                        {QStringLiteral("comment"), values(look.qqComment)},
+                        {QStringLiteral("summary"), values(look.qqSummary)},
+                        {QStringLiteral("image"), values(look.qqImage)},
+                        {QStringLiteral("mediaType"), look.qqType},
                         {QStringLiteral("playUrl"), QVariant()},
                         {QStringLiteral("isWeibo"), QVariant()}});
-    if (spec.hasPostVariants) {
-        content.setVariant(ShareTarget::WeChatSession, appShareKindVariant(spec.weChatSession, values, false));
-        content.setVariant(ShareTarget::WeChatTimeline, appShareKindVariant(spec.weChatTimeline, values, false));
-        const QVariantMap yiXin = appShareKindVariant(spec.yiXin, values, true);
+    if (look.hasPostVariants) {
+        content.setVariant(ShareTarget::WeChatSession, appShareKindVariant(look.weChatSession, values, false));
+        content.setVariant(ShareTarget::WeChatTimeline, appShareKindVariant(look.weChatTimeline, values, false));
+        const QVariantMap yiXin = appShareKindVariant(look.yiXin, values, true);
         content.setVariant(ShareTarget::YiXinSession, yiXin);
         content.setVariant(ShareTarget::YiXinTimeline, yiXin);
     } else {

@@ -1,5 +1,6 @@
 #include "square/SquareKindSwitch.h"
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -50,4 +51,24 @@ void SquareKindSwitch::style(platform::View *kindSwitch, bool isVedio)
         video->setBackgroundImage(platform::Image::named(isVedio ? QStringLiteral("bottom_04.png") : QStringLiteral("bottom_03.png")));
         video->setTitleColor(isVedio ? green : QColor(Qt::white));
     }
+}
+
+platform::BarButtonItem *SquareKindSwitch::searchAndHistoryItem(std::function<void()> search, std::function<void()> history)
+{
+    auto *buttons = new platform::View(QRectF(0, 0, 65, 44));
+    buttons->setBackgroundColor(platform::Color::clear());
+    const struct {
+        qreal x;
+        const char *image;
+        std::function<void()> action;
+    } entries[] = {{5, "mvideosearch", std::move(search)}, {34, "mvideohistory", std::move(history)}};
+    for (const auto &entry : entries) {
+        auto *button = new platform::Button(QRectF(entry.x, 10, 30, 30));
+        const QString image = QString::fromUtf8(entry.image);
+        button->setBackgroundImage(platform::Image::named(image), platform::Button::Normal);
+        button->setBackgroundImage(platform::Image::named(image + QStringLiteral("_click")), platform::Button::Highlighted);
+        button->addTarget(platform::Control::Event::TouchUpInside, [action = entry.action](platform::Control *) { action(); });
+        buttons->addSubview(button);
+    }
+    return new platform::BarButtonItem(buttons);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 namespace platform {
+class BarButtonItem;
 class Control;
 class ImageView;
 class View;
@@ -31,4 +32,7 @@ public:
     static platform::ImageView *make(const std::function<void(platform::Control *)> &action);
     // The selected kind takes the green title on its own side's picture.
     static void style(platform::View *kindSwitch, bool isVedio);
+    // The right bar item of these screens: search ("mvideosearch") and recently played
+    // ("mvideohistory"), each with its "_click" picture while pressed.
+    static platform::BarButtonItem *searchAndHistoryItem(std::function<void()> search, std::function<void()> history);
 };

@@ -36,28 +36,15 @@ void SquareNewListViewController::viewDidLoad()
     }));
 
     // Search and recently played, as on the square's other lists.
-    auto *barButtons = new platform::View(QRectF(0, 0, 65, 44));
-    barButtons->setBackgroundColor(Qt::transparent);
-    const struct {
-        QRectF frame;
-        const char *image;
-        std::function<platform::ViewController *()> make;
-    } squareNewListBarButtons[] = {
-        {QRectF(5, 10, 30, 30), "mvideosearch", [] { return new SearchSquareViewController; }},
-        {QRectF(34, 10, 30, 30), "mvideohistory", [] { return new SquareListsHistoryViewController; }},
-    };
-    for (const auto &entry : squareNewListBarButtons) {
-        auto *button = new platform::Button(entry.frame);
-        button->setBackgroundImage(platform::Image::named(QString::fromUtf8(entry.image)));
-        button->setBackgroundImage(platform::Image::named(QString::fromUtf8(entry.image) + QStringLiteral("_click")),
-                                   platform::Control::Highlighted);
-        button->addTarget(platform::Control::Event::TouchUpInside, [screen, make = entry.make](platform::Control *) {
+    navigationItem()->setRightBarButtonItem(SquareKindSwitch::searchAndHistoryItem(
+        [screen] {
             if (screen && screen->navigationController())
-                screen->navigationController()->pushViewController(make(), true);
-        });
-        barButtons->addSubview(button);
-    }
-    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(barButtons));
+                screen->navigationController()->pushViewController(new SearchSquareViewController, true);
+        },
+        [screen] {
+            if (screen && screen->navigationController())
+                screen->navigationController()->pushViewController(new SquareListsHistoryViewController, true);
+        }));
 
     platform::ImageView *modeFrame = SquareKindSwitch::make([screen](platform::Control *sender) {
         if (screen)

@@ -46,27 +46,15 @@ void SquareVedioListViewController::viewDidLoad()
     UniversalViewController::viewDidLoad();
     const QPointer<SquareVedioListViewController> screen(this);
 
-    auto *barButtons = new platform::View(QRectF(0, 0, 65, 44));
-    barButtons->setBackgroundColor(platform::Color::clear());
-    const struct {
-        qreal x;
-        const char *image;
-        void (SquareVedioListViewController::*action)();
-    } buttons[] = {{5, "mvideosearch", &SquareVedioListViewController::searchButtonAction},
-                   {34, "mvideohistory", &SquareVedioListViewController::timeButtonAction}};
-    for (const auto &spec : buttons) {
-        auto *button = new platform::Button(QRectF(spec.x, 10, 30, 30));
-        const QString image = QString::fromUtf8(spec.image);
-        button->setBackgroundImage(platform::Image::named(image), platform::Button::Normal);
-        button->setBackgroundImage(platform::Image::named(image + QStringLiteral("_click")), platform::Button::Highlighted);
-        const auto action = spec.action;
-        button->addTarget(platform::Control::Event::TouchUpInside, [screen, action](platform::Control *) {
+    navigationItem()->setRightBarButtonItem(SquareKindSwitch::searchAndHistoryItem(
+        [screen] {
             if (screen)
-                (screen.data()->*action)();
-        });
-        barButtons->addSubview(button);
-    }
-    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(barButtons, this));
+                screen->searchButtonAction();
+        },
+        [screen] {
+            if (screen)
+                screen->timeButtonAction();
+        }));
     navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [screen] {
         if (screen && screen->navigationController())
             screen->navigationController()->popViewController(true);

@@ -87,7 +87,7 @@ protected:
                                  {QStringLiteral("schoolId"), QStringLiteral("S1")}};
         recording = platform::Sandbox::home() + QStringLiteral("/tmp/capture.mkv");
         QDir().mkpath(platform::Sandbox::home() + QStringLiteral("/tmp"));
-        ASSERT_TRUE(testsupport::writeTestMovie(recording, testsupport::MovieSpec()));
+        ASSERT_TRUE(testsupport::writeTestMovie(recording, testsupport::MovieRecipe()));
         platform::CameraPicker::setAuthorizationStatus(platform::CameraPicker::Authorization::Authorized);
         platform::NotificationCenter::defaultCenter().addObserver(
             &observer, MomentNotifications::HappyTimePublishSuccess, [this](const platform::Notification &) { ++published; });

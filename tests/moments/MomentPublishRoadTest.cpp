@@ -63,7 +63,7 @@ TEST_F(MomentPublishRoadTest, PublishedVideoLeadsTheClassFeed)
 
     const QString recording = platform::Sandbox::home() + QStringLiteral("/tmp/road.mkv");
     QDir().mkpath(platform::Sandbox::home() + QStringLiteral("/tmp"));
-    ASSERT_TRUE(testsupport::writeTestMovie(recording, testsupport::MovieSpec()));
+    ASSERT_TRUE(testsupport::writeTestMovie(recording, testsupport::MovieRecipe()));
 
     auto *publisher = new HappyTimePublishViewController;
     auto *nav = new MainNavigationController(new platform::ViewController);

@@ -19,7 +19,7 @@ extern "C" {
 namespace {
 
 using platform::MovieExporter;
-using testsupport::MovieSpec;
+using testsupport::MovieRecipe;
 
 // What a reader finds in a movie file.
 struct MovieFacts {
@@ -65,10 +65,10 @@ class MovieExporterTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString path(const QString &name) const { return dir.filePath(name); }
-    QString movie(const QString &name, const MovieSpec &spec) const
+    QString movie(const QString &name, const MovieRecipe &recipe) const
     {
         const QString file = path(name);
-        EXPECT_TRUE(testsupport::writeTestMovie(file, spec));
+        EXPECT_TRUE(testsupport::writeTestMovie(file, recipe));
         return file;
     }
 };
@@ -77,14 +77,14 @@ TEST_F(MovieExporterTest, WritesFaststartMpeg4WithTheInputsFramesAndLength)
 {
     struct Case {
         const char *name;
-        MovieSpec::Codec codec;  // MPEG-4 Part 2 is copied, FFV1 re-encoded
+        MovieRecipe::Codec codec;  // MPEG-4 Part 2 is copied, FFV1 re-encoded
     };
-    for (const Case &c : {Case{"copied", MovieSpec::Codec::Mpeg4}, Case{"re-encoded", MovieSpec::Codec::Ffv1}}) {
+    for (const Case &c : {Case{"copied", MovieRecipe::Codec::Mpeg4}, Case{"re-encoded", MovieRecipe::Codec::Ffv1}}) {
         SCOPED_TRACE(c.name);
-        MovieSpec spec;
-        spec.codec = c.codec;
-        spec.frames = 30;
-        const QString input = movie(QStringLiteral("%1.mkv").arg(c.name), spec);
+        MovieRecipe recipe;
+        recipe.codec = c.codec;
+        recipe.frames = 30;
+        const QString input = movie(QStringLiteral("%1.mkv").arg(c.name), recipe);
         const QString output = path(QStringLiteral("%1.mp4").arg(c.name));
         ASSERT_TRUE(MovieExporter::canExport(input));
         const platform::MovieExportResult result = MovieExporter::exportFile(input, output);
@@ -104,9 +104,9 @@ TEST_F(MovieExporterTest, WritesFaststartMpeg4WithTheInputsFramesAndLength)
 
 TEST_F(MovieExporterTest, FirstFrameStandsUprightBeforeAndAfterTheExport)
 {
-    MovieSpec spec;
-    spec.rotation = 90;
-    const QString input = movie(QStringLiteral("rotated.mkv"), spec);
+    MovieRecipe recipe;
+    recipe.rotation = 90;
+    const QString input = movie(QStringLiteral("rotated.mkv"), recipe);
     const QString output = path(QStringLiteral("rotated.mp4"));
     ASSERT_TRUE(MovieExporter::exportFile(input, output).ok);
     for (const QString &file : {input, output}) {
@@ -118,7 +118,7 @@ TEST_F(MovieExporterTest, FirstFrameStandsUprightBeforeAndAfterTheExport)
         EXPECT_LT(qGray(frame.pixel(6, 6)), 100);
         EXPECT_LT(qGray(frame.pixel(frame.width() - 6, frame.height() - 6)), 100);
     }
-    const QImage plain = MovieExporter::firstFrame(movie(QStringLiteral("plain.mkv"), MovieSpec()));
+    const QImage plain = MovieExporter::firstFrame(movie(QStringLiteral("plain.mkv"), MovieRecipe()));
     ASSERT_EQ(plain.size(), QSize(160, 96));
     EXPECT_GT(qGray(plain.pixel(6, 6)), 200);
 }
@@ -147,7 +147,7 @@ TEST_F(MovieExporterTest, RefusesWhatIsNoMovieAndLeavesNoFileBehind)
 
 TEST_F(MovieExporterTest, AsyncExportReportsOnTheMainThreadUnlessItsOwnerWent)
 {
-    const QString input = movie(QStringLiteral("a.mkv"), MovieSpec());
+    const QString input = movie(QStringLiteral("a.mkv"), MovieRecipe());
     QObject owner;
     std::optional<platform::MovieExportResult> got;
     bool onMain = false;

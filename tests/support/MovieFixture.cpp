@@ -58,31 +58,31 @@ bool movieFixtureDrain(AVCodecContext *encoder, AVFormatContext *output, AVStrea
 
 } // namespace
 
-bool writeTestMovie(const QString &path, const MovieSpec &spec)
+bool writeTestMovie(const QString &path, const MovieRecipe &recipe)
 {
     const QByteArray file = QFile::encodeName(path);
     MovieFixtureOutput out;
     if (avformat_alloc_output_context2(&out.context, nullptr, "matroska", file.constData()) < 0)
         return false;
-    const AVCodec *codec = avcodec_find_encoder(spec.codec == MovieSpec::Codec::Mpeg4 ? AV_CODEC_ID_MPEG4 : AV_CODEC_ID_FFV1);
+    const AVCodec *codec = avcodec_find_encoder(recipe.codec == MovieRecipe::Codec::Mpeg4 ? AV_CODEC_ID_MPEG4 : AV_CODEC_ID_FFV1);
     AVStream *stream = avformat_new_stream(out.context, nullptr);
     std::unique_ptr<AVCodecContext, void (*)(AVCodecContext *)> encoder(
         codec ? avcodec_alloc_context3(codec) : nullptr, [](AVCodecContext *c) { avcodec_free_context(&c); });
     if (!stream || !encoder)
         return false;
-    encoder->width = spec.width;
-    encoder->height = spec.height;
+    encoder->width = recipe.width;
+    encoder->height = recipe.height;
     encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    encoder->time_base = AVRational{1, spec.fps};
-    encoder->framerate = AVRational{spec.fps, 1};
+    encoder->time_base = AVRational{1, recipe.fps};
+    encoder->framerate = AVRational{recipe.fps, 1};
     encoder->gop_size = 12;
     encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(encoder.get(), codec, nullptr) < 0
         || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
         return false;
     stream->time_base = encoder->time_base;
-    if (spec.rotation)
-        av_dict_set(&stream->metadata, "rotate", QByteArray::number(spec.rotation).constData(), 0);
+    if (recipe.rotation)
+        av_dict_set(&stream->metadata, "rotate", QByteArray::number(recipe.rotation).constData(), 0);
     if (avio_open(&out.context->pb, file.constData(), AVIO_FLAG_WRITE) < 0
         || avformat_write_header(out.context, nullptr) < 0)
         return false;
@@ -90,11 +90,11 @@ bool writeTestMovie(const QString &path, const MovieSpec &spec)
     std::unique_ptr<AVFrame, void (*)(AVFrame *)> frame(av_frame_alloc(), [](AVFrame *f) { av_frame_free(&f); });
     std::unique_ptr<AVPacket, void (*)(AVPacket *)> packet(av_packet_alloc(), [](AVPacket *p) { av_packet_free(&p); });
     frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = spec.width;
-    frame->height = spec.height;
+    frame->width = recipe.width;
+    frame->height = recipe.height;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return false;
-    for (int i = 0; i < spec.frames; ++i) {
+    for (int i = 0; i < recipe.frames; ++i) {
         if (av_frame_make_writable(frame.get()) < 0)
             return false;
         movieFixturePattern(frame.get(), i);

@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-struct MovieSpec {
+struct MovieRecipe {
     enum class Codec { Mpeg4, Ffv1 };   // MPEG-4 carries the first, not the second
     Codec codec = Codec::Mpeg4;
     int width = 160;
@@ -19,6 +19,6 @@ struct MovieSpec {
 };
 
 // Writes a Matroska file; false when libav could not.
-bool writeTestMovie(const QString &path, const MovieSpec &spec);
+bool writeTestMovie(const QString &path, const MovieRecipe &recipe);
 
 } // namespace testsupport
