@@ -10,17 +10,14 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "square/AudioTableViewCell.h"
 #include "square/AudioWebViewController.h"
 #include "square/SearchSquareViewController.h"
 #include "square/SquareKindSwitch.h"
 #include "square/SquareListsHistoryViewController.h"
-#include "square/StudySourceCell.h"
 #include "widgets/CustomButton.h"
 
 namespace {
@@ -117,11 +114,6 @@ QRectF SquareVedioListViewController::listFrame() const
     return QRectF(0, 44, screen.width(), screen.height() - 64 - 44);
 }
 
-void SquareVedioListViewController::registerGridCell(platform::CollectionView &grid)
-{
-    grid.registerCell(StudySourceCell::kReuseIdentifier, [] { return StudySourceCell::fromLayout(); });
-}
-
 void SquareVedioListViewController::selectButton(platform::Control *sender)
 {
     const int index = sender ? sender->tag() - kAgeButtonTag : -1;
@@ -178,44 +170,6 @@ void SquareVedioListViewController::timeButtonAction()
 {
     if (navigationController())
         navigationController()->pushViewController(new SquareListsHistoryViewController, true);
-}
-
-platform::CollectionViewCell *SquareVedioListViewController::cellForItem(platform::CollectionView &view,
-                                                                         const platform::IndexPath &path)
-{
-    platform::CollectionViewCell *cell = view.dequeueReusableCell(StudySourceCell::kReuseIdentifier, path);
-    auto *study = qobject_cast<StudySourceCell *>(cell);
-    if (!study)
-        return cell;
-    const SquareResourceItem item = m_vedioArray.value(path.item());
-    study->titleLabel()->setText(item.duration());
-    study->contentLabel()->setText(item.resourceName());
-    study->numLabel()->setText(item.browseCount());
-    platform::ImageLoader::shared().setImage(study->imageView1(), QUrl(item.resourceIcon()));
-    return cell;
-}
-
-platform::TableViewCell *SquareVedioListViewController::cellForRow(platform::TableView &table, const platform::IndexPath &path)
-{
-    AudioTableViewCell *cell = AudioTableViewCell::discoveryCellWithTableView(&table);
-    if (!cell)
-        return new platform::TableViewCell(platform::TableViewCell::Style::Default, AudioTableViewCell::kReuseIdentifier);
-    const SquareResourceItem item = m_vedioArray.value(path.row);
-    cell->titleLabel()->setText(item.resourceName());
-    cell->numberLabel()->setText(item.browseCount());
-    if (CustomButton *play = cell->playButton()) {
-        play->setIndexPath(path);
-        // A reused row keeps the button it had: connect it once.
-        if (!play->property("squareVedioListWired").toBool()) {
-            play->setProperty("squareVedioListWired", true);
-            const QPointer<SquareVedioListViewController> screen(this);
-            play->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *sender) {
-                if (screen)
-                    screen->cellPlayButtonAction(qobject_cast<CustomButton *>(sender));
-            });
-        }
-    }
-    return cell;
 }
 
 void SquareVedioListViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)

@@ -41,8 +41,6 @@ public:
 
     void squareSelectItemWithDictionary(const SquareResourceItem &item) override;
     void cellPlayButtonAction(CustomButton *sender) override;
-    platform::CollectionViewCell *cellForItem(platform::CollectionView &view, const platform::IndexPath &path) override;
-    platform::TableViewCell *cellForRow(platform::TableView &table, const platform::IndexPath &path) override;
     void didSelectRow(platform::TableView &table, const platform::IndexPath &path) override;
 
 protected:
@@ -50,7 +48,6 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     QRectF listFrame() const override;
-    void registerGridCell(platform::CollectionView &grid) override;
 
 private:
     void openAudioAt(int row);

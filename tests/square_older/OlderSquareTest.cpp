@@ -346,7 +346,9 @@ TEST_F(OlderSquareTest, ClassroomListPagesRollsBackFailuresAndReloadsPageOneAlon
         ASSERT_TRUE(settled(list));
     }
     EXPECT_EQ(list->collectionView()->numberOfItems(0), 19);
-    EXPECT_EQ(headerText(list), QStringLiteral("为您找到相关视频 13"));
+    // The header is filled as the grid lays its section out again after the page lands.
+    EXPECT_TRUE(testsupport::waitFor([&] { return headerText(list) == QStringLiteral("为您找到相关视频 13"); }, std::chrono::milliseconds(3000)))
+        << headerText(list).toStdString();
 
     // The service goes away: the error shows, the spinner stops, the page step is undone.
     auto closed = std::make_unique<testsupport::FakeServer>();
