@@ -1,5 +1,8 @@
 #include "DevServerFixture.h"
 
+#include "square/ClassroomPropertiesReply.h"
+#include "square/SquareSpeciesCut.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -115,6 +118,44 @@ TEST_F(ResourceRoutesTest, SpeciesTextsHaveTheirFixedLeadInAndClose)
         EXPECT_TRUE(text.endsWith("]}"));
         // The groups between the lead-in and the close read as JSON objects.
         EXPECT_TRUE(QJsonDocument::fromJson(("[" + text.mid(94).chopped(2) + "]").toUtf8()).isArray());
+    }
+}
+
+TEST_F(ResourceRoutesTest, SpeciesTextsCutIntoTheCataloguesGroups)
+{
+    // "T11,T011;": two groups with items, then two without.
+    const auto res = postForm("RESOURCE", "/rvq/resource_species",
+                              {{"JsonInfo", QJsonDocument(QJsonObject{{"Resource_species_id", "T11,T011;"}}).toJson().toStdString()}});
+    ASSERT_TRUE(res);
+    const auto groups = SquareSpeciesCut::groups(QString::fromStdString(res->body));
+    ASSERT_TRUE(groups);
+    const QList<SquareSpeciesGroup> expected{
+        {{"T11,T011,T0111;", "音乐"}, {"T11,T011,T0111,T01111;", "儿歌"}, {"T11,T011,T0111,T01112;", "律动"},
+         {"T11,T011,T0111,T01113;", "音乐游戏"}},
+        {{"T11,T011,T0112;", "舞蹈"}, {"T11,T011,T0112,T01121;", "民族舞"}, {"T11,T011,T0112,T01122;", "韵律操"}},
+        {{"T11,T011,T0113;", "歌曲欣赏"}},
+        {{"T11,T011,T0114;", "乐器"}},
+    };
+    EXPECT_EQ(*groups, expected);
+}
+
+TEST_F(ResourceRoutesTest, ClassroomPropertiesNameTheSevenSectionsOnBothSoapHosts)
+{
+    for (const char *service : {"SOAP", "SOAP2"}) {
+        SCOPED_TRACE(service);
+        const auto res = client(service).Post("/GetRURUProperties.ashx", std::string(), "text/plain");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        const QString text = QString::fromStdString(res->body);
+        EXPECT_TRUE(text.contains("\r\n"));
+        const auto properties = ClassroomPropertiesReply::read(text);
+        EXPECT_EQ(properties.value("refresh_minutes"), "30");
+        const auto descriptions = ClassroomPropertiesReply::sectionDescriptions(properties.value(ClassroomPropertiesReply::kSectionsKey));
+        ASSERT_TRUE(descriptions);
+        QStringList names;
+        for (const QVariant &description : *descriptions)
+            names << ClassroomPropertiesReply::descriptionName(description);
+        EXPECT_EQ(names, (QStringList{"语言", "数学", "科学", "社会", "健康", "艺术", "英语"}));
     }
 }
 

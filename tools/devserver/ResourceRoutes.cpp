@@ -142,9 +142,30 @@ void resourceSpecies(DevServer &server, const HttpCall &call, httplib::Response 
     Reply::text(res, 200, ResourceRoutes::speciesText(server, resourceMember(*info, "Resource_species_id")));
 }
 
+// An item's value is two characters wide: the list screen cuts names by that width.
 QString resourceSpeciesItem(const QString &code, const QString &name)
 {
-    return QStringLiteral("{\"%1*%2\":\"00\"}").arg(code, name);
+    return QStringLiteral("{\"%1*%2\":\"\"}").arg(code, name);
+}
+
+// The classroom properties: "key=value" lines as the service writes them, with a line it
+// cannot read, blanks around one "=" and a line closed by "\r\n".
+void resourceClassroomProperties(DevServer &, const HttpCall &, httplib::Response &res)
+{
+    QJsonArray details;
+    for (const char *name : {"语言", "数学", "科学", "社会", "健康", "艺术", "英语"})
+        details.append(QJsonObject{{QStringLiteral("cate_name"), QString::fromUtf8(name)}});
+    const QString sections = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("cate_info_details"), details}}).toJson(QJsonDocument::Compact));
+    const QStringList lines{
+        QStringLiteral("property_version=20261201"),
+        QStringLiteral("cate_03_sub_property={\"cate_info_details\":[{\"cate_name\":\"亲子阅读\"}]}"),
+        QStringLiteral("# 启蒙课堂栏目配置"),
+        QStringLiteral("cate_05_sub_property = ") + sections + QStringLiteral("\r"),
+        QStringLiteral("refresh_minutes\t=\t30"),
+        QString(),
+    };
+    Reply::text(res, 200, lines.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -190,6 +211,8 @@ void ResourceRoutes::install(DevServer &server)
     resource.post(QStringLiteral("/rvq/resources_share"), server.bound(resourcesShare));
     resource.post(QStringLiteral("/rvq/client_video"), server.bound(resourceClientVideo));
     resource.post(QStringLiteral("/rvq/resource_species"), server.bound(resourceSpecies));
+    // On the SOAP hosts (both of the pair), beside the SOAP services.
+    server.routes(QStringLiteral("SOAP")).post(QStringLiteral("/GetRURUProperties.ashx"), server.bound(resourceClassroomProperties));
 }
 
 } // namespace devserver

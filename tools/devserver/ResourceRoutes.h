@@ -13,7 +13,9 @@ class DevServer;
 // "JsonInfo" (a JSON object of texts): "/rvq/resources_share" (resources by category, age
 // group, kind and title, paged), "/rvq/client_video" (classroom videos by species and
 // keyword, paged, or the sections of column "05") and "/rvq/resource_species" (the text
-// listing a category's subcategories). The catalogue is data/resources.json.
+// listing a category's subcategories). The catalogue is data/resources.json. Beside them,
+// the classroom properties ("/GetRURUProperties.ashx" on the SOAP hosts) that name the
+// early-education classroom's sections.
 class ResourceRoutes {
 public:
     static void install(DevServer &server);
