@@ -407,7 +407,9 @@ TEST_F(ClassroomScreensTest, SectionsAreNamedAndFilledFromTheTwoReplies)
     EXPECT_EQ(screen->squareCollectionView()->frame().height(), 568 - 64);
     testsupport::screenshot(window.get(), QStringLiteral("classroom-sections"));
 
-    // Both properties calls (load and first appearance): plain POSTs with nothing in them.
+    // Both properties calls (load and first appearance), each followed by its video call:
+    // plain POSTs with nothing in them.
+    ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/rvq/client_video").size() == 2; }));
     const QList<RecordedRequest> properties = callsTo(first, "/GetRURUProperties.ashx");
     EXPECT_EQ(properties.size(), 2);
     for (const RecordedRequest &r : properties) {
@@ -422,6 +424,7 @@ TEST_F(ClassroomScreensTest, SectionsAreNamedAndFilledFromTheTwoReplies)
     EXPECT_EQ(info.value("StreamingNo").toString().size(), 32);
 
     // Another appearance with sections in place asks for nothing.
+    testsupport::spin(std::chrono::milliseconds(200));
     const int before = first.requestCount();
     pushScreen(new platform::ViewController);
     popScreen();
