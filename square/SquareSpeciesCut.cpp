@@ -1,6 +1,5 @@
 #include "square/SquareSpeciesCut.h"
 
-#include <QStringList>
 #include <QStringView>
 
 namespace {
@@ -14,30 +13,15 @@ constexpr qsizetype speciesCutLastFlatTail = 5;
 // Before a code: the opening brace and quote.
 constexpr qsizetype speciesCutCodeLead = 2;
 
-const QString speciesCutGroupEnd = QStringLiteral("}]}");
-const QString speciesCutItemSeparator = QStringLiteral("},");
+constexpr QStringView speciesCutGroupEnd = u"}]}";
+constexpr QStringView speciesCutItemSeparator = u"},";
 
 bool speciesCutBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-// One text "{\"code*name...": the code after its lead and the name before `tail`.
-std::optional<SquareSpeciesEntry> speciesCutEntry(const QString &text, qsizetype tail)
-{
-    const qsizetype star = text.indexOf(QLatin1Char('*'));
-    if (star < 0)
-        return std::nullopt;
-    const QString key = SquareSpeciesCut::trimBlanks(text.left(star));
-    const QString name = SquareSpeciesCut::trimBlanks(text.mid(star + 1));
-    if (key.size() < speciesCutCodeLead || name.size() < tail)
-        return std::nullopt;
-    return SquareSpeciesEntry{key.mid(speciesCutCodeLead), name.chopped(tail)};
-}
-
-} // namespace
-
-QString SquareSpeciesCut::trimBlanks(const QString &text)
+QStringView speciesCutTrim(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -45,7 +29,27 @@ QString SquareSpeciesCut::trimBlanks(const QString &text)
         ++begin;
     while (end > begin && speciesCutBlank(text.at(end - 1)))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+// One text "{\"code*name...": the code after its lead and the name before `tail`.
+std::optional<SquareSpeciesEntry> speciesCutEntry(QStringView text, qsizetype tail)
+{
+    const qsizetype star = text.indexOf(QLatin1Char('*'));
+    if (star < 0)
+        return std::nullopt;
+    const QStringView key = speciesCutTrim(text.first(star));
+    const QStringView name = speciesCutTrim(text.sliced(star + 1));
+    if (key.size() < speciesCutCodeLead || name.size() < tail)
+        return std::nullopt;
+    return SquareSpeciesEntry{key.sliced(speciesCutCodeLead).toString(), name.chopped(tail).toString()};
+}
+
+} // namespace
+
+QString SquareSpeciesCut::trimBlanks(const QString &text)
+{
+    return speciesCutTrim(text).toString();
 }
 
 std::optional<QList<SquareSpeciesGroup>> SquareSpeciesCut::groups(const QString &reply)
@@ -54,27 +58,24 @@ std::optional<QList<SquareSpeciesGroup>> SquareSpeciesCut::groups(const QString 
         return std::nullopt;
     QString body = reply.mid(kLeadInLength, reply.size() - kLeadInLength - kClosingLength);
     body.replace(QStringLiteral("}]},"), QStringLiteral("}]}**"));
-    const QStringList chunks = body.split(QStringLiteral("**"));
 
     QList<SquareSpeciesGroup> out;
-    for (const QString &chunk : chunks) {
+    for (const QStringView chunk : QStringView(body).split(u"**")) {
         if (chunk.endsWith(speciesCutGroupEnd)) {
             const qsizetype colon = chunk.indexOf(QLatin1Char(':'));
             if (colon < 0)
                 return std::nullopt;
-            const QString head = trimBlanks(chunk.left(colon));
-            const QString groupBody = trimBlanks(chunk.mid(colon + 1));
+            const QStringView head = speciesCutTrim(chunk.first(colon));
+            const QStringView groupBody = speciesCutTrim(chunk.sliced(colon + 1));
             // The list's opening bracket, and the closing "}]}" of its last item, list and group.
             if (groupBody.size() < 1 + speciesCutGroupEnd.size())
                 return std::nullopt;
-            const QStringList items =
-                groupBody.mid(1, groupBody.size() - 1 - speciesCutGroupEnd.size()).split(speciesCutItemSeparator);
-            SquareSpeciesGroup group;
             const auto headEntry = speciesCutEntry(head, speciesCutHeadTail);
             if (!headEntry)
                 return std::nullopt;
-            group.append(*headEntry);
-            for (const QString &item : items) {
+            SquareSpeciesGroup group{*headEntry};
+            const QStringView items = groupBody.sliced(1, groupBody.size() - 1 - speciesCutGroupEnd.size());
+            for (const QStringView item : items.split(speciesCutItemSeparator)) {
                 const auto entry = speciesCutEntry(item, speciesCutItemTail);
                 if (!entry)
                     return std::nullopt;
@@ -82,7 +83,7 @@ std::optional<QList<SquareSpeciesGroup>> SquareSpeciesCut::groups(const QString 
             }
             out.append(group);
         } else {
-            const QStringList items = chunk.split(speciesCutItemSeparator);
+            const QList<QStringView> items = chunk.split(speciesCutItemSeparator);
             for (qsizetype i = 0; i < items.size(); ++i) {
                 const bool last = i == items.size() - 1;
                 const auto entry = speciesCutEntry(items.at(i), last ? speciesCutLastFlatTail : speciesCutItemTail);
