@@ -25,6 +25,7 @@
 #include "square/StudySourceCell.h"
 
 #include <QJsonArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -42,24 +43,30 @@ QVariantMap recentlyPlayedEntry(const QString &name, const QString &extension)
             {QStringLiteral("Browse_count"), 12}};
 }
 
-// The names of the saved history as Python's plistlib reads the settings file.
-QStringList recentlyPlayedSavedNames()
+// The names of each saved history as Python's plistlib reads the settings files, one
+// interpreter for all of them.
+QList<QStringList> recentlyPlayedNamesByPlistlib(const QStringList &paths)
 {
     QProcess python;
     python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import json,plistlib,sys\n"
-                                 "d=plistlib.load(open(sys.argv[1],'rb'))\n"
-                                 "print(json.dumps([e.get('ResourceName') for e in d['history']], ensure_ascii=False))"),
-                  SettingData::settingFilePath()});
+                 QStringList{QStringLiteral("-c"),
+                             QStringLiteral("import json,plistlib,sys\n"
+                                            "for p in sys.argv[1:]:\n"
+                                            "  d=plistlib.load(open(p,'rb'))\n"
+                                            "  print(json.dumps([e.get('ResourceName') for e in d['history']], ensure_ascii=False))")}
+                     + paths);
     if (!python.waitForFinished(30000) || python.exitCode() != 0) {
         ADD_FAILURE() << python.readAllStandardError().toStdString();
         return {};
     }
-    QStringList names;
-    for (const QJsonValue &value : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
-        names << value.toString();
-    return names;
+    QList<QStringList> files;
+    for (const QByteArray &line : python.readAllStandardOutput().trimmed().split('\n')) {
+        QStringList names;
+        for (const QJsonValue &value : QJsonDocument::fromJson(line).array())
+            names << value.toString();
+        files << names;
+    }
+    return files;
 }
 
 } // namespace
@@ -81,6 +88,15 @@ protected:
         qunsetenv("BRIGHTWICK_URL_RESOURCE");
         AccountScreenFixture::TearDown();
         platform::WebView::setBackendFactory({});
+    }
+
+    QStringList savedFiles;
+    // A copy of the settings file as it is now, for plistlib to read at the end.
+    void keepSavedFile()
+    {
+        const QString copy = homePath() + QStringLiteral("/saved-%1.plist").arg(savedFiles.size());
+        ASSERT_TRUE(QFile::copy(SettingData::settingFilePath(), copy));
+        savedFiles << copy;
     }
 
     static void seed(const QVariantList &history) { SettingData::sharedSettingData().upDateHistoryArray(history); }
@@ -163,7 +179,7 @@ TEST_F(RecentlyPlayedTest, DeletesAndClearsSaveTheShownKindFirst)
     ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("删除")));
     testsupport::spin();
     EXPECT_EQ(rowTitles(), (QStringList{"A1", "A3"}));
-    EXPECT_EQ(recentlyPlayedSavedNames(), (QStringList{"A1", "A3", "V1", "V2"}));
+    keepSavedFile();
 
     ASSERT_TRUE(tapKind(SquareKindSwitch::kStripVideoTag));
     ASSERT_NE(screen->squareCollectionView(), nullptr);
@@ -187,12 +203,12 @@ TEST_F(RecentlyPlayedTest, DeletesAndClearsSaveTheShownKindFirst)
     ASSERT_TRUE(answerAlert(QStringLiteral("确定要删除吗？"), QStringLiteral("确认")));
     EXPECT_EQ(nav->viewControllers().size(), 1);
     EXPECT_EQ(names(screen->classArray()), QStringList{"V2"});
-    EXPECT_EQ(recentlyPlayedSavedNames(), (QStringList{"V2", "A1", "A3"}));
+    keepSavedFile();
 
     ASSERT_TRUE(platform::TouchSimulator::tap(screen->clearButton()));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定要清空全部列表信息吗？"), QStringLiteral("确认")));
     EXPECT_EQ(screen->squareCollectionView()->numberOfItems(0), 0);
-    EXPECT_EQ(recentlyPlayedSavedNames(), (QStringList{"A1", "A3"}));
+    keepSavedFile();
 
     // The audio kind is read again from the history as it is now.
     ASSERT_TRUE(tapKind(SquareKindSwitch::kStripAudioTag));
@@ -200,7 +216,10 @@ TEST_F(RecentlyPlayedTest, DeletesAndClearsSaveTheShownKindFirst)
     ASSERT_TRUE(platform::TouchSimulator::tap(screen->clearButton()));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定要清空全部列表信息吗？"), QStringLiteral("确认")));
     EXPECT_EQ(rowTitles(), QStringList{});
-    EXPECT_EQ(recentlyPlayedSavedNames(), QStringList{});
+    keepSavedFile();
+    // Each write as the file held it: the swipe, the grid delete, the clear of the videos and of the audio.
+    EXPECT_EQ(recentlyPlayedNamesByPlistlib(savedFiles),
+              (QList<QStringList>{{"A1", "A3", "V1", "V2"}, {"V2", "A1", "A3"}, {"A1", "A3"}, {}}));
 }
 
 TEST_F(RecentlyPlayedTest, AnEmptyOrMissingHistoryShowsNothingAndClearSavesAnEmptyArray)
@@ -210,7 +229,7 @@ TEST_F(RecentlyPlayedTest, AnEmptyOrMissingHistoryShowsNothingAndClearSavesAnEmp
     ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("编辑")));
     ASSERT_TRUE(platform::TouchSimulator::tap(screen->clearButton()));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定要清空全部列表信息吗？"), QStringLiteral("确认")));
-    EXPECT_EQ(recentlyPlayedSavedNames(), QStringList{});
+    EXPECT_EQ(recentlyPlayedNamesByPlistlib({SettingData::settingFilePath()}), QList<QStringList>{{}});
     ASSERT_TRUE(tapKind(SquareKindSwitch::kStripVideoTag));
     EXPECT_EQ(screen->squareCollectionView()->numberOfItems(0), 0);
 }
