@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "square/EnlightenmentNewClassroomViewController.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ platform::ViewController *DiscoveryViewController::screenForRow(const platform::
     case Entry::Hub: return new BrightwickClassRoomViewController;
     case Entry::Moments: return new HappyTimeViewController;
     case Entry::Cameras: return new BabyOLViewController;
-    case Entry::Enlightenment: break;
+    case Entry::Enlightenment: return new EnlightenmentNewClassroomViewController;
     }
     return nullptr;
 }

@@ -48,7 +48,7 @@ protected:
 private:
     void buildViews();
     bool isContentOnly() const;
-    // The screen a row opens; null for a row whose screen this build does not have.
+    // The screen a row opens.
     platform::ViewController *screenForRow(const platform::IndexPath &path) const;
 
     QList<QList<QVariantMap>> m_listArray;

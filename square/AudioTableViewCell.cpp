@@ -1,5 +1,7 @@
 #include "square/AudioTableViewCell.h"
 
+#include "square/ResourceItems.h"
+
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -49,6 +51,27 @@ void AudioTableViewCell::awakeFromNib()
     m_playButton->setClipsToBounds(true);
     m_playButton->setBackgroundImage(platform::Image::named(QStringLiteral("play_nor.png")));
     m_playButton->setBackgroundImage(platform::Image::named(QStringLiteral("play_sel_down.png")), platform::Control::Selected);
+}
+
+void AudioTableViewCell::showResource(const SquareResourceItem &item, const platform::IndexPath &path,
+                                      std::function<void(CustomButton *)> play)
+{
+    if (m_titleLabel)
+        m_titleLabel->setText(item.resourceName());
+    if (m_numberLabel)
+        m_numberLabel->setText(item.browseCount());
+    m_play = std::move(play);
+    if (!m_playButton)
+        return;
+    m_playButton->setIndexPath(path);
+    if (!m_playWired) {
+        m_playWired = true;
+        const QPointer<AudioTableViewCell> cell(this);
+        m_playButton->addTarget(platform::Control::Event::TouchUpInside, [cell](platform::Control *sender) {
+            if (cell && cell->m_play)
+                cell->m_play(qobject_cast<CustomButton *>(sender));
+        });
+    }
 }
 
 AudioTableViewCell *AudioTableViewCell::discoveryCell()

@@ -6,6 +6,10 @@
 
 #include <QPointer>
 
+#include <functional>
+
+class SquareResourceItem;
+
 namespace platform {
 class TableView;
 }
@@ -31,6 +35,11 @@ public:
     platform::Label *numberLabel() const { return m_numberLabel; }
     CustomButton *playButton() const { return m_playButton; }
 
+    // Shows the item's title and count of plays; the play button carries `path` and runs
+    // `play` with itself, the latest fill's action, so a reused cell plays its new row.
+    void showResource(const SquareResourceItem &item, const platform::IndexPath &path,
+                      std::function<void(CustomButton *)> play);
+
 private:
     AudioTableViewCell();
     // What loading the layout finishes: the play button's round shape and pictures.
@@ -39,4 +48,6 @@ private:
     QPointer<platform::Label> m_titleLabel;
     QPointer<platform::Label> m_numberLabel;
     QPointer<CustomButton> m_playButton;
+    std::function<void(CustomButton *)> m_play;
+    bool m_playWired = false;
 };

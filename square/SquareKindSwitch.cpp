@@ -1,13 +1,16 @@
 #include "square/SquareKindSwitch.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 #include <QList>
+#include <QPointer>
 
 const QList<SquareAgeGroup> &SquareKindSwitch::ageGroups()
 {
@@ -71,4 +74,53 @@ platform::BarButtonItem *SquareKindSwitch::searchAndHistoryItem(std::function<vo
         buttons->addSubview(button);
     }
     return new platform::BarButtonItem(buttons);
+}
+
+platform::ImageView *SquareKindSwitch::makeKindStrip(qreal y, const std::function<void(platform::Control *)> &action)
+{
+    const qreal width = platform::Screen::main().bounds().width();
+    auto *strip = new platform::ImageView(QRectF(0, y, width, 44));
+    strip->setUserInteractionEnabled(true);
+    strip->setBackgroundColor(Qt::white);
+    const qreal a = (width - 20) / 4;
+    const struct {
+        int tag;
+        const char *title;
+    } kinds[] = {{kStripAudioTag, "音频"}, {kStripVideoTag, "视频"}};
+    for (int i = 0; i < 2; ++i) {
+        auto *button = new platform::Button(QRectF(10 + a * (i + 1), 0, a, 44));
+        button->setTag(kinds[i].tag);
+        button->setTitle(QString::fromUtf8(kinds[i].title));
+        button->setTitleFont(platform::Font::boldSystem(16));
+        button->setTitleColor(Qt::gray, platform::Button::Normal);
+        button->setTitleColor(platform::Color::rgb(70, 163, 16), platform::Button::Selected);
+        button->setSelected(i == 0);
+        button->addTarget(platform::Control::Event::TouchUpInside, action);
+        strip->addSubview(button);
+    }
+    auto *slider = new platform::ImageView(QRectF(10 + a, 42, a, 2), platform::Image::named(QStringLiteral("line_sel.png")));
+    slider->setTag(kStripSliderTag);
+    strip->addSubview(slider);
+    return strip;
+}
+
+void SquareKindSwitch::selectInBar(platform::View *bar, platform::Control *tapped, platform::View *slider)
+{
+    if (!bar || !tapped)
+        return;
+    for (platform::View *child : bar->subviews()) {
+        if (auto *button = qobject_cast<platform::Button *>(child))
+            button->setSelected(button == tapped);
+    }
+    if (!slider)
+        return;
+    const QRectF under = tapped->frame();
+    const QPointer<platform::View> moving(slider);
+    platform::Animation::animate(0.2, [moving, under] {
+        if (moving) {
+            QRectF frame = moving->frame();
+            frame.moveLeft(under.x() + (under.width() - frame.width()) / 2);
+            moving->setFrame(frame);
+        }
+    });
 }

@@ -119,25 +119,7 @@ void SquareVedioListViewController::selectButton(platform::Control *sender)
     const int index = sender ? sender->tag() - kAgeButtonTag : -1;
     if (index < 0 || index >= SquareKindSwitch::ageGroups().size() || !m_topImageView)
         return;
-    platform::Button *tapped = nullptr;
-    for (int i = 0; i < SquareKindSwitch::ageGroups().size(); ++i) {
-        if (auto *button = qobject_cast<platform::Button *>(m_topImageView->viewWithTag(kAgeButtonTag + i))) {
-            button->setSelected(i == index);
-            if (i == index)
-                tapped = button;
-        }
-    }
-    if (tapped && m_slider) {
-        const QRectF under = tapped->frame();
-        const QPointer<platform::ImageView> slider = m_slider;
-        platform::Animation::animate(0.2, [slider, under] {
-            if (slider) {
-                QRectF frame = slider->frame();
-                frame.moveLeft(under.x() + (under.width() - frame.width()) / 2);
-                slider->setFrame(frame);
-            }
-        });
-    }
+    SquareKindSwitch::selectInBar(m_topImageView, sender, m_slider);
     m_columnModel.gradeId = SquareKindSwitch::ageGroups().at(index).gradeId;
     restartList();
     getSquareListDataToSeivce();
@@ -148,12 +130,7 @@ void SquareVedioListViewController::typeSelectButton(platform::Control *sender)
     if (!sender)
         return;
     restartList();
-    for (platform::View *old : {static_cast<platform::View *>(m_grid.data()), static_cast<platform::View *>(m_table.data())}) {
-        if (old) {
-            old->removeFromSuperview();
-            delete old;
-        }
-    }
+    dropListViews();
     m_isVedio = sender->tag() == SquareKindSwitch::kVideoButtonTag;
     SquareKindSwitch::style(m_kindSwitch, m_isVedio);
     refreshConfigViews();
@@ -196,13 +173,18 @@ void SquareVedioListViewController::openAudioAt(int row)
     navigationController()->pushViewController(page, true);
 }
 
-void SquareVedioListViewController::squareSelectItemWithDictionary(const SquareResourceItem &item)
+void SquareVedioListViewController::pushMoviePlayer(platform::NavigationController *nav, const SquareResourceItem &item)
 {
-    if (!navigationController())
+    if (!nav)
         return;
     auto *player = new MoviePlayerViewController;
     player->setTitleString(item.resourceName());
     player->setVideoUrlString(item.resourceUrl());
     player->setVideoType(item.playsFromAddress() ? 0 : 2);
-    navigationController()->pushViewController(player, true);
+    nav->pushViewController(player, true);
+}
+
+void SquareVedioListViewController::squareSelectItemWithDictionary(const SquareResourceItem &item)
+{
+    pushMoviePlayer(navigationController(), item);
 }

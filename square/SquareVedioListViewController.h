@@ -39,6 +39,10 @@ public:
     void searchButtonAction();
     void timeButtonAction();
 
+    // A resource video in the movie player: straight from an address ending in "mp4"
+    // (type 0), else downloaded progressively (type 2).
+    static void pushMoviePlayer(platform::NavigationController *nav, const SquareResourceItem &item);
+
     void squareSelectItemWithDictionary(const SquareResourceItem &item) override;
     void cellPlayButtonAction(CustomButton *sender) override;
     void didSelectRow(platform::TableView &table, const platform::IndexPath &path) override;

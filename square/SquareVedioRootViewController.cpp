@@ -66,7 +66,7 @@ void SquareVedioRootViewController::refreshConfigViews()
         m_grid->setBackgroundColor(platform::Color::clear());
         // An empty band above the items: no header view is given for it.
         m_grid->layout().headerReferenceSize = QSizeF(0, 18);
-        m_grid->layout().itemSize = QSizeF(145, 140);
+        m_grid->layout().itemSize = gridItemSize();
         m_grid->layout().sectionInset = QMarginsF(10, 10, 10, 10);
         registerGridCell(*m_grid);
         m_grid->setDataSource(this);
@@ -112,7 +112,14 @@ void SquareVedioRootViewController::refreshViewBeginRefreshing(platform::Refresh
 
 SquareVedioRootViewController::FetchKey SquareVedioRootViewController::currentFetchKey() const
 {
-    return FetchKey{m_columnModel.gradeId, m_isVedio, m_paging.pageNumber()};
+    return FetchKey{fetchQuery(), m_isVedio, m_paging.pageNumber()};
+}
+
+std::shared_ptr<ResourceServiceRequest> SquareVedioRootViewController::listRequest(const FetchKey &key) const
+{
+    return ResourceServiceRequest::resourcesByAgeGroup(m_columnModel.ResourceSpeciesId, key.query,
+                                                       key.isVedio ? QStringLiteral("MP4|SWF") : QStringLiteral("MP3"),
+                                                       key.page);
 }
 
 void SquareVedioRootViewController::getSquareListDataToSeivce()
@@ -120,23 +127,34 @@ void SquareVedioRootViewController::getSquareListDataToSeivce()
     if (m_paging.isFetching())
         return;
     const FetchKey key = currentFetchKey();
-    auto request = ResourceServiceRequest::resourcesByAgeGroup(
-        m_columnModel.ResourceSpeciesId, key.gradeId,
-        key.isVedio ? QStringLiteral("MP4|SWF") : QStringLiteral("MP3"), key.page);
+    std::shared_ptr<ResourceServiceRequest> request = listRequest(key);
     request->setOwner(this);
     const QPointer<SquareVedioRootViewController> page(this);
-    // Only the reply of the running fetch for what the list shows now may touch it.
-    const auto current = [page, key] { return page && page->m_paging.isFetching() && page->currentFetchKey() == key; };
-    request->setFinishBlock([page, current](TolvaneRequest &r) {
+    // Only the running fetch may touch the list, and only while the list still asks for
+    // what it fetched; otherwise its reply is dropped and it ends as a cancelled one.
+    const auto running = [page](TolvaneRequest &r) {
+        return page && page->m_paging.isFetching()
+            && static_cast<TolvaneRequest *>(page->m_fetch.lock().get()) == &r;
+    };
+    const auto current = [page, key] { return page->currentFetchKey() == key; };
+    request->setFinishBlock([page, running, current](TolvaneRequest &r) {
+        if (!running(r))
+            return;
         if (current())
             page->getTypeRequstFinished(static_cast<ResourceServiceRequest &>(r).result());
+        else
+            page->requestCancelled();
     });
-    request->setFailedBlock([page, current](TolvaneRequest &) {
+    request->setFailedBlock([page, running, current](TolvaneRequest &r) {
+        if (!running(r))
+            return;
         if (current())
             page->requestFailed();
+        else
+            page->requestCancelled();
     });
-    request->setCancelBlock([page, current](TolvaneRequest &) {
-        if (current())
+    request->setCancelBlock([page, running](TolvaneRequest &r) {
+        if (running(r))
             page->requestCancelled();
     });
     m_fetch = request;
@@ -144,11 +162,26 @@ void SquareVedioRootViewController::getSquareListDataToSeivce()
     request->startRun();
 }
 
-void SquareVedioRootViewController::restartList()
+void SquareVedioRootViewController::cancelRunningFetch()
 {
     if (auto running = m_fetch.lock())
         running->cancel();
     m_fetch.reset();
+}
+
+void SquareVedioRootViewController::dropListViews()
+{
+    for (platform::View *old : {static_cast<platform::View *>(m_grid.data()), static_cast<platform::View *>(m_table.data())}) {
+        if (old) {
+            old->removeFromSuperview();
+            delete old;
+        }
+    }
+}
+
+void SquareVedioRootViewController::restartList()
+{
+    cancelRunningFetch();
     m_paging.reset();
     m_vedioArray.clear();
     reloadList();
@@ -170,7 +203,7 @@ void SquareVedioRootViewController::getTypeRequstFinished(const QVariant &reply)
     switch (m_paging.finish(m_vedioArray, ResourceServiceRequest::resourceList(reply))) {
     case SquareResourcePaging::Outcome::EmptyFirstPage:
         doneWithView();
-        platform::ProgressHUD::showSuccess(SquareResourcePaging::kEmptyFirstPageText);
+        platform::ProgressHUD::showSuccess(emptyFirstPageText());
         break;
     case SquareResourcePaging::Outcome::NoMorePages:
         doneWithView();
@@ -216,15 +249,9 @@ platform::CollectionViewCell *SquareVedioRootViewController::cellForItem(platfor
                                                                          const platform::IndexPath &path)
 {
     platform::CollectionViewCell *cell = view.dequeueReusableCell(StudySourceCell::kReuseIdentifier, path);
-    auto *study = qobject_cast<StudySourceCell *>(cell);
-    if (!study)
-        return cell;
-    const SquareResourceItem item = m_vedioArray.value(path.item());
-    study->titleLabel()->setText(item.duration());
-    study->contentLabel()->setText(item.resourceName());
-    study->numLabel()->setText(item.browseCount());
-    platform::ImageLoader::shared().setImage(study->imageView1(), QUrl(item.resourceIcon()));
-    return study;
+    if (auto *study = qobject_cast<StudySourceCell *>(cell))
+        study->showResource(m_vedioArray.value(path.item()));
+    return cell;
 }
 
 void SquareVedioRootViewController::didSelectItem(platform::CollectionView &, const platform::IndexPath &path)
@@ -256,21 +283,11 @@ platform::TableViewCell *SquareVedioRootViewController::cellForRow(platform::Tab
     AudioTableViewCell *cell = AudioTableViewCell::discoveryCellWithTableView(&table);
     if (!cell)
         return new platform::TableViewCell(platform::TableViewCell::Style::Default, AudioTableViewCell::kReuseIdentifier);
-    const SquareResourceItem item = m_vedioArray.value(path.row);
-    cell->titleLabel()->setText(item.resourceName());
-    cell->numberLabel()->setText(item.browseCount());
-    // The cell keeps one action across reuse; the row it stands for changes with each fill.
-    if (CustomButton *play = cell->playButton()) {
-        play->setIndexPath(path);
-        if (!play->property("squareVedioWired").toBool()) {
-            play->setProperty("squareVedioWired", true);
-            const QPointer<SquareVedioRootViewController> page(this);
-            play->addTarget(platform::Control::Event::TouchUpInside, [page](platform::Control *sender) {
-                if (page)
-                    page->cellPlayButtonAction(qobject_cast<CustomButton *>(sender));
-            });
-        }
-    }
+    const QPointer<SquareVedioRootViewController> page(this);
+    cell->showResource(m_vedioArray.value(path.row), path, [page](CustomButton *sender) {
+        if (page)
+            page->cellPlayButtonAction(sender);
+    });
     return cell;
 }
 

@@ -50,7 +50,7 @@ public:
     platform::LoadMoreFooter *loadMoreFooter() const { return m_footer; }
 
     // Sends the list call for the current page unless one is running.
-    void getSquareListDataToSeivce();
+    virtual void getSquareListDataToSeivce();
     void refreshViewBeginRefreshing(platform::RefreshControl *view);
     // Plays a video item in the video page.
     virtual void squareSelectItemWithDictionary(const SquareResourceItem &item);
@@ -78,26 +78,39 @@ protected:
     // shown empty at once, back to page 1 from the header.
     void restartList();
     void reloadList();
+    // Cancels the running fetch: its control ends and a load-more gives its page step back.
+    void cancelRunningFetch();
+    // Removes and deletes the list view with its refresh views, before the other kind's is built.
+    void dropListViews();
+    // Reloads the list view and ends the refresh view of the current refresh state.
+    void doneWithView();
     // A tapped item enters the play history (once per resource id).
     // An audio item: into the play history, then its audio page.
     void openAudioAt(int index);
     void addSquareHistoryAt(int index);
 
-private:
-    // What a fetch asked for; a reply for anything else is dropped.
+    // What a fetch asked for; a reply for anything else is dropped. `query` is what narrows
+    // the list besides its kind: the age group here, the keyword in the search.
     struct FetchKey {
-        QString gradeId;
+        QString query;
         bool isVedio = true;
         int page = 1;
         bool operator==(const FetchKey &) const = default;
     };
+    virtual QString fetchQuery() const { return m_columnModel.gradeId; }
+    // The list call for `key`.
+    virtual std::shared_ptr<ResourceServiceRequest> listRequest(const FetchKey &key) const;
+    // What page 1 without items shows.
+    virtual QString emptyFirstPageText() const { return SquareResourcePaging::kEmptyFirstPageText; }
+    virtual QSizeF gridItemSize() const { return QSizeF(145, 140); }
+
+private:
     FetchKey currentFetchKey() const;
     void getTypeRequstFinished(const QVariant &reply);
     void requestFailed();
-    // A cancelled fetch (disappearance, switch): its control ends, its page step is undone.
+    // A cancelled fetch (disappearance, switch), or the running fetch's reply once the list
+    // asks for something else: its control ends, its page step is undone.
     void requestCancelled();
-    // Reloads the list view and ends the refresh view of the current refresh state.
-    void doneWithView();
 
 protected:
 

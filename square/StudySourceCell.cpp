@@ -3,8 +3,12 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/LayoutRegistry.h"
+#include "square/ResourceItems.h"
 #include "widgets/LayoutCell.h"
+
+#include <QUrl>
 
 const QString StudySourceCell::kLayoutName = QStringLiteral("StudySourceCell");
 const QString StudySourceCell::kReuseIdentifier = QStringLiteral("StudySourceCell");
@@ -63,6 +67,18 @@ void StudySourceCell::registerDefaultLayout()
         content->addSubview(cell->m_imageView2);
         return cell;
     });
+}
+
+void StudySourceCell::showResource(const SquareResourceItem &item)
+{
+    if (m_titleLabel)
+        m_titleLabel->setText(item.duration());
+    if (m_contentLabel)
+        m_contentLabel->setText(item.resourceName());
+    if (m_numLabel)
+        m_numLabel->setText(item.browseCount());
+    if (m_imageView1)
+        platform::ImageLoader::shared().setImage(m_imageView1, QUrl(item.resourceIcon()));
 }
 
 StudySourceCell *StudySourceCell::fromLayout()

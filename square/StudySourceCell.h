@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+class SquareResourceItem;
+
 // The grid cell of every video grid of the square (145 x 140): the picture with the playing
 // time on a dark band at its foot, the title under it and the count of plays. `imageView2`
 // (a delete mark) shows only in the history screens' edit mode. Its views come from the
@@ -30,6 +32,10 @@ public:
     platform::Label *numLabel() const { return m_numLabel; }
     platform::View *titleBackImage() const { return m_titleBackImage; }
     platform::Label *piayLabel() const { return m_piayLabel; }
+
+    // A resource item: its playing time, title, count of plays and the picture at its
+    // "ResourceIcon" (none while it loads).
+    void showResource(const SquareResourceItem &item);
 
 private:
     StudySourceCell();

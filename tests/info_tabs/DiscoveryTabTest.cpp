@@ -13,6 +13,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
+#include "square/EnlightenmentNewClassroomViewController.h"
 
 using platform::IndexPath;
 
@@ -89,6 +90,7 @@ TEST_F(DiscoveryTabTest, ASelfRegisteredUserGetsTheTwoContentEntries)
     EXPECT_EQ(discovery->tableView()->rectForRow(IndexPath{0, 0}).height(), 50);
     QPointer<platform::ViewController> opened = tapRow(0, 0);
     EXPECT_NE(qobject_cast<ParentingCollectionViewController *>(opened), nullptr);
+    EXPECT_NE(qobject_cast<EnlightenmentNewClassroomViewController *>(tapRow(0, 1)), nullptr);
     testsupport::screenshot(window.get(), QStringLiteral("discovery-role2"));
 }
 
@@ -107,6 +109,7 @@ TEST_F(DiscoveryTabTest, TeachersAndParentsGetThreeSectionsWhoseRowsOpenTheirScr
     EXPECT_NE(qobject_cast<BabyOLViewController *>(tapRow(2, 0)), nullptr);
     auto *parenting = qobject_cast<ParentingCollectionViewController *>(tapRow(2, 1));
     ASSERT_NE(parenting, nullptr);
+    EXPECT_NE(qobject_cast<EnlightenmentNewClassroomViewController *>(tapRow(2, 2)), nullptr);
 }
 
 TEST_F(DiscoveryTabTest, ParentingEntryOpensTheStandaloneListTitledAfterIt)

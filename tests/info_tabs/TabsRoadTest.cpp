@@ -15,6 +15,8 @@
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
+#include "square/EnlightenmentNewClassroomViewController.h"
+#include "square/SquareVedioListViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -96,4 +98,24 @@ TEST_F(TabsRoadTest, ATeacherOpensTheClassMomentsAndTheCamerasFromTheDiscoveryTa
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<BabyOLViewController *>(nav->topViewController()) != nullptr; }));
     testsupport::spin(1500ms);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-discovery-cameras"));
+
+    // The early-education home, and one of its categories listed by the resource service.
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == shell; }));
+    auto *enlightenment = qobject_cast<DiscoveryCell *>(table->cellForRow(platform::IndexPath{2, 2}));
+    ASSERT_NE(enlightenment, nullptr);
+    EXPECT_EQ(enlightenment->label_text()->text(), QStringLiteral("启蒙教育"));
+    ASSERT_TRUE(platform::TouchSimulator::tap(enlightenment));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return qobject_cast<EnlightenmentNewClassroomViewController *>(nav->topViewController()) != nullptr; }));
+    // The push slides in before the picture is taken.
+    testsupport::spin(1000ms);
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-discovery-enlightenment"));
+    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("儿歌童谣")));
+    SquareVedioListViewController *list = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        list = qobject_cast<SquareVedioListViewController *>(nav->topViewController());
+        return list && !list->vedioArray().isEmpty();
+    }, 20000ms));
+    EXPECT_EQ(list->nextStringData(), QStringLiteral("T11,T028,T0113;"));
 }
