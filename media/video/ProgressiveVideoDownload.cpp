@@ -2,11 +2,8 @@
 
 #include "media/video/VideoDownloadFiles.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QUrl>
-
-#include <unistd.h>
 
 ProgressiveVideoDownload::ProgressiveVideoDownload(QObject *owner) : QObject(owner), m_owner(owner)
 {
@@ -40,6 +37,9 @@ ProgressiveVideoDownload::Start ProgressiveVideoDownload::start(const QString &u
     request->setDownloadDestinationPath(VideoDownloadFiles::finalFile());
     request->setTemporaryFileDownloadPath(VideoDownloadFiles::temporaryFile());
     request->setAllowResumeForFileDownloads(true);
+    // The player reads the file by its name in the server's folder while it arrives, and
+    // goes on asking for ranges after the download has ended.
+    request->setKeepsTemporaryFile(true);
     QPointer<ProgressiveVideoDownload> self(this);
     request->setBytesReceivedCallback([self](platform::HttpRequest &, qint64 received, qint64 total) {
         if (self)
@@ -77,13 +77,6 @@ void ProgressiveVideoDownload::finished(platform::HttpRequest &request)
         return;
     }
     VideoDownloadFiles::markCompleted(m_url);
-    // The download moved the file out of the server's folder; the player may still ask for
-    // it there, so the server's folder keeps a second name of the same file.
-    const QString served = VideoDownloadFiles::temporaryFile();
-    if (!QFile::exists(served) && ::link(QFile::encodeName(VideoDownloadFiles::finalFile()).constData(),
-                                         QFile::encodeName(served).constData())
-                                      != 0)
-        QFile::copy(VideoDownloadFiles::finalFile(), served);
     if (!m_isPlay) {
         // A video shorter than the threshold plays once it is all there.
         m_isPlay = true;

@@ -16,6 +16,8 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -77,6 +79,14 @@ qint64 totalFromContentRange(const QByteArray &value)
     bool ok = false;
     const qint64 total = value.mid(slash + 1).trimmed().toLongLong(&ok);
     return ok ? total : -1;
+}
+
+// `to` as another name of `from`'s bytes; a copy where the file system has no links.
+bool httpRequestSecondName(const QString &from, const QString &to)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return QFile::copy(from, to);
 }
 
 } // namespace
@@ -563,7 +573,8 @@ void HttpRequest::succeed()
         m_file.close();
         const QString temporary = m_file.fileName();
         QFile::remove(m_destination);
-        if (!QFile::rename(temporary, m_destination)) {
+        const bool placed = m_keepTemporary ? httpRequestSecondName(temporary, m_destination) : QFile::rename(temporary, m_destination);
+        if (!placed) {
             fail(HttpError::FileError, QStringLiteral("Cannot move the download to %1").arg(m_destination));
             return;
         }

@@ -122,6 +122,11 @@ public:
     QString temporaryFileDownloadPath() const;
     void setAllowResumeForFileDownloads(bool allow) { m_allowResume = allow; }
     bool allowResumeForFileDownloads() const { return m_allowResume; }
+    // A finished download gets its destination as a second name of the temporary file, which
+    // stays: whoever reads the bytes by the temporary name while they arrive (a local server
+    // feeding a player) never finds the name gone. Without it the file is moved.
+    void setKeepsTemporaryFile(bool keep) { m_keepTemporary = keep; }
+    bool keepsTemporaryFile() const { return m_keepTemporary; }
 
     // --- callbacks
     void setStartedCallback(Callback cb) { m_started = std::move(cb); }
@@ -218,6 +223,7 @@ private:
     QString m_destination;
     QString m_temporary;
     bool m_allowResume = false;
+    bool m_keepTemporary = false;
     QString m_claimedTemporary;
 
     Callback m_started, m_finished, m_failed, m_cancelled;

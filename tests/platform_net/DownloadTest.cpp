@@ -86,6 +86,26 @@ TEST_F(DownloadTest, WritesThroughTheTemporaryFileAndMovesItIntoPlace)
     EXPECT_TRUE(r->responseData().isEmpty());
 }
 
+TEST_F(DownloadTest, AKeptTemporaryFileIsNeverMissingWhenTheDownloadEnds)
+{
+    // A local server feeds a player from the temporary name while the bytes arrive; the
+    // name must still be there at the moment the download is put into place.
+    server.on("GET", "/video.mp4", rangeServer(video));
+    QDir().mkpath(dir.filePath(QStringLiteral("Cache")));
+    writeFile(finalPath(), QByteArray("an older video"));
+    qint64 received = 0, total = 0;
+    auto r = download(received, total);
+    r->setKeepsTemporaryFile(true);
+    QByteArray atTheEnd;
+    r->setFinishedCallback([&](HttpRequest &) { atTheEnd = readFile(tempPath()); });
+    ASSERT_TRUE(runToEnd(r));
+
+    EXPECT_EQ(r->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(atTheEnd, video);
+    EXPECT_EQ(readFile(finalPath()), video);
+    EXPECT_EQ(readFile(tempPath()), video);
+}
+
 TEST_F(DownloadTest, ResumesFromThePartialTemporaryFile)
 {
     server.on("GET", "/video.mp4", rangeServer(video));
