@@ -83,9 +83,7 @@ BabyPhotoViewController::~BabyPhotoViewController()
 
 QString BabyPhotoViewController::currentEntryId()
 {
-    const SettingData &data = SettingData::sharedSettingData();
-    return HXJModel::toStringWithJsonValue(data.currentClassDict.value(
-        data.userType == UserTypeTeacher ? QStringLiteral("classId") : QStringLiteral("classRoleId")));
+    return SettingData::sharedSettingData().currentEntryId();
 }
 
 // --- lifecycle
@@ -470,10 +468,13 @@ void BabyPhotoViewController::pushToMyShareView()
 
 void BabyPhotoViewController::imageSingleTap(const platform::IndexPath &path, int k)
 {
-    const auto post = postAt(path.section);
-    if (!post)
-        return;
-    const QStringList pictures = TeacherCommentRows::pictureUrls(*post);
+    if (const auto post = postAt(path.section))
+        openPictures(*post, k);
+}
+
+void BabyPhotoViewController::openPictures(const QVariantMap &post, int k)
+{
+    const QStringList pictures = TeacherCommentRows::pictureUrls(post);
     // Fewer full pictures than thumbnails: the browser opens at its last photo.
     if (pictures.isEmpty())
         return;

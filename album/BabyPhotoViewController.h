@@ -81,6 +81,8 @@ public:
     void pushToMyShareView();
     // Picture k (1 to 6) of a post row.
     void imageSingleTap(const platform::IndexPath &path, int k);
+    // The photo browser over a post's full pictures at picture k (1 to 6).
+    static void openPictures(const QVariantMap &post, int k);
     void replyVoiceImageTap(const platform::IndexPath &path);
 
     // --- notifications

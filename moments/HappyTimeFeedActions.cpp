@@ -205,9 +205,37 @@ void HappyTimeFeedActions::openReplyThread(const platform::IndexPath &path, cons
         thread->followid = feedActionsText(*answered, "topicid");
         thread->parenttype = feedActionsText(*answered, "parenttype");
     }
+    m_replyThread = ReplyThread{path, thread->messageId};
     if (m_host.replyThreadOpened)
         m_host.replyThreadOpened(path, thread->messageId);
     m_screen->navigationController()->pushViewController(thread, true);
+}
+
+bool HappyTimeFeedActions::takeThreadReplies(const QVariantMap &userInfo)
+{
+    const platform::IndexPath path = userInfo.value(QStringLiteral("indexPath")).value<platform::IndexPath>();
+    QString postId = feedActionsText(userInfo, "messageId");
+    if (postId.isEmpty() && m_replyThread && m_replyThread->path == path)
+        postId = m_replyThread->postId;
+    const auto at = sectionOf(postId, path.section);
+    if (!at)
+        return false;
+    const bool moments = m_config.replyList == ReplyRecord::ReplyList::Moments;
+    QVariantList replies;
+    for (const QVariant &record : HXJModel::toArrayWithJsonValue(userInfo.value(QStringLiteral("data"))).value_or(QVariantList())) {
+        auto reply = HXJModel::toDictionaryWithJsonValue(record);
+        if (!reply)
+            continue;
+        // The moment lists read a reply's clip from "videopath"; the thread names it "vieopath".
+        if (moments)
+            reply->insert(QStringLiteral("videopath"), feedActionsText(*reply, "vieopath"));
+        replies.append(*reply);
+    }
+    QVariantMap owner = m_host.postAt(*at).value_or(QVariantMap());
+    owner.insert(ReplyRecord::postRepliesKey(m_config.replyList), replies);
+    m_host.replacePost(*at, owner);
+    m_host.reloadTable();
+    return true;
 }
 
 void HappyTimeFeedActions::deleteReply(const QString &postId, const QString &topicId, const QString &parentType)
@@ -222,9 +250,10 @@ void HappyTimeFeedActions::deleteReply(const QString &postId, const QString &top
         if (self)
             self->deleteEnded(postId, topicId, section, r.responseData(), false);
     });
-    call->setFailedCallback([self, postId, topicId, section](platform::HttpRequest &) {
+    call->setFailedCallback([self, postId, topicId, section](platform::HttpRequest &r) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
-        if (self)
+        // A deletion cancelled with its screen tells nobody anything.
+        if (self && r.error() != platform::HttpError::Cancelled)
             self->deleteEnded(postId, topicId, section, {}, true);
     });
     call->setCancelledCallback([](platform::HttpRequest &) {
@@ -314,6 +343,10 @@ void HappyTimeFeedActions::playMarkTapped(const platform::IndexPath &path)
     const auto owner = post(path);
     if (!owner)
         return;
+    if (m_config.playMarkOpensVideoUrl) {
+        openVideoUrl(*owner);
+        return;
+    }
     const QStringList attachments = HappyMomentRecord::attachmentUrls(*owner);
     if (attachments.isEmpty())
         return;
@@ -325,20 +358,39 @@ void HappyTimeFeedActions::playMarkTapped(const platform::IndexPath &path)
     browser->show();
 }
 
+// A post without a "videourl" opens nothing.
+void HappyTimeFeedActions::openVideoUrl(const QVariantMap &owner)
+{
+    const QString url = feedActionsText(owner, "videourl");
+    if (url.isEmpty())
+        return;
+    if (url.contains(QLatin1String(".mp4"))) {
+        playVideo(owner, url);
+        return;
+    }
+    auto *browser = new platform::PhotoBrowser({QUrl(url)}, 0);
+    browser->show();
+}
+
+void HappyTimeFeedActions::playVideo(const QVariantMap &owner, const QString &url)
+{
+    if (!m_screen || !m_screen->navigationController())
+        return;
+    stopVoice();
+    auto *player = new MoviePlayerViewController;
+    player->setVideoUrlString(url);
+    player->setTitleString(HappyMomentRecord::title(owner));
+    player->setVideoType(0);
+    m_screen->navigationController()->pushViewController(player, true);
+}
+
 void HappyTimeFeedActions::openAttachment(const QVariantMap &owner, int index)
 {
     const QStringList attachments = HappyMomentRecord::attachmentUrls(owner);
     if (index < 0 || index >= attachments.size())
         return;
     if (index == 0 && attachments.first().contains(QLatin1String(".mp4"))) {
-        if (!m_screen || !m_screen->navigationController())
-            return;
-        stopVoice();
-        auto *player = new MoviePlayerViewController;
-        player->setVideoUrlString(attachments.first());
-        player->setTitleString(HappyMomentRecord::title(owner));
-        player->setVideoType(0);
-        m_screen->navigationController()->pushViewController(player, true);
+        playVideo(owner, attachments.first());
         return;
     }
     QList<QUrl> urls;

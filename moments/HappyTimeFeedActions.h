@@ -48,6 +48,9 @@ public:
         QString notPraisedMark = QStringLiteral("0");
         // The share picture of a post; the first of "pics" when not set.
         std::function<QString(const QVariantMap &post)> sharePictureUrl;
+        // The play mark opens the post's "videourl" (my moments) instead of its first
+        // attachment.
+        bool playMarkOpensVideoUrl = false;
     };
 
     static const QString kPraisingText;
@@ -86,6 +89,10 @@ public:
     // opens the thread to answer it.
     void replyRowTapped(const platform::IndexPath &path);
     platform::IndexPath deleteIndexPath() const { return m_deleteIndexPath; }
+    // The reply thread came back ("indexPath", "data", maybe "messageId"): the post it was
+    // opened for, found by its id wherever it is now, takes the thread's replies. A post
+    // that is gone takes nothing. Answers whether a post changed.
+    bool takeThreadReplies(const QVariantMap &userInfo);
     // Deletes the reply `topicId` of the post `postId`.
     void deleteReply(const QString &postId, const QString &topicId, const QString &parentType);
 
@@ -109,9 +116,17 @@ private:
     void deleteEnded(const QString &postId, const QString &topicId, int section, const QByteArray &body,
                      bool transportFailed);
     void openAttachment(const QVariantMap &post, int index);
+    void openVideoUrl(const QVariantMap &post);
+    void playVideo(const QVariantMap &post, const QString &url);
 
     QPointer<platform::ViewController> m_screen;
     Host m_host;
+    // The post the reply thread was opened for last.
+    struct ReplyThread {
+        platform::IndexPath path;
+        QString postId;
+    };
+    std::optional<ReplyThread> m_replyThread;
     Config m_config;
     bool m_isUserClick = false;
     bool m_sharePictureLoading = false;
