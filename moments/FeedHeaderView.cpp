@@ -11,6 +11,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // The banner, the name and the avatar that every header of the moment and album lists has.
@@ -74,6 +76,8 @@ FeedHeaderView FeedHeaderView::buildOwn(qreal width, qreal dateX, qreal publishG
             publishTapped();
     });
     h.view->addSubview(h.publishButton);
+    // The button reaches below the banner's 220 points; the header holds all of it.
+    h.view->setFrame(QRectF(0, 0, width, std::max<qreal>(220, h.publishButton->frame().bottom())));
     return h;
 }
 

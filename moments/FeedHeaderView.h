@@ -3,7 +3,8 @@
 // The header of the class feeds (moments and album): the banner picture, the user's name
 // ("%@老师" / "%@家长"), the avatar in its frame (a tap opens the user's own list) and the
 // publish hint under it, 190 points high. The user's own lists have the same banner, name
-// and avatar (not tappable) over a "今天" label with the publish button beside it, 220 high.
+// and avatar (not tappable) over a "今天" label with the publish button beside it, as high
+// as that button reaches.
 //
 //   m_header = FeedHeaderView::build(width, [screen] { if (screen) screen->pushToMyShareView(); });
 //   m_header = FeedHeaderView::buildOwn(width, 5, 10, [screen] { if (screen) screen->setPublishView(); });

@@ -205,37 +205,9 @@ void HappyTimeFeedActions::openReplyThread(const platform::IndexPath &path, cons
         thread->followid = feedActionsText(*answered, "topicid");
         thread->parenttype = feedActionsText(*answered, "parenttype");
     }
-    m_replyThread = ReplyThread{path, thread->messageId};
     if (m_host.replyThreadOpened)
         m_host.replyThreadOpened(path, thread->messageId);
     m_screen->navigationController()->pushViewController(thread, true);
-}
-
-bool HappyTimeFeedActions::takeThreadReplies(const QVariantMap &userInfo)
-{
-    const platform::IndexPath path = userInfo.value(QStringLiteral("indexPath")).value<platform::IndexPath>();
-    QString postId = feedActionsText(userInfo, "messageId");
-    if (postId.isEmpty() && m_replyThread && m_replyThread->path == path)
-        postId = m_replyThread->postId;
-    const auto at = sectionOf(postId, path.section);
-    if (!at)
-        return false;
-    const bool moments = m_config.replyList == ReplyRecord::ReplyList::Moments;
-    QVariantList replies;
-    for (const QVariant &record : HXJModel::toArrayWithJsonValue(userInfo.value(QStringLiteral("data"))).value_or(QVariantList())) {
-        auto reply = HXJModel::toDictionaryWithJsonValue(record);
-        if (!reply)
-            continue;
-        // The moment lists read a reply's clip from "videopath"; the thread names it "vieopath".
-        if (moments)
-            reply->insert(QStringLiteral("videopath"), feedActionsText(*reply, "vieopath"));
-        replies.append(*reply);
-    }
-    QVariantMap owner = m_host.postAt(*at).value_or(QVariantMap());
-    owner.insert(ReplyRecord::postRepliesKey(m_config.replyList), replies);
-    m_host.replacePost(*at, owner);
-    m_host.reloadTable();
-    return true;
 }
 
 void HappyTimeFeedActions::deleteReply(const QString &postId, const QString &topicId, const QString &parentType)

@@ -89,10 +89,6 @@ public:
     // opens the thread to answer it.
     void replyRowTapped(const platform::IndexPath &path);
     platform::IndexPath deleteIndexPath() const { return m_deleteIndexPath; }
-    // The reply thread came back ("indexPath", "data", maybe "messageId"): the post it was
-    // opened for, found by its id wherever it is now, takes the thread's replies. A post
-    // that is gone takes nothing. Answers whether a post changed.
-    bool takeThreadReplies(const QVariantMap &userInfo);
     // Deletes the reply `topicId` of the post `postId`.
     void deleteReply(const QString &postId, const QString &topicId, const QString &parentType);
 
@@ -121,12 +117,6 @@ private:
 
     QPointer<platform::ViewController> m_screen;
     Host m_host;
-    // The post the reply thread was opened for last.
-    struct ReplyThread {
-        platform::IndexPath path;
-        QString postId;
-    };
-    std::optional<ReplyThread> m_replyThread;
     Config m_config;
     bool m_isUserClick = false;
     bool m_sharePictureLoading = false;

@@ -97,7 +97,6 @@ QPair<QString, QString> HappyTimeRowLayout::ownDateTexts(const QString &date)
 
 void HappyTimeRowLayout::placeOwn(Post &layout)
 {
-    layout.releaseTime = kOwnTimeFrame;
     if (!layout.praiseLineShown)
         return;
     for (QRectF *frame : {&layout.foot, &layout.praiseIcon, &layout.praiseLabel})

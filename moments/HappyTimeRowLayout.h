@@ -48,13 +48,12 @@ public:
     static qreal postRowHeight(const QVariantMap &post);
 
     // --- the user's own lists
-    // Right of the second date label, on its line.
+    // Right of the second date label, on its line (OwnPostDate places it).
     static constexpr QRectF kOwnTimeFrame{92, 28, 100, 30};
     // The date labels of "yyyy-MM-dd...": the 2 characters from index 2, and those from
     // index 5 followed by "月". A shorter text gives what it has (nothing, no lone "月").
     static QPair<QString, QString> ownDateTexts(const QString &date);
-    // The feed's layout moved to the own lists' places: the time after the date, the
-    // praise line 5 lower.
+    // The feed's layout with the own lists' praise line, 5 lower.
     static void placeOwn(Post &layout);
     // A moment of my moments; the play mark shows on a one-picture post unless its first
     // attachment is there and is no ".mp4".
