@@ -222,10 +222,9 @@ void HappyTimeFeedActions::deleteReply(const QString &postId, const QString &top
         if (self)
             self->deleteEnded(postId, topicId, section, r.responseData(), false);
     });
-    call->setFailedCallback([self, postId, topicId, section](platform::HttpRequest &r) {
+    call->setFailedCallback([self, postId, topicId, section](platform::HttpRequest &) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
-        // A deletion cancelled with its screen tells nobody anything.
-        if (self && r.error() != platform::HttpError::Cancelled)
+        if (self)
             self->deleteEnded(postId, topicId, section, {}, true);
     });
     call->setCancelledCallback([](platform::HttpRequest &) {

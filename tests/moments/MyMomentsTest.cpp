@@ -354,6 +354,21 @@ TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     EXPECT_FALSE(platform::ProgressHUD::isVisible() && hud() == QStringLiteral("删除成功"));
 }
 
+TEST_F(MyMomentsTest, LeavingWhileAReplyDeleteRunsShowsNoFailure)
+{
+    auto *screen = openMine({post("M1", {{"comments", QJsonArray{reply("T1", "10086", "我的回复")}}})});
+    platform::ProgressHUD::dismiss();
+    first.on("POST", "/TeacherCommentsInterface.asmx",
+             soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})").withDelay(std::chrono::milliseconds(600)));
+    ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {0, 1})));
+    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+    ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/TeacherCommentsInterface.asmx") == 1; }));
+    nav->pushViewController(new platform::ViewController, false);
+    EXPECT_FALSE(testsupport::waitFor([&] { return platform::ProgressHUD::isVisible() && hud() == HappyTimeFeedActions::kNetworkFailedText; },
+                                      std::chrono::milliseconds(900)));
+    EXPECT_EQ(HappyMomentRecord::comments(screen->postAt(0).value()).size(), 1);
+}
+
 TEST_F(MyMomentsTest, ThePublishSheetOpensBothPublishScreensAndAPublicationStartsOver)
 {
     struct Case {
