@@ -43,9 +43,9 @@ void MyShareViewController::viewDidLoad()
     const QPointer<MyShareViewController> screen(this);
     OwnPostDeletion::Host host;
     host.postAt = [screen](int section) { return screen ? screen->postAt(section) : std::nullopt; };
-    host.removePost = [screen](const QString &postId) {
+    host.removeAt = [screen](int section) {
         if (screen)
-            screen->removePost(postId);
+            screen->removePostAt(section);
     };
     // A failed deletion leaves the list and its pulls alone.
     m_postDeletion = new OwnPostDeletion(this,
@@ -110,14 +110,10 @@ void MyShareViewController::pushToPublishView()
         navigationController()->pushViewController(new BabyPhotoPublishViewController, true);
 }
 
-void MyShareViewController::removePost(const QString &postId)
+void MyShareViewController::removePostAt(int section)
 {
-    for (qsizetype section = 0; section < m_listArray.size(); ++section) {
-        if (!postId.isEmpty() && TeacherCommentRows::text(m_listArray.at(section).toMap(), "id") == postId) {
-            m_listArray.removeAt(section);
-            break;
-        }
-    }
+    if (section >= 0 && section < m_listArray.size())
+        m_listArray.removeAt(section);
     if (m_tableView)
         m_tableView->reloadData();
 }

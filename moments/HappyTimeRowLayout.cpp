@@ -137,13 +137,6 @@ qreal HappyTimeRowLayout::ownPostRowHeight(const QVariantMap &post)
     return text + ownPicturesExtent(HappyMomentRecord::pics(post).size()) + (praiseLine ? 10 : -3);
 }
 
-QList<qreal> HappyTimeRowLayout::ownSectionHeights(const QVariantMap &post)
-{
-    QList<qreal> heights = sectionHeights(post);
-    heights.first() = ownPostRowHeight(post);
-    return heights;
-}
-
 qreal HappyTimeRowLayout::replyRowHeight(const QVariantMap &reply, int row, int replyCount)
 {
     return ReplyRecord::lineHeight(reply, ReplyRecord::ReplyList::Moments, row == replyCount);

@@ -61,7 +61,6 @@ public:
     // The picture block of an own list's post row (90 without any).
     static qreal ownPicturesExtent(qsizetype count);
     static qreal ownPostRowHeight(const QVariantMap &post);
-    static QList<qreal> ownSectionHeights(const QVariantMap &post);
     // `row` counts from 1 for the first reply; the post's last reply ends its list.
     static qreal replyRowHeight(const QVariantMap &reply, int row, int replyCount);
     // The row heights of a post's section, top to bottom.

@@ -48,9 +48,9 @@ void HappyTimeShareViewController::viewDidLoad()
     const QPointer<HappyTimeShareViewController> screen(this);
     OwnPostDeletion::Host host;
     host.postAt = [screen](int section) { return screen ? screen->postAt(section) : std::nullopt; };
-    host.removePost = [screen](const QString &postId) {
+    host.removeAt = [screen](int section) {
         if (screen)
-            screen->removePost(postId);
+            screen->removePostAt(section);
     };
     host.transportFailed = [screen] {
         if (screen)
@@ -100,14 +100,10 @@ void HappyTimeShareViewController::showEmptyFirstPage()
     platform::ProgressHUD::showSuccess(kNothingPublishedText);
 }
 
-void HappyTimeShareViewController::removePost(const QString &postId)
+void HappyTimeShareViewController::removePostAt(int section)
 {
-    for (qsizetype section = 0; section < m_listArray.size(); ++section) {
-        if (!postId.isEmpty() && HappyMomentRecord::postId(m_listArray.at(section).toMap()) == postId) {
-            m_listArray.removeAt(section);
-            break;
-        }
-    }
+    if (section >= 0 && section < m_listArray.size())
+        m_listArray.removeAt(section);
     reloadTableView();
 }
 

@@ -45,7 +45,7 @@ protected:
                                         const platform::IndexPath &path) override;
 
 private:
-    void removePost(const QString &postId);
+    void removePostAt(int section);
 
     OwnPostDeletion *m_postDeletion = nullptr;
 };

@@ -97,7 +97,15 @@ void OwnPostDeletion::ended(const QString &postId, platform::HttpRequest &reques
         break;
     }
     platform::ProgressHUD::showSuccess(reply.message);
-    if (m_host.removePost)
-        m_host.removePost(postId);
+    // The post whose id was sent, wherever it is now; a post already gone takes nothing.
+    for (int section = 0; m_host.removeAt && !postId.isEmpty(); ++section) {
+        const auto post = m_host.postAt(section);
+        if (!post)
+            break;
+        if (HXJModel::toStringWithJsonValue(post->value(QStringLiteral("id"))) == postId) {
+            m_host.removeAt(section);
+            break;
+        }
+    }
     platform::NotificationCenter::defaultCenter().post(m_config.deletedEvent);
 }

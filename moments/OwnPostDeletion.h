@@ -42,8 +42,8 @@ public:
     };
     struct Host {
         std::function<std::optional<QVariantMap>(int section)> postAt;
-        // Removes the post with this id wherever it is now, and reloads.
-        std::function<void(const QString &postId)> removePost;
+        // Removes the post of a section from the list and reloads.
+        std::function<void(int section)> removeAt;
         // After a transport failure; may be empty.
         std::function<void()> transportFailed;
     };
@@ -57,11 +57,11 @@ public:
     // The delete button of a post's action row.
     void ask(const platform::IndexPath &path);
     platform::IndexPath deleteIndexPath() const { return m_deleteIndexPath; }
+
+private:
     // The operation's fields for a post: "userId" (the whole login id), the id field,
     // "type" (the SOAP user type) and "Id" (the current class or child).
     SoapFields fields(const QString &postId) const;
-
-private:
     void send(const QString &postId);
     void ended(const QString &postId, platform::HttpRequest &request);
 
