@@ -2,9 +2,9 @@
 
 #include "app/foundation/HXJModel.h"
 
-TeacherCommentsReply BabyAlbumPage::fromBody(const QByteArray &body)
+TeacherCommentsReply BabyAlbumPage::fromBody(const QByteArray &body, const char *operation)
 {
-    TeacherCommentsReply page = TeacherCommentsReply::fromBody(body, QString::fromLatin1(kOperation));
+    TeacherCommentsReply page = TeacherCommentsReply::fromBody(body, QString::fromLatin1(operation));
     const QString topicKey = QStringLiteral("topic");
     for (QVariantMap &post : page.posts) {
         if (!post.contains(topicKey))

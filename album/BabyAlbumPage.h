@@ -1,6 +1,7 @@
 #pragma once
 
-// A page of the class album as the "babyAlbum" operation answers it: the comments lists'
+// A page of the class album as the "babyAlbum" operation answers it (and of the user's
+// own album, "myBabyAlbum"): the comments lists'
 // {"result", "msg"} reading (a failure, a refusal with its text, or a page of posts), with
 // every post's "topic" kept to the replies that are objects, so that a reply row always
 // finds its reply.
@@ -16,6 +17,7 @@ public:
     BabyAlbumPage() = delete;
 
     static constexpr const char *kOperation = "babyAlbum";
+    static constexpr const char *kMyOperation = "myBabyAlbum";
 
-    static TeacherCommentsReply fromBody(const QByteArray &body);
+    static TeacherCommentsReply fromBody(const QByteArray &body, const char *operation = kOperation);
 };

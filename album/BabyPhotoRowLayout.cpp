@@ -69,3 +69,22 @@ qreal BabyPhotoRowLayout::rowHeight(const QVariantMap &post, int row)
         return kActionRowHeight;
     return ReplyRecord::lineHeight(all.at(row - 1).toMap(), ReplyRecord::ReplyList::Album, row == all.size());
 }
+
+BabyPhotoRowLayout::Post BabyPhotoRowLayout::ownPost(const QVariantMap &post, int section)
+{
+    Post layout = BabyPhotoRowLayout::post(post, section);
+    HappyTimeRowLayout::placeOwn(layout);
+    return layout;
+}
+
+qreal BabyPhotoRowLayout::ownPostRowHeight(const QVariantMap &post)
+{
+    const qreal text = babyPhotoRowMeasure(TeacherCommentRows::text(post, "title"), 15, platform::TextMeasure::Wrap::Word).height();
+    const bool praiseLine = !replies(post).isEmpty() || clickCountText(post) != QLatin1String("0");
+    return text + HappyTimeRowLayout::ownPicturesExtent(TeacherCommentRows::thumbnailUrls(post).size()) + (praiseLine ? 10 : -3);
+}
+
+qreal BabyPhotoRowLayout::ownRowHeight(const QVariantMap &post, int row)
+{
+    return row <= 0 ? ownPostRowHeight(post) : rowHeight(post, row);
+}

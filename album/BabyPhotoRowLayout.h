@@ -35,4 +35,10 @@ public:
     static qreal postRowHeight(const QVariantMap &post);
     // Row 0 the post, 1 to n the replies, n + 1 the action row.
     static qreal rowHeight(const QVariantMap &post, int row);
+
+    // My album: the post row with its date labels' places and taller picture blocks
+    // (HappyTimeRowLayout's own lists); the title is measured whatever "content" holds.
+    static Post ownPost(const QVariantMap &post, int section);
+    static qreal ownPostRowHeight(const QVariantMap &post);
+    static qreal ownRowHeight(const QVariantMap &post, int row);
 };

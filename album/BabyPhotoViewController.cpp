@@ -83,9 +83,7 @@ BabyPhotoViewController::~BabyPhotoViewController()
 
 QString BabyPhotoViewController::currentEntryId()
 {
-    const SettingData &data = SettingData::sharedSettingData();
-    return HXJModel::toStringWithJsonValue(data.currentClassDict.value(
-        data.userType == UserTypeTeacher ? QStringLiteral("classId") : QStringLiteral("classRoleId")));
+    return SettingData::sharedSettingData().currentEntryId();
 }
 
 // --- lifecycle
@@ -94,18 +92,9 @@ void BabyPhotoViewController::viewDidLoad()
 {
     UniversalViewController::viewDidLoad();
     ObjectKit::hxUnwatchEvents(this);
-    const auto watch = [this](const QString &event, std::function<void(const platform::Notification &)> handler) {
-        ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, event, std::move(handler));
-    };
-    watch(kPublishSuccessEvent, [this](const platform::Notification &) { babyAlbumPublishSuccess(); });
-    watch(kDeleteSuccessEvent, [this](const platform::Notification &) { babyAlbumPublishSuccess(); });
-    watch(AppNotifications::PersonalInformationUpdated, [this](const platform::Notification &) { personalInformationUpdated(); });
-    watch(AppNotifications::TeacherClassSwitched, [this](const platform::Notification &n) { classesSwitch(n.object, false); });
-    watch(AppNotifications::ParentsBabySwitched, [this](const platform::Notification &n) { classesSwitch(n.object, true); });
-    watch(ReplyViewController::notificationName(ReplyViewController::ReplyTypeBabyPhoto),
-          [this](const platform::Notification &n) { replyTypeBabyPhoto(n.userInfo); });
+    watchEvents();
 
-    initNavigationItem(kTitle);
+    initNavigationItem(listTitle());
     const QPointer<BabyPhotoViewController> screen(this);
     navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [screen] {
         if (screen && screen->navigationController())
@@ -137,6 +126,26 @@ void BabyPhotoViewController::viewDidLoad()
         if (screen)
             screen->m_replyThread = ReplyThread{path, postId};
     };
+    m_actions = new HappyTimeFeedActions(this, host, actionsConfig());
+    setupChooser();
+}
+
+void BabyPhotoViewController::watchEvents()
+{
+    const auto watch = [this](const QString &event, std::function<void(const platform::Notification &)> handler) {
+        ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, event, std::move(handler));
+    };
+    watch(kPublishSuccessEvent, [this](const platform::Notification &) { babyAlbumPublishSuccess(); });
+    watch(kDeleteSuccessEvent, [this](const platform::Notification &) { babyAlbumPublishSuccess(); });
+    watch(AppNotifications::PersonalInformationUpdated, [this](const platform::Notification &) { personalInformationUpdated(); });
+    watch(AppNotifications::TeacherClassSwitched, [this](const platform::Notification &n) { classesSwitch(n.object, false); });
+    watch(AppNotifications::ParentsBabySwitched, [this](const platform::Notification &n) { classesSwitch(n.object, true); });
+    watch(ReplyViewController::notificationName(ReplyViewController::ReplyTypeBabyPhoto),
+          [this](const platform::Notification &n) { replyTypeBabyPhoto(n.userInfo); });
+}
+
+HappyTimeFeedActions::Config BabyPhotoViewController::actionsConfig() const
+{
     HappyTimeFeedActions::Config config;
     config.praiseType = QStringLiteral("003");
     config.replyType = ReplyViewController::ReplyTypeBabyPhoto;
@@ -148,8 +157,16 @@ void BabyPhotoViewController::viewDidLoad()
     config.praisedMark = QStringLiteral("0");
     config.notPraisedMark = QStringLiteral("1");
     config.sharePictureUrl = [](const QVariantMap &post) { return TeacherCommentRows::thumbnailUrls(post).value(0); };
-    m_actions = new HappyTimeFeedActions(this, host, config);
-    setupChooser();
+    return config;
+}
+
+FeedHeaderView BabyPhotoViewController::makeHeader()
+{
+    const QPointer<BabyPhotoViewController> screen(this);
+    return FeedHeaderView::build(view()->frame().width(), [screen] {
+        if (screen)
+            screen->pushToMyShareView();
+    });
 }
 
 void BabyPhotoViewController::setupTableView()
@@ -161,12 +178,7 @@ void BabyPhotoViewController::setupTableView()
     m_tableView->setDelegate(this);
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     view()->addSubview(m_tableView);
-
-    const QPointer<BabyPhotoViewController> screen(this);
-    m_header = FeedHeaderView::build(width, [screen] {
-        if (screen)
-            screen->pushToMyShareView();
-    });
+    m_header = makeHeader();
     m_tableView->setTableHeaderView(m_header.view);
 }
 
@@ -240,24 +252,16 @@ void BabyPhotoViewController::startFetch(int refresh, int page)
 
 void BabyPhotoViewController::getDataFromServer()
 {
-    const SettingData &data = SettingData::sharedSettingData();
     // A later page belongs to the list on screen, and so to its class.
     const QString entryId = m_refreshState == RefreshNextPage && !m_listEntryId.isEmpty() ? m_listEntryId : currentEntryId();
     const Fetch fetch{m_pageNumber, m_refreshState, entryId};
-    auto call = SoapCall::request(SoapCall::serviceUrl(kService) + QStringLiteral("?op=babyAlbum"),
-                                  QString::fromLatin1(BabyAlbumPage::kOperation),
-                                  {{QStringLiteral("userId"), data.userId},
-                                   {QStringLiteral("type"), data.oldType},
-                                   {QStringLiteral("Id"), entryId},
-                                   {QStringLiteral("start"), QString::number(fetch.page)},
-                                   {QStringLiteral("limit"), QString::number(kPageSize)}});
-    call->setUserInfo({{QStringLiteral("name"), QStringLiteral("babyAlbum")}});
+    const platform::HttpRequestPtr call = makePageCall(entryId, fetch.page);
     call->setOwner(this);
     const QPointer<BabyPhotoViewController> screen(this);
     call->setFinishedCallback([screen, fetch](platform::HttpRequest &r) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
         if (screen)
-            screen->fetchEnded(fetch, BabyAlbumPage::fromBody(r.responseData()), false);
+            screen->fetchEnded(fetch, screen->readPage(r.responseData()), false);
     });
     call->setFailedCallback([screen, fetch](platform::HttpRequest &r) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
@@ -267,6 +271,30 @@ void BabyPhotoViewController::getDataFromServer()
     platform::NetworkActivityIndicator::shared().setVisible(true);
     m_pendingPage = call;
     call->startAsynchronous();
+}
+
+platform::HttpRequestPtr BabyPhotoViewController::makePageCall(const QString &entryId, int page) const
+{
+    const SettingData &data = SettingData::sharedSettingData();
+    auto call = SoapCall::request(SoapCall::serviceUrl(kService) + QStringLiteral("?op=babyAlbum"),
+                                  QString::fromLatin1(BabyAlbumPage::kOperation),
+                                  {{QStringLiteral("userId"), data.userId},
+                                   {QStringLiteral("type"), data.oldType},
+                                   {QStringLiteral("Id"), entryId},
+                                   {QStringLiteral("start"), QString::number(page)},
+                                   {QStringLiteral("limit"), QString::number(kPageSize)}});
+    call->setUserInfo({{QStringLiteral("name"), QStringLiteral("babyAlbum")}});
+    return call;
+}
+
+TeacherCommentsReply BabyPhotoViewController::readPage(const QByteArray &body) const
+{
+    return BabyAlbumPage::fromBody(body);
+}
+
+void BabyPhotoViewController::showEmptyFirstPage()
+{
+    platform::ProgressHUD::showError(kEmptyText);
 }
 
 void BabyPhotoViewController::fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled)
@@ -303,7 +331,7 @@ void BabyPhotoViewController::fetchEnded(const Fetch &fetch, const TeacherCommen
         for (const QVariantMap &post : reply.posts)
             m_listArray.append(post);
         if (reply.posts.isEmpty())
-            platform::ProgressHUD::showError(kEmptyText);
+            showEmptyFirstPage();
     }
     endRefresh(fetch, false);
 }
@@ -515,7 +543,12 @@ int BabyPhotoViewController::numberOfRows(platform::TableView &, int section)
 std::optional<qreal> BabyPhotoViewController::heightForRow(platform::TableView &, const platform::IndexPath &path)
 {
     const auto post = postAt(path.section);
-    return post ? BabyPhotoRowLayout::rowHeight(*post, path.row) : 0;
+    return post ? rowHeight(*post, path.row) : 0;
+}
+
+qreal BabyPhotoViewController::rowHeight(const QVariantMap &post, int row) const
+{
+    return BabyPhotoRowLayout::rowHeight(post, row);
 }
 
 platform::TableViewCell *BabyPhotoViewController::cellForRow(platform::TableView &table, const platform::IndexPath &path)
@@ -544,6 +577,12 @@ platform::TableViewCell *BabyPhotoViewController::cellForRow(platform::TableView
         cell->showReply(replies.at(path.row - 1).toMap(), ReplyRecord::ReplyList::Album, path);
         return cell;
     }
+    return actionCell(table, post, path);
+}
+
+platform::TableViewCell *BabyPhotoViewController::actionCell(platform::TableView &table, const QVariantMap &post,
+                                                             const platform::IndexPath &path)
+{
     auto *cell = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(table.dequeueReusableCell(babyPhotoActionIdentifier));
     if (!cell) {
         cell = new HappyTimeAndbabyPhotoComentCell(platform::TableViewCell::Style::Default, babyPhotoActionIdentifier);

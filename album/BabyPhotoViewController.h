@@ -7,10 +7,13 @@
 // list as it was and is asked for again by the next pull-up.
 //
 // A list keeps the class entry its first page was fetched with: later pages of that list
-// ask for the same class, whatever was switched meanwhile.
+// ask for the same class, whatever was switched meanwhile. The user's own album
+// (MyShareViewController) is this list with its own operation, header, post rows, action
+// row and notifications (the protected hooks).
 
 #include "app/UniversalViewController.h"
 #include "moments/FeedHeaderView.h"
+#include "moments/HappyTimeFeedActions.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -24,7 +27,6 @@
 #include <optional>
 
 class HappyTimeAndbabyPhotoComentCell;
-class HappyTimeFeedActions;
 class NoticeShareChooser;
 class TeacherCommentHeadCell;
 class TeacherCommentsReply;
@@ -102,6 +104,28 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // --- what a variant of the list changes
+    virtual QString listTitle() const { return kTitle; }
+    virtual void watchEvents();
+    virtual FeedHeaderView makeHeader();
+    virtual HappyTimeFeedActions::Config actionsConfig() const;
+    // The teacher's class chooser for reposts.
+    virtual void setupChooser();
+    // The page call for the class entry `entryId` and the page index, and its reading.
+    virtual platform::HttpRequestPtr makePageCall(const QString &entryId, int page) const;
+    virtual TeacherCommentsReply readPage(const QByteArray &body) const;
+    // An empty first page: the list shows nothing but its header.
+    virtual void showEmptyFirstPage();
+    virtual qreal rowHeight(const QVariantMap &post, int row) const;
+    virtual void fillPostCell(TeacherCommentHeadCell *cell, const QVariantMap &post, const platform::IndexPath &path);
+    virtual platform::TableViewCell *actionCell(platform::TableView &table, const QVariantMap &post,
+                                                const platform::IndexPath &path);
+
+    QVariantList m_listArray;
+    platform::TableView *m_tableView = nullptr;
+    FeedHeaderView m_header;
+    HappyTimeFeedActions *m_actions = nullptr;
+
 private:
     struct Fetch {
         int page;
@@ -109,7 +133,6 @@ private:
         QString entryId;
     };
     void setupTableView();
-    void setupChooser();
     void startFetch(int refresh, int page);
     void getDataFromServer();
     void fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled);
@@ -117,7 +140,6 @@ private:
     void startOver();
     void moveChooser(qreal y);
     void postShareContentDataToService(const QString &postId, const QString &targets);
-    void fillPostCell(TeacherCommentHeadCell *cell, const QVariantMap &post, const platform::IndexPath &path);
     void fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post, const platform::IndexPath &path);
     void attachPostTaps(TeacherCommentHeadCell *cell);
     void attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell);
@@ -125,7 +147,6 @@ private:
     // The current class entry's id for the list: "classId" for a teacher, else "classRoleId".
     static QString currentEntryId();
 
-    QVariantList m_listArray;
     int m_pageNumber = 0;
     int m_refreshState = RefreshFirstPage;
     // The class entry the shown list's first page was fetched with.
@@ -140,10 +161,7 @@ private:
     std::optional<ReplyThread> m_replyThread;
     std::optional<platform::IndexPath> m_voiceTappedRow;
 
-    platform::TableView *m_tableView = nullptr;
     platform::RefreshHeader *m_refreshHeader = nullptr;
     platform::LoadMoreFooter *m_loadMoreFooter = nullptr;
-    FeedHeaderView m_header;
-    HappyTimeFeedActions *m_actions = nullptr;
     QPointer<NoticeShareChooser> m_childBackView;
 };

@@ -239,6 +239,12 @@ QString SettingData::serverUserId() const
     return dollar < 0 ? userId : userId.left(dollar);
 }
 
+QString SettingData::currentEntryId() const
+{
+    return HXJModel::toStringWithJsonValue(currentClassDict.value(
+        userType == UserTypeTeacher ? QStringLiteral("classId") : QStringLiteral("classRoleId")));
+}
+
 QString SettingData::provinceCodeWithName(const QString &name) const
 {
     const QString key = name.size() < 3 ? name : name.left(2);

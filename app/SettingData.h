@@ -68,6 +68,9 @@ public:
     bool isOwnItem(const QString &itemUserId) const;
     // The server's user id: userId before its first "$" (all of it when there is none).
     QString serverUserId() const;
+    // The class entry the SOAP services take as "Id" or "childId": the current entry's
+    // "classId" for a teacher, else its "classRoleId" (the child).
+    QString currentEntryId() const;
 
     // --- province table
     // A null text when the province is unknown.

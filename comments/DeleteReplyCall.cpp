@@ -1,15 +1,13 @@
 #include "comments/DeleteReplyCall.h"
 
 #include "app/SettingData.h"
-#include "app/foundation/HXJModel.h"
 
 const QString DeleteReplyCall::kOperation = QStringLiteral("deleteReply");
 
 SoapFields DeleteReplyCall::fields(const QString &messageId, const QString &messageType)
 {
     const SettingData &data = SettingData::sharedSettingData();
-    const QString child = HXJModel::toStringWithJsonValue(data.currentClassDict.value(
-        data.userType == UserTypeTeacher ? QStringLiteral("classId") : QStringLiteral("classRoleId")));
+    const QString child = data.currentEntryId();
     return {{QStringLiteral("userId"), data.userId},
             {QStringLiteral("messageId"), messageId},
             {QStringLiteral("messageType"), messageType},

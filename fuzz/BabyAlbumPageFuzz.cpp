@@ -13,11 +13,15 @@ BW_FUZZ_TARGET(baby_album_page)
     const TeacherCommentsReply page = BabyAlbumPage::fromBody(input);
     const TeacherCommentsReply again = BabyAlbumPage::fromBody(input);
     BW_FUZZ_CHECK(again.kind == page.kind && again.message == page.message && again.posts == page.posts);
+    // The user's own album reads the same way at its own result node.
+    const TeacherCommentsReply mine = BabyAlbumPage::fromBody(input, BabyAlbumPage::kMyOperation);
+    if (mine.kind != TeacherCommentsReply::Kind::Loaded)
+        BW_FUZZ_CHECK(mine.posts.isEmpty());
     if (page.kind == TeacherCommentsReply::Kind::Failed)
         BW_FUZZ_CHECK(page.posts.isEmpty() && page.message.isEmpty());
     if (page.kind == TeacherCommentsReply::Kind::Refused)
         BW_FUZZ_CHECK(page.posts.isEmpty());
-    for (const QVariantMap &post : page.posts) {
+    for (const QVariantMap &post : page.posts + mine.posts) {
         if (!post.contains(QStringLiteral("topic")))
             continue;
         BW_FUZZ_CHECK(post.value(QStringLiteral("topic")).typeId() == QMetaType::QVariantList);

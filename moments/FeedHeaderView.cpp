@@ -1,6 +1,7 @@
 #include "moments/FeedHeaderView.h"
 
 #include "app/SettingData.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -10,10 +11,15 @@
 
 #include <QUrl>
 
-FeedHeaderView FeedHeaderView::build(qreal width, const std::function<void()> &avatarTapped)
+#include <algorithm>
+
+namespace {
+
+// The banner, the name and the avatar that every header of the moment and album lists has.
+FeedHeaderView feedHeaderBanner(qreal width, qreal height)
 {
     FeedHeaderView h;
-    h.view = new platform::View(QRectF(0, 0, width, 190));
+    h.view = new platform::View(QRectF(0, 0, width, height));
     h.view->setBackgroundColor(Qt::transparent);
     h.headerImageView = new platform::ImageView(QRectF(0, 0, width, 160), platform::Image::named(QStringLiteral("table_header_image.jpg")));
     h.headerImageView->setBackgroundColor(Qt::transparent);
@@ -31,13 +37,21 @@ FeedHeaderView FeedHeaderView::build(qreal width, const std::function<void()> &a
     h.view->addSubview(h.userBackImage);
     const QRectF back = h.userBackImage->frame();
     h.userImageView = new platform::ImageView(QRectF(back.x() + 4.1, back.y() + 2.4, back.width() - 8, back.width() - 8.5));
-    h.userImageView->setUserInteractionEnabled(true);
     h.reloadAvatar();
+    h.view->addSubview(h.userImageView);
+    return h;
+}
+
+} // namespace
+
+FeedHeaderView FeedHeaderView::build(qreal width, const std::function<void()> &avatarTapped)
+{
+    FeedHeaderView h = feedHeaderBanner(width, 190);
+    h.userImageView->setUserInteractionEnabled(true);
     h.userImageView->addGestureRecognizer(new platform::TapGestureRecognizer([avatarTapped](platform::GestureRecognizer *) {
         if (avatarTapped)
             avatarTapped();
     }));
-    h.view->addSubview(h.userImageView);
 
     auto *hint = new platform::Label(QRectF(10, 160, 220, 30), QStringLiteral("点击右侧头像完成信息发布"));
     hint->setBackgroundColor(Qt::transparent);
@@ -45,6 +59,25 @@ FeedHeaderView FeedHeaderView::build(qreal width, const std::function<void()> &a
     hint->setTextColor(Qt::gray);
     hint->setFont(platform::Font::system(15));
     h.view->addSubview(hint);
+    return h;
+}
+
+FeedHeaderView FeedHeaderView::buildOwn(qreal width, qreal dateX, qreal publishGap, const std::function<void()> &publishTapped)
+{
+    FeedHeaderView h = feedHeaderBanner(width, 220);
+    h.dateLabel = new platform::Label(QRectF(dateX, 180, 60, 30), QStringLiteral("今天"));
+    h.dateLabel->setBackgroundColor(Qt::transparent);
+    h.dateLabel->setFont(platform::Font::system(20));
+    h.view->addSubview(h.dateLabel);
+    h.publishButton = new platform::Button(QRectF(h.dateLabel->frame().right() + publishGap, 180, 55, 55));
+    h.publishButton->setImage(platform::Image::named(QStringLiteral("publish_green.png")));
+    h.publishButton->addTarget(platform::Control::Event::TouchUpInside, [publishTapped](platform::Control *) {
+        if (publishTapped)
+            publishTapped();
+    });
+    h.view->addSubview(h.publishButton);
+    // The button reaches below the banner's 220 points; the header holds all of it.
+    h.view->setFrame(QRectF(0, 0, width, std::max<qreal>(220, h.publishButton->frame().bottom())));
     return h;
 }
 

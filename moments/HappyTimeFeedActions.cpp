@@ -314,6 +314,10 @@ void HappyTimeFeedActions::playMarkTapped(const platform::IndexPath &path)
     const auto owner = post(path);
     if (!owner)
         return;
+    if (m_config.playMarkOpensVideoUrl) {
+        openVideoUrl(*owner);
+        return;
+    }
     const QStringList attachments = HappyMomentRecord::attachmentUrls(*owner);
     if (attachments.isEmpty())
         return;
@@ -325,20 +329,39 @@ void HappyTimeFeedActions::playMarkTapped(const platform::IndexPath &path)
     browser->show();
 }
 
+// A post without a "videourl" opens nothing.
+void HappyTimeFeedActions::openVideoUrl(const QVariantMap &owner)
+{
+    const QString url = feedActionsText(owner, "videourl");
+    if (url.isEmpty())
+        return;
+    if (url.contains(QLatin1String(".mp4"))) {
+        playVideo(owner, url);
+        return;
+    }
+    auto *browser = new platform::PhotoBrowser({QUrl(url)}, 0);
+    browser->show();
+}
+
+void HappyTimeFeedActions::playVideo(const QVariantMap &owner, const QString &url)
+{
+    if (!m_screen || !m_screen->navigationController())
+        return;
+    stopVoice();
+    auto *player = new MoviePlayerViewController;
+    player->setVideoUrlString(url);
+    player->setTitleString(HappyMomentRecord::title(owner));
+    player->setVideoType(0);
+    m_screen->navigationController()->pushViewController(player, true);
+}
+
 void HappyTimeFeedActions::openAttachment(const QVariantMap &owner, int index)
 {
     const QStringList attachments = HappyMomentRecord::attachmentUrls(owner);
     if (index < 0 || index >= attachments.size())
         return;
     if (index == 0 && attachments.first().contains(QLatin1String(".mp4"))) {
-        if (!m_screen || !m_screen->navigationController())
-            return;
-        stopVoice();
-        auto *player = new MoviePlayerViewController;
-        player->setVideoUrlString(attachments.first());
-        player->setTitleString(HappyMomentRecord::title(owner));
-        player->setVideoType(0);
-        m_screen->navigationController()->pushViewController(player, true);
+        playVideo(owner, attachments.first());
         return;
     }
     QList<QUrl> urls;

@@ -48,6 +48,9 @@ public:
         QString notPraisedMark = QStringLiteral("0");
         // The share picture of a post; the first of "pics" when not set.
         std::function<QString(const QVariantMap &post)> sharePictureUrl;
+        // The play mark opens the post's "videourl" (my moments) instead of its first
+        // attachment.
+        bool playMarkOpensVideoUrl = false;
     };
 
     static const QString kPraisingText;
@@ -109,6 +112,8 @@ private:
     void deleteEnded(const QString &postId, const QString &topicId, int section, const QByteArray &body,
                      bool transportFailed);
     void openAttachment(const QVariantMap &post, int index);
+    void openVideoUrl(const QVariantMap &post);
+    void playVideo(const QVariantMap &post, const QString &url);
 
     QPointer<platform::ViewController> m_screen;
     Host m_host;

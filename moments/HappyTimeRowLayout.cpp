@@ -89,6 +89,54 @@ qreal HappyTimeRowLayout::postRowHeight(const QVariantMap &post)
     return praiseLine ? height + 10 : height - 3;
 }
 
+QPair<QString, QString> HappyTimeRowLayout::ownDateTexts(const QString &date)
+{
+    const QString month = date.mid(5, 2);
+    return {date.mid(2, 2), month.isEmpty() ? QString() : QStringLiteral("%1月").arg(month)};
+}
+
+void HappyTimeRowLayout::placeOwn(Post &layout)
+{
+    if (!layout.praiseLineShown)
+        return;
+    for (QRectF *frame : {&layout.foot, &layout.praiseIcon, &layout.praiseLabel})
+        frame->translate(0, 5);
+}
+
+HappyTimeRowLayout::Post HappyTimeRowLayout::ownPost(const QVariantMap &post, int section)
+{
+    Post layout = HappyTimeRowLayout::post(post, section);
+    layout.playMarkShown = false;
+    layout.playMark = QRectF();
+    const QStringList attachments = HappyMomentRecord::attachmentUrls(post);
+    if (HappyMomentRecord::pics(post).size() == 1
+        && (attachments.isEmpty() || attachments.first().contains(QLatin1String(".mp4")))) {
+        const QRectF picture = layout.pictures.at(0);
+        layout.playMarkShown = true;
+        layout.playMark = QRectF(picture.x() + 75, picture.y() + 50, 60, 60);
+    }
+    placeOwn(layout);
+    return layout;
+}
+
+qreal HappyTimeRowLayout::ownPicturesExtent(qsizetype count)
+{
+    if (count == 1)
+        return 255;
+    if (count == 2)
+        return 195;
+    if (count == 3 || count == 4)
+        return 302;
+    return count >= 5 ? 409 : 90;
+}
+
+qreal HappyTimeRowLayout::ownPostRowHeight(const QVariantMap &post)
+{
+    const qreal text = happyTimeRowMeasure(HappyMomentRecord::title(post), Wrap::Word).height();
+    const bool praiseLine = !HappyMomentRecord::comments(post).isEmpty() || HappyMomentRecord::hasClickCount(post);
+    return text + ownPicturesExtent(HappyMomentRecord::pics(post).size()) + (praiseLine ? 10 : -3);
+}
+
 qreal HappyTimeRowLayout::replyRowHeight(const QVariantMap &reply, int row, int replyCount)
 {
     return ReplyRecord::lineHeight(reply, ReplyRecord::ReplyList::Moments, row == replyCount);

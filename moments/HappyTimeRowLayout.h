@@ -7,8 +7,13 @@
 //
 // The text label is framed by character wrap, the row height by word wrap, both with the
 // 14-point system font within 250 x 2000 and the height on the emoji-coded text as received.
+//
+// The user's own lists (my moments, my album) lay the same cells out a little differently:
+// no avatar, a two-label date with the time after it, the praise line 5 under its anchor,
+// and taller picture blocks (ownPost, ownPicturesExtent).
 
 #include <QList>
+#include <QPair>
 #include <QRectF>
 #include <QString>
 #include <QVariantMap>
@@ -41,6 +46,21 @@ public:
     static qreal picturesExtent(qsizetype count);
 
     static qreal postRowHeight(const QVariantMap &post);
+
+    // --- the user's own lists
+    // Right of the second date label, on its line (OwnPostDate places it).
+    static constexpr QRectF kOwnTimeFrame{92, 28, 100, 30};
+    // The date labels of "yyyy-MM-dd...": the 2 characters from index 2, and those from
+    // index 5 followed by "月". A shorter text gives what it has (nothing, no lone "月").
+    static QPair<QString, QString> ownDateTexts(const QString &date);
+    // The feed's layout with the own lists' praise line, 5 lower.
+    static void placeOwn(Post &layout);
+    // A moment of my moments; the play mark shows on a one-picture post unless its first
+    // attachment is there and is no ".mp4".
+    static Post ownPost(const QVariantMap &post, int section);
+    // The picture block of an own list's post row (90 without any).
+    static qreal ownPicturesExtent(qsizetype count);
+    static qreal ownPostRowHeight(const QVariantMap &post);
     // `row` counts from 1 for the first reply; the post's last reply ends its list.
     static qreal replyRowHeight(const QVariantMap &reply, int row, int replyCount);
     // The row heights of a post's section, top to bottom.

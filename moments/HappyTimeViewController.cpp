@@ -62,16 +62,9 @@ void HappyTimeViewController::viewDidLoad()
 {
     UniversalViewController::viewDidLoad();
     ObjectKit::hxUnwatchEvents(this);
-    const auto watch = [this](const QString &event, std::function<void(const platform::Notification &)> handler) {
-        ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, event, std::move(handler));
-    };
-    watch(MomentNotifications::HappyTimePublishSuccess, [this](const platform::Notification &) { happyTimePublishSuccess(); });
-    watch(MomentNotifications::HappyTimeMomentDeleted, [this](const platform::Notification &) { happyTimePublishSuccess(); });
-    watch(AppNotifications::PersonalInformationUpdated, [this](const platform::Notification &) { personalInformationUpdated(); });
-    watch(ReplyViewController::notificationName(ReplyViewController::ReplyTypeHappyTime),
-          [this](const platform::Notification &n) { replyTypeHappyTime(n.userInfo); });
+    watchEvents();
 
-    initNavigationItem(kTitle);
+    initNavigationItem(listTitle());
     const QPointer<HappyTimeViewController> screen(this);
     navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [screen] {
         if (screen && screen->navigationController())
@@ -84,7 +77,8 @@ void HappyTimeViewController::viewDidLoad()
     m_tableView->setDelegate(this);
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     view()->addSubview(m_tableView);
-    buildHeader();
+    m_header = makeHeader();
+    m_tableView->setTableHeaderView(m_header.view);
 
     const auto pulled = [screen](int refresh) {
         if (!screen)
@@ -101,6 +95,24 @@ void HappyTimeViewController::viewDidLoad()
     m_loadMoreFooter = new platform::LoadMoreFooter(m_tableView, [pulled] { pulled(RefreshAppend); });
     m_listArray.clear();
 
+    m_actions = new HappyTimeFeedActions(this, actionsHost(), actionsConfig());
+}
+
+void HappyTimeViewController::watchEvents()
+{
+    const auto watch = [this](const QString &event, std::function<void(const platform::Notification &)> handler) {
+        ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, event, std::move(handler));
+    };
+    watch(MomentNotifications::HappyTimePublishSuccess, [this](const platform::Notification &) { happyTimePublishSuccess(); });
+    watch(MomentNotifications::HappyTimeMomentDeleted, [this](const platform::Notification &) { happyTimePublishSuccess(); });
+    watch(AppNotifications::PersonalInformationUpdated, [this](const platform::Notification &) { personalInformationUpdated(); });
+    watch(ReplyViewController::notificationName(ReplyViewController::ReplyTypeHappyTime),
+          [this](const platform::Notification &n) { replyTypeHappyTime(n.userInfo); });
+}
+
+HappyTimeFeedActions::Host HappyTimeViewController::actionsHost()
+{
+    const QPointer<HappyTimeViewController> screen(this);
     HappyTimeFeedActions::Host host;
     host.postAt = [screen](int section) { return screen ? screen->postAt(section) : std::nullopt; };
     host.replacePost = [screen](int section, const QVariantMap &post) {
@@ -119,17 +131,26 @@ void HappyTimeViewController::viewDidLoad()
         if (screen)
             screen->replyThreadOpened(path, postId);
     };
-    m_actions = new HappyTimeFeedActions(this, host);
+    return host;
 }
 
-void HappyTimeViewController::buildHeader()
+FeedHeaderView HappyTimeViewController::makeHeader()
 {
     const QPointer<HappyTimeViewController> screen(this);
-    m_header = FeedHeaderView::build(view()->frame().width(), [screen] {
+    return FeedHeaderView::build(view()->frame().width(), [screen] {
         if (screen)
             screen->pushToMyShareView();
     });
-    m_tableView->setTableHeaderView(m_header.view);
+}
+
+std::shared_ptr<GetHappyMomentRequest> HappyTimeViewController::makePageRequest() const
+{
+    return GetHappyMomentRequest::initRequest();
+}
+
+void HappyTimeViewController::showEmptyFirstPage()
+{
+    platform::ProgressHUD::showError(kNothingFoundText);
 }
 
 void HappyTimeViewController::viewWillAppear(bool animated)
@@ -158,7 +179,7 @@ void HappyTimeViewController::getDataFromServer()
 {
     m_pageNumber = m_refreshState == RefreshAppend ? m_pageNumber + 1 : 1;
     const Fetch fetch{m_pageNumber, m_refreshState};
-    auto request = GetHappyMomentRequest::initRequest();
+    const std::shared_ptr<GetHappyMomentRequest> request = makePageRequest();
     request->pageNum = fetch.page;
     request->pageSize = kPageSize;
     request->setOwner(this);
@@ -197,7 +218,7 @@ void HappyTimeViewController::fetchFinished(const Fetch &fetch, const std::optio
         platform::ProgressHUD::showSuccess(kNoMoreText);
     } else {
         m_listArray.clear();
-        platform::ProgressHUD::showError(kNothingFoundText);
+        showEmptyFirstPage();
     }
     reloadTableView();
 }
@@ -341,7 +362,7 @@ std::optional<qreal> HappyTimeViewController::heightForRow(platform::TableView &
         return 0;
     const QVariantList comments = HappyMomentRecord::comments(*post);
     if (path.row == 0)
-        return HappyTimeRowLayout::postRowHeight(*post);
+        return postRowHeight(*post);
     if (path.row <= comments.size())
         return HappyTimeRowLayout::replyRowHeight(comments.at(path.row - 1).toMap(), path.row, int(comments.size()));
     return HappyTimeRowLayout::kActionRowHeight;
@@ -369,9 +390,25 @@ platform::TableViewCell *HappyTimeViewController::cellForRow(platform::TableView
                     screen->replyVoiceImageTap(tapped);
             });
         }
-        cell->showReply(HappyMomentRecord::comments(post).at(path.row - 1).toMap(), ReplyRecord::ReplyList::Moments, path);
+        fillReplyCell(cell, HappyMomentRecord::comments(post).at(path.row - 1).toMap(), path);
         return cell;
     }
+    return actionCell(table, post, path);
+}
+
+qreal HappyTimeViewController::postRowHeight(const QVariantMap &post) const
+{
+    return HappyTimeRowLayout::postRowHeight(post);
+}
+
+void HappyTimeViewController::fillReplyCell(TeacherCommentFootCell *cell, const QVariantMap &reply, const platform::IndexPath &path)
+{
+    cell->showReply(reply, ReplyRecord::ReplyList::Moments, path);
+}
+
+platform::TableViewCell *HappyTimeViewController::actionCell(platform::TableView &table, const QVariantMap &post,
+                                                             const platform::IndexPath &path)
+{
     auto *cell = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(table.dequeueReusableCell(kActionCellIdentifier));
     if (!cell) {
         cell = new HappyTimeAndbabyPhotoComentCell(platform::TableViewCell::Style::Default, kActionCellIdentifier);

@@ -7,10 +7,12 @@
 //
 // A page that fails leaves the list as it was and is asked for again by the next pull-up.
 // The feed loads by itself only while it is empty; a switch of class or child shows after a
-// pull-down.
+// pull-down. The user's own moments (HappyTimeShareViewController) are this list with its
+// own request, header, post rows, action row and notifications (the protected hooks).
 
 #include "app/UniversalViewController.h"
 #include "moments/FeedHeaderView.h"
+#include "moments/HappyTimeFeedActions.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -24,8 +26,8 @@
 
 class GetHappyMomentRequest;
 class HappyTimeAndbabyPhotoComentCell;
-class HappyTimeFeedActions;
 class HappyTimeCell;
+class TeacherCommentFootCell;
 
 namespace platform {
 class ImageView;
@@ -99,19 +101,36 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // --- what a variant of the list changes
+    virtual QString listTitle() const { return kTitle; }
+    virtual void watchEvents();
+    virtual FeedHeaderView makeHeader();
+    virtual HappyTimeFeedActions::Config actionsConfig() const { return {}; }
+    virtual std::shared_ptr<GetHappyMomentRequest> makePageRequest() const;
+    // An empty first page: the list shows nothing but its header.
+    virtual void showEmptyFirstPage();
+    virtual qreal postRowHeight(const QVariantMap &post) const;
+    virtual void fillPostCell(HappyTimeCell *cell, const QVariantMap &post, const platform::IndexPath &path);
+    virtual void fillReplyCell(TeacherCommentFootCell *cell, const QVariantMap &reply, const platform::IndexPath &path);
+    virtual platform::TableViewCell *actionCell(platform::TableView &table, const QVariantMap &post,
+                                                const platform::IndexPath &path);
+    // How the row actions reach the list.
+    HappyTimeFeedActions::Host actionsHost();
+
     QVariantList m_listArray;
+    platform::TableView *m_tableView = nullptr;
+    FeedHeaderView m_header;
+    HappyTimeFeedActions *m_actions = nullptr;
 
 private:
     struct Fetch {
         int page;
         int refresh;
     };
-    void buildHeader();
     void fetchFinished(const Fetch &fetch, const std::optional<QVariantList> &posts);
     void fetchFailed(const Fetch &fetch, const QString &message);
     void fetchCancelled(const Fetch &fetch);
     void endRefreshing(int refresh);
-    void fillPostCell(HappyTimeCell *cell, const QVariantMap &post, const platform::IndexPath &path);
     void attachPostTaps(HappyTimeCell *cell);
     void attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell);
     void fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post, const platform::IndexPath &path);
@@ -128,10 +147,7 @@ private:
 
     int m_pageNumber = 1;
     int m_refreshState = RefreshReplace;
-    platform::TableView *m_tableView = nullptr;
     platform::RefreshHeader *m_refreshHeader = nullptr;
     platform::LoadMoreFooter *m_loadMoreFooter = nullptr;
-    FeedHeaderView m_header;
-    HappyTimeFeedActions *m_actions = nullptr;
     std::weak_ptr<GetHappyMomentRequest> m_pendingPage;
 };

@@ -38,14 +38,15 @@ protected:
         first.on("POST", kPath, [held](const testsupport::RecordedRequest &request) {
             const QString operation = QString::fromLatin1(request.header("SOAPAction")).section(QLatin1Char('/'), -1);
             QString key = operation;
-            if (operation == QLatin1String("babyAlbum"))
-                key += QLatin1Char(':') + field(request, "babyAlbum", "start");
+            if (operation == QLatin1String("babyAlbum") || operation == QLatin1String("myBabyAlbum"))
+                key += QLatin1Char(':') + field(request, operation.toLatin1().constData(), "start");
             const std::lock_guard lock(held->lock);
-            return held->byKey.value(key, held->byKey.value(operation, page({})));
+            return held->byKey.value(key, held->byKey.value(operation, soapReply(operation.toLatin1(), R"({"result":"success","msg":[]})")));
         });
     }
 
-    // Replies by operation ("share") or page ("babyAlbum:1"); a page not set is empty.
+    // Replies by operation ("share") or page ("babyAlbum:1", "myBabyAlbum:0"); a page not
+    // set is empty.
     struct Replies {
         std::mutex lock;
         QMap<QString, testsupport::FakeReply> byKey;

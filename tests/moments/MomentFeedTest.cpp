@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomImageView.h"
@@ -179,7 +180,9 @@ TEST_F(MomentFeedTest, TheAvatarOpensMyMoments)
     platform::ProgressHUD::dismiss();
     TouchSimulator::tap(TouchSimulator::centerOf(screen->userImageView()));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<HappyTimeShareViewController *>(nav->topViewController()); }));
-    EXPECT_EQ(nav->topViewController()->title(), QStringLiteral("我的分享"));
+    auto *title = qobject_cast<platform::Label *>(nav->topViewController()->navigationItem()->titleView());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("我的分享"));
 }
 
 TEST_F(MomentFeedTest, APublishedMomentBringsTheFirstPageBackAtTheTop)

@@ -40,8 +40,9 @@ QJsonObject albumRoutesShown(DevServer &server, QJsonObject post, const QString 
     return server.expand(QJsonValue(post)).toObject();
 }
 
-// A page of the class album: "start" is the page's index from 0, "limit" its size.
-QJsonObject albumRoutesPage(DevServer &server, const SoapCall &call)
+// A page of the class album: "start" is the page's index from 0, "limit" its size. The
+// user's own album ("myBabyAlbum") keeps the posts the asking user published.
+QJsonObject albumRoutesList(DevServer &server, const SoapCall &call, bool own)
 {
     const auto classId = CommentRoutes::classOf(server, call.field("userId"), call.field("type"), call.field("Id"));
     if (!classId)
@@ -52,7 +53,10 @@ QJsonObject albumRoutesPage(DevServer &server, const SoapCall &call)
     const int limit = call.field("limit").toInt(&limitOk);
     if (!startOk || !limitOk || start < 0 || limit < 1 || limit > 100)
         return albumRoutesOutcome(false, QStringLiteral("参数不正确"));
-    const QList<QJsonObject> posts = server.comments().postsOfClass(CommentStore::Kind::Album, *classId);
+    QList<QJsonObject> posts = server.comments().postsOfClass(CommentStore::Kind::Album, *classId);
+    const QString author = call.field("userId").section(QLatin1Char('$'), 0, 0);
+    if (own)
+        posts.removeIf([&author](const QJsonObject &post) { return post.value(QStringLiteral("userid")).toString() != author; });
     QJsonArray page;
     for (qsizetype i = qsizetype(start) * limit; i < posts.size() && page.size() < limit; ++i)
         page.append(albumRoutesShown(server, posts.at(i), call.field("userId")));
@@ -128,13 +132,34 @@ QJsonObject albumRoutesPublish(DevServer &server, const SoapCall &call)
     return albumRoutesOutcome(true, QStringLiteral("发布成功"));
 }
 
+// "babyAlbumDelete": only the author deletes an album post.
+QJsonObject albumRoutesDelete(DevServer &server, const SoapCall &call)
+{
+    const QString id = call.field("messageId");
+    const auto post = server.comments().post(CommentStore::Kind::Album, id);
+    if (!post)
+        return albumRoutesOutcome(false, QStringLiteral("相册内容不存在"));
+    const QString author = call.field("userId").section(QLatin1Char('$'), 0, 0);
+    if (author.isEmpty() || post->value(QStringLiteral("userid")).toString() != author
+        || !server.comments().removePost(CommentStore::Kind::Album, id))
+        return albumRoutesOutcome(false, QStringLiteral("只能删除自己发布的内容"));
+    server.log(QStringLiteral("[宝宝相册] 删除 %1").arg(id));
+    return albumRoutesOutcome(true, QStringLiteral("删除成功"));
+}
+
 } // namespace
 
 void AlbumRoutes::install(DevServer &server)
 {
     const QString service = QStringLiteral("BabyPhotoInterface.asmx");
     server.soap().add(service, QStringLiteral("share"), server.bound(albumRoutesShare));
-    server.soap().add(service, QStringLiteral("babyAlbum"), server.bound(albumRoutesPage));
+    server.soap().add(service, QStringLiteral("babyAlbum"), server.bound([](DevServer &s, const SoapCall &c) {
+        return albumRoutesList(s, c, false);
+    }));
+    server.soap().add(service, QStringLiteral("myBabyAlbum"), server.bound([](DevServer &s, const SoapCall &c) {
+        return albumRoutesList(s, c, true);
+    }));
+    server.soap().add(service, QStringLiteral("babyAlbumDelete"), server.bound(albumRoutesDelete));
     server.soap().add(service, QStringLiteral("babyAlbumPublish"), server.bound(albumRoutesPublish));
 }
 

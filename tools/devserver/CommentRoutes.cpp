@@ -155,6 +155,13 @@ QJsonObject commentRoutesDelete(DevServer &server, const SoapCall &call)
     case MomentStore::RemoveReply::NotFound:
         break;
     }
+    // An album reply, named by its "topicid" as the album lists send it.
+    if (const auto albumReply = server.comments().replyById(Kind::Album, id)) {
+        if (albumReply->value(QStringLiteral("userid")).toString() != serverId || !server.comments().removeReply(Kind::Album, id))
+            return commentRoutesFail(QStringLiteral("只能删除自己的评论"));
+        server.log(QStringLiteral("[宝宝相册] 删除回复 %1").arg(id));
+        return done;
+    }
     if (type == QLatin1String("001")) {
         const auto post = server.comments().post(Kind::Comment, id);
         if (!post)

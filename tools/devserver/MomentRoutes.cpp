@@ -5,6 +5,7 @@
 #include "tools/devserver/MomentStore.h"
 #include "tools/devserver/Reply.h"
 #include "tools/devserver/SamplePictures.h"
+#include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
 
@@ -113,10 +114,30 @@ void momentRoutesPublish(DevServer &server, const HttpCall &call, httplib::Respo
     Reply::envelope(res, 200, QStringLiteral("发布成功"));
 }
 
+// "happyMomentsDelete" ("HappyMomentInterface.asmx"): only the author deletes a post.
+QJsonObject momentRoutesDelete(DevServer &server, const SoapCall &call)
+{
+    const auto outcome = [](bool success, const QString &msg) {
+        return QJsonObject{{QStringLiteral("result"), success ? QStringLiteral("success") : QStringLiteral("fail")},
+                           {QStringLiteral("msg"), msg}};
+    };
+    switch (server.moments().removePost(call.field("videoId"), call.field("userId"))) {
+    case MomentStore::RemoveReply::Removed:
+        server.log(QStringLiteral("[家园圈] 删除 %1").arg(call.field("videoId")));
+        return outcome(true, QStringLiteral("删除成功"));
+    case MomentStore::RemoveReply::NotOwner:
+        return outcome(false, QStringLiteral("只能删除自己发布的内容"));
+    case MomentStore::RemoveReply::NotFound:
+        break;
+    }
+    return outcome(false, QStringLiteral("内容不存在"));
+}
+
 } // namespace
 
 void MomentRoutes::install(DevServer &server)
 {
+    server.soap().add(QStringLiteral("HappyMomentInterface.asmx"), QStringLiteral("happyMomentsDelete"), server.bound(momentRoutesDelete));
     server.routes(QStringLiteral("JSON")).any(QStringLiteral("/babyHappyMoment/getHappyMoment"), server.bound(momentRoutesClassFeed));
     server.routes(QStringLiteral("JSON")).any(QStringLiteral("/babyHappyMoment/getMyHappyMoment"), server.bound(momentRoutesMine));
     server.routes(QStringLiteral("JSON")).post(QStringLiteral("/babyHappyMoment/happyMomentsPublish"), server.bound(momentRoutesPublish));

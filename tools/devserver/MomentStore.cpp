@@ -173,4 +173,19 @@ MomentStore::RemoveReply MomentStore::removeReply(const QString &topicId, const 
     return RemoveReply::NotFound;
 }
 
+MomentStore::RemoveReply MomentStore::removePost(const QString &postId, const QString &userId)
+{
+    const QString bareUser = userId.section(QLatin1Char('$'), 0, 0);
+    const std::lock_guard lock(m_mutex);
+    for (qsizetype i = 0; i < m_posts.size(); ++i) {
+        if (postId.isEmpty() || m_posts.at(i).value(QStringLiteral("id")).toString() != postId)
+            continue;
+        if (bareUser.isEmpty() || m_posts.at(i).value(QStringLiteral("userid")).toString() != bareUser)
+            return RemoveReply::NotOwner;
+        m_posts.removeAt(i);
+        return RemoveReply::Removed;
+    }
+    return RemoveReply::NotFound;
+}
+
 } // namespace devserver

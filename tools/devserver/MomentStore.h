@@ -46,6 +46,9 @@ public:
     enum class RemoveReply { Removed, NotFound, NotOwner };
     // Removes the reply with that "topicid" when `userId` (bare or "id$province") wrote it.
     RemoveReply removeReply(const QString &topicId, const QString &userId);
+    // Removes the post when `userId` (bare or "id$province") published it; answers as
+    // removeReply does.
+    RemoveReply removePost(const QString &postId, const QString &userId);
 
 private:
     mutable std::mutex m_mutex;

@@ -1,0 +1,175 @@
+// A teacher's own lists against the devserver, opened as a person opens them: the feed's
+// header avatar, then publishing through the list's publish button, deleting the post just
+// published and deleting an own reply — on my moments and on my album.
+
+#include "moments/PicturePublishRoadFixture.h"
+
+#include "album/BabyPhotoViewController.h"
+#include "album/MyShareViewController.h"
+#include "comments/reply/TeacherCommentFootCell.h"
+#include "moments/HappyTimeShareViewController.h"
+#include "moments/OwnPostDeletion.h"
+#include "notices/NoticeShareChooser.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "tools/devserver/MomentStore.h"
+#include "widgets/CustomButton.h"
+#include "widgets/UniversalFooterCell.h"
+
+using namespace std::chrono_literals;
+using platform::TouchSimulator;
+
+class OwnListsRoadTest : public PicturePublishRoadFixture {
+protected:
+    // A row of the screen's table, scrolled into view.
+    static platform::TableViewCell *rowOf(platform::TableView *table, const platform::IndexPath &path)
+    {
+        table->scrollToRow(path, platform::TableView::ScrollPosition::Top, false);
+        testsupport::spin();
+        return table->cellForRow(path);
+    }
+    static QStringList ids(const QVariantList &posts)
+    {
+        QStringList out;
+        for (const QVariant &post : posts)
+            out << post.toMap().value(QStringLiteral("id")).toString();
+        return out;
+    }
+    // The first reply of the list written by the user: its row and "topicid".
+    static std::optional<std::pair<platform::IndexPath, QString>> ownReply(const QVariantList &posts, const QString &key)
+    {
+        for (int s = 0; s < posts.size(); ++s) {
+            const QVariantList replies = posts.at(s).toMap().value(key).toList();
+            for (int r = 0; r < replies.size(); ++r) {
+                const QVariantMap reply = replies.at(r).toMap();
+                if (reply.value(QStringLiteral("userid")).toString() == QLatin1String("10001"))
+                    return std::pair{platform::IndexPath{s, r + 1}, reply.value(QStringLiteral("topicid")).toString()};
+            }
+        }
+        return std::nullopt;
+    }
+    static bool deleteFromActionRow(UniversalFooterCell *row, const QString &question)
+    {
+        return row && TouchSimulator::tap(row->replyButton()) && TouchSimulator::tapButton(question);
+    }
+};
+
+TEST_F(OwnListsRoadTest, MyMomentsPublishesDeletesThePostAndAnOwnReply)
+{
+    auto *feed = new HappyTimeViewController;
+    auto *nav = new MainNavigationController(feed);
+    window->setRootViewController(nav);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !feed->isFetching() && !feed->listArray().isEmpty(); }, 8s));
+    TouchSimulator::tap(TouchSimulator::centerOf(feed->userImageView()));
+    testsupport::spin();
+    auto *mine = qobject_cast<HappyTimeShareViewController *>(nav->topViewController());
+    ASSERT_NE(mine, nullptr);
+    const auto settled = [&] {
+        return testsupport::waitFor([&] { return !mine->isFetching() && !mine->listArray().isEmpty(); }, 8s);
+    };
+    ASSERT_TRUE(settled());
+    for (const QVariant &post : mine->listArray())
+        EXPECT_EQ(post.toMap().value(QStringLiteral("userid")).toString(), QStringLiteral("10001"));
+    platform::ProgressHUD::dismiss();
+    testsupport::spin(300ms);
+    testsupport::screenshot(window.get(), QStringLiteral("my-moments-road"));
+
+    // Publish pictures through the sheet; the list starts over with the new post first.
+    ASSERT_TRUE(TouchSimulator::tap(mine->header().publishButton));
+    ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("my-moments-publish-sheet"));
+    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeShareViewController::kPublishPicturesTitle));
+    auto *publisher = qobject_cast<HappyTimePicesPublishViewController *>(nav->topViewController());
+    ASSERT_NE(publisher, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::ActionSheet::visibleSheets().isEmpty(); }));
+    publish(publisher, QStringLiteral("我的新瞬间"), QStringLiteral("my-moments-publish"));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return nav->topViewController() == mine && !mine->isFetching() && !mine->listArray().isEmpty()
+            && HappyMomentRecord::title(mine->listArray().first().toMap()) == QStringLiteral("我的新瞬间");
+    }, 8s));
+    const QString published = HappyMomentRecord::postId(mine->listArray().first().toMap());
+    ASSERT_TRUE(s_server->moments().post(published));
+
+    platform::ProgressHUD::dismiss();
+    const int rows = mine->tableView()->numberOfRows(0);
+    ASSERT_TRUE(deleteFromActionRow(qobject_cast<UniversalFooterCell *>(rowOf(mine->tableView(), {0, rows - 1})),
+                                    HappyTimeShareViewController::kDeletePostTitle));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !ids(mine->listArray()).contains(published); }, 8s));
+    EXPECT_FALSE(s_server->moments().post(published));
+
+    // An own reply: 王老师's answer on one of the posts.
+    platform::ProgressHUD::dismiss();
+    while (!ownReply(mine->listArray(), QStringLiteral("comments")) && mine->listArray().size() < 12) {
+        const qsizetype before = mine->listArray().size();
+        mine->loadMoreFooter()->beginRefreshing();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !mine->isFetching() && !mine->loadMoreFooter()->isRefreshing(); }, 8s));
+        if (mine->listArray().size() == before)
+            break;
+    }
+    const auto own = ownReply(mine->listArray(), QStringLiteral("comments"));
+    ASSERT_TRUE(own);
+    const QString postId = HappyMomentRecord::postId(mine->listArray().at(own->first.section).toMap());
+    ASSERT_TRUE(TouchSimulator::tap(rowOf(mine->tableView(), own->first)));
+    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+    // (The feed underneath may close the HUD when its own reload lands.)
+    ASSERT_TRUE(testsupport::waitFor([&] { return !s_server->moments().reply(postId, own->second); }, 8s));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return ownReply(mine->listArray(), QStringLiteral("comments")).value_or(std::pair{platform::IndexPath{}, QString()}).second
+            != own->second;
+    }));
+    platform::ProgressHUD::dismiss();
+    rowOf(mine->tableView(), {own->first.section, 0});
+    testsupport::spin(300ms);
+    testsupport::screenshot(window.get(), QStringLiteral("my-moments-after-deletes"));
+}
+
+TEST_F(OwnListsRoadTest, MyAlbumPublishesDeletesThePostAndAnOwnReply)
+{
+    auto *feed = new BabyPhotoViewController;
+    auto *nav = new MainNavigationController(feed);
+    window->setRootViewController(nav);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !feed->isFetching() && !feed->listArray().isEmpty(); }, 8s));
+    TouchSimulator::tap(TouchSimulator::centerOf(feed->userImageView()));
+    testsupport::spin();
+    auto *mine = qobject_cast<MyShareViewController *>(nav->topViewController());
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !mine->isFetching() && !mine->listArray().isEmpty(); }, 8s));
+    EXPECT_EQ(ids(mine->listArray()), (QStringList{"A1", "A2", "A4", "A5", "A6"}));
+    platform::ProgressHUD::dismiss();
+    testsupport::spin(300ms);
+    testsupport::screenshot(window.get(), QStringLiteral("my-album-road"));
+
+    ASSERT_TRUE(TouchSimulator::tap(mine->header().publishButton));
+    auto *publisher = qobject_cast<BabyPhotoPublishViewController *>(nav->topViewController());
+    ASSERT_NE(publisher, nullptr);
+    publish(publisher, QStringLiteral("我的新相册"), QStringLiteral("my-album-publish"));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return nav->topViewController() == mine && !mine->isFetching() && !mine->listArray().isEmpty()
+            && mine->listArray().first().toMap().value(QStringLiteral("title")).toString() == QStringLiteral("我的新相册");
+    }, 8s));
+    const QString published = ids(mine->listArray()).first();
+
+    platform::ProgressHUD::dismiss();
+    const int rows = mine->tableView()->numberOfRows(0);
+    ASSERT_TRUE(deleteFromActionRow(qobject_cast<UniversalFooterCell *>(rowOf(mine->tableView(), {0, rows - 1})),
+                                    MyShareViewController::kDeletePostTitle));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !ids(mine->listArray()).contains(published); }, 8s));
+    EXPECT_FALSE(s_server->comments().post(devserver::CommentStore::Kind::Album, published));
+
+    // 王老师's answer on A1.
+    platform::ProgressHUD::dismiss();
+    const auto own = ownReply(mine->listArray(), QStringLiteral("topic"));
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(TouchSimulator::tap(rowOf(mine->tableView(), own->first)));
+    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+    // (The feed underneath may close the HUD when its own reload lands.)
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return !s_server->comments().replyById(devserver::CommentStore::Kind::Album, own->second);
+    }, 8s));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !ownReply(mine->listArray(), QStringLiteral("topic")); }));
+    platform::ProgressHUD::dismiss();
+    testsupport::spin(300ms);
+    testsupport::screenshot(window.get(), QStringLiteral("my-album-after-deletes"));
+}
