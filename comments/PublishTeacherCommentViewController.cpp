@@ -145,8 +145,10 @@ void PublishTeacherCommentViewController::buildViews()
     m_noticeContent->addSubview(placeholder);
     // The first edit takes the hint away for good; the Return key only ends editing.
     const auto dropHint = [](platform::TextView *text) {
-        if (platform::View *hint = text->viewWithTag(kPlaceholderTag); hint && hint != text)
+        if (platform::View *hint = text->viewWithTag(kPlaceholderTag); hint && hint != text) {
             hint->removeFromSuperview();
+            hint->deleteLater();
+        }
     };
     m_noticeContent->didBeginEditing = dropHint;
     m_noticeContent->didChange = dropHint;

@@ -27,6 +27,8 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/RefreshHeader.h"
 
 #include <QList>
 #include <QPointer>
@@ -236,8 +238,8 @@ private:
         bool forRecord = false;
     };
     std::optional<WaitingClip> m_waitingClip;
-    platform::TableView *m_tableSection = nullptr;
-    platform::RefreshHeader *m_header = nullptr;
+    QPointer<platform::TableView> m_tableSection;
+    QPointer<platform::RefreshHeader> m_header;
     QPointer<platform::ImageView> m_emptyView;
     std::weak_ptr<GetNotificationsRequest> m_pendingPage;
 

@@ -10,6 +10,8 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/RefreshHeader.h"
 
 #include <QDate>
 #include <QPointer>
@@ -64,8 +66,8 @@ public:
     QVariantList dataArray;
     std::optional<platform::IndexPath> selectIndex;
     QPointer<platform::Label> dateLabel;
-    platform::TableView *tableSection = nullptr;
-    platform::RefreshHeader *header = nullptr;
+    QPointer<platform::TableView> tableSection;
+    QPointer<platform::RefreshHeader> header;
 
     // Tables
     int numberOfSections(platform::TableView &table) override;

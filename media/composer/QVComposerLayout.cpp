@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DetachedView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -21,6 +22,8 @@ QVComposerLayout::QVComposerLayout(platform::View *host, QObject *parent)
 QVComposerLayout::~QVComposerLayout()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    // The clear button is in a view only in voice mode; out of it, the layout is its owner.
+    platform::deleteIfDetached(m_clearButton);
 }
 
 void QVComposerLayout::attach(platform::TableView *list, QVMessageInputView *bar, platform::Button *clearButton,
