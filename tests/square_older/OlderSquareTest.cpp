@@ -346,7 +346,9 @@ TEST_F(OlderSquareTest, ClassroomListPagesRollsBackFailuresAndReloadsPageOneAlon
         ASSERT_TRUE(settled(list));
     }
     EXPECT_EQ(list->collectionView()->numberOfItems(0), 19);
-    // The header is filled as the grid lays its section out again after the page lands.
+    // The header is filled as the grid lays its section out again after the page lands; it
+    // exists only while the top of the grid is in view, and the load-mores scrolled down.
+    list->collectionView()->setContentOffset(QPointF(0, 0));
     EXPECT_TRUE(testsupport::waitFor([&] { return headerText(list) == QStringLiteral("为您找到相关视频 13"); }, std::chrono::milliseconds(3000)))
         << headerText(list).toStdString();
 
