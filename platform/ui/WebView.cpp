@@ -1,17 +1,15 @@
 #include "platform/ui/WebView.h"
 
+#include "platform/foundation/LateLibrary.h"
+
 #include "platform/ui/WebViewBackend.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "platform/ui/WebViewError.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <QtDebug>
-
-#include <dlfcn.h>
 
 namespace platform {
 
@@ -45,17 +43,8 @@ public:
 WebViewBackend *makeWebEngineBackend()
 {
     using Make = WebViewBackend *(*)();
-    static const Make make = []() -> Make {
-        const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libplatform_webengine.so"));
-        for (const QString &path : {QStringLiteral(BW_WEBENGINE_MODULE), besideProgram}) {
-            if (void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
-                if (auto found = reinterpret_cast<Make>(dlsym(library, "brightwickMakeWebEngineBackend")))
-                    return found;
-            }
-        }
-        qCritical("The web engine cannot be loaded: %s", dlerror());
-        return nullptr;
-    }();
+    static const Make make = reinterpret_cast<Make>(
+        LateLibrary::symbol(QStringLiteral(BW_WEBENGINE_MODULE), "brightwickMakeWebEngineBackend"));
     return make ? make() : new WebViewMissingEngine();
 }
 
