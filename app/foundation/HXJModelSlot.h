@@ -25,8 +25,9 @@ public:
     virtual const HXJModelClass *modelClass() const { return nullptr; }
 
     virtual void fill(HXJModel &record, const QVariant &json, HXJModelPropertyType type) const = 0;
-    // The same from Qt's parsed JSON, without turning nested records into variants first.
-    virtual void fillJson(HXJModel &record, const QJsonValue &json, HXJModelPropertyType type) const = 0;
+    // The same from Qt's parsed JSON, read in place (no value copied out of the document
+    // unless a converter needs it), without turning nested records into variants first.
+    virtual void fillJson(HXJModel &record, QJsonValueConstRef json, HXJModelPropertyType type) const = 0;
     virtual QString describeValue(const HXJModel &record) const = 0;
     // The records a nested-record or record-list field holds, in order.
     virtual QList<const HXJModel *> records(const HXJModel &record) const { return {}; }
