@@ -2,6 +2,7 @@
 
 // Included by HXJModel.h after the HXJModel class: the slot that stores into one typed field.
 
+#include "app/foundation/HXJModelJsonReader.h"
 #include "app/foundation/HXJModelSlot.h"
 
 #include <QJsonArray>
@@ -252,6 +253,54 @@ public:
             // Numbers and maps: one small variant through the converters.
             fill(record, json.toVariant(), type);
         }
+    }
+
+    void fillRead(HXJModel &record, HXJModelJsonReader &reader, HXJModelPropertyType type) const override
+    {
+        using ReadKind = HXJModelJsonReader::Kind;
+        if constexpr (kind == Kind::RecordList || kind == Kind::OptionalRecordList) {
+            Field &field = static_cast<Owner &>(record).*m_member;
+            if (reader.kind() != ReadKind::Array) {
+                reader.skip();
+                field = Field();
+                return;
+            }
+            QList<std::shared_ptr<RecordType>> built;
+            reader.enterArray();
+            while (reader.nextElement()) {
+                if (reader.kind() != ReadKind::Object) {
+                    reader.skip();
+                    continue;
+                }
+                auto element = std::make_shared<RecordType>();
+                element->fillRead(reader);
+                built.append(std::move(element));
+            }
+            field = std::move(built);
+        } else if constexpr (kind == Kind::Record) {
+            Field &field = static_cast<Owner &>(record).*m_member;
+            if (reader.kind() != ReadKind::Object) {
+                reader.skip();
+                field = nullptr;
+                return;
+            }
+            auto nested = std::make_shared<RecordType>();
+            nested->fillRead(reader);
+            field = std::move(nested);
+        } else if constexpr (kind == Kind::String) {
+            if (reader.kind() == ReadKind::String)
+                static_cast<Owner &>(record).*m_member = reader.readString();
+            else
+                fill(record, reader.readVariant(), type);
+        } else {
+            fill(record, reader.readVariant(), type);
+        }
+    }
+
+    bool sameField(const HXJModelSlot &other) const override
+    {
+        const auto *same = dynamic_cast<const HXJModelFieldSlot *>(&other);
+        return same && same->m_member == m_member;
     }
 
     QString describeValue(const HXJModel &record) const override
