@@ -7,9 +7,15 @@
 #include "platform/ui/WebViewError.h"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QWidget>
 #include <QtDebug>
+
+// QtGui's setter of the context every other one shares with (exported, not in its public
+// headers; QGuiApplication calls it at start under Qt::AA_ShareOpenGLContexts).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace platform {
 
@@ -38,13 +44,32 @@ public:
     QWidget *widget() override { return nullptr; }
 };
 
+// The web engine shares its pictures with the widgets through one global GL context, which
+// QGuiApplication would make at its start under Qt::AA_ShareOpenGLContexts; that loads the GL
+// driver (under X a software renderer with LLVM) before the first frame. It is made here, as
+// QGuiApplication makes it, before the engine's library is opened.
+void webViewShareGlContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(qApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    // Contexts made from now on share with it, as they would under the attribute from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 // The web engine lives in a library of its own, opened with the first web view so that the
 // app's start-up does not load it (see platform/CMakeLists.txt).
 WebViewBackend *makeWebEngineBackend()
 {
     using Make = WebViewBackend *(*)();
-    static const Make make = reinterpret_cast<Make>(
-        LateLibrary::symbol(QStringLiteral(BW_WEBENGINE_MODULE), "brightwickMakeWebEngineBackend"));
+    static const Make make = [] {
+        webViewShareGlContexts();
+        return reinterpret_cast<Make>(
+            LateLibrary::symbol(QStringLiteral(BW_WEBENGINE_MODULE), "brightwickMakeWebEngineBackend"));
+    }();
     return make ? make() : new WebViewMissingEngine();
 }
 
@@ -55,11 +80,6 @@ WebView::BackendFactory &factory()
 }
 
 } // namespace
-
-void WebView::prepareApplication()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
 
 void WebView::setBackendFactory(BackendFactory make)
 {
