@@ -50,21 +50,28 @@ void Screen::afterFirstFrame(QObject *context, std::function<void()> work)
         Dispatch::main(context, std::move(work));
         return;
     }
+    if (m_afterFirstFrame.empty())
+        Dispatch::after(kFirstFrameWaitMs, this, [this] { releaseAfterFirstFrame(); });
     m_afterFirstFrame.emplace_back(context, std::move(work));
+}
+
+void Screen::releaseAfterFirstFrame()
+{
+    // The frame is painted once the paint event is handled; the work comes a turn after the
+    // one that follows it, so a frame-timed exit queued from the same paint (the start-up
+    // benchmark's) leaves before it.
+    for (auto &[context, work] : std::exchange(m_afterFirstFrame, {})) {
+        Dispatch::main(context, [context = context, work = std::move(work)]() mutable {
+            Dispatch::main(context, std::move(work));
+        });
+    }
 }
 
 bool Screen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_display && event->type() == QEvent::Paint && !m_framePainted) {
         m_framePainted = true;
-        // The frame is painted once this event is handled; the work comes a turn after the
-        // one that follows it, so a frame-timed exit queued from the same paint (the start-up
-        // benchmark's) leaves before it.
-        for (auto &[context, work] : std::exchange(m_afterFirstFrame, {})) {
-            Dispatch::main(context, [context = context, work = std::move(work)]() mutable {
-                Dispatch::main(context, std::move(work));
-            });
-        }
+        releaseAfterFirstFrame();
     }
     return QObject::eventFilter(watched, event);
 }

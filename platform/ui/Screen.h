@@ -43,13 +43,18 @@ public:
 
     // Runs `work` on the main thread once the phone's first frame is painted, for start-up
     // work the launch screen does not need; on the next turn when that frame is already
-    // painted or the phone is not showing. Dropped when `context` goes first.
+    // painted or the phone is not showing, and after kFirstFrameWaitMs at the latest (a window
+    // that is never exposed paints nothing). Dropped when `context` goes first.
     void afterFirstFrame(QObject *context, std::function<void()> work);
+    static constexpr int kFirstFrameWaitMs = 1000;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Queues the work waiting for the first frame, two turns on.
+    void releaseAfterFirstFrame();
+
     Screen() = default;
     QPointer<QWidget> m_display;
     bool m_framePainted = false;
