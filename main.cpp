@@ -4,7 +4,6 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
-#include "platform/ui/WebView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -36,7 +35,6 @@ private:
 int main(int argc, char **argv)
 {
     platform::Screen::useDeviceScale();
-    platform::WebView::prepareApplication();
     QApplication qtApplication(argc, argv);
     platform::Sandbox::ensureLayout();
     platform::Screen::main().show();

@@ -22,6 +22,7 @@
 #include "platform/services/PushSdk.h"
 #include "platform/services/ShareSdk.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <QDateTime>
@@ -113,7 +114,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &options)
     m_window->setRootViewController(root);
     m_window->makeKeyAndVisible();
 
-    makeDeviceIdIfMissing();
+    // The device id waits for the first frame: reading the keychain takes tens of
+    // milliseconds here (its service is asked over D-Bus), and only the login, seconds
+    // later, needs the id.
+    platform::Screen::main().afterFirstFrame(this, [this] { makeDeviceIdIfMissing(); });
 
     m_dictUserInfo = CommonKit::toDictionyWithJsonValue(options.value(kLaunchOptionsRemoteNotificationKey))
                          .value_or(QVariantMap());

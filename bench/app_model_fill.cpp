@@ -123,11 +123,11 @@ QVariant decodedReply()
     return QJsonDocument::fromJson(replyBytes()).toVariant();
 }
 
-// The page read from the reply's bytes, the way the request layer hands a reply to records.
+// The page read from the reply's bytes.
 qsizetype pageFromBytes(const QByteArray &bytes)
 {
     BenchPage page;
-    page.fillWithJsonObject(QJsonDocument::fromJson(bytes).object());
+    page.fillWithJsonBytes(bytes);
     return page.lists.size();
 }
 

@@ -5,13 +5,12 @@
 // publisher, pushed on the navigation controller the menu was given). A screen hides the
 // menu when it goes.
 
-#include <QPointer>
+// The accessors below convert QPointers, which needs the complete classes.
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
 
-namespace platform {
-class Button;
-class NavigationController;
-class View;
-}
+#include <QPointer>
 
 class PublishPopMenu {
 public:

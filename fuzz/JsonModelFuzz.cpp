@@ -1,6 +1,7 @@
 // The model's JSON converters and record filling: every converter is total and answers the
 // same twice; a container comes back as itself; two records filled from the same reply
-// describe themselves alike.
+// describe themselves alike; records read straight from the bytes are the ones the parsed
+// object fills, and bytes that are no JSON object fill nothing.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -54,7 +55,16 @@ void jsonFuzzConvert(const QVariant &value)
 BW_FUZZ_TARGET(json_model)
 {
     fuzzsupport::ensureApplication();
-    const QJsonDocument document = QJsonDocument::fromJson(fuzzsupport::bytes(data, size));
+    const QByteArray bytes = fuzzsupport::bytes(data, size);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    KitChild fromBytes, fromObject;
+    BW_FUZZ_CHECK(fromBytes.fillWithJsonBytes(bytes) == document.isObject());
+    fromObject.fillWithJsonObject(document.object());
+    BW_FUZZ_CHECK(fromBytes.description() == fromObject.description());
+    KitAliased aliasedFromBytes, aliasedFromObject;
+    aliasedFromBytes.fillWithJsonBytes(bytes);
+    aliasedFromObject.fillWithJsonObject(document.object());
+    BW_FUZZ_CHECK(aliasedFromBytes.description() == aliasedFromObject.description());
     if (document.isNull())
         return 0;
     const QVariant value = document.toVariant();

@@ -1,5 +1,7 @@
 #include "app/foundation/HXJModel.h"
 
+#include "app/foundation/HXJModelJsonReader.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariantHash>
 
 #include <cmath>
@@ -303,6 +306,71 @@ void HXJModel::fillWithJsonObject(const QJsonObject &object)
         if (found != object.constEnd())
             info.slot().fillJson(*this, *found, info.type());
     }
+}
+
+bool HXJModel::fillWithJsonBytes(const QByteArray &json)
+{
+    HXJModelJsonReader reader(json);
+    if (reader.checkObjectDocument()) {
+        fillRead(reader);
+        return true;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject())
+        return false;
+    fillWithJsonObject(document.object());
+    return true;
+}
+
+void HXJModel::fillRead(HXJModelJsonReader &reader)
+{
+    const HXJModelClass &cls = modelClass();
+    const auto &order = cls.fillOrder();
+    const auto &keys = cls.fillKeysUtf8();
+    // Values are filled as their keys come when no two keys share a field. Otherwise the
+    // order matters: note where each mapped key's value starts (the last one when a key
+    // repeats, as in the parsed object) and fill in key order, as from the parsed object.
+    const bool atOnce = cls.fillsInAnyOrder();
+    QVarLengthArray<qsizetype, 32> at(atOnce ? 0 : qsizetype(order.size()), -1);
+    reader.enterObject();
+    QByteArrayView raw;
+    bool escaped = false;
+    while (reader.nextMember(&raw, &escaped)) {
+        qsizetype found = -1;
+        if (!escaped) {
+            for (size_t i = 0; i < keys.size(); ++i) {
+                if (QByteArrayView(keys[i]) == raw) {
+                    found = qsizetype(i);
+                    break;
+                }
+            }
+        } else {
+            const QString key = HXJModelJsonReader::keyText(raw, true);
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (order[i].first == key) {
+                    found = qsizetype(i);
+                    break;
+                }
+            }
+        }
+        if (found >= 0 && atOnce) {
+            order[size_t(found)].second.slot().fillRead(*this, reader, order[size_t(found)].second.type());
+            continue;
+        }
+        if (found >= 0)
+            at[found] = reader.position();
+        reader.skip();
+    }
+    if (atOnce)
+        return;
+    const qsizetype end = reader.position();
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (at[qsizetype(i)] < 0)
+            continue;
+        reader.seek(at[qsizetype(i)]);
+        order[i].second.slot().fillRead(*this, reader, order[i].second.type());
+    }
+    reader.seek(end);
 }
 
 QString HXJModel::description() const

@@ -57,6 +57,8 @@ public:                                                                        \
     static const HXJModelClass &staticModelClass();                            \
     const HXJModelClass &modelClass() const override { return staticModelClass(); }
 
+class HXJModelJsonReader;
+
 class HXJModel {
 public:
     static constexpr const char *hxjClassName = "HXJModel";
@@ -84,6 +86,13 @@ public:
     // and record lists are filled straight from it, with the same converters and results,
     // and without the variant copy of the whole reply that toVariant() would make first.
     void fillWithJsonObject(const QJsonObject &object);
+    // The same from a reply's bytes, with the results fillWithJsonObject() gives for
+    // QJsonDocument::fromJson(json).object(): plain documents are read straight into the
+    // records (see HXJModelJsonReader), others through Qt's parser. False, and nothing
+    // filled, when the bytes are not a JSON object.
+    bool fillWithJsonBytes(const QByteArray &json);
+    // For slots: fills from the object at the reader's position, which it passes.
+    void fillRead(HXJModelJsonReader &reader);
     template <class T>
     static std::shared_ptr<T> initWithJsonObject(const QJsonObject &object)
     {

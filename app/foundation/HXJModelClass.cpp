@@ -33,6 +33,17 @@ HXJModelClass::HXJModelClass(const char *name, const HXJModelClass *superclass,
             m_fillOrder.emplace_back(it.key(), it.value());
     }
     std::sort(m_fillOrder.begin(), m_fillOrder.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    m_fillKeysUtf8.reserve(m_fillOrder.size());
+    for (const auto &entry : m_fillOrder)
+        m_fillKeysUtf8.push_back(entry.first.toUtf8());
+    for (size_t i = 0; i < m_fillOrder.size() && m_fillsInAnyOrder; ++i) {
+        for (size_t j = i + 1; j < m_fillOrder.size(); ++j) {
+            if (m_fillOrder[i].second.slot().sameField(m_fillOrder[j].second.slot())) {
+                m_fillsInAnyOrder = false;
+                break;
+            }
+        }
+    }
     // The base class itself has no table.
     if (m_superclass)
         HXJModel::registerModelInfos(m_name, m_table);

@@ -2,6 +2,7 @@
 
 #include "app/foundation/HXJModelPropertyInfo.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -30,6 +31,11 @@ public:
     // The table's fillable entries (mapped, of a type a JSON value fills) in key order, the
     // order a decoded dictionary or a parsed object lists its keys in.
     const std::vector<std::pair<QString, HXJModelPropertyInfo>> &fillOrder() const { return m_fillOrder; }
+    // The same keys in UTF-8, index for index, for matching keys in a reply's bytes.
+    const std::vector<QByteArray> &fillKeysUtf8() const { return m_fillKeysUtf8; }
+    // Whether no two keys fill the same field, so that filling in any order gives what
+    // filling in key order gives.
+    bool fillsInAnyOrder() const { return m_fillsInAnyOrder; }
 
     // The table of a class: a key mapped at two levels keeps the level nearest the root,
     // since that level is entered last; a key mapped twice at one level keeps the later one.
@@ -41,4 +47,6 @@ private:
     std::vector<HXJModelPropertyInfo> m_declared;
     QHash<QString, HXJModelPropertyInfo> m_table;
     std::vector<std::pair<QString, HXJModelPropertyInfo>> m_fillOrder;
+    std::vector<QByteArray> m_fillKeysUtf8;
+    bool m_fillsInAnyOrder = true;
 };

@@ -2,6 +2,7 @@
 
 // Included by HXJModel.h after the HXJModel class: the slot that stores into one typed field.
 
+#include "app/foundation/HXJModelJsonReader.h"
 #include "app/foundation/HXJModelSlot.h"
 
 #include <QJsonArray>
@@ -206,28 +207,28 @@ public:
         }
     }
 
-    void fillJson(HXJModel &record, const QJsonValue &json, HXJModelPropertyType type) const override
+    void fillJson(HXJModel &record, QJsonValueConstRef json, HXJModelPropertyType type) const override
     {
         if constexpr (kind == Kind::RecordList || kind == Kind::OptionalRecordList) {
             Field &field = static_cast<Owner &>(record).*m_member;
-            if (!json.isArray()) {
+            if (json.type() != QJsonValue::Array) {
                 field = Field();
                 return;
             }
             const QJsonArray array = json.toArray();
             QList<std::shared_ptr<RecordType>> built;
             built.reserve(array.size());
-            for (const QJsonValue element : array) {
-                if (element.isObject())
-                    built.append(HXJModel::initWithJsonObject<RecordType>(element.toObject()));
+            for (auto it = array.constBegin(); it != array.constEnd(); ++it) {
+                if ((*it).type() == QJsonValue::Object)
+                    built.append(HXJModel::initWithJsonObject<RecordType>((*it).toObject()));
             }
             field = std::move(built);
         } else if constexpr (kind == Kind::Record) {
             Field &field = static_cast<Owner &>(record).*m_member;
-            field = json.isObject() ? HXJModel::initWithJsonObject<RecordType>(json.toObject()) : nullptr;
+            field = json.type() == QJsonValue::Object ? HXJModel::initWithJsonObject<RecordType>(json.toObject()) : nullptr;
         } else if constexpr (kind == Kind::String) {
             // A text into a text field, the common case, without a variant around it.
-            if (json.isString()) {
+            if (json.type() == QJsonValue::String) {
                 Field &field = static_cast<Owner &>(record).*m_member;
                 field = json.toString();
                 if (field.isNull())
@@ -235,10 +236,71 @@ public:
             } else {
                 fill(record, json.toVariant(), type);
             }
+        } else if constexpr (kind == Kind::List || kind == Kind::OptionalList) {
+            // A mutable list is the deep mutable copy of each element, made straight from the
+            // document instead of from a variant list copied once more.
+            if (type == HXJModelPropertyTypeMutableArray && json.type() == QJsonValue::Array) {
+                const QJsonArray array = json.toArray();
+                QVariantList copy;
+                copy.reserve(array.size());
+                for (auto it = array.constBegin(); it != array.constEnd(); ++it)
+                    copy.append(HXJModel::deepMutableCopyWithJson((*it).toVariant()));
+                static_cast<Owner &>(record).*m_member = std::move(copy);
+            } else {
+                fill(record, json.toVariant(), type);
+            }
         } else {
-            // Numbers and the variant containers the field stores: one small variant.
+            // Numbers and maps: one small variant through the converters.
             fill(record, json.toVariant(), type);
         }
+    }
+
+    void fillRead(HXJModel &record, HXJModelJsonReader &reader, HXJModelPropertyType type) const override
+    {
+        using ReadKind = HXJModelJsonReader::Kind;
+        if constexpr (kind == Kind::RecordList || kind == Kind::OptionalRecordList) {
+            Field &field = static_cast<Owner &>(record).*m_member;
+            if (reader.kind() != ReadKind::Array) {
+                reader.skip();
+                field = Field();
+                return;
+            }
+            QList<std::shared_ptr<RecordType>> built;
+            reader.enterArray();
+            while (reader.nextElement()) {
+                if (reader.kind() != ReadKind::Object) {
+                    reader.skip();
+                    continue;
+                }
+                auto element = std::make_shared<RecordType>();
+                element->fillRead(reader);
+                built.append(std::move(element));
+            }
+            field = std::move(built);
+        } else if constexpr (kind == Kind::Record) {
+            Field &field = static_cast<Owner &>(record).*m_member;
+            if (reader.kind() != ReadKind::Object) {
+                reader.skip();
+                field = nullptr;
+                return;
+            }
+            auto nested = std::make_shared<RecordType>();
+            nested->fillRead(reader);
+            field = std::move(nested);
+        } else if constexpr (kind == Kind::String) {
+            if (reader.kind() == ReadKind::String)
+                static_cast<Owner &>(record).*m_member = reader.readString();
+            else
+                fill(record, reader.readVariant(), type);
+        } else {
+            fill(record, reader.readVariant(), type);
+        }
+    }
+
+    bool sameField(const HXJModelSlot &other) const override
+    {
+        const auto *same = dynamic_cast<const HXJModelFieldSlot *>(&other);
+        return same && same->m_member == m_member;
     }
 
     QString describeValue(const HXJModel &record) const override

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class HXJModel;
+class HXJModelJsonReader;
 
 // The typed end of a declared property: knows the field's C++ type, which type codes it can
 // hold, and how to store a converted JSON value into it and read it back for the dump.
@@ -25,8 +26,13 @@ public:
     virtual const HXJModelClass *modelClass() const { return nullptr; }
 
     virtual void fill(HXJModel &record, const QVariant &json, HXJModelPropertyType type) const = 0;
-    // The same from Qt's parsed JSON, without turning nested records into variants first.
-    virtual void fillJson(HXJModel &record, const QJsonValue &json, HXJModelPropertyType type) const = 0;
+    // The same from Qt's parsed JSON, read in place (no value copied out of the document
+    // unless a converter needs it), without turning nested records into variants first.
+    virtual void fillJson(HXJModel &record, QJsonValueConstRef json, HXJModelPropertyType type) const = 0;
+    // The same from the value at the reader's position in a reply's bytes, which it passes.
+    virtual void fillRead(HXJModel &record, HXJModelJsonReader &reader, HXJModelPropertyType type) const = 0;
+    // Whether both slots store into the same field.
+    virtual bool sameField(const HXJModelSlot &other) const = 0;
     virtual QString describeValue(const HXJModel &record) const = 0;
     // The records a nested-record or record-list field holds, in order.
     virtual QList<const HXJModel *> records(const HXJModel &record) const { return {}; }

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -62,12 +63,15 @@ Image Image::named(const QString &name)
     // "x@2x.png" names the same picture as "x.png".
     if (base.endsWith(QStringLiteral("@2x")))
         base.chop(3);
+    // Only files that exist are read: a reader given a missing file tries it again with every
+    // format's suffix, which loads every image-format plugin Qt has.
+    const auto picture = [](const QString &path) { return QFileInfo::exists(path) ? QImage(path) : QImage(); };
     Image image;
-    if (QImage bitmap(dir + base + QStringLiteral("@2x.png")); !bitmap.isNull())
+    if (QImage bitmap = picture(dir + base + QStringLiteral("@2x.png")); !bitmap.isNull())
         image = Image(bitmap, 2.0);
-    else if (QImage plain(dir + name); !plain.isNull() && name.contains(QLatin1Char('.')))
+    else if (QImage plain = picture(dir + name); !plain.isNull() && name.contains(QLatin1Char('.')))
         image = Image(plain, 1.0);
-    else if (QImage png(dir + base + QStringLiteral(".png")); !png.isNull())
+    else if (QImage png = picture(dir + base + QStringLiteral(".png")); !png.isNull())
         image = Image(png, 1.0);
     else if (QFile::exists(dir + base + QStringLiteral(".svg"))) {
         QSvgRenderer renderer(dir + base + QStringLiteral(".svg"));

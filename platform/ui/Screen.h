@@ -7,6 +7,10 @@
 #include <QRectF>
 #include <QSize>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 class QWidget;
 
 namespace platform {
@@ -37,9 +41,24 @@ public:
     // A PNG-ready picture of the whole phone, at the screen's scale.
     QImage grab();
 
+    // Runs `work` on the main thread once the phone's first frame is painted, for start-up
+    // work the launch screen does not need; on the next turn when that frame is already
+    // painted or the phone is not showing, and after kFirstFrameWaitMs at the latest (a window
+    // that is never exposed paints nothing). Dropped when `context` goes first.
+    void afterFirstFrame(QObject *context, std::function<void()> work);
+    static constexpr int kFirstFrameWaitMs = 1000;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Queues the work waiting for the first frame, two turns on.
+    void releaseAfterFirstFrame();
+
     Screen() = default;
     QPointer<QWidget> m_display;
+    bool m_framePainted = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFirstFrame;
 };
 
 } // namespace platform

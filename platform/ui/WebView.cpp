@@ -1,17 +1,21 @@
 #include "platform/ui/WebView.h"
 
+#include "platform/foundation/LateLibrary.h"
+
 #include "platform/ui/WebViewBackend.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "platform/ui/WebViewError.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QWidget>
 #include <QtDebug>
 
-#include <dlfcn.h>
+// QtGui's setter of the context every other one shares with (exported, not in its public
+// headers; QGuiApplication calls it at start under Qt::AA_ShareOpenGLContexts).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace platform {
 
@@ -40,21 +44,31 @@ public:
     QWidget *widget() override { return nullptr; }
 };
 
+// The web engine shares its pictures with the widgets through one global GL context, which
+// QGuiApplication would make at its start under Qt::AA_ShareOpenGLContexts; that loads the GL
+// driver (under X a software renderer with LLVM) before the first frame. It is made here, as
+// QGuiApplication makes it, before the engine's library is opened.
+void webViewShareGlContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(qApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    // Contexts made from now on share with it, as they would under the attribute from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 // The web engine lives in a library of its own, opened with the first web view so that the
 // app's start-up does not load it (see platform/CMakeLists.txt).
 WebViewBackend *makeWebEngineBackend()
 {
     using Make = WebViewBackend *(*)();
-    static const Make make = []() -> Make {
-        const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libplatform_webengine.so"));
-        for (const QString &path : {QStringLiteral(BW_WEBENGINE_MODULE), besideProgram}) {
-            if (void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
-                if (auto found = reinterpret_cast<Make>(dlsym(library, "brightwickMakeWebEngineBackend")))
-                    return found;
-            }
-        }
-        qCritical("The web engine cannot be loaded: %s", dlerror());
-        return nullptr;
+    static const Make make = [] {
+        webViewShareGlContexts();
+        return reinterpret_cast<Make>(
+            LateLibrary::symbol(QStringLiteral(BW_WEBENGINE_MODULE), "brightwickMakeWebEngineBackend"));
     }();
     return make ? make() : new WebViewMissingEngine();
 }
@@ -66,11 +80,6 @@ WebView::BackendFactory &factory()
 }
 
 } // namespace
-
-void WebView::prepareApplication()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
 
 void WebView::setBackendFactory(BackendFactory make)
 {

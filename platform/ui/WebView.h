@@ -41,9 +41,6 @@ public:
 
     // Backend of every web view created from now on; an empty factory restores the app's.
     static void setBackendFactory(BackendFactory factory);
-    // Call before the QApplication exists: the web engine is loaded only with the first web
-    // view, too late to ask for the shared GL contexts it needs itself.
-    static void prepareApplication();
 
 protected:
     void layoutSubviews() override;

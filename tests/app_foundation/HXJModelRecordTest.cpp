@@ -108,6 +108,58 @@ TEST(HXJModelRecord, ParsedObjectsFillExactlyAsDecodedVariants)
     EXPECT_FALSE(emptyText.PKID.isNull());
 }
 
+// A reply's bytes are read straight into records when they are plain JSON and through Qt's
+// parser otherwise; either way the records must come out as from the parsed object, a
+// refused reply must fill nothing, and replies applied in turn must add up the same.
+TEST(HXJModelRecord, RepliesReadFromBytesFillExactlyAsParsedObjects)
+{
+    const QByteArray deep = QByteArray(70, '[') + QByteArray(70, ']');
+    const QList<QList<QByteArray>> childReplies = {
+        // Escapes in texts and keys, texts beyond ASCII.
+        {R"({"PK\u0049D": "a\"b\\c\/d\b\f\n\r\t\u00e9\ud83d\ude00", "nick": "日本語", "note": "", "tags": ["\u4e2d", "x\\"]})"},
+        // Numbers of every form, integers beyond 64 bits, into every kind of field.
+        {R"({"big": -0, "medium": 1.5e2, "score": -0.0, "ratio": 1E-3, "small": 99999999999999999999,
+             "PKID": 12345678901234567890, "active": 2.5e-1, "nick": -12.50,
+             "tags": [1, -1, 0.5, 1e2, true, false, null, "", {}, []], "extra": {"k": 9223372036854775807}})",
+         R"({"PKID": -9223372036854775808, "big": 1e19, "medium": "  42abc", "score": "2.5e1", "nick": true})"},
+        // Repeated keys keep the last value; skipped values hold every kind of bracket and quote.
+        {R"({"PKID": "first", "PKID": "second", "toys": [{"name": "a", "name": "b"}, 7, {"count": "3"}],
+             "unmapped": {"a": [1, {"b": "}]\"{["}], "c": null, "d": [[], {}]}, "favourite": {"name": "f", "x": [1]}})",
+         R"({"favourite": "no record", "toys": null, "editableToys": [{"name": "e"}, []], "editableTags": [null, [null]],
+             "editableExtra": {"n": null, "l": [null]}})"},
+        {" \t\r\n{ \"PKID\" : \"spaced\" , \"tags\" : [ 1 , 2 ] } \n", "{}"},
+        // Left to Qt's parser: NUL and lone surrogates in texts, lax and refused numbers,
+        // control characters, broken UTF-8, deep nesting, and what is not one object.
+        {R"({"PKID": "nul\u0000"})", R"({"nick": "\ud800"})", R"({"medium": 1.})", R"({"score": 1e400})",
+         R"({"score": 1e-400})", R"({"score": 4.9e-324})", R"({"medium": 01})", "{\"PKID\": \"x\x01y\"}"},
+        {"{\"PKID\": \"ok\"}", "{\"nick\": \"\xff\"}", "{\"nick\": \"\xed\xa0\x80\"}", "{\"note\": \"" + deep + "\"}",
+         "{\"tags\": " + deep + ", \"PKID\": \"deep\"}"},
+        {R"({"PKID": "kept"})", R"([{"PKID": "array"}])", R"({"PKID": "trailing"} x)", "", R"({"PKID": "cut")",
+         R"({"PKID" "no colon"})", R"({"PKID": "a",})", R"("text")"},
+    };
+    for (const QList<QByteArray> &replies : childReplies) {
+        KitChild fromBytes, fromObject;
+        for (const QByteArray &reply : replies) {
+            const QJsonDocument document = QJsonDocument::fromJson(reply);
+            EXPECT_EQ(fromBytes.fillWithJsonBytes(reply), document.isObject()) << reply.constData();
+            if (document.isObject())
+                fromObject.fillWithJsonObject(document.object());
+        }
+        EXPECT_EQ(fromBytes.description().toStdString(), fromObject.description().toStdString()) << replies.first().constData();
+    }
+
+    // Two keys fill one field: the parsed object fills in key order, whatever order the
+    // reply lists them in, nested records included.
+    for (const char *reply : {R"({"title": "T", "name": "N", "children": [{"title": "t", "name": "n"}]})",
+                              R"({"name": "N", "title": "T", "children": [{"name": "n", "title": "t", "title": "u"}]})"}) {
+        KitAliased fromBytes, fromObject;
+        ASSERT_TRUE(fromBytes.fillWithJsonBytes(reply));
+        fromObject.fillWithJsonObject(QJsonDocument::fromJson(reply).object());
+        EXPECT_EQ(fromBytes.description().toStdString(), fromObject.description().toStdString()) << reply;
+        EXPECT_EQ(fromBytes.name, QStringLiteral("T"));
+    }
+}
+
 TEST(HXJModelRecord, TableTieBreaksFavourTheLevelNearestTheBase)
 {
     auto record = HXJModel::initWithJsonDict<KitDerived>(decodeJson(R"({"title": "T", "same": "S"})"));

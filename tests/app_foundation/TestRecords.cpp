@@ -50,6 +50,16 @@ const HXJModelClass &KitDerived::staticModelClass()
     return cls;
 }
 
+const HXJModelClass &KitAliased::staticModelClass()
+{
+    static const HXJModelClass cls(hxjClassName, &HXJModel::staticModelClass(), {
+        mapped("name", "name", &KitAliased::name),
+        mapped("title", "title", &KitAliased::name),
+        mapped("children", "children", &KitAliased::children),
+    });
+    return cls;
+}
+
 const HXJModelClass &KitEmpty::staticModelClass()
 {
     static const HXJModelClass cls(hxjClassName, &HXJModel::staticModelClass(), {

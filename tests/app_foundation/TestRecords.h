@@ -45,6 +45,13 @@ class KitDerived : public KitBase {
     QString second;
 };
 
+// Two keys filling one field: which value stays depends on the order they are filled in.
+class KitAliased : public HXJModel {
+    HXJ_MODEL(KitAliased)
+    QString name;
+    QList<std::shared_ptr<KitAliased>> children;
+};
+
 class KitEmpty : public HXJModel {
     HXJ_MODEL(KitEmpty)
     QString untouched = QStringLiteral("kept");

@@ -282,12 +282,17 @@ TEST_F(LaunchTest, TheDeviceIdIsMadeOnceAsThirtyTwoUpperCaseHexDigits)
     const QRegularExpression form(QStringLiteral("^[0-9A-F]{32}$"));
     // An item whose account is empty counts as missing.
     platform::KeychainItem(AppDelegate::kDeviceIdItem).setAccount(QString());
+    // The id is read once the launch screen has painted its first frame.
+    const auto deviceIdKnown = [] { return !SettingData::sharedSettingData().deviceidString.isEmpty(); };
     launch();
+    EXPECT_TRUE(SettingData::sharedSettingData().deviceidString.isEmpty()) << "read before the first frame";
+    ASSERT_TRUE(testsupport::waitFor(deviceIdKnown));
     const QString id = SettingData::sharedSettingData().deviceidString;
     EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
     EXPECT_EQ(platform::KeychainItem(AppDelegate::kDeviceIdItem).account(), id);
     quit();
     launch();
+    ASSERT_TRUE(testsupport::waitFor(deviceIdKnown));
     EXPECT_EQ(SettingData::sharedSettingData().deviceidString, id);
     // Two ids made in the same second still differ.
     EXPECT_NE(AppDelegate::makeDeviceId(), AppDelegate::makeDeviceId());

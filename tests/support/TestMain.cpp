@@ -28,9 +28,6 @@ int main(int argc, char **argv)
     qputenv("BRIGHTWICK_HOME", home.path().toUtf8());
     platform::Sandbox::setHome(home.path());
 
-    // As platform::WebView::prepareApplication() does for the app: suites whose screens open a
-    // real web view load the engine late and need the shared GL contexts asked for up front.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brightwick-tests"));
 

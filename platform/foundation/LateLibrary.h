@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Libraries of ours that the program opens when their work is first needed rather than at
+// start-up, because what they link (the web engine, libav) would otherwise be loaded and
+// relocated before the first frame.
+class LateLibrary {
+public:
+    // `symbol` from the library at `builtPath` (where the build put it) or, failing that,
+    // from the file of the same name beside the program. Null, logged once per call, when
+    // neither opens or the symbol is missing. Opened libraries stay loaded.
+    static void *symbol(const QString &builtPath, const char *symbol);
+};
+
+} // namespace platform
