@@ -18,6 +18,9 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -122,7 +125,7 @@ protected:
                                                 const platform::IndexPath &path);
 
     QVariantList m_listArray;
-    platform::TableView *m_tableView = nullptr;
+    QPointer<platform::TableView> m_tableView;
     FeedHeaderView m_header;
     HappyTimeFeedActions *m_actions = nullptr;
 
@@ -161,7 +164,7 @@ private:
     std::optional<ReplyThread> m_replyThread;
     std::optional<platform::IndexPath> m_voiceTappedRow;
 
-    platform::RefreshHeader *m_refreshHeader = nullptr;
-    platform::LoadMoreFooter *m_loadMoreFooter = nullptr;
+    QPointer<platform::RefreshHeader> m_refreshHeader;
+    QPointer<platform::LoadMoreFooter> m_loadMoreFooter;
     QPointer<NoticeShareChooser> m_childBackView;
 };

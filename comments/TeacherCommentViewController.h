@@ -16,6 +16,9 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QPointer>
@@ -165,9 +168,9 @@ private:
     VoiceCache *m_voiceCache = nullptr;
     PublishPopMenu m_popMenu;
 
-    platform::TableView *m_tableView = nullptr;
-    platform::RefreshHeader *m_header = nullptr;
-    platform::LoadMoreFooter *m_footer = nullptr;
+    QPointer<platform::TableView> m_tableView;
+    QPointer<platform::RefreshHeader> m_header;
+    QPointer<platform::LoadMoreFooter> m_footer;
     platform::ImageView *m_headerImageView = nullptr;
     platform::Label *m_teacherLabel = nullptr;
     platform::ImageView *m_teacherBackImageView = nullptr;

@@ -11,6 +11,9 @@
 #include "app/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QPointer>
@@ -103,9 +106,9 @@ private:
     ArticleListKind m_kind;
     bool m_fromHomepage = false;
     QVariantMap m_pushDict;
-    platform::TableView *m_table = nullptr;
-    platform::RefreshHeader *m_header = nullptr;
-    platform::LoadMoreFooter *m_footer = nullptr;
+    QPointer<platform::TableView> m_table;
+    QPointer<platform::RefreshHeader> m_header;
+    QPointer<platform::LoadMoreFooter> m_footer;
     QList<QVariantMap> m_dataArray;
     QList<QVariantMap> m_listArray;
     int m_pageNumber = 0;

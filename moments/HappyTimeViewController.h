@@ -16,6 +16,9 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -118,7 +121,7 @@ protected:
     HappyTimeFeedActions::Host actionsHost();
 
     QVariantList m_listArray;
-    platform::TableView *m_tableView = nullptr;
+    QPointer<platform::TableView> m_tableView;
     FeedHeaderView m_header;
     HappyTimeFeedActions *m_actions = nullptr;
 
@@ -147,7 +150,7 @@ private:
 
     int m_pageNumber = 1;
     int m_refreshState = RefreshReplace;
-    platform::RefreshHeader *m_refreshHeader = nullptr;
-    platform::LoadMoreFooter *m_loadMoreFooter = nullptr;
+    QPointer<platform::RefreshHeader> m_refreshHeader;
+    QPointer<platform::LoadMoreFooter> m_loadMoreFooter;
     std::weak_ptr<GetHappyMomentRequest> m_pendingPage;
 };

@@ -9,12 +9,15 @@
 #include "app/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
+#include <QPointer>
 
 namespace platform {
 class HttpRequest;
@@ -71,7 +74,7 @@ private:
     QVariantMap m_topicsDict;
     QVariantList m_topicsArray;
     QString m_dataString;
-    platform::TableView *m_tableView = nullptr;
-    platform::RefreshHeader *m_header = nullptr;
+    QPointer<platform::TableView> m_tableView;
+    QPointer<platform::RefreshHeader> m_header;
     std::weak_ptr<platform::HttpRequest> m_pending;
 };
