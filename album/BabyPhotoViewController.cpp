@@ -20,6 +20,7 @@
 #include "media/voice/CustomVoiceView.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "moments/FeedHeaderView.h"
+#include "moments/FeedListKit.h"
 #include "moments/HappyTimeFeedActions.h"
 #include "notices/NoticeShareChooser.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -49,9 +50,6 @@
 
 const QString BabyPhotoViewController::kTitle = QStringLiteral("班级圈");
 const QString BabyPhotoViewController::kService = QStringLiteral("BabyPhotoInterface.asmx");
-const QString BabyPhotoViewController::kFailedText = QStringLiteral("网络请求失败，请您重试");
-const QString BabyPhotoViewController::kNoMoreText = QStringLiteral("没有更多数据了");
-const QString BabyPhotoViewController::kEmptyText = QStringLiteral("暂无数据");
 const QString BabyPhotoViewController::kPublishSuccessEvent = QStringLiteral("Notification_For_BabyAlbumPublish_SendMessage_Success");
 const QString BabyPhotoViewController::kDeleteSuccessEvent = QStringLiteral("Notification_For_BabyAlbumDelete_Message_Success");
 
@@ -101,32 +99,18 @@ void BabyPhotoViewController::viewDidLoad()
             screen->navigationController()->popViewController(true);
     }));
     setupTableView();
-    m_refreshHeader = new platform::RefreshHeader(m_tableView, [screen] {
+    m_pages.header = new platform::RefreshHeader(m_tableView, [screen] {
         if (screen)
             screen->startFetch(RefreshFirstPage, 0);
     });
-    m_loadMoreFooter = new platform::LoadMoreFooter(m_tableView, [screen] {
+    m_pages.footer = new platform::LoadMoreFooter(m_tableView, [screen] {
         if (screen)
-            screen->startFetch(RefreshNextPage, screen->m_pageNumber + 1);
+            screen->startFetch(RefreshNextPage, screen->m_pages.pageNumber + 1);
     });
     m_listArray.clear();
 
-    HappyTimeFeedActions::Host host;
-    host.postAt = [screen](int section) { return screen ? screen->postAt(section) : std::nullopt; };
-    host.replacePost = [screen](int section, const QVariantMap &post) {
-        if (screen && section >= 0 && section < screen->m_listArray.size())
-            screen->m_listArray[section] = post;
-    };
-    host.reloadTable = [screen] {
-        if (screen && screen->m_tableView)
-            screen->m_tableView->reloadData();
-    };
-    host.reloadAndEndRefreshing = host.reloadTable;
-    host.replyThreadOpened = [screen](const platform::IndexPath &path, const QString &postId) {
-        if (screen)
-            screen->m_replyThread = ReplyThread{path, postId};
-    };
-    m_actions = new HappyTimeFeedActions(this, host, actionsConfig());
+    m_actions = new HappyTimeFeedActions(this, FeedListKit::actionsHost(this, m_listArray, m_tableView, m_replyThread),
+                                         actionsConfig());
     setupChooser();
 }
 
@@ -237,24 +221,15 @@ void BabyPhotoViewController::viewWillDisappear(bool animated)
 
 void BabyPhotoViewController::startFetch(int refresh, int page)
 {
-    if (isFetching()) {
-        // One page at a time: a page asked for twice would be shown twice.
-        if (refresh == RefreshNextPage && m_loadMoreFooter && m_loadMoreFooter->isRefreshing())
-            m_loadMoreFooter->endRefreshing();
-        if (refresh == RefreshFirstPage && m_refreshHeader && m_refreshHeader->isRefreshing())
-            m_refreshHeader->endRefreshing();
-        return;
-    }
-    m_refreshState = refresh;
-    m_pageNumber = page;
-    getDataFromServer();
+    if (m_pages.start(refresh, page))
+        getDataFromServer();
 }
 
 void BabyPhotoViewController::getDataFromServer()
 {
     // A later page belongs to the list on screen, and so to its class.
-    const QString entryId = m_refreshState == RefreshNextPage && !m_listEntryId.isEmpty() ? m_listEntryId : currentEntryId();
-    const Fetch fetch{m_pageNumber, m_refreshState, entryId};
+    const QString entryId = m_pages.refreshState == RefreshNextPage && !m_listEntryId.isEmpty() ? m_listEntryId : currentEntryId();
+    const Fetch fetch{m_pages.fetch(), entryId};
     const platform::HttpRequestPtr call = makePageCall(entryId, fetch.page);
     call->setOwner(this);
     const QPointer<BabyPhotoViewController> screen(this);
@@ -269,7 +244,7 @@ void BabyPhotoViewController::getDataFromServer()
             screen->fetchEnded(fetch, TeacherCommentsReply(), r.error() == platform::HttpError::Cancelled);
     });
     platform::NetworkActivityIndicator::shared().setVisible(true);
-    m_pendingPage = call;
+    m_pages.pending = call;
     call->startAsynchronous();
 }
 
@@ -299,33 +274,11 @@ void BabyPhotoViewController::showEmptyFirstPage()
 
 void BabyPhotoViewController::fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled)
 {
-    m_pendingPage.reset();
-    if (cancelled) {
-        endRefresh(fetch, true);
-        return;
-    }
-    switch (reply.kind) {
-    case TeacherCommentsReply::Kind::Failed:
-        endRefresh(fetch, true);
-        platform::ProgressHUD::showError(kFailedText);
-        return;
-    case TeacherCommentsReply::Kind::Refused:
-        endRefresh(fetch, true);
-        platform::ProgressHUD::showError(reply.message);
-        return;
-    case TeacherCommentsReply::Kind::Loaded:
-        break;
-    }
-    platform::ProgressHUD::dismiss();
-    if (fetch.refresh == RefreshNextPage) {
-        if (!reply.posts.isEmpty()) {
-            for (const QVariantMap &post : reply.posts)
-                m_listArray.append(post);
-        } else {
-            m_pageNumber = fetch.page - 1;
-            platform::ProgressHUD::showSuccess(kNoMoreText);
-        }
-    } else {
+    const PostPages::Outcome outcome = m_pages.read(fetch, reply, cancelled);
+    if (outcome == PostPages::Outcome::Loaded && fetch.refresh == RefreshNextPage) {
+        for (const QVariantMap &post : reply.posts)
+            m_listArray.append(post);
+    } else if (outcome == PostPages::Outcome::Loaded) {
         m_listEntryId = fetch.entryId;
         m_listArray.clear();
         for (const QVariantMap &post : reply.posts)
@@ -333,23 +286,7 @@ void BabyPhotoViewController::fetchEnded(const Fetch &fetch, const TeacherCommen
         if (reply.posts.isEmpty())
             showEmptyFirstPage();
     }
-    endRefresh(fetch, false);
-}
-
-void BabyPhotoViewController::endRefresh(const Fetch &fetch, bool failed)
-{
-    // The page was never shown: the next pull-up asks for it again.
-    if (failed && fetch.refresh == RefreshNextPage && m_pageNumber == fetch.page)
-        m_pageNumber = fetch.page - 1;
-    if (!m_tableView)
-        return;
-    m_tableView->reloadData();
-    if (fetch.refresh == RefreshNextPage) {
-        if (m_loadMoreFooter && m_loadMoreFooter->isRefreshing())
-            m_loadMoreFooter->endRefreshing();
-    } else if (m_refreshHeader && m_refreshHeader->isRefreshing()) {
-        m_refreshHeader->endRefreshing();
-    }
+    m_pages.finish(fetch, outcome == PostPages::Outcome::Failed, m_tableView);
 }
 
 void BabyPhotoViewController::startOver()
@@ -357,29 +294,14 @@ void BabyPhotoViewController::startOver()
     if (m_tableView)
         m_tableView->setContentOffset(QPointF(0, 0));
     // The first page replaces whatever page was on its way.
-    if (const auto pending = m_pendingPage.lock())
-        pending->clearCallbacksAndCancel();
-    m_pendingPage.reset();
+    m_pages.dropPending();
     platform::NetworkActivityIndicator::shared().setVisible(false);
     startFetch(RefreshFirstPage, 0);
 }
 
 std::optional<QVariantMap> BabyPhotoViewController::postAt(int section) const
 {
-    if (section < 0 || section >= m_listArray.size())
-        return std::nullopt;
-    return m_listArray.at(section).toMap();
-}
-
-std::optional<int> BabyPhotoViewController::sectionOfPost(const QString &postId) const
-{
-    if (postId.isEmpty())
-        return std::nullopt;
-    for (int section = 0; section < m_listArray.size(); ++section) {
-        if (babyPhotoPostId(m_listArray.at(section).toMap()) == postId)
-            return section;
-    }
-    return std::nullopt;
+    return FeedListKit::postAt(m_listArray, section);
 }
 
 // --- notifications
@@ -411,26 +333,11 @@ void BabyPhotoViewController::classesSwitch(QObject *object, bool baby)
 
 void BabyPhotoViewController::replyTypeBabyPhoto(const QVariantMap &userInfo)
 {
-    const platform::IndexPath path = userInfo.value(QStringLiteral("indexPath")).value<platform::IndexPath>();
-    // The list may have been reloaded while the thread was open: the post is found by the
-    // id the thread was opened for, and a post that is gone takes nothing.
-    QString postId = HXJModel::toStringWithJsonValue(userInfo.value(QStringLiteral("messageId")));
-    if (postId.isEmpty() && m_replyThread && m_replyThread->path == path)
-        postId = m_replyThread->postId;
-    std::optional<int> section;
-    if (!postId.isEmpty() && babyPhotoPostId(postAt(path.section).value_or(QVariantMap())) == postId)
-        section = path.section;
-    else
-        section = sectionOfPost(postId);
+    const std::optional<int> section = FeedListKit::threadSection(m_listArray, userInfo, m_replyThread, babyPhotoPostId);
     if (!section)
         return;
-    QVariantList replies;
-    for (const QVariant &record : HXJModel::toArrayWithJsonValue(userInfo.value(QStringLiteral("data"))).value_or(QVariantList())) {
-        if (const auto reply = HXJModel::toDictionaryWithJsonValue(record))
-            replies.append(*reply);
-    }
     QVariantMap post = DictionaryKit::mutableDeepCopy(m_listArray.at(*section).toMap());
-    post.insert(QStringLiteral("topic"), replies);
+    post.insert(QStringLiteral("topic"), FeedListKit::threadReplies(userInfo));
     m_listArray[*section] = post;
     if (m_tableView)
         m_tableView->reloadData();
@@ -514,17 +421,7 @@ void BabyPhotoViewController::imageSingleTap(const platform::IndexPath &path, in
 
 void BabyPhotoViewController::replyVoiceImageTap(const platform::IndexPath &path)
 {
-    // The same tap reaches the table next: it plays the clip and must not also open the
-    // thread or the delete question of the row.
-    m_voiceTappedRow = path;
-    const QPointer<BabyPhotoViewController> screen(this);
-    QTimer::singleShot(0, this, [screen] {
-        if (screen)
-            screen->m_voiceTappedRow.reset();
-    });
-    auto *cell = m_tableView ? qobject_cast<TeacherCommentFootCell *>(m_tableView->cellForRow(path)) : nullptr;
-    if (cell && m_actions)
-        m_actions->voiceTapped(path, cell->voiceView());
+    FeedListKit::replyVoiceTapped(this, m_voiceTappedRow, m_tableView, m_actions, path);
 }
 
 // --- table
@@ -609,34 +506,19 @@ void BabyPhotoViewController::fillPostCell(TeacherCommentHeadCell *cell, const Q
     cell->reviewsLabel()->setFrame(layout.reviews);
     cell->reviewsLabel()->setText(layout.reviewsText);
 
-    const QStringList thumbnails = TeacherCommentRows::thumbnailUrls(post);
-    for (int k = 0; k < TeacherCommentHeadCell::kPictureCount; ++k) {
-        CustomImageView *picture = cell->pictureImageView(k);
-        picture->setFrame(layout.pictures.at(k));
-        picture->setIndexPath(path);
-        if (k < thumbnails.size() && !layout.pictures.at(k).isEmpty())
-            platform::ImageLoader::shared().setImage(picture, QUrl(thumbnails.at(k)));
-        else
-            picture->setImage(platform::Image());
-    }
+    FeedListKit::showPictures(cell->pictureImageViews(), layout, TeacherCommentRows::thumbnailUrls(post), path);
     cell->releaseTimeLabel()->setFrame(layout.releaseTime);
     cell->releaseTimeLabel()->setText(QString());
-    cell->footImageView()->setFrame(layout.foot);
-    cell->imgPraiseIcon()->setFrame(layout.praiseIcon);
-    cell->praiseLabel()->setFrame(layout.praiseLabel);
-    cell->praiseLabel()->setText(layout.praiseText);
+    FeedListKit::showPraiseLine(cell, layout);
 }
 
 void BabyPhotoViewController::fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post,
                                              const platform::IndexPath &path)
 {
-    const bool praised = BabyPhotoRowLayout::isPraised(post);
-    cell->praiseButton()->setBackgroundImage(platform::Image::named(praised ? QStringLiteral("praise_sel.png") : QStringLiteral("praise.png")));
     cell->shareButton()->setBackgroundImage(platform::Image::named(QStringLiteral("share fenx.png")));
     cell->commentButton()->setBackgroundImage(platform::Image::named(QStringLiteral("comment.png")));
     cell->replyButton()->setBackgroundImage(platform::Image::named(QStringLiteral("share_n.png")));
-    for (CustomButton *button : {cell->praiseButton(), cell->commentButton(), cell->replyButton(), cell->shareButton()})
-        button->setIndexPath(path);
+    FeedListKit::showActionRow(cell, BabyPhotoRowLayout::isPraised(post), path);
 }
 
 // Made once per cell: a reused cell keeps its recognisers and targets, which find their row
@@ -656,17 +538,8 @@ void BabyPhotoViewController::attachPostTaps(TeacherCommentHeadCell *cell)
 
 void BabyPhotoViewController::attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell)
 {
+    FeedListKit::attachActionTargets(cell, m_actions);
     const QPointer<BabyPhotoViewController> screen(this);
-    using Handler = void (HappyTimeFeedActions::*)(const platform::IndexPath &);
-    const auto target = [screen](CustomButton *button, Handler handler) {
-        button->addTarget(platform::Control::Event::TouchUpInside, [screen, button, handler](platform::Control *) {
-            if (screen && screen->m_actions)
-                (screen->m_actions->*handler)(button->indexPath());
-        });
-    };
-    target(cell->praiseButton(), &HappyTimeFeedActions::praise);
-    target(cell->commentButton(), &HappyTimeFeedActions::comment);
-    target(cell->shareButton(), &HappyTimeFeedActions::share);
     CustomButton *repost = cell->replyButton();
     repost->addTarget(platform::Control::Event::TouchUpInside, [screen, repost](platform::Control *) {
         if (screen)
@@ -676,11 +549,7 @@ void BabyPhotoViewController::attachActionTargets(HappyTimeAndbabyPhotoComentCel
 
 void BabyPhotoViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
 {
-    table.deselectRow(path, false);
-    if (m_voiceTappedRow == path)
-        return;
-    // Reply rows only; the post and action rows do nothing.
     const auto post = postAt(path.section);
-    if (post && path.row >= 1 && path.row <= BabyPhotoRowLayout::replies(*post).size() && m_actions)
-        m_actions->replyRowTapped(path);
+    FeedListKit::rowSelected(table, path, m_voiceTappedRow,
+                             post ? std::optional<qsizetype>(BabyPhotoRowLayout::replies(*post).size()) : std::nullopt, m_actions);
 }

@@ -12,7 +12,9 @@
 // row and notifications (the protected hooks).
 
 #include "app/UniversalViewController.h"
+#include "comments/PostPages.h"
 #include "moments/FeedHeaderView.h"
+#include "moments/FeedListKit.h"
 #include "moments/HappyTimeFeedActions.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/IndexPath.h"
@@ -52,9 +54,9 @@ public:
 
     static const QString kTitle;
     static const QString kService;
-    static const QString kFailedText;
-    static const QString kNoMoreText;
-    static const QString kEmptyText;
+    static inline const QString &kFailedText = PostPages::kFailedText;
+    static inline const QString &kNoMoreText = PostPages::kNoMoreText;
+    static inline const QString &kEmptyText = PostPages::kEmptyText;
     static const QString kPublishSuccessEvent;
     static const QString kDeleteSuccessEvent;
     static constexpr int kPageSize = 3;
@@ -66,12 +68,12 @@ public:
 
     // --- state
     const QVariantList &listArray() const { return m_listArray; }
-    int pageNumber() const { return m_pageNumber; }
-    int refreshState() const { return m_refreshState; }
-    bool isFetching() const { return !m_pendingPage.expired(); }
+    int pageNumber() const { return m_pages.pageNumber; }
+    int refreshState() const { return m_pages.refreshState; }
+    bool isFetching() const { return m_pages.isFetching(); }
     platform::TableView *tableView() const { return m_tableView; }
-    platform::RefreshHeader *refreshHeader() const { return m_refreshHeader; }
-    platform::LoadMoreFooter *loadMoreFooter() const { return m_loadMoreFooter; }
+    platform::RefreshHeader *refreshHeader() const { return m_pages.header; }
+    platform::LoadMoreFooter *loadMoreFooter() const { return m_pages.footer; }
     platform::Label *userLabel() const { return m_header.userLabel; }
     platform::ImageView *userImageView() const { return m_header.userImageView; }
     HappyTimeFeedActions *actions() const { return m_actions; }
@@ -130,41 +132,29 @@ protected:
     HappyTimeFeedActions *m_actions = nullptr;
 
 private:
-    struct Fetch {
-        int page;
-        int refresh;
+    struct Fetch : PostPages::Fetch {
         QString entryId;
     };
     void setupTableView();
     void startFetch(int refresh, int page);
     void getDataFromServer();
     void fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled);
-    void endRefresh(const Fetch &fetch, bool failed);
     void startOver();
     void moveChooser(qreal y);
     void postShareContentDataToService(const QString &postId, const QString &targets);
     void fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post, const platform::IndexPath &path);
     void attachPostTaps(TeacherCommentHeadCell *cell);
     void attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell);
-    std::optional<int> sectionOfPost(const QString &postId) const;
     // The current class entry's id for the list: "classId" for a teacher, else "classRoleId".
     static QString currentEntryId();
 
-    int m_pageNumber = 0;
-    int m_refreshState = RefreshFirstPage;
+    PostPages m_pages;
     // The class entry the shown list's first page was fetched with.
     QString m_listEntryId;
-    std::weak_ptr<platform::HttpRequest> m_pendingPage;
     // The post of the repost tap, for the chooser's confirm.
     QString m_repostPostId;
-    struct ReplyThread {
-        platform::IndexPath path;
-        QString postId;
-    };
-    std::optional<ReplyThread> m_replyThread;
+    std::optional<FeedListKit::ReplyThread> m_replyThread;
     std::optional<platform::IndexPath> m_voiceTappedRow;
 
-    QPointer<platform::RefreshHeader> m_refreshHeader;
-    QPointer<platform::LoadMoreFooter> m_loadMoreFooter;
     QPointer<NoticeShareChooser> m_childBackView;
 };

@@ -11,6 +11,7 @@
 #include "comments/TeacherCommentRows.h"
 #include "comments/reply/ReplyViewController.h"
 #include "media/voice/CustomVoiceView.h"
+#include "moments/FeedListKit.h"
 #include "moments/OwnListActionRow.h"
 #include "moments/OwnPostDate.h"
 #include "moments/OwnPostDeletion.h"
@@ -137,20 +138,8 @@ void MyShareViewController::fillPostCell(TeacherCommentHeadCell *cell, const QVa
     cell->reviewsLabel()->setFrame(layout.reviews);
     cell->reviewsLabel()->setText(layout.reviewsText);
 
-    const QStringList thumbnails = TeacherCommentRows::thumbnailUrls(post);
-    for (int k = 0; k < TeacherCommentHeadCell::kPictureCount; ++k) {
-        CustomImageView *picture = cell->pictureImageView(k);
-        picture->setFrame(layout.pictures.at(k));
-        picture->setIndexPath(path);
-        if (k < thumbnails.size() && !layout.pictures.at(k).isEmpty())
-            platform::ImageLoader::shared().setImage(picture, QUrl(thumbnails.at(k)));
-        else
-            picture->setImage(platform::Image());
-    }
-    cell->footImageView()->setFrame(layout.foot);
-    cell->imgPraiseIcon()->setFrame(layout.praiseIcon);
-    cell->praiseLabel()->setFrame(layout.praiseLabel);
-    cell->praiseLabel()->setText(layout.praiseText);
+    FeedListKit::showPictures(cell->pictureImageViews(), layout, TeacherCommentRows::thumbnailUrls(post), path);
+    FeedListKit::showPraiseLine(cell, layout);
 }
 
 platform::TableViewCell *MyShareViewController::actionCell(platform::TableView &table, const QVariantMap &,

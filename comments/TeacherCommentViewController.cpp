@@ -50,9 +50,6 @@
 
 const QString TeacherCommentViewController::kTitle = QStringLiteral("教师点评");
 const QString TeacherCommentViewController::kService = QStringLiteral("TeacherCommentsInterface.asmx");
-const QString TeacherCommentViewController::kFailedText = QStringLiteral("网络请求失败，请您重试");
-const QString TeacherCommentViewController::kNoMoreText = QStringLiteral("没有更多数据了");
-const QString TeacherCommentViewController::kEmptyText = QStringLiteral("暂无数据");
 const QString TeacherCommentViewController::kDeletePostTitle = QStringLiteral("删除此条点评信息");
 const QString TeacherCommentViewController::kDeleteReplyTitle = QStringLiteral("删除此条评论信息");
 const QString TeacherCommentViewController::kNotOwnPostTitle = QStringLiteral("您无法删除此条点评信息");
@@ -79,11 +76,6 @@ TeacherCommentViewController::~TeacherCommentViewController()
     platform::HttpQueue::shared().cancelAllOwnedBy(this);
 }
 
-bool TeacherCommentViewController::isFetching() const
-{
-    return !m_pendingPage.expired();
-}
-
 QString TeacherCommentViewController::childId() const
 {
     const SettingData &data = SettingData::sharedSettingData();
@@ -108,13 +100,13 @@ void TeacherCommentViewController::viewDidLoad()
     initNavigationItem(kTitle);
     setupTableView();
     const QPointer<TeacherCommentViewController> screen(this);
-    m_header = new platform::RefreshHeader(m_tableView, [screen] {
+    m_pages.header = new platform::RefreshHeader(m_tableView, [screen] {
         if (screen)
             screen->startFetch(RefreshFirstPage, 0);
     });
-    m_footer = new platform::LoadMoreFooter(m_tableView, [screen] {
+    m_pages.footer = new platform::LoadMoreFooter(m_tableView, [screen] {
         if (screen)
-            screen->startFetch(RefreshNextPage, screen->m_pageNumber + 1);
+            screen->startFetch(RefreshNextPage, screen->m_pages.pageNumber + 1);
     });
     navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [screen] {
         if (screen)
@@ -201,17 +193,8 @@ void TeacherCommentViewController::setupTableView()
 
 void TeacherCommentViewController::startFetch(RefreshState refresh, int page)
 {
-    if (isFetching()) {
-        // One page at a time: a page asked for twice would be shown twice.
-        platform::RefreshControl *pull = refresh == RefreshNextPage ? static_cast<platform::RefreshControl *>(m_footer)
-                                                                    : static_cast<platform::RefreshControl *>(m_header);
-        if (pull && pull->isRefreshing())
-            pull->endRefreshing();
-        return;
-    }
-    m_refreshState = refresh;
-    m_pageNumber = page;
-    getDataFromServer();
+    if (m_pages.start(refresh, page))
+        getDataFromServer();
 }
 
 platform::HttpRequestPtr TeacherCommentViewController::send(const QString &operation, const SoapFields &fields,
@@ -239,8 +222,8 @@ platform::HttpRequestPtr TeacherCommentViewController::send(const QString &opera
 void TeacherCommentViewController::getDataFromServer()
 {
     const SettingData &data = SettingData::sharedSettingData();
-    const Fetch fetch{m_pageNumber, m_refreshState};
-    m_pendingPage = send(teacherCommentListOperation,
+    const Fetch fetch = m_pages.fetch();
+    m_pages.pending = send(teacherCommentListOperation,
                          {{QStringLiteral("userId"), data.userId},
                           {QStringLiteral("commentObjectType"), QStringLiteral("002")},
                           {QStringLiteral("type"), data.oldType},
@@ -255,58 +238,22 @@ void TeacherCommentViewController::getDataFromServer()
 
 void TeacherCommentViewController::fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled)
 {
-    m_pendingPage.reset();
-    if (cancelled) {
-        // The screen left or the entry changed: no message, the page is not had.
-        endRefresh(fetch, true);
-        return;
-    }
-    switch (reply.kind) {
-    case TeacherCommentsReply::Kind::Failed:
-        platform::ProgressHUD::showError(kFailedText);
-        endRefresh(fetch, true);
-        return;
-    case TeacherCommentsReply::Kind::Refused:
-        endRefresh(fetch, true);
-        platform::ProgressHUD::showError(reply.message);
-        return;
-    case TeacherCommentsReply::Kind::Loaded:
-        break;
-    }
-    platform::ProgressHUD::dismiss();
-    if (fetch.refresh == RefreshNextPage) {
-        if (!reply.posts.isEmpty()) {
+    const PostPages::Outcome outcome = m_pages.read(fetch, reply, cancelled);
+    if (outcome == PostPages::Outcome::Loaded) {
+        if (fetch.refresh == RefreshNextPage) {
             m_listArray += reply.posts;
         } else {
-            m_pageNumber = fetch.page - 1;
-            platform::ProgressHUD::showSuccess(kNoMoreText);
+            m_listArray = reply.posts;
+            if (reply.posts.isEmpty())
+                platform::ProgressHUD::showError(kEmptyText);
         }
-    } else {
-        m_listArray = reply.posts;
-        if (reply.posts.isEmpty())
-            platform::ProgressHUD::showError(kEmptyText);
     }
-    endRefresh(fetch, false);
-}
-
-void TeacherCommentViewController::endRefresh(const Fetch &fetch, bool failed)
-{
-    if (failed && fetch.refresh == RefreshNextPage && m_pageNumber == fetch.page)
-        m_pageNumber = fetch.page - 1;
-    if (!m_tableView)
-        return;
-    m_tableView->reloadData();
-    platform::RefreshControl *pull = fetch.refresh == RefreshNextPage ? static_cast<platform::RefreshControl *>(m_footer)
-                                                                      : static_cast<platform::RefreshControl *>(m_header);
-    if (pull && pull->isRefreshing())
-        pull->endRefreshing();
+    m_pages.finish(fetch, outcome == PostPages::Outcome::Failed, m_tableView);
 }
 
 void TeacherCommentViewController::startOver()
 {
-    if (const auto pending = m_pendingPage.lock())
-        pending->clearCallbacksAndCancel();
-    m_pendingPage.reset();
+    m_pages.dropPending();
     platform::NetworkActivityIndicator::shared().setVisible(false);
     m_listArray.clear();
     if (m_tableView) {
@@ -333,9 +280,7 @@ void TeacherCommentViewController::teacherCommentSendSuccess()
 {
     if (m_tableView)
         m_tableView->setContentOffset(QPointF(0, 0));
-    if (const auto pending = m_pendingPage.lock())
-        pending->clearCallbacksAndCancel();
-    m_pendingPage.reset();
+    m_pages.dropPending();
     startFetch(RefreshFirstPage, 0);
 }
 

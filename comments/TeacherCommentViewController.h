@@ -12,6 +12,7 @@
 
 #include "app/UniversalViewController.h"
 #include "app/requests/SoapCall.h"
+#include "comments/PostPages.h"
 #include "comments/PublishPopMenu.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -55,9 +56,9 @@ public:
 
     static const QString kTitle;
     static const QString kService;
-    static const QString kFailedText;
-    static const QString kNoMoreText;
-    static const QString kEmptyText;
+    static inline const QString &kFailedText = PostPages::kFailedText;
+    static inline const QString &kNoMoreText = PostPages::kNoMoreText;
+    static inline const QString &kEmptyText = PostPages::kEmptyText;
     static const QString kDeletePostTitle;
     static const QString kDeleteReplyTitle;
     static const QString kNotOwnPostTitle;
@@ -76,13 +77,13 @@ public:
 
     // --- state
     const QList<QVariantMap> &listArray() const { return m_listArray; }
-    int pageNumber() const { return m_pageNumber; }
-    int refreshState() const { return m_refreshState; }
-    bool isFetching() const;
+    int pageNumber() const { return m_pages.pageNumber; }
+    int refreshState() const { return m_pages.refreshState; }
+    bool isFetching() const { return m_pages.isFetching(); }
     platform::IndexPath deleteIndexPath() const { return m_deleteIndexPath; }
     platform::TableView *tableView() const { return m_tableView; }
-    platform::RefreshHeader *refreshHeader() const { return m_header; }
-    platform::LoadMoreFooter *loadMoreFooter() const { return m_footer; }
+    platform::RefreshHeader *refreshHeader() const { return m_pages.header; }
+    platform::LoadMoreFooter *loadMoreFooter() const { return m_pages.footer; }
     platform::Label *teacherLabel() const { return m_teacherLabel; }
     platform::Label *dateLabel() const { return m_dateLabel; }
     platform::Button *publishButton() const { return m_publishButton; }
@@ -125,10 +126,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    struct Fetch {
-        int page;
-        RefreshState refresh;
-    };
+    using Fetch = PostPages::Fetch;
     // What a deletion sent: the item's id and, for a reply, the id of its post.
     struct Deletion {
         QString messageId;
@@ -144,7 +142,6 @@ private:
     std::shared_ptr<platform::HttpRequest> send(const QString &operation, const SoapFields &fields, const QString &name,
                                                 ReplyHandler done);
     void fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled);
-    void endRefresh(const Fetch &fetch, bool failed);
     void startOver();
     void deleteItem(const Deletion &deletion);
     void deletionEnded(const Deletion &deletion, const TeacherCommentsReply &reply);
@@ -160,17 +157,13 @@ private:
     bool m_fromHomePage = false;
     QVariantMap m_pushDict;
     QList<QVariantMap> m_listArray;
-    int m_pageNumber = 0;
-    RefreshState m_refreshState = RefreshFirstPage;
     platform::IndexPath m_deleteIndexPath{0, 0};
-    std::weak_ptr<platform::HttpRequest> m_pendingPage;
+    PostPages m_pages;
     AudioPlayer *m_audioPlayer = nullptr;
     VoiceCache *m_voiceCache = nullptr;
     PublishPopMenu m_popMenu;
 
     QPointer<platform::TableView> m_tableView;
-    QPointer<platform::RefreshHeader> m_header;
-    QPointer<platform::LoadMoreFooter> m_footer;
     platform::ImageView *m_headerImageView = nullptr;
     platform::Label *m_teacherLabel = nullptr;
     platform::ImageView *m_teacherBackImageView = nullptr;

@@ -4,6 +4,7 @@
 #include "app/foundation/ObjectKit.h"
 #include "comments/reply/ReplyViewController.h"
 #include "comments/reply/TeacherCommentFootCell.h"
+#include "moments/FeedListKit.h"
 #include "moments/GetMyHappyMomentRequest.h"
 #include "moments/HappyMomentRecord.h"
 #include "moments/HappyTimeCell.h"
@@ -142,26 +143,14 @@ void HappyTimeShareViewController::fillPostCell(HappyTimeCell *cell, const QVari
     cell->reviewsLabel()->setFrame(layout.reviews);
     cell->reviewsLabel()->setText(layout.reviewsText);
 
-    const QStringList pictures = HappyMomentRecord::pictureUrls(post);
-    for (int k = 0; k < HappyTimeCell::kPictureCount; ++k) {
-        CustomImageView *picture = cell->pictureImageViews().at(k);
-        picture->setFrame(layout.pictures.at(k));
-        picture->setIndexPath(path);
-        if (k < pictures.size() && !layout.pictures.at(k).isEmpty())
-            platform::ImageLoader::shared().setImage(picture, QUrl(pictures.at(k)));
-        else
-            picture->setImage(platform::Image());
-    }
+    FeedListKit::showPictures(cell->pictureImageViews(), layout, HappyMomentRecord::pictureUrls(post), path);
     cell->videoPlayImageView()->setHidden(!layout.playMarkShown);
     cell->videoPlayImageView()->setFrame(layout.playMark);
     cell->videoPlayImageView()->setIndexPath(path);
     cell->setVideoUrlString(HXJModel::toStringWithJsonValue(post.value(QStringLiteral("videourl"))));
     for (CustomButton *button : {cell->reviewButton(), cell->deleteButton(), cell->shareButton()})
         button->setHidden(true);
-    cell->footImageView()->setFrame(layout.foot);
-    cell->imgPraiseIcon()->setFrame(layout.praiseIcon);
-    cell->praiseLabel()->setFrame(layout.praiseLabel);
-    cell->praiseLabel()->setText(layout.praiseText);
+    FeedListKit::showPraiseLine(cell, layout);
 }
 
 void HappyTimeShareViewController::fillReplyCell(TeacherCommentFootCell *cell, const QVariantMap &reply,

@@ -6,10 +6,12 @@
 #include "app/foundation/HXJModel.h"
 #include "app/foundation/ObjectKit.h"
 #include "app/foundation/StringKit.h"
+#include "comments/PostPages.h"
 #include "comments/reply/ReplyViewController.h"
 #include "comments/reply/TeacherCommentFootCell.h"
 #include "moments/GetHappyMomentRequest.h"
 #include "moments/FeedHeaderView.h"
+#include "moments/FeedListKit.h"
 #include "moments/HappyMomentRecord.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "moments/HappyTimeCell.h"
@@ -113,23 +115,11 @@ void HappyTimeViewController::watchEvents()
 HappyTimeFeedActions::Host HappyTimeViewController::actionsHost()
 {
     const QPointer<HappyTimeViewController> screen(this);
-    HappyTimeFeedActions::Host host;
-    host.postAt = [screen](int section) { return screen ? screen->postAt(section) : std::nullopt; };
-    host.replacePost = [screen](int section, const QVariantMap &post) {
-        if (screen && section >= 0 && section < screen->m_listArray.size())
-            screen->m_listArray[section] = post;
-    };
-    host.reloadTable = [screen] {
-        if (screen && screen->m_tableView)
-            screen->m_tableView->reloadData();
-    };
+    HappyTimeFeedActions::Host host = FeedListKit::actionsHost(this, m_listArray, m_tableView, m_replyThread);
+    // A row action that reloads also ends a pull that is under way.
     host.reloadAndEndRefreshing = [screen] {
         if (screen)
             screen->reloadTableView();
-    };
-    host.replyThreadOpened = [screen](const platform::IndexPath &path, const QString &postId) {
-        if (screen)
-            screen->replyThreadOpened(path, postId);
     };
     return host;
 }
@@ -252,30 +242,12 @@ void HappyTimeViewController::reloadTableView()
 
 void HappyTimeViewController::endRefreshing(int refresh)
 {
-    if (refresh == RefreshAppend) {
-        if (m_loadMoreFooter)
-            m_loadMoreFooter->endRefreshing();
-    } else if (m_refreshHeader) {
-        m_refreshHeader->endRefreshing();
-    }
+    PostPages::endPull(m_refreshHeader, m_loadMoreFooter, refresh == RefreshAppend);
 }
 
 std::optional<QVariantMap> HappyTimeViewController::postAt(int section) const
 {
-    if (section < 0 || section >= m_listArray.size())
-        return std::nullopt;
-    return m_listArray.at(section).toMap();
-}
-
-std::optional<int> HappyTimeViewController::sectionOfPost(const QString &postId) const
-{
-    if (postId.isEmpty())
-        return std::nullopt;
-    for (int section = 0; section < m_listArray.size(); ++section) {
-        if (HappyMomentRecord::postId(m_listArray.at(section).toMap()) == postId)
-            return section;
-    }
-    return std::nullopt;
+    return FeedListKit::postAt(m_listArray, section);
 }
 
 // --- notifications
@@ -301,28 +273,15 @@ void HappyTimeViewController::personalInformationUpdated()
 
 void HappyTimeViewController::replyTypeHappyTime(const QVariantMap &userInfo)
 {
-    const platform::IndexPath path = userInfo.value(QStringLiteral("indexPath")).value<platform::IndexPath>();
-    // The post the thread was opened for: the thread names it, else the feed remembered it.
-    QString postId = HXJModel::toStringWithJsonValue(userInfo.value(QStringLiteral("messageId")));
-    if (postId.isEmpty() && m_replyThread && m_replyThread->path == path)
-        postId = m_replyThread->postId;
-    // The list may have been reloaded while the thread was open: the post is found by its
-    // id, and a post that is gone takes nothing.
-    std::optional<int> section;
-    if (!postId.isEmpty() && HappyMomentRecord::postId(postAt(path.section).value_or(QVariantMap())) == postId)
-        section = path.section;
-    else
-        section = sectionOfPost(postId);
+    const std::optional<int> section =
+        FeedListKit::threadSection(m_listArray, userInfo, m_replyThread, &HappyMomentRecord::postId);
     if (!section)
         return;
     QVariantList replies;
-    for (const QVariant &record : HXJModel::toArrayWithJsonValue(userInfo.value(QStringLiteral("data"))).value_or(QVariantList())) {
-        const auto reply = HXJModel::toDictionaryWithJsonValue(record);
-        if (!reply)
-            continue;
-        QVariantMap copy = *reply;
-        copy.insert(QStringLiteral("videopath"), HXJModel::toStringWithJsonValue(reply->value(QStringLiteral("vieopath"))));
-        replies.append(copy);
+    for (const QVariant &record : FeedListKit::threadReplies(userInfo)) {
+        QVariantMap reply = record.toMap();
+        reply.insert(QStringLiteral("videopath"), HXJModel::toStringWithJsonValue(reply.value(QStringLiteral("vieopath"))));
+        replies.append(reply);
     }
     QVariantMap post = m_listArray.at(*section).toMap();
     post.insert(QStringLiteral("comments"), replies);
@@ -333,7 +292,7 @@ void HappyTimeViewController::replyTypeHappyTime(const QVariantMap &userInfo)
 
 void HappyTimeViewController::replyThreadOpened(const platform::IndexPath &path, const QString &postId)
 {
-    m_replyThread = ReplyThread{path, postId};
+    m_replyThread = FeedListKit::ReplyThread{path, postId};
 }
 
 void HappyTimeViewController::pushToMyShareView()
@@ -431,16 +390,7 @@ void HappyTimeViewController::fillPostCell(HappyTimeCell *cell, const QVariantMa
     cell->reviewsLabel()->setFrame(layout.reviews);
     cell->reviewsLabel()->setText(layout.reviewsText);
 
-    const QStringList pictures = HappyMomentRecord::pictureUrls(post);
-    for (int k = 0; k < HappyTimeCell::kPictureCount; ++k) {
-        CustomImageView *picture = cell->pictureImageViews().at(k);
-        picture->setFrame(layout.pictures.at(k));
-        picture->setIndexPath(path);
-        if (k < pictures.size() && !layout.pictures.at(k).isEmpty())
-            platform::ImageLoader::shared().setImage(picture, QUrl(pictures.at(k)));
-        else
-            picture->setImage(platform::Image());
-    }
+    FeedListKit::showPictures(cell->pictureImageViews(), layout, HappyMomentRecord::pictureUrls(post), path);
     cell->videoPlayImageView()->setHidden(!layout.playMarkShown);
     cell->videoPlayImageView()->setFrame(layout.playMark);
     cell->videoPlayImageView()->setIndexPath(path);
@@ -451,24 +401,18 @@ void HappyTimeViewController::fillPostCell(HappyTimeCell *cell, const QVariantMa
     cell->releaseTimeLabel()->setText(QString());
     for (CustomButton *button : {cell->reviewButton(), cell->deleteButton(), cell->shareButton()})
         button->setHidden(true);
-    cell->footImageView()->setFrame(layout.foot);
-    cell->imgPraiseIcon()->setFrame(layout.praiseIcon);
-    cell->praiseLabel()->setFrame(layout.praiseLabel);
-    cell->praiseLabel()->setText(layout.praiseText);
+    FeedListKit::showPraiseLine(cell, layout);
 }
 
 void HappyTimeViewController::fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post,
                                              const platform::IndexPath &path)
 {
-    const bool praised = HXJModel::toIntegerWithJsonValue(post.value(QStringLiteral("isclick"))) == 1;
-    cell->praiseButton()->setBackgroundImage(platform::Image::named(praised ? QStringLiteral("praise_sel.png") : QStringLiteral("praise.png")));
     cell->commentButton()->setBackgroundImage(platform::Image::named(QStringLiteral("comment.png")));
     cell->replyButton()->setHidden(true);
     cell->replyButton()->setFrame(QRectF());
     cell->shareButton()->setFrame(QRectF(190, 5, 55, 25));
     cell->shareButton()->setBackgroundImage(platform::Image::named(QStringLiteral("share fenx.png")));
-    for (CustomButton *button : {cell->praiseButton(), cell->commentButton(), cell->replyButton(), cell->shareButton()})
-        button->setIndexPath(path);
+    FeedListKit::showActionRow(cell, HXJModel::toIntegerWithJsonValue(post.value(QStringLiteral("isclick"))) == 1, path);
 }
 
 // Made once per cell: a reused cell keeps its recognisers and targets, which find their row
@@ -492,41 +436,17 @@ void HappyTimeViewController::attachPostTaps(HappyTimeCell *cell)
 
 void HappyTimeViewController::attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell)
 {
-    const QPointer<HappyTimeViewController> screen(this);
-    using Handler = void (HappyTimeFeedActions::*)(const platform::IndexPath &);
-    const auto target = [screen](CustomButton *button, Handler handler) {
-        button->addTarget(platform::Control::Event::TouchUpInside, [screen, button, handler](platform::Control *) {
-            if (screen && screen->m_actions)
-                (screen->m_actions->*handler)(button->indexPath());
-        });
-    };
-    target(cell->praiseButton(), &HappyTimeFeedActions::praise);
-    target(cell->commentButton(), &HappyTimeFeedActions::comment);
-    target(cell->shareButton(), &HappyTimeFeedActions::share);
+    FeedListKit::attachActionTargets(cell, m_actions);
 }
 
 void HappyTimeViewController::replyVoiceImageTap(const platform::IndexPath &path)
 {
-    // The same tap reaches the table next: it plays the clip and must not also open the
-    // thread or the delete question of the row.
-    m_voiceTappedRow = path;
-    const QPointer<HappyTimeViewController> screen(this);
-    QTimer::singleShot(0, this, [screen] {
-        if (screen)
-            screen->m_voiceTappedRow.reset();
-    });
-    auto *cell = m_tableView ? qobject_cast<TeacherCommentFootCell *>(m_tableView->cellForRow(path)) : nullptr;
-    if (cell && m_actions)
-        m_actions->voiceTapped(path, cell->voiceView());
+    FeedListKit::replyVoiceTapped(this, m_voiceTappedRow, m_tableView, m_actions, path);
 }
 
 void HappyTimeViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
 {
-    table.deselectRow(path, false);
-    if (m_voiceTappedRow == path)
-        return;
-    // Reply rows only; the post and action rows do nothing.
     const auto post = postAt(path.section);
-    if (post && path.row >= 1 && path.row <= HappyMomentRecord::comments(*post).size() && m_actions)
-        m_actions->replyRowTapped(path);
+    FeedListKit::rowSelected(table, path, m_voiceTappedRow,
+                             post ? std::optional<qsizetype>(HappyMomentRecord::comments(*post).size()) : std::nullopt, m_actions);
 }

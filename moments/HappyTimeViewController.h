@@ -12,6 +12,7 @@
 
 #include "app/UniversalViewController.h"
 #include "moments/FeedHeaderView.h"
+#include "moments/FeedListKit.h"
 #include "moments/HappyTimeFeedActions.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -137,14 +138,9 @@ private:
     void attachPostTaps(HappyTimeCell *cell);
     void attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell);
     void fillActionCell(HappyTimeAndbabyPhotoComentCell *cell, const QVariantMap &post, const platform::IndexPath &path);
-    std::optional<int> sectionOfPost(const QString &postId) const;
 
     // The post the reply thread was opened for.
-    struct ReplyThread {
-        platform::IndexPath path;
-        QString postId;
-    };
-    std::optional<ReplyThread> m_replyThread;
+    std::optional<FeedListKit::ReplyThread> m_replyThread;
     // The reply row whose clip a tap just played.
     std::optional<platform::IndexPath> m_voiceTappedRow;
 
