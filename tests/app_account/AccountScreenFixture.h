@@ -76,6 +76,19 @@ protected:
         return testsupport::waitFor([&] { return platform::ProgressHUD::isVisible() && hud() == text; });
     }
 
+    // A bad or odd reply of a list's page and what the HUD then says, for tables of cases.
+    struct HudReplyCase {
+        const char *name;
+        testsupport::FakeReply reply;
+        const char *hud;
+        platform::ProgressHUD::Kind kind;
+    };
+    static void expectHud(const HudReplyCase &c)
+    {
+        EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
+        EXPECT_EQ(hudKind(), c.kind);
+    }
+
     // A reply of the user service: `json` as the text of <operation>Result.
     static testsupport::FakeReply soapReply(const QByteArray &operation, const QByteArray &json)
     {
