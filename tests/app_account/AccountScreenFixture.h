@@ -5,6 +5,7 @@
 // and to build the user service's SOAP replies.
 
 #include "app_requests/RequestFixture.h"
+#include "support/ScreenWindowTest.h"
 
 #include "app/Palette.h"
 #include "platform/foundation/Keychain.h"
@@ -22,28 +23,14 @@
 
 #include <memory>
 
-class AccountScreenFixture : public RequestFixture {
+class AccountScreenFixture : public testsupport::ScreenWindowTest<RequestFixture> {
 protected:
-    std::unique_ptr<platform::Window> window;
     QPointer<platform::NavigationController> nav;
 
     void SetUp() override
     {
-        RequestFixture::SetUp();
+        ScreenWindowTest::SetUp();
         platform::Keychain::setBackend(std::make_shared<platform::MemoryKeychainBackend>());
-        platform::Animation::setSpeedFactor(0);
-        platform::ProgressHUD::dismiss();
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        testsupport::spin();
-        platform::Animation::setSpeedFactor(1);
-        RequestFixture::TearDown();
     }
 
     // Puts `screen` at the root of a navigation controller on the window.

@@ -3,38 +3,16 @@
 // For the app-level suites that drive whole screens against the shared devserver: a key window
 // with animations that finish at once, the progress HUD gone before and after each test, and
 // the store as the login leaves it for one of the sample accounts.
+#include "support/ScreenWindowTest.h"
 #include "support/SharedDevServerTest.h"
 #include "support/SignIn.h"
-
-#include "platform/ui/Animation.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Window.h"
 
 #include <QVariantMap>
 
 namespace testsupport {
 
-class DevServerWindowTest : public SharedDevServerTest {
+class DevServerWindowTest : public ScreenWindowTest<SharedDevServerTest> {
 protected:
-    std::unique_ptr<platform::Window> window;
-
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        platform::ProgressHUD::dismiss();
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        spin();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
-    }
-
     // What a login as `userId` ("<id>$<province>") leaves in the store: the role, the name and
     // the one class `entry`, chosen. Returned for the few fields a test adds.
     static SettingData &logInAs(const QString &userId, UserType type, const QString &name, const QVariantMap &entry)
