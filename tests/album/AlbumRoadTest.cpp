@@ -1,4 +1,4 @@
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "album/BabyPhotoViewController.h"
 #include "app/BrightwickClassRoomViewController.h"
@@ -18,26 +18,9 @@
 
 using platform::TouchSimulator;
 
-class AlbumRoadTest : public testsupport::SharedDevServerTest {
+class AlbumRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
     QPointer<MainNavigationController> nav;
-
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        testsupport::spin();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
-    }
 
     HappyTimeAndbabyPhotoComentCell *actionRow(BabyPhotoViewController *screen, int section)
     {
@@ -50,19 +33,11 @@ protected:
 
 TEST_F(AlbumRoadTest, ATeacherOpensTheAlbumFromTheHubPraisesAndReposts)
 {
-    SettingData &data = SettingData::sharedSettingData();
-    data.userId = QStringLiteral("10001$11000000");
-    data.createrId = QStringLiteral("10001");
-    data.provinceCode = QStringLiteral("11000000");
-    data.isLogoIn = true;
-    data.userType = UserTypeTeacher;
-    data.oldType = QStringLiteral("10");
-    data.userName = QStringLiteral("王");
+    const QVariantMap bigOne{{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}, {"schoolId", "51001"}};
+    SettingData &data = logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王"), bigOne);
     data.avatarUrl = s_server->baseUrl(QStringLiteral("RESOURCE")) + QStringLiteral("/pictures/avatar-13800000001.png");
-    data.classesArray = {QVariantMap{{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}, {"schoolId", "51001"}},
+    data.classesArray = {bigOne,
                          QVariantMap{{"classId", "61002"}, {"className", "大二班"}, {"classRoleId", "10001"}, {"schoolId", "51001"}}};
-    data.selectedRow = 0;
-    data.currentClassDict = data.classesArray.at(0).toMap();
 
     nav = new MainNavigationController(new BrightwickClassRoomViewController);
     window->setRootViewController(nav);

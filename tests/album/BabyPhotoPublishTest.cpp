@@ -19,14 +19,10 @@ constexpr const char *kAlbumPath = "/BabyPhotoInterface.asmx";
 
 class BabyPhotoPublishTest : public PicturePublishFixture {
 protected:
-    int published = 0;
-    QObject observer;
-
     void SetUp() override
     {
         PicturePublishFixture::SetUp();
-        platform::NotificationCenter::defaultCenter().addObserver(
-            &observer, AlbumNotifications::BabyAlbumPublishSuccess, [this](const platform::Notification &) { ++published; });
+        countPublished(AlbumNotifications::BabyAlbumPublishSuccess);
         openWithTwoPhotos();
     }
     void openWithTwoPhotos()
@@ -37,7 +33,6 @@ protected:
         ASSERT_TRUE(waitForUploads());
         ASSERT_EQ(screen->imageStringArray, QStringList({QStringLiteral("F1"), QStringLiteral("F2")}));
     }
-    bool onTop() const { return nav && nav->topViewController() == screen.data(); }
     static FakeReply albumReply(const QByteArray &json) { return soapReply("babyAlbumPublish", json); }
     void publish()
     {

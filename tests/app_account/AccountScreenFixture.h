@@ -5,6 +5,7 @@
 // and to build the user service's SOAP replies.
 
 #include "app_requests/RequestFixture.h"
+#include "support/ScreenWindowTest.h"
 
 #include "app/Palette.h"
 #include "platform/foundation/Keychain.h"
@@ -22,28 +23,14 @@
 
 #include <memory>
 
-class AccountScreenFixture : public RequestFixture {
+class AccountScreenFixture : public testsupport::ScreenWindowTest<RequestFixture> {
 protected:
-    std::unique_ptr<platform::Window> window;
     QPointer<platform::NavigationController> nav;
 
     void SetUp() override
     {
-        RequestFixture::SetUp();
+        ScreenWindowTest::SetUp();
         platform::Keychain::setBackend(std::make_shared<platform::MemoryKeychainBackend>());
-        platform::Animation::setSpeedFactor(0);
-        platform::ProgressHUD::dismiss();
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        testsupport::spin();
-        platform::Animation::setSpeedFactor(1);
-        RequestFixture::TearDown();
     }
 
     // Puts `screen` at the root of a navigation controller on the window.
@@ -74,6 +61,19 @@ protected:
     static bool waitForHud(const QString &text)
     {
         return testsupport::waitFor([&] { return platform::ProgressHUD::isVisible() && hud() == text; });
+    }
+
+    // A bad or odd reply of a list's page and what the HUD then says, for tables of cases.
+    struct HudReplyCase {
+        const char *name;
+        testsupport::FakeReply reply;
+        const char *hud;
+        platform::ProgressHUD::Kind kind;
+    };
+    static void expectHud(const HudReplyCase &c)
+    {
+        EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
+        EXPECT_EQ(hudKind(), c.kind);
     }
 
     // A reply of the user service: `json` as the text of <operation>Result.

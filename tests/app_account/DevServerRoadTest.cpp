@@ -1,6 +1,6 @@
 // The account screens against the devserver: a new user registers with the code the
 // gateway delivered, then resets the password with the code the user service sent.
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/FindPasswordViewController.h"
 #include "app/QXRegisterViewController.h"
@@ -21,26 +21,8 @@
 using platform::Control;
 using platform::ProgressHUD;
 
-class DevServerRoadTest : public testsupport::SharedDevServerTest {
+class DevServerRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
-
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        ProgressHUD::dismiss();
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        ProgressHUD::dismiss();
-        window.reset();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
-    }
-
     static bool waitForHud(const QString &text)
     {
         return testsupport::waitFor([&] { return ProgressHUD::isVisible() && ProgressHUD::status() == text; });

@@ -7,6 +7,7 @@
 //   second : the second JSON API and SOAP hosts (province switch)
 
 #include "support/FakeServer.h"
+#include "support/SignIn.h"
 #include "support/TestSupport.h"
 
 #include "app/SettingData.h"
@@ -15,6 +16,7 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <memory>
 
@@ -78,17 +80,12 @@ protected:
         return *outcome;
     }
 
-    static QVariantMap jsonInfo(const testsupport::RecordedRequest &request)
+    // The JSON text a request carries in its JsonInfo form field.
+    static QJsonObject jsonInfoObject(const testsupport::RecordedRequest &request)
     {
-        return QJsonDocument::fromJson(request.formField(QStringLiteral("JsonInfo")).toUtf8()).toVariant().toMap();
+        return QJsonDocument::fromJson(request.formField(QStringLiteral("JsonInfo")).toUtf8()).object();
     }
+    static QVariantMap jsonInfo(const testsupport::RecordedRequest &request) { return jsonInfoObject(request).toVariantMap(); }
 
-    static void logIn(const QString &serverId, const QString &province)
-    {
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = serverId + QLatin1Char('$') + province;
-        data.createrId = serverId;
-        data.provinceCode = province;
-        data.isLogoIn = true;
-    }
+    static void logIn(const QString &serverId, const QString &province) { testsupport::logIn(serverId, province); }
 };

@@ -1,7 +1,7 @@
 // The comments list against the devserver: teacher 13800000001 pages through 大一班's
 // comments, plays a clip, opens a thread, replies there and finds the reply merged back
 // into the list; parent 13800000002 sees the same class with the parent's header.
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/Palette.h"
 #include "comments/TeacherCommentHeadCell.h"
@@ -30,40 +30,10 @@
 
 using namespace std::chrono_literals;
 
-class CommentListRoadTest : public testsupport::SharedDevServerTest {
+class CommentListRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
     QPointer<platform::NavigationController> nav;
     QPointer<TeacherCommentViewController> screen;
-
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        platform::ProgressHUD::dismiss();
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
-    }
-
-    void logIn(const QString &userId, UserType type, const QString &name, const QVariantMap &entry)
-    {
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = userId;
-        data.provinceCode = QStringLiteral("11000000");
-        data.isLogoIn = true;
-        data.userType = type;
-        data.oldType = type == UserTypeTeacher ? QStringLiteral("10") : QStringLiteral("20");
-        data.userName = name;
-        data.classesArray = {entry};
-        data.currentClassDict = entry;
-    }
 
     void openList()
     {
@@ -86,7 +56,7 @@ protected:
 
 TEST_F(CommentListRoadTest, ATeacherPagesPlaysAClipAndRepliesInAThread)
 {
-    logIn(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王老师"),
+    logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王老师"),
           {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}});
     openList();
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-teacher"));
@@ -141,7 +111,7 @@ TEST_F(CommentListRoadTest, ATeacherPagesPlaysAClipAndRepliesInAThread)
 
 TEST_F(CommentListRoadTest, AParentSeesTheChildsClass)
 {
-    logIn(QStringLiteral("10002$11000000"), UserTypeParent, QStringLiteral("李妈妈"),
+    logInAs(QStringLiteral("10002$11000000"), UserTypeParent, QStringLiteral("李妈妈"),
           {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "71001"}, {"name", "李小宝"}});
     openList();
     EXPECT_EQ(screen->teacherLabel()->text(), QStringLiteral("李妈妈家长"));

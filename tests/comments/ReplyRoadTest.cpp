@@ -2,7 +2,7 @@
 // thread, answers in text and by voice, and finds both replies in the thread and the store.
 #include "ReplyFixtures.h"
 
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/Palette.h"
 #include "media/voice/CustomVoiceView.h"
@@ -31,32 +31,14 @@
 #include <QJsonArray>
 #include <QPlainTextEdit>
 
-class ReplyRoadTest : public testsupport::SharedDevServerTest {
+class ReplyRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
     replytest::ScopedFakeRecording recording;
 
     void SetUp() override
     {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        platform::ProgressHUD::dismiss();
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = QStringLiteral("10001$11000000");
-        data.provinceCode = QStringLiteral("11000000");
-        data.isLogoIn = true;
-        data.userType = UserTypeTeacher;
-        data.oldType = QStringLiteral("10");
-        data.currentClassDict = {{"classId", "61001"}, {"className", "大一班"}};
-    }
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
+        DevServerWindowTest::SetUp();
+        logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QString(), {{"classId", "61001"}, {"className", "大一班"}});
     }
 };
 

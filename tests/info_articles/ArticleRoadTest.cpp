@@ -1,4 +1,4 @@
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/Palette.h"
 #include "info/DetailInforViewController.h"
@@ -23,26 +23,9 @@
 
 using namespace std::chrono_literals;
 
-class ArticleRoadTest : public testsupport::SharedDevServerTest {
+class ArticleRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
     QPointer<platform::NavigationController> nav;
-
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        testsupport::spin();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
-    }
 
     void showList(ArticleListViewController *list)
     {

@@ -1,7 +1,7 @@
 // The cookbook against the devserver: a parent logs in, opens the weekly cookbook from the
 // class hub, looks at a dish, picks another week from the list, and switches to the child
 // whose class has no menu.
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "CookbookFixture.h"
 
@@ -27,27 +27,13 @@
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
 
-class CookbookRoadTest : public testsupport::SharedDevServerTest {
+class CookbookRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
-
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        platform::ProgressHUD::dismiss();
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
     void TearDown() override
     {
         platform::ModalPanel::shared().hide(false);
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        testsupport::spin();
-        platform::Animation::setSpeedFactor(1);
         platform::Application::shared().setClock(platform::Application::Clock::system());
-        SharedDevServerTest::TearDown();
+        DevServerWindowTest::TearDown();
     }
 
     static bool logIn(const QString &name, const QString &password)

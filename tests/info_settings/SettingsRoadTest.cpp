@@ -1,6 +1,6 @@
 // The settings centre against the devserver: teacher 13800000001 turns off the notices
 // switch, finds it off when the screen opens again, sends feedback and logs out.
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/LoginViewController.h"
 #include "app/Palette.h"
@@ -21,21 +21,14 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 
-class SettingsRoadTest : public testsupport::SharedDevServerTest {
+class SettingsRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
     QPointer<platform::NavigationController> nav;
 
     void SetUp() override
     {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = QStringLiteral("10001$11000000");
-        data.provinceCode = QStringLiteral("11000000");
-        data.isLogoIn = true;
+        DevServerWindowTest::SetUp();
+        SettingData &data = testsupport::logIn(QStringLiteral("10001"), QStringLiteral("11000000"));
         data.userType = UserTypeTeacher;
         data.systemUserRole = 1;
         nav = new platform::NavigationController(new platform::ViewController);
@@ -46,10 +39,7 @@ protected:
     {
         for (platform::AlertView *alert : platform::AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
+        DevServerWindowTest::TearDown();
     }
 
     SettingCentreViewController *openCentre()

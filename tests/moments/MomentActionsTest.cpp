@@ -81,15 +81,7 @@ protected:
         auto *cell = cellAt<HappyTimeCell>(screen, {section, 0});
         return cell ? cell->praiseLabel()->text() : QStringLiteral("no cell");
     }
-    testsupport::RecordedRequest lastTo(const QByteArray &path) const
-    {
-        testsupport::RecordedRequest last;
-        for (const testsupport::RecordedRequest &r : first.requests()) {
-            if (r.path == path)
-                last = r;
-        }
-        return last;
-    }
+    testsupport::RecordedRequest lastTo(const QByteArray &path) const { return first.lastRequest(path); }
     QJsonArray replies() const
     {
         return {reply("T1", "555", "第一条"), reply("T2", "10086", "我的回复"), reply("T3", "555", "第三条", "002")};

@@ -109,15 +109,7 @@ protected:
         return screen;
     }
     int pageCalls() const { return callsTo(first, kPagePath); }
-    QString lastPageAsked() const
-    {
-        QString page;
-        for (const testsupport::RecordedRequest &r : first.requests()) {
-            if (r.path == kPagePath)
-                page = r.queryItem(QStringLiteral("pageNum"));
-        }
-        return page;
-    }
+    QString lastPageAsked() const { return first.lastRequest(kPagePath).queryItem(QStringLiteral("pageNum")); }
     // Waits until `calls` page requests went out and the screen has taken the last one.
     bool fetched(HappyTimeViewController *screen, int calls)
     {

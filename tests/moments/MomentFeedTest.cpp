@@ -65,13 +65,7 @@ TEST_F(MomentFeedTest, AFailedPageKeepsTheListAndIsAskedForAgain)
     serveFourPosts();
     auto *screen = openFeed();
     ASSERT_TRUE(fetched(screen, 1));
-    struct Case {
-        const char *name;
-        FakeReply reply;
-        const char *hud;
-        platform::ProgressHUD::Kind kind;
-    };
-    const Case cases[] = {
+    const HudReplyCase cases[] = {
         {"html 502", FakeReply::html("<html><body>502 Bad Gateway</body></html>", 502), "获取数据失败",
          platform::ProgressHUD::Kind::Error},
         {"cut", FakeReply::truncated(R"({"code":200,"result":{"lists":[{"id":"p4"}]}})", 20), "获取数据失败",
@@ -86,15 +80,14 @@ TEST_F(MomentFeedTest, AFailedPageKeepsTheListAndIsAskedForAgain)
          platform::ProgressHUD::Kind::Success},
     };
     int calls = 1;
-    for (const Case &c : cases) {
+    for (const HudReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
         setPageReply(2, c.reply);
         platform::ProgressHUD::dismiss();
         screen->loadMoreFooter()->beginRefreshing();
         ASSERT_TRUE(fetched(screen, ++calls));
         EXPECT_EQ(lastPageAsked(), QStringLiteral("2"));
-        EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), c.kind);
+        expectHud(c);
         EXPECT_EQ(shownPosts(screen), (QStringList{"p1", "p2", "p3"}));
         EXPECT_EQ(screen->pageNumber(), 1);
     }

@@ -2,7 +2,7 @@
 // then shows it first, its movie served back in ranges.
 
 #include "support/MovieFixture.h"
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/MainNavigationController.h"
 #include "moments/HappyMomentRecord.h"
@@ -27,39 +27,14 @@
 
 using namespace std::chrono_literals;
 
-class MomentPublishRoadTest : public testsupport::SharedDevServerTest {
-protected:
-    std::unique_ptr<platform::Window> window;
-
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        testsupport::spin();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
-    }
-};
+class MomentPublishRoadTest : public testsupport::DevServerWindowTest {};
 
 TEST_F(MomentPublishRoadTest, PublishedVideoLeadsTheClassFeed)
 {
-    SettingData &data = SettingData::sharedSettingData();
-    data.userId = QStringLiteral("10001$11000000");
-    data.createrId = QStringLiteral("10001");
-    data.provinceCode = QStringLiteral("11000000");
-    data.isLogoIn = true;
-    data.userType = UserTypeTeacher;
-    data.currentClassDict = {{QStringLiteral("classId"), QStringLiteral("61001")},
-                             {QStringLiteral("classRoleId"), QStringLiteral("10001")},
-                             {QStringLiteral("schoolId"), QStringLiteral("51001")}};
-    data.classesArray = {data.currentClassDict};
+    logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QString(),
+            {{QStringLiteral("classId"), QStringLiteral("61001")},
+             {QStringLiteral("classRoleId"), QStringLiteral("10001")},
+             {QStringLiteral("schoolId"), QStringLiteral("51001")}});
 
     const QString recording = platform::Sandbox::home() + QStringLiteral("/tmp/road.mkv");
     QDir().mkpath(platform::Sandbox::home() + QStringLiteral("/tmp"));

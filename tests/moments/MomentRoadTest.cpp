@@ -1,4 +1,4 @@
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/MainNavigationController.h"
 #include "comments/reply/ReplyViewController.h"
@@ -32,41 +32,15 @@
 
 using namespace std::chrono_literals;
 
-class MomentRoadTest : public testsupport::SharedDevServerTest {
+class MomentRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
     QPointer<MainNavigationController> nav;
-
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        testsupport::spin();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
-    }
 
     // The store as the login leaves it for one role of a sample account.
     static void signIn(const QString &userId, UserType type, const QString &name, const QVariantMap &entry)
     {
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = userId + QStringLiteral("$11000000");
-        data.createrId = userId;
-        data.provinceCode = QStringLiteral("11000000");
-        data.isLogoIn = true;
-        data.userType = type;
-        data.userName = name;
-        data.avatarUrl = s_server->baseUrl(QStringLiteral("RESOURCE")) + QStringLiteral("/pictures/avatar-13800000001.png");
-        data.classesArray = {entry};
-        data.selectedRow = 0;
-        data.currentClassDict = entry;
+        logInAs(userId + QStringLiteral("$11000000"), type, name, entry).avatarUrl
+            = s_server->baseUrl(QStringLiteral("RESOURCE")) + QStringLiteral("/pictures/avatar-13800000001.png");
     }
 
     HappyTimeViewController *openFeed()

@@ -8,6 +8,7 @@
 #include "app_account/AccountScreenFixture.h"
 
 #include "moments/PicturePublishViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/net/HttpBatchQueue.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/CameraPicker.h"
@@ -28,6 +29,16 @@ protected:
 
     QTemporaryDir library;
     QPointer<PicturePublishViewController> screen;
+    int published = 0;
+    QObject publishObserver;
+
+    // Counts in `published` the posts of `name`, the screen's word that a publish went through.
+    void countPublished(const QString &name)
+    {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &publishObserver, name, [this](const platform::Notification &) { ++published; });
+    }
+    bool onTop() const { return nav && nav->topViewController() == screen.data(); }
 
     void SetUp() override
     {

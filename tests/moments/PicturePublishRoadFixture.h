@@ -4,7 +4,7 @@
 // and publishing through a picture publish screen as a person does it: pick both photos,
 // wait for their uploads, write the text, tap "发布".
 
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "album/BabyPhotoPublishViewController.h"
 #include "app/MainNavigationController.h"
@@ -32,28 +32,17 @@
 
 #include <httplib.h>
 
-class PicturePublishRoadFixture : public testsupport::SharedDevServerTest {
+class PicturePublishRoadFixture : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
     QTemporaryDir library;
 
     void SetUp() override
     {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = QStringLiteral("10001$11000000");
-        data.createrId = QStringLiteral("10001");
-        data.provinceCode = QStringLiteral("11000000");
-        data.isLogoIn = true;
-        data.userType = UserTypeTeacher;
-        data.oldType = QStringLiteral("10");
-        data.currentClassDict = {{QStringLiteral("classId"), QStringLiteral("61001")},
-                                 {QStringLiteral("classRoleId"), QStringLiteral("10001")},
-                                 {QStringLiteral("schoolId"), QStringLiteral("51001")}};
-        data.classesArray = {data.currentClassDict};
+        DevServerWindowTest::SetUp();
+        logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QString(),
+                {{QStringLiteral("classId"), QStringLiteral("61001")},
+                 {QStringLiteral("classRoleId"), QStringLiteral("10001")},
+                 {QStringLiteral("schoolId"), QStringLiteral("51001")}});
         QStringList files;
         for (const auto &[name, colour] : {std::pair{"slide.png", QColor(230, 120, 60)}, std::pair{"sandpit.png", QColor(70, 150, 210)}}) {
             QImage photo(640, 480, QImage::Format_RGB32);
@@ -66,11 +55,7 @@ protected:
     void TearDown() override
     {
         platform::MultiImagePicker::setLibraryFiles(std::nullopt);
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        testsupport::spin();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
+        DevServerWindowTest::TearDown();
     }
 
     // Picks both library photos, writes `text` and publishes on a screen of its own; the

@@ -22,17 +22,12 @@ constexpr const char *kMomentPublishPath = "/babyHappyMoment/happyMomentsPublish
 
 class PicturePublishTest : public PicturePublishFixture {
 protected:
-    int published = 0;
-    QObject observer;
-
     void SetUp() override
     {
         PicturePublishFixture::SetUp();
-        platform::NotificationCenter::defaultCenter().addObserver(
-            &observer, MomentNotifications::HappyTimePublishSuccess, [this](const platform::Notification &) { ++published; });
+        countPublished(MomentNotifications::HappyTimePublishSuccess);
         open<HappyTimePicesPublishViewController>();
     }
-    bool onTop() const { return nav && nav->topViewController() == screen.data(); }
 };
 
 TEST_F(PicturePublishTest, PicturesUploadOneAtATimeAndThePublishNamesThoseThatGotAnId)

@@ -1,4 +1,5 @@
 #include "support/SharedDevServerTest.h"
+#include "support/SignIn.h"
 
 #include "app/BrightwickClassRoomViewController.h"
 #include "app/MainNavigationController.h"
@@ -47,11 +48,7 @@ protected:
         window = std::make_unique<platform::Window>();
         window->makeKeyAndVisible();
         // 王老师 of 大一班 and 中二班, as the login leaves the store.
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = QStringLiteral("10001$11000000");
-        data.createrId = QStringLiteral("10001");
-        data.provinceCode = QStringLiteral("11000000");
-        data.isLogoIn = true;
+        SettingData &data = testsupport::logIn(QStringLiteral("10001"), QStringLiteral("11000000"));
         data.userType = UserTypeTeacher;
         data.userName = QStringLiteral("王老师");
         data.classesArray = {QVariantMap{{QStringLiteral("classId"), QStringLiteral("61001")},

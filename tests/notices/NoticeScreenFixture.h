@@ -121,15 +121,7 @@ protected:
         return screen;
     }
     int pageCalls() const { return callsTo(first, kPagePath); }
-    testsupport::RecordedRequest lastRequestTo(const QByteArray &path) const
-    {
-        testsupport::RecordedRequest last;
-        for (const testsupport::RecordedRequest &r : first.requests()) {
-            if (r.path == path)
-                last = r;
-        }
-        return last;
-    }
+    testsupport::RecordedRequest lastRequestTo(const QByteArray &path) const { return first.lastRequest(path); }
     // Waits until `calls` page requests went out and the screen has shown the last one.
     bool fetched(NotificationsViewController *screen, int calls)
     {

@@ -81,13 +81,7 @@ TEST_F(NoticeScreenTest, BadPagesSayWhatWentWrongAndKeepTheList)
     serveThreeDays();
     auto *screen = openScreen();
     ASSERT_TRUE(fetched(screen, 1));
-    struct Case {
-        const char *name;
-        FakeReply reply;
-        const char *hud;
-        platform::ProgressHUD::Kind kind;
-    };
-    const Case cases[] = {
+    const HudReplyCase cases[] = {
         {"html 404", FakeReply::html("<html>404 Not Found</html>", 404), "获取数据失败", platform::ProgressHUD::Kind::Error},
         {"html 500", FakeReply::html("<html>500</html>", 500), "获取数据失败", platform::ProgressHUD::Kind::Error},
         {"cut", FakeReply::truncated(R"({"code":200,"result":[{"dateOfFormat":"D0"}]})", 15), "获取数据失败",
@@ -99,14 +93,13 @@ TEST_F(NoticeScreenTest, BadPagesSayWhatWentWrongAndKeepTheList)
          platform::ProgressHUD::Kind::Success},
     };
     int calls = 1;
-    for (const Case &c : cases) {
+    for (const HudReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
         first.on("POST", kPagePath, c.reply);
         platform::ProgressHUD::dismiss();
         screen->refreshHeader()->beginRefreshing();
         ASSERT_TRUE(fetched(screen, ++calls));
-        EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), c.kind);
+        expectHud(c);
         EXPECT_EQ(shownDays(screen).size(), 3);
         // The failed page is asked for again.
         EXPECT_EQ(screen->pageNumber(), 1);

@@ -1,6 +1,6 @@
 // The messages tab against the devserver: teacher 13800000001 and parent 13800000002 see
 // their class's newest notice and comment; a comment deleted in the list refreshes the tab.
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/Palette.h"
 #include "comments/TeacherCommentViewController.h"
@@ -20,38 +20,13 @@
 #include "platform/ui/Window.h"
 #include "tools/devserver/CommentStore.h"
 
-class MessageCentreRoadTest : public testsupport::SharedDevServerTest {
+class MessageCentreRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
     QPointer<MessageCentreViewController> centre;
-
-    void SetUp() override
-    {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        platform::ProgressHUD::dismiss();
-        window.reset();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
-    }
 
     void open(const QString &userId, UserType type, const QString &name, const QVariantMap &entry)
     {
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = userId;
-        data.provinceCode = QStringLiteral("11000000");
-        data.isLogoIn = true;
-        data.userType = type;
-        data.oldType = type == UserTypeTeacher ? QStringLiteral("10") : QStringLiteral("20");
-        data.userName = name;
-        data.systemUserRole = 1;
-        data.classesArray = {entry};
-        data.currentClassDict = entry;
+        logInAs(userId, type, name, entry).systemUserRole = 1;
         auto *tabs = new platform::TabBarController;
         centre = new MessageCentreViewController;
         tabs->setViewControllers({centre});

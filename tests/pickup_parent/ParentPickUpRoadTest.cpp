@@ -1,6 +1,6 @@
 // The parent's pick-up tab against the devserver: parent 13800000002 sees 李小宝's day and
 // pick-up persons, deletes one, chooses another day and switches to 李朵朵.
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/AppNotifications.h"
 #include "app/Palette.h"
@@ -27,34 +27,14 @@
 
 using platform::ProgressHUD;
 
-class ParentPickUpRoadTest : public testsupport::SharedDevServerTest {
+class ParentPickUpRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
-
     void SetUp() override
     {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        ProgressHUD::dismiss();
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = QStringLiteral("10002$11000000");
-        data.provinceCode = QStringLiteral("11000000");
-        data.isLogoIn = true;
-        data.userType = UserTypeParent;
-        data.oldType = QStringLiteral("20");
-        data.classesArray = {QVariantMap{{"classId", "61001"}, {"classRoleId", "71001"}, {"name", "李小宝"}},
-                             QVariantMap{{"classId", "61002"}, {"classRoleId", "71002"}, {"name", "李朵朵"}}};
-        data.selectedRow = 0;
-        data.currentClassDict = data.classesArray.at(0).toMap();
-    }
-    void TearDown() override
-    {
-        ProgressHUD::dismiss();
-        window.reset();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
+        DevServerWindowTest::SetUp();
+        const QVariantMap first{{"classId", "61001"}, {"classRoleId", "71001"}, {"name", "李小宝"}};
+        logInAs(QStringLiteral("10002$11000000"), UserTypeParent, QString(), first).classesArray
+            = {first, QVariantMap{{"classId", "61002"}, {"classRoleId", "71002"}, {"name", "李朵朵"}}};
     }
 };
 

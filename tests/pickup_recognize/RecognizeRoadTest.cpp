@@ -1,6 +1,6 @@
 // The pick-up photo screens against the devserver: parent 13800000002 adds a pick-up
 // person for 李小宝 with a photo from the album and gives the child a new face photo.
-#include "support/SharedDevServerTest.h"
+#include "support/DevServerWindowTest.h"
 
 #include "app/Palette.h"
 #include "app/SettingData.h"
@@ -32,37 +32,20 @@
 using platform::ProgressHUD;
 using platform::TouchSimulator;
 
-class RecognizeRoadTest : public testsupport::SharedDevServerTest {
+class RecognizeRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    std::unique_ptr<platform::Window> window;
     QPointer<platform::NavigationController> nav;
     QTemporaryDir dir;
 
     void SetUp() override
     {
-        SharedDevServerTest::SetUp();
-        platform::Animation::setSpeedFactor(0);
-        ProgressHUD::dismiss();
-        window = std::make_unique<platform::Window>();
-        window->makeKeyAndVisible();
-        SettingData &data = SettingData::sharedSettingData();
-        data.userId = QStringLiteral("10002$11000000");
-        data.provinceCode = QStringLiteral("11000000");
-        data.isLogoIn = true;
-        data.userType = UserTypeParent;
-        data.oldType = QStringLiteral("20");
-        data.currentClassDict = {{"classId", "61001"}, {"classRoleId", "71001"}, {"className", "李小宝"}};
+        DevServerWindowTest::SetUp();
+        logInAs(QStringLiteral("10002$11000000"), UserTypeParent, QString(),
+                {{"classId", "61001"}, {"classRoleId", "71001"}, {"className", "李小宝"}});
         nav = new platform::NavigationController(new UniversalViewController);
         nav->navigationBar()->setBackgroundImage(platform::Image::named(Palette::navigationBarImage()));
         window->setRootViewController(nav);
         testsupport::spin();
-    }
-    void TearDown() override
-    {
-        ProgressHUD::dismiss();
-        window.reset();
-        platform::Animation::setSpeedFactor(1);
-        SharedDevServerTest::TearDown();
     }
 
     // A photo of a face-like drawing, picked from the album and uploaded.

@@ -1,7 +1,7 @@
 // The species filter and the early-education classroom sections against fake services:
 // driven as a person would (taps on rows, buttons and grid items) and checked by what shows,
 // what went over the wire and what a host screen is handed.
-#include "app_account/AccountScreenFixture.h"
+#include "support/ResourceScreenFixture.h"
 #include "support/SpeciesReplyModel.h"
 
 #include "app/SettingData.h"
@@ -37,11 +37,6 @@ namespace {
 const QString kClassroomParent = QStringLiteral("T11,T012;");
 const QString kClassroomFailed = QStringLiteral("网络请求失败，请您重试");
 const QStringList kClassroomNames{"语言", "数学", "科学", "社会", "健康", "艺术", "英语"};
-
-QJsonObject classroomJsonInfo(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.formField(QStringLiteral("JsonInfo")).toUtf8()).object();
-}
 
 // The species of "T11,T012;": two groups with items, then two alone.
 testsupport::SpeciesReplyModel classroomSpecies()
@@ -107,14 +102,13 @@ struct ClassroomReplies {
 
 } // namespace
 
-class ClassroomScreensTest : public AccountScreenFixture {
+class ClassroomScreensTest : public ResourceScreenFixture {
 protected:
     std::shared_ptr<ClassroomReplies> replies = std::make_shared<ClassroomReplies>();
 
     void SetUp() override
     {
-        AccountScreenFixture::SetUp();
-        setServer("RESOURCE", first);
+        ResourceScreenFixture::SetUp();
         const auto held = replies;
         first.on("POST", "/rvq/resource_species", [held](const RecordedRequest &) {
             std::lock_guard lock(held->mutex);
@@ -122,7 +116,7 @@ protected:
         });
         first.on("POST", "/rvq/client_video", [held](const RecordedRequest &request) {
             // The classroom list opened by "完成" asks by species; the sections by column.
-            if (!classroomJsonInfo(request).contains("Column_id"))
+            if (!jsonInfoObject(request).contains("Column_id"))
                 return FakeReply::json(R"({"res":[]})");
             std::lock_guard lock(held->mutex);
             return held->videos;
@@ -138,24 +132,6 @@ protected:
         testsupport::spin();
     }
 
-    void TearDown() override
-    {
-        qunsetenv("BRIGHTWICK_URL_RESOURCE");
-        AccountScreenFixture::TearDown();
-    }
-
-    template <class T>
-    T *pushScreen(T *screen)
-    {
-        nav->pushViewController(screen, false);
-        testsupport::spin();
-        return screen;
-    }
-    void popScreen()
-    {
-        nav->popViewController(false);
-        testsupport::spin();
-    }
     void setReplies(FakeReply species, FakeReply properties, FakeReply videos)
     {
         std::lock_guard lock(replies->mutex);
@@ -169,7 +145,7 @@ protected:
     {
         QList<RecordedRequest> out;
         for (const RecordedRequest &r : server.requests()) {
-            if (r.path == path && (path != "/rvq/client_video" || classroomJsonInfo(r).contains("Column_id") == sections))
+            if (r.path == path && (path != "/rvq/client_video" || jsonInfoObject(r).contains("Column_id") == sections))
                 out << r;
         }
         return out;
@@ -263,7 +239,7 @@ TEST_F(ClassroomScreensTest, SpeciesListAsksOnceAfterItsDelayAndPassesTheChosenC
     EXPECT_GE(clock.elapsed(), 750);
     const RecordedRequest call = callsTo(first, "/rvq/resource_species").first();
     EXPECT_EQ(call.method, "POST");
-    EXPECT_EQ(classroomJsonInfo(call).value("Resource_species_id").toString(), kClassroomParent);
+    EXPECT_EQ(jsonInfoObject(call).value("Resource_species_id").toString(), kClassroomParent);
     // Until the reply lands: no row, not even "全部", and no "完成".
     EXPECT_EQ(list->settingsTableView()->numberOfSections(), 0);
     EXPECT_FALSE(hasDoneButton(list));
@@ -284,7 +260,7 @@ TEST_F(ClassroomScreensTest, SpeciesListAsksOnceAfterItsDelayAndPassesTheChosenC
     ASSERT_NE(videos, nullptr);
     EXPECT_EQ(videos->upString(), kClassroomParent);
     ASSERT_TRUE(testsupport::waitFor([&] { return !callsTo(first, "/rvq/client_video", false).isEmpty(); }));
-    EXPECT_EQ(classroomJsonInfo(callsTo(first, "/rvq/client_video", false).first()).value("Resource_species_id").toString(),
+    EXPECT_EQ(jsonInfoObject(callsTo(first, "/rvq/client_video", false).first()).value("Resource_species_id").toString(),
               kClassroomParent);
     popScreen();
     EXPECT_EQ(callsTo(first, "/rvq/resource_species").size(), 1);
@@ -417,7 +393,7 @@ TEST_F(ClassroomScreensTest, SectionsAreNamedAndFilledFromTheTwoReplies)
         EXPECT_TRUE(r.body.isEmpty());
     }
     ASSERT_FALSE(callsTo(first, "/rvq/client_video").isEmpty());
-    const QJsonObject info = classroomJsonInfo(callsTo(first, "/rvq/client_video").first());
+    const QJsonObject info = jsonInfoObject(callsTo(first, "/rvq/client_video").first());
     for (const auto &[key, value] : QList<std::pair<const char *, const char *>>{
              {"Video_num", "4"}, {"Aspect", "1"}, {"Column_id", "05"}, {"Res_defination", "1"}})
         EXPECT_EQ(info.value(key).toString(), value) << key;

@@ -1,6 +1,7 @@
 // The age-group column pages against a fake resource service: which pages ask for what,
 // the mode switch, paging by swipe, late replies after a reload, and the page rules.
-#include "app_account/AccountScreenFixture.h"
+#include "square_columns/AgeGroupCatalogue.h"
+#include "support/ResourceScreenFixture.h"
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TouchSimulator.h"
 #include "media/video/VideoViewController.h"
-#include "platform/ui/RecordingWebBackend.h"
 #include "platform/ui/WebView.h"
 #include "square/AudioWebViewController.h"
 #include "square/AudioTableViewCell.h"
@@ -37,66 +37,30 @@ namespace {
 
 const QString kColumnSpecies = QStringLiteral("T11,T028,T0113;");
 
-// What the fake service answers: `pageSizes[page - 1]` items for every grade and kind,
-// an empty list past them; a grade listed in `delayed` answers late; `failPages` fail.
-struct ColumnCatalogue {
-    std::mutex mutex;
-    QList<int> pageSizes{9, 9, 5};
-    QSet<QString> delayed;
-    QSet<int> failPages;
-    QByteArray rawBody; // when set, answered as it is with 200
-};
-
-QJsonObject columnJsonInfo(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.formField(QStringLiteral("JsonInfo")).toUtf8()).object();
-}
-
 } // namespace
 
-class ColumnPagesTest : public AccountScreenFixture {
+class ColumnPagesTest : public ResourceScreenFixture {
 protected:
-    std::shared_ptr<ColumnCatalogue> catalogue = std::make_shared<ColumnCatalogue>();
+    // The audio page's web view records what it is asked to load.
+    ColumnPagesTest() { recordingWeb = true; }
+
+    std::shared_ptr<AgeGroupCatalogue> catalogue = std::make_shared<AgeGroupCatalogue>(QList<int>{9, 9, 5});
     SquareNewListViewController *screen = nullptr;
 
     void SetUp() override
     {
-        AccountScreenFixture::SetUp();
-        // The audio page's web view records what it is asked to load.
-        platform::WebView::setBackendFactory([] { return new platform::RecordingWebBackend(); });
-        setServer("RESOURCE", first);
+        ResourceScreenFixture::SetUp();
         const auto held = catalogue;
-        first.on("POST", "/rvq/resources_share", [held](const RecordedRequest &request) -> FakeReply {
-            const QJsonObject info = columnJsonInfo(request);
-            const QString grade = info.value(QStringLiteral("GradeId")).toString();
-            const QString ext = info.value(QStringLiteral("ExtensionName")).toString();
-            const int page = info.value(QStringLiteral("Page_num")).toString().toInt();
-            std::lock_guard lock(held->mutex);
-            if (held->failPages.contains(page))
-                return FakeReply::html("<html>busy</html>", 503);
-            if (!held->rawBody.isEmpty())
-                return FakeReply::text(held->rawBody);
-            QJsonArray items;
-            const int count = page >= 1 && page <= held->pageSizes.size() ? held->pageSizes.at(page - 1) : 0;
-            for (int n = 1; n <= count; ++n) {
-                const QString id = QStringLiteral("%1-%2-%3-%4").arg(grade, ext == QLatin1String("MP3") ? "a" : "v").arg(page).arg(n);
-                items.append(QJsonObject{{QStringLiteral("ResourceId"), id},
-                                         {QStringLiteral("ResourceName"), QStringLiteral("小故事 ") + id},
-                                         {QStringLiteral("ResourceUrl"), QStringLiteral("http://127.0.0.1:9/media/%1.mp4").arg(id)},
-                                         {QStringLiteral("Duration"), QStringLiteral("03:1%1").arg(n % 10)},
-                                         {QStringLiteral("Browse_count"), 100 + n},
-                                         {QStringLiteral("ExtensionName"), ext == QLatin1String("MP3") ? "MP3" : "MP4"}});
-            }
-            FakeReply reply = FakeReply::json(QJsonDocument(items).toJson(QJsonDocument::Compact));
-            return held->delayed.contains(grade) ? reply.withDelay(std::chrono::milliseconds(700)) : reply;
+        first.on("POST", "/rvq/resources_share", [held](const RecordedRequest &request) {
+            return held->answer(jsonInfoObject(request), [](const QString &id, bool audio, int n) {
+                return QJsonObject{{QStringLiteral("ResourceId"), id},
+                                   {QStringLiteral("ResourceName"), QStringLiteral("小故事 ") + id},
+                                   {QStringLiteral("ResourceUrl"), QStringLiteral("http://127.0.0.1:9/media/%1.mp4").arg(id)},
+                                   {QStringLiteral("Duration"), QStringLiteral("03:1%1").arg(n % 10)},
+                                   {QStringLiteral("Browse_count"), 100 + n},
+                                   {QStringLiteral("ExtensionName"), audio ? "MP3" : "MP4"}};
+            });
         });
-    }
-
-    void TearDown() override
-    {
-        platform::WebView::setBackendFactory({});
-        qunsetenv("BRIGHTWICK_URL_RESOURCE");
-        AccountScreenFixture::TearDown();
     }
 
     void open()
@@ -106,19 +70,8 @@ protected:
         show(screen);
     }
 
-    QList<QJsonObject> listCalls() const
-    {
-        QList<QJsonObject> calls;
-        for (const RecordedRequest &r : first.requests()) {
-            if (r.path == "/rvq/resources_share")
-                calls << columnJsonInfo(r);
-        }
-        return calls;
-    }
-    bool waitForCalls(int n) const
-    {
-        return testsupport::waitFor([&] { return listCalls().size() >= n; });
-    }
+    QList<QJsonObject> listCalls() const { return jsonCalls("/rvq/resources_share"); }
+    bool waitForCalls(int n) const { return waitForJsonCalls("/rvq/resources_share", n); }
 
     SquareVedioRootViewController *page(int index) const
     {

@@ -1,7 +1,8 @@
 // The resources-by-age-group list against a fake resource service: what each appearance,
 // switch and pull asks for, the page rules after a switch, late replies, and the taps into
 // the movie player and the audio page.
-#include "app_account/AccountScreenFixture.h"
+#include "square_columns/AgeGroupCatalogue.h"
+#include "support/ResourceScreenFixture.h"
 
 #include "app/SettingData.h"
 #include "media/video/MoviePlayerViewController.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/RecordingWebBackend.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
@@ -32,65 +32,32 @@ namespace {
 
 const QString kVedioListSpecies = QStringLiteral("T11,T028,T0113;");
 
-// `pageSizes[page - 1]` items for every grade and kind, none past them; a grade in `delayed`
-// answers late, a page in `failPages` with a busy page; `urls` overrides the first items' addresses.
-struct VedioListCatalogue {
-    std::mutex mutex;
-    QList<int> pageSizes{9, 9, 9};
-    QSet<QString> delayed;
-    QSet<int> failPages;
-    QStringList urls;
-};
-
-QJsonObject vedioListJsonInfo(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.formField(QStringLiteral("JsonInfo")).toUtf8()).object();
-}
-
 } // namespace
 
-class VedioListTest : public AccountScreenFixture {
+class VedioListTest : public ResourceScreenFixture {
 protected:
-    std::shared_ptr<VedioListCatalogue> catalogue = std::make_shared<VedioListCatalogue>();
+    // The players and the audio page show their addresses in a web view.
+    VedioListTest() { recordingWeb = true; }
+
+    std::shared_ptr<AgeGroupCatalogue> catalogue = std::make_shared<AgeGroupCatalogue>(QList<int>{9, 9, 9});
     SquareVedioListViewController *screen = nullptr;
 
     void SetUp() override
     {
-        AccountScreenFixture::SetUp();
-        // The players and the audio page show their addresses in a web view.
-        platform::WebView::setBackendFactory([] { return new platform::RecordingWebBackend(); });
-        setServer("RESOURCE", first);
+        ResourceScreenFixture::SetUp();
         const auto held = catalogue;
-        first.on("POST", "/rvq/resources_share", [held](const RecordedRequest &request) -> FakeReply {
-            const QJsonObject info = vedioListJsonInfo(request);
-            const QString grade = info.value(QStringLiteral("GradeId")).toString();
-            const bool audio = info.value(QStringLiteral("ExtensionName")).toString() == QLatin1String("MP3");
-            const int page = info.value(QStringLiteral("Page_num")).toString().toInt();
-            std::lock_guard lock(held->mutex);
-            if (held->failPages.contains(page))
-                return FakeReply::html("<html>busy</html>", 503);
-            QJsonArray items;
-            const int count = page >= 1 && page <= held->pageSizes.size() ? held->pageSizes.at(page - 1) : 0;
-            for (int n = 1; n <= count; ++n) {
-                const QString id = QStringLiteral("%1-%2-%3-%4").arg(grade, audio ? "a" : "v").arg(page).arg(n);
+        // `urls` overrides the first items' addresses.
+        first.on("POST", "/rvq/resources_share", [held](const RecordedRequest &request) {
+            return held->answer(jsonInfoObject(request), [held](const QString &id, bool audio, int n) {
                 const QString url = n <= held->urls.size() ? held->urls.at(n - 1)
                                                            : QStringLiteral("http://127.0.0.1:9/media/%1.%2").arg(id, audio ? "mp3" : "mp4");
-                items.append(QJsonObject{{QStringLiteral("ResourceId"), id},
-                                         {QStringLiteral("ResourceName"), QStringLiteral("儿歌 ") + id},
-                                         {QStringLiteral("ResourceUrl"), url},
-                                         {QStringLiteral("Duration"), QStringLiteral("02:0%1").arg(n)},
-                                         {QStringLiteral("Browse_count"), QString::number(300 + n)}});
-            }
-            FakeReply reply = FakeReply::json(QJsonDocument(items).toJson(QJsonDocument::Compact));
-            return held->delayed.contains(grade) ? reply.withDelay(std::chrono::milliseconds(700)) : reply;
+                return QJsonObject{{QStringLiteral("ResourceId"), id},
+                                   {QStringLiteral("ResourceName"), QStringLiteral("儿歌 ") + id},
+                                   {QStringLiteral("ResourceUrl"), url},
+                                   {QStringLiteral("Duration"), QStringLiteral("02:0%1").arg(n)},
+                                   {QStringLiteral("Browse_count"), QString::number(300 + n)}};
+            });
         });
-    }
-
-    void TearDown() override
-    {
-        qunsetenv("BRIGHTWICK_URL_RESOURCE");
-        AccountScreenFixture::TearDown();
-        platform::WebView::setBackendFactory({});
     }
 
     void open()
@@ -101,18 +68,9 @@ protected:
         show(screen);
     }
 
-    QList<QJsonObject> listCalls() const
-    {
-        QList<QJsonObject> calls;
-        for (const RecordedRequest &r : first.requests()) {
-            if (r.path == "/rvq/resources_share")
-                calls << vedioListJsonInfo(r);
-        }
-        return calls;
-    }
-    bool waitForCalls(int n) const { return testsupport::waitFor([&] { return listCalls().size() >= n; }); }
+    QList<QJsonObject> listCalls() const { return jsonCalls("/rvq/resources_share"); }
+    bool waitForCalls(int n) const { return waitForJsonCalls("/rvq/resources_share", n); }
     bool settled() const { return testsupport::waitFor([&] { return !screen->paging().isFetching(); }); }
-    static QString field(const QJsonObject &call, const char *key) { return call.value(QLatin1String(key)).toString(); }
 
     bool tapAgeGroup(int index) const
     {

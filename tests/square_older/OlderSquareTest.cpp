@@ -1,7 +1,7 @@
 // The older square against a fake resource service: the search page with its history and
 // hot words, the keyword video search, the classroom video list and the play history grid,
 // each driven as a person would and checked by what shows and what went over the wire.
-#include "app_account/AccountScreenFixture.h"
+#include "support/ResourceScreenFixture.h"
 
 #include "app/SettingData.h"
 #include "media/video/VideoViewController.h"
@@ -48,11 +48,6 @@ struct OlderCatalogue {
     int rawStatus = 200;
 };
 
-QJsonObject olderJsonInfo(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.formField(QStringLiteral("JsonInfo")).toUtf8()).object();
-}
-
 QVariantMap olderEntry(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).toVariant().toMap();
@@ -68,17 +63,16 @@ QStringList olderStrings(const QVariantList &list)
 
 } // namespace
 
-class OlderSquareTest : public AccountScreenFixture {
+class OlderSquareTest : public ResourceScreenFixture {
 protected:
     std::shared_ptr<OlderCatalogue> catalogue = std::make_shared<OlderCatalogue>();
 
     void SetUp() override
     {
-        AccountScreenFixture::SetUp();
-        setServer("RESOURCE", first);
+        ResourceScreenFixture::SetUp();
         const auto held = catalogue;
         first.on("POST", "/rvq/client_video", [held](const RecordedRequest &request) -> FakeReply {
-            const QJsonObject info = olderJsonInfo(request);
+            const QJsonObject info = jsonInfoObject(request);
             const int page = info.value(QStringLiteral("Page_num")).toString().toInt();
             const QString word = info.value(QStringLiteral("Key_word")).toString();
             std::lock_guard lock(held->mutex);
@@ -105,33 +99,8 @@ protected:
         testsupport::spin();
     }
 
-    void TearDown() override
-    {
-        qunsetenv("BRIGHTWICK_URL_RESOURCE");
-        AccountScreenFixture::TearDown();
-    }
-
-    template <class T>
-    T *pushScreen(T *screen)
-    {
-        nav->pushViewController(screen, false);
-        testsupport::spin();
-        return screen;
-    }
-
-    QList<QJsonObject> videoCalls() const
-    {
-        QList<QJsonObject> calls;
-        for (const RecordedRequest &r : first.requests()) {
-            if (r.path == "/rvq/client_video")
-                calls << olderJsonInfo(r);
-        }
-        return calls;
-    }
-    bool waitForCalls(int n) const
-    {
-        return testsupport::waitFor([&] { return videoCalls().size() >= n; });
-    }
+    QList<QJsonObject> videoCalls() const { return jsonCalls("/rvq/client_video"); }
+    bool waitForCalls(int n) const { return waitForJsonCalls("/rvq/client_video", n); }
     static bool settled(const ClassroomVideoListScreen *screen)
     {
         return testsupport::waitFor([screen] { return !screen->paging().isFetching(); });

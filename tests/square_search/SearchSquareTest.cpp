@@ -1,7 +1,7 @@
 // The resource search against a fake resource service: what each keyword, tab switch and
 // pull asks for, each tab's own pages, the messages of empty and failed searches, replies
 // that come too late, and the taps into the players.
-#include "app_account/AccountScreenFixture.h"
+#include "support/ResourceScreenFixture.h"
 
 #include "app/SettingData.h"
 #include "media/video/MoviePlayerViewController.h"
@@ -10,7 +10,6 @@
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/RecordingWebBackend.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -47,28 +46,19 @@ struct SearchSquareCatalogue {
     int delayMs = 0;
 };
 
-namespace {
-
-QJsonObject searchSquareJsonInfo(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.formField(QStringLiteral("JsonInfo")).toUtf8()).object();
-}
-
-} // namespace
-
-class SearchSquareTest : public AccountScreenFixture {
+class SearchSquareTest : public ResourceScreenFixture {
 protected:
+    SearchSquareTest() { recordingWeb = true; }
+
     std::shared_ptr<SearchSquareCatalogue> catalogue = std::make_shared<SearchSquareCatalogue>();
     SearchSquareViewController *screen = nullptr;
 
     void SetUp() override
     {
-        AccountScreenFixture::SetUp();
-        platform::WebView::setBackendFactory([] { return new platform::RecordingWebBackend(); });
-        setServer("RESOURCE", first);
+        ResourceScreenFixture::SetUp();
         const auto held = catalogue;
         first.on("POST", "/rvq/resources_share", [held](const RecordedRequest &request) -> FakeReply {
-            const QJsonObject info = searchSquareJsonInfo(request);
+            const QJsonObject info = jsonInfoObject(request);
             const QString keyword = info.value(QStringLiteral("ResourceName")).toString();
             const bool audio = info.value(QStringLiteral("ExtensionName")).toString() == QLatin1String("MP3");
             const int page = info.value(QStringLiteral("Page_num")).toString().toInt();
@@ -96,29 +86,13 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        qunsetenv("BRIGHTWICK_URL_RESOURCE");
-        AccountScreenFixture::TearDown();
-        platform::WebView::setBackendFactory({});
-    }
-
     void open()
     {
         screen = new SearchSquareViewController;
         show(screen);
     }
 
-    QList<QJsonObject> calls() const
-    {
-        QList<QJsonObject> out;
-        for (const RecordedRequest &r : first.requests()) {
-            if (r.path == "/rvq/resources_share")
-                out << searchSquareJsonInfo(r);
-        }
-        return out;
-    }
-    static QString field(const QJsonObject &call, const char *key) { return call.value(QLatin1String(key)).toString(); }
+    QList<QJsonObject> calls() const { return jsonCalls("/rvq/resources_share"); }
     QString lastPage() const { return calls().isEmpty() ? QString() : field(calls().last(), "Page_num"); }
     bool settled() const
     {

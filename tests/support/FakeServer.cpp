@@ -460,6 +460,16 @@ RecordedRequest FakeServer::lastRequest() const
     return d->records.isEmpty() ? RecordedRequest() : d->records.last();
 }
 
+RecordedRequest FakeServer::lastRequest(const QByteArray &path) const
+{
+    std::lock_guard guard(d->lock);
+    for (auto it = d->records.crbegin(); it != d->records.crend(); ++it) {
+        if (it->path == path)
+            return *it;
+    }
+    return RecordedRequest();
+}
+
 void FakeServer::clearRequests()
 {
     std::lock_guard guard(d->lock);

@@ -118,6 +118,8 @@ public:
     int requestCount() const;
     // The last recorded request; a default one when none arrived.
     RecordedRequest lastRequest() const;
+    // The last recorded request to `path`; a default one when none went there.
+    RecordedRequest lastRequest(const QByteArray &path) const;
     void clearRequests();
 
     // Spins the Qt event loop until at least n requests were recorded or the time is up.
