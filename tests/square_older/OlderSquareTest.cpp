@@ -112,6 +112,13 @@ protected:
             return QString();
         return header->headerLabel()->text();
     }
+    // The count header exists only while the top of the grid is in view and is filled as the
+    // grid lays its section out again after a page lands: scroll up, as a person would, and wait.
+    static bool headerShows(ClassroomVideoListScreen *screen, const QString &text)
+    {
+        screen->collectionView()->setContentOffset(QPointF(0, 0));
+        return testsupport::waitFor([&] { return headerText(screen) == text; }, std::chrono::milliseconds(3000));
+    }
     // The settings file as a restart reads it.
     static QStringList savedSearch()
     {
@@ -222,7 +229,7 @@ TEST_F(OlderSquareTest, HotWordIsRecordedAndSearchedWithTheClassroomFieldsAndTot
     ASSERT_TRUE(settled(search));
     EXPECT_EQ(videoCalls().at(1).value(QStringLiteral("Page_num")).toString(), QStringLiteral("2"));
     EXPECT_EQ(search->collectionView()->numberOfItems(0), 16);
-    EXPECT_EQ(headerText(search), QStringLiteral("为您找到相关视频 13"));
+    EXPECT_TRUE(headerShows(search, QStringLiteral("为您找到相关视频 13"))) << headerText(search).toStdString();
     EXPECT_FALSE(search->loadMoreFooter()->isRefreshing());
     testsupport::screenshot(window.get(), QStringLiteral("older-keyword-search"));
 
@@ -315,11 +322,7 @@ TEST_F(OlderSquareTest, ClassroomListPagesRollsBackFailuresAndReloadsPageOneAlon
         ASSERT_TRUE(settled(list));
     }
     EXPECT_EQ(list->collectionView()->numberOfItems(0), 19);
-    // The header is filled as the grid lays its section out again after the page lands; it
-    // exists only while the top of the grid is in view, and the load-mores scrolled down.
-    list->collectionView()->setContentOffset(QPointF(0, 0));
-    EXPECT_TRUE(testsupport::waitFor([&] { return headerText(list) == QStringLiteral("为您找到相关视频 13"); }, std::chrono::milliseconds(3000)))
-        << headerText(list).toStdString();
+    EXPECT_TRUE(headerShows(list, QStringLiteral("为您找到相关视频 13"))) << headerText(list).toStdString();
 
     // The service goes away: the error shows, the spinner stops, the page step is undone.
     auto closed = std::make_unique<testsupport::FakeServer>();
