@@ -14,11 +14,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "square/AudioWebViewController.h"
 #include "square/SearchSquareViewController.h"
 #include "square/SquareKindSwitch.h"
 #include "square/SquareListsHistoryViewController.h"
-#include "widgets/CustomButton.h"
 
 namespace {
 
@@ -147,30 +145,6 @@ void SquareVedioListViewController::timeButtonAction()
 {
     if (navigationController())
         navigationController()->pushViewController(new SquareListsHistoryViewController, true);
-}
-
-void SquareVedioListViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
-{
-    table.deselectRow(path, true);
-    openAudioAt(path.row);
-}
-
-void SquareVedioListViewController::cellPlayButtonAction(CustomButton *sender)
-{
-    if (sender)
-        openAudioAt(sender->indexPath().row);
-}
-
-void SquareVedioListViewController::openAudioAt(int row)
-{
-    if (row < 0 || row >= m_vedioArray.size() || !navigationController())
-        return;
-    addSquareHistoryAt(row);
-    const SquareResourceItem item = m_vedioArray.at(row);
-    auto *page = new AudioWebViewController;
-    page->setPageTitle(item.resourceName());
-    page->setUrl(AudioWebViewController::urlForResource(item.resourceUrl()));
-    navigationController()->pushViewController(page, true);
 }
 
 void SquareVedioListViewController::pushMoviePlayer(platform::NavigationController *nav, const SquareResourceItem &item)

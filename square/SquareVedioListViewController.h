@@ -44,8 +44,6 @@ public:
     static void pushMoviePlayer(platform::NavigationController *nav, const SquareResourceItem &item);
 
     void squareSelectItemWithDictionary(const SquareResourceItem &item) override;
-    void cellPlayButtonAction(CustomButton *sender) override;
-    void didSelectRow(platform::TableView &table, const platform::IndexPath &path) override;
 
 protected:
     void viewDidLoad() override;
@@ -54,8 +52,6 @@ protected:
     QRectF listFrame() const override;
 
 private:
-    void openAudioAt(int row);
-
     QPointer<platform::ImageView> m_topImageView;
     QPointer<platform::ImageView> m_slider;
     QPointer<platform::ImageView> m_kindSwitch;
