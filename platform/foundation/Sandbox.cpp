@@ -8,6 +8,9 @@
 #include <QMutex>
 #include <QStandardPaths>
 
+#include <ftw.h>
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
@@ -29,6 +32,17 @@ QString defaultHome()
 QString under(const QString &relative)
 {
     return Sandbox::home() + QLatin1Char('/') + relative;
+}
+
+// Takes group's and others' bits off one entry of the home. A symbolic link is left alone:
+// changing its mode would change what it points to, which may lie outside the home.
+int sandboxCloseEntry(const char *path, const struct stat *status, int type, struct FTW *)
+{
+    if (type == FTW_SL || type == FTW_SLN || type == FTW_NS)
+        return 0;
+    if ((status->st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        ::chmod(path, status->st_mode & 07777 & ~mode_t(S_IRWXG | S_IRWXO));
+    return 0;
 }
 
 } // namespace
@@ -56,6 +70,18 @@ QString Sandbox::tmp() { return under(QStringLiteral("tmp")); }
 
 void Sandbox::ensureLayout()
 {
+    // The mask covers everything the process makes, also through libraries that open files
+    // themselves (the movie writer, the web engine's processes, QSaveFile's new files).
+    ::umask(S_IRWXG | S_IRWXO);
+    // The walk starts at the real folder when the home is given as a link to it.
+    const QString existing = QFileInfo(home()).canonicalFilePath();
+    if (!existing.isEmpty()) {
+        const QByteArray root = QFile::encodeName(existing);
+        // The home first: once it is closed nothing below it can be reached by anyone else.
+        ::chmod(root.constData(), S_IRWXU);
+        // Inside, no link is followed; up to 16 folders of the path are held open at once.
+        ::nftw(root.constData(), sandboxCloseEntry, 16, FTW_PHYS);
+    }
     for (const QString &dir : {documents(), caches(), preferences(), privateDocuments(), tmp()})
         QDir().mkpath(dir);
 }

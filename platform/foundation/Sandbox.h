@@ -19,7 +19,10 @@ public:
     static QString privateDocuments();
     static QString tmp();
 
-    // Creates the standard folders under home() when missing.
+    // Keeps the home to the app's own user, as a phone keeps an app's sandbox: from now on this
+    // process creates files and folders for its owner alone (umask 077, whatever it inherited),
+    // and whatever an earlier run left open to group or others under home() is closed. Then
+    // creates the standard folders when missing. Called at start, before anything is written.
     static void ensureLayout();
 };
 

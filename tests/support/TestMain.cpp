@@ -27,6 +27,8 @@ int main(int argc, char **argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bw-home-XXXXXX"));
     qputenv("BRIGHTWICK_HOME", home.path().toUtf8());
     platform::Sandbox::setHome(home.path());
+    // As the app's main does: the tests' files are made for their owner alone, too.
+    platform::Sandbox::ensureLayout();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brightwick-tests"));
