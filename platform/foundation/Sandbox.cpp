@@ -77,10 +77,15 @@ void Sandbox::ensureLayout()
     const QString existing = QFileInfo(home()).canonicalFilePath();
     if (!existing.isEmpty()) {
         const QByteArray root = QFile::encodeName(existing);
-        // The home first: once it is closed nothing below it can be reached by anyone else.
-        ::chmod(root.constData(), S_IRWXU);
-        // Inside, no link is followed; up to 16 folders of the path are held open at once.
-        ::nftw(root.constData(), sandboxCloseEntry, 16, FTW_PHYS);
+        struct stat homeStat {};
+        // A closed home was closed by an earlier start, and everything made under it since came
+        // under the mask: only a home found open needs the walk (the image cache can be large).
+        if (::stat(root.constData(), &homeStat) == 0 && (homeStat.st_mode & (S_IRWXG | S_IRWXO))) {
+            // The home first: once it is closed nothing below it can be reached by anyone else.
+            ::chmod(root.constData(), S_IRWXU);
+            // Inside, no link is followed; up to 16 folders of the path are held open at once.
+            ::nftw(root.constData(), sandboxCloseEntry, 16, FTW_PHYS);
+        }
     }
     for (const QString &dir : {documents(), caches(), preferences(), privateDocuments(), tmp()})
         QDir().mkpath(dir);
