@@ -87,7 +87,8 @@ void CustomTabBarController::viewDidLoad()
     setShouldSelect([this](platform::ViewController *controller) {
         return tabBarControllerShouldSelectViewController(controller);
     });
-    setDidSelect([this](platform::ViewController *) { showSelectedTitle(); });
+    // Nothing runs after a tab is chosen: each tab's screen titles the shell's bar as it
+    // appears, and a title set after that would replace it.
     changeViewControllers();
 }
 
@@ -122,13 +123,6 @@ void CustomTabBarController::changeViewControllers()
     }
     setViewControllers({first, m_messages, m_discovery, m_me});
     setSelectedIndex(0);
-    showSelectedTitle();
-}
-
-void CustomTabBarController::showSelectedTitle()
-{
-    if (platform::ViewController *selected = selectedViewController())
-        navigationItem()->setTitle(selected->title());
 }
 
 bool CustomTabBarController::tabBarControllerShouldSelectViewController(platform::ViewController *)

@@ -54,7 +54,6 @@ protected:
 
 private:
     void makeTabRoots();
-    void showSelectedTitle();
     void presentLogin();
 
     QString m_currentVersionString;
