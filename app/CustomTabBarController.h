@@ -58,6 +58,7 @@ private:
 
     QString m_currentVersionString;
     NoticeWindow *m_noticeWindow = nullptr;
+    QPointer<QObject> m_roots;
     QPointer<ClassroomViewController> m_classroom;
     QPointer<MessageCentreViewController> m_messages;
     QPointer<DiscoveryViewController> m_discovery;
