@@ -324,6 +324,8 @@ protected:
         tabs->tapTab(1);
         EXPECT_EQ(tabs->navigationItem()->title().toStdString(), person.title.toStdString());
         EXPECT_EQ(tabs->navigationItem()->titleView(), nullptr);
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                              QStringLiteral("pickup-road-messages-") + QString::fromLatin1(person.who));
 
         // 我的: the rows of the person's role.
         tabs->tapTab(3);
