@@ -87,20 +87,24 @@ void CustomTabBarController::viewDidLoad()
     setShouldSelect([this](platform::ViewController *controller) {
         return tabBarControllerShouldSelectViewController(controller);
     });
-    setDidSelect([this](platform::ViewController *) { showSelectedTitle(); });
+    // Nothing runs after a tab is chosen: each tab's screen titles the shell's bar as it
+    // appears, and a title set after that would replace it.
     changeViewControllers();
 }
 
 void CustomTabBarController::makeTabRoots()
 {
-    // Made once, when the shell loads, and parented to it: every tab set reuses the same
-    // screens, so each keeps its state.
-    m_classroom = new ClassroomViewController(this);
-    m_messages = new MessageCentreViewController(this);
-    m_discovery = new DiscoveryViewController(this);
-    m_me = new MainBWKViewController(this);
-    m_teacherPickUp = new SafePickUpViewController(this);
-    m_parentPickUp = new PickChildrenViewController(this);
+    // Made once, when the shell loads: every tab set reuses the same screens, so each keeps
+    // its state. They belong to a holder of the shell's, not to the shell itself, because
+    // the tab bar releases the screens it adopted as soon as a tab set leaves them out.
+    delete m_roots;
+    m_roots = new QObject(this);
+    m_classroom = new ClassroomViewController(m_roots);
+    m_messages = new MessageCentreViewController(m_roots);
+    m_discovery = new DiscoveryViewController(m_roots);
+    m_me = new MainBWKViewController(m_roots);
+    m_teacherPickUp = new SafePickUpViewController(m_roots);
+    m_parentPickUp = new PickChildrenViewController(m_roots);
     giveTabItem(m_classroom, QStringLiteral("接送"), QStringLiteral("shuttle_nav"));
     giveTabItem(m_messages, QStringLiteral("消息"), QStringLiteral("message_nav"));
     giveTabItem(m_discovery, QStringLiteral("发现"), QStringLiteral("find_nav"));
@@ -120,15 +124,11 @@ void CustomTabBarController::changeViewControllers()
                                                  : static_cast<platform::ViewController *>(m_parentPickUp);
         getApptActivityInfoList();
     }
+    // A login or a role switch: nothing of the person before shows when the pick-up tab does.
+    m_teacherPickUp->forgetPerson();
+    m_parentPickUp->forgetPerson();
     setViewControllers({first, m_messages, m_discovery, m_me});
     setSelectedIndex(0);
-    showSelectedTitle();
-}
-
-void CustomTabBarController::showSelectedTitle()
-{
-    if (platform::ViewController *selected = selectedViewController())
-        navigationItem()->setTitle(selected->title());
 }
 
 bool CustomTabBarController::tabBarControllerShouldSelectViewController(platform::ViewController *)

@@ -54,11 +54,11 @@ protected:
 
 private:
     void makeTabRoots();
-    void showSelectedTitle();
     void presentLogin();
 
     QString m_currentVersionString;
     NoticeWindow *m_noticeWindow = nullptr;
+    QPointer<QObject> m_roots;
     QPointer<ClassroomViewController> m_classroom;
     QPointer<MessageCentreViewController> m_messages;
     QPointer<DiscoveryViewController> m_discovery;

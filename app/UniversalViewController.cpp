@@ -53,3 +53,19 @@ void UniversalViewController::viewWillDisappear(bool animated)
     ViewController::viewWillDisappear(animated);
     platform::Analytics::shared().endLogPageView(kAnalyticsPage);
 }
+
+void UniversalViewController::willMoveToParentViewController(platform::ViewController *parent)
+{
+    ViewController::willMoveToParentViewController(parent);
+    if (parent)
+        m_dropped = false;
+}
+
+void UniversalViewController::didMoveToParentViewController(platform::ViewController *parent)
+{
+    ViewController::didMoveToParentViewController(parent);
+    if (parent)
+        return;
+    m_dropped = true;
+    wasDropped();
+}

@@ -28,4 +28,15 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void willMoveToParentViewController(platform::ViewController *parent) override;
+    void didMoveToParentViewController(platform::ViewController *parent) override;
+
+    // Taken out of the tab bar or navigation it stood in and not put back: the screen may
+    // still hear notifications, but it is no one's to show and has nothing to fetch.
+    bool isDropped() const { return m_dropped; }
+    // Called each time the screen is taken out of its container.
+    virtual void wasDropped() {}
+
+private:
+    bool m_dropped = false;
 };

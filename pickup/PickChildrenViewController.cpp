@@ -139,6 +139,23 @@ void PickChildrenViewController::viewWillDisappear(bool animated)
     UniversalViewController::viewWillDisappear(animated);
 }
 
+void PickChildrenViewController::forgetPerson()
+{
+    TolvaneRequest::cancelAllOwnedBy(this);
+    fromHistory = false;
+    dateString.clear();
+    listArray.clear();
+    dataArray.clear();
+    selectIndex.reset();
+    m_eventsOf = {};
+    m_personsOf.clear();
+    if (!isViewLoaded())
+        return;
+    endRefreshing();
+    tableSection->setContentOffset(QPointF(0, 0));
+    tableSection->reloadData();
+}
+
 void PickChildrenViewController::initNavigationItemTitle()
 {
     const QPointer<PickChildrenViewController> self(this);
@@ -175,6 +192,9 @@ void PickChildrenViewController::fetchBothAfter(int ms)
 
 void PickChildrenViewController::getChilrenSafePickUpDataFromServer()
 {
+    // Out of the tab set it still hears logins and switches, but asks nothing for them.
+    if (isDropped())
+        return;
     pickChildrenIndicator(true);
     const SettingData &data = SettingData::sharedSettingData();
     const Fetch fetch = currentFetch();
@@ -203,6 +223,9 @@ void PickChildrenViewController::getChilrenSafePickUpDataFromServer()
 
 void PickChildrenViewController::getRecoginitionPensonDataFromServer()
 {
+    // Out of the tab set it still hears logins and switches, but asks nothing for them.
+    if (isDropped())
+        return;
     pickChildrenIndicator(true);
     const Fetch fetch = currentFetch();
     auto call = SoapCall::request(SoapCall::serviceUrl(QStringLiteral("IdentificationInterface.asmx?op=getIdentification")),

@@ -44,6 +44,9 @@ public:
     ~PickChildrenViewController() override;
 
     void setDateLabelText(const QDate &day);
+    // Cancels the screen's requests and empties the child, the events, the persons and the
+    // selection: what it held of the person logged in before.
+    void forgetPerson();
     void getChilrenSafePickUpDataFromServer();
     void getRecoginitionPensonDataFromServer();
     void dateSelected(const QDate &day);
@@ -82,6 +85,8 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Out of the tab set: what it held of the person is forgotten.
+    void wasDropped() override { forgetPerson(); }
 
 private:
     // What a fetch asked for: the child, and the day for the events.

@@ -154,6 +154,25 @@ void SafePickUpViewController::viewWillDisappear(bool animated)
     UniversalViewController::viewWillDisappear(animated);
 }
 
+void SafePickUpViewController::forgetPerson()
+{
+    platform::HttpQueue::shared().cancelAllOwnedBy(this);
+    fromHistory = false;
+    dateString.clear();
+    pageNumber = 0;
+    listArray.clear();
+    sections = {};
+    m_listOf = {};
+    m_sectionsOf = {};
+    selectIndex.reset();
+    if (!isViewLoaded())
+        return;
+    endRefreshing();
+    showPlaceholder(false);
+    tableSection->setContentOffset(QPointF(0, 0));
+    tableSection->reloadData();
+}
+
 void SafePickUpViewController::initNavigationItemTitle()
 {
     const QPointer<SafePickUpViewController> self(this);
@@ -230,6 +249,9 @@ bool SafePickUpViewController::isCurrent(const Fetch &fetch) const
 
 void SafePickUpViewController::getDataFromServer()
 {
+    // Out of the tab set it still hears logins and switches, but asks nothing for them.
+    if (isDropped())
+        return;
     SettingData &data = SettingData::sharedSettingData();
     if (data.systemUserRole == 2) {
         auto *alert = new platform::AlertView(kRegisteredUserText, QString(), nullptr, QStringLiteral("我知道了"));

@@ -52,6 +52,9 @@ public:
 
     // The label and the day string of `day`.
     void setDateLabelText(const QDate &day);
+    // Cancels the screen's requests and empties the day, the rows and the selection: what
+    // it held of the person logged in before.
+    void forgetPerson();
     void getDataFromServer();
     void dateSelected(const QDate &day);
     void classesSwitch();
@@ -111,6 +114,8 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Out of the tab set (or the navigation it was pushed on): what it held is forgotten.
+    void wasDropped() override { forgetPerson(); }
 
 private:
     // What a fetch asked for; its reply counts only while the screen still shows it.

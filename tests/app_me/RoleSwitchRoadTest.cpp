@@ -14,7 +14,6 @@
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/BQTableAlert.h"
 
-#include <QApplication>
 
 using namespace std::chrono_literals;
 using platform::IndexPath;
@@ -24,15 +23,6 @@ using platform::TouchSimulator;
 // the me tab: the whole app against the devserver.
 class RoleSwitchRoadTest : public DevServerRoadFixture {
 protected:
-    template <class T>
-    static T *shown()
-    {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
-                return found;
-        return nullptr;
-    }
-
     static bool tapRow(platform::TableView *table, int section, int row)
     {
         table->scrollToRow(IndexPath{section, row}, platform::TableView::ScrollPosition::None, false);

@@ -11,6 +11,7 @@
 #include "platform/ui/Screenshot.h"
 #include "tools/devserver/DevServer.h"
 
+#include <QApplication>
 #include <QString>
 
 // The whole app against the devserver instead of scripted fake servers.
@@ -31,6 +32,16 @@ protected:
         quit();
         dev.stop();
         RoadFixture::TearDown();
+    }
+
+    // The visible widget of type T, if any (the role question, a pop-up list).
+    template <class T>
+    static T *shown()
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
+                return found;
+        return nullptr;
     }
 
     // Starts the app with a kept login of the first province, as after an earlier session,

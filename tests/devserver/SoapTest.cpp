@@ -27,6 +27,7 @@ bool isFault(const httplib::Result &result)
 
 TEST_F(DevServerFixture, WellFormedEnvelopeGetsItsResultAsJsonText)
 {
+    server.clearRequestLog();
     const auto result = soap(kSoap, kUser, QStringLiteral("getProvinceCode"),
                              provinceQuery(QStringLiteral("13900000001"), QStringLiteral("Wind2024go")));
     ASSERT_TRUE(result);
@@ -36,6 +37,11 @@ TEST_F(DevServerFixture, WellFormedEnvelopeGetsItsResultAsJsonText)
     const QJsonObject reply = soapResult(result->body, QStringLiteral("getProvinceCode"));
     EXPECT_EQ(reply.value(QStringLiteral("ResultCode")).toInt(-1), 0);
     EXPECT_EQ(reply.value(QStringLiteral("ProvinceCode")).toString(), QStringLiteral("62000000"));
+    // The log tells which operation was asked and with what.
+    const QList<devserver::LoggedRequest> log = server.requestLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.first().operation, QStringLiteral("getProvinceCode"));
+    EXPECT_EQ(log.first().fields.value(QStringLiteral("loginName")), QStringLiteral("13900000001"));
 }
 
 TEST_F(DevServerFixture, ProvinceQueryLeavesUnplacedAccountsToThePlatformChoice)

@@ -123,4 +123,5 @@ TEST_F(DevServerFixture, UnknownPathsAnswerNotFoundAndAreLoggedByService)
     EXPECT_EQ(log.first().service, QStringLiteral("JSON2"));
     EXPECT_EQ(log.first().method, QStringLiteral("GET"));
     EXPECT_EQ(log.first().path, QStringLiteral("/no/such/call"));
+    EXPECT_TRUE(log.first().operation.isEmpty());
 }

@@ -23,6 +23,7 @@
 #include "tools/devserver/SampleArticles.h"
 #include "tools/devserver/SamplePictures.h"
 #include "tools/devserver/ServiceRoutes.h"
+#include "tools/devserver/SoapEnvelope.h"
 #include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/CommentRoutes.h"
 #include "tools/devserver/SettingRoutes.h"
@@ -242,11 +243,19 @@ void DevServer::configure(Service &service)
     });
     const auto handler = [this, table, name = service.name](const httplib::Request &req, httplib::Response &res) {
         const HttpCall call(req, name, ServiceRoutes::normalisedPath(QString::fromStdString(req.path)));
+        LoggedRequest logged{name, call.method(), call.path(), {}, {}};
+        if (name.startsWith(QLatin1String("SOAP")) && call.method() == QLatin1String("POST")) {
+            QString error;
+            if (const auto soap = SoapEnvelope::parse(call.body(), &error)) {
+                logged.operation = soap->operation;
+                logged.fields = soap->fields;
+            }
+        }
         {
             std::lock_guard lock(m_logMutex);
             if (m_requestLog.size() >= kRequestLogLimit)
                 m_requestLog.removeFirst();
-            m_requestLog.append({name, call.method(), call.path()});
+            m_requestLog.append(std::move(logged));
         }
         if (!table->dispatch(call, res))
             Reply::text(res, 404, QStringLiteral("Not Found"));

@@ -31,6 +31,10 @@ struct LoggedRequest {
     QString service;   // "JSON2", "SOAP", ...
     QString method;
     QString path;
+    // A SOAP call's operation and fields (which user and child or class it asked for);
+    // empty for every other request.
+    QString operation;
+    QHash<QString, QString> fields;
 };
 
 // A loopback stand-in for the kindergarten platform's servers: every service on its own

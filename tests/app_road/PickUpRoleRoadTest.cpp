@@ -1,0 +1,383 @@
+#include "DevServerRoadFixture.h"
+
+#include "app/AppNotifications.h"
+#include "app/LoginViewController.h"
+#include "app/MainBWKViewController.h"
+#include "info/ClassroomViewController.h"
+#include "info/SettingCentreViewController.h"
+#include "pickup/CustmoasButton.h"
+#include "pickup/HeaderCell.h"
+#include "pickup/ParentsSafePickCell.h"
+#include "pickup/PickChildrenViewController.h"
+#include "pickup/RecognizeImagesCell.h"
+#include "pickup/SafePickUpViewController.h"
+#include "pickup/TeacherSafePickCell.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PopoverList.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TouchSimulator.h"
+#include "tools/devserver/PickUpRoutes.h"
+#include "tools/devserver/RecognizeStore.h"
+#include "widgets/BQTableAlert.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using namespace std::chrono_literals;
+using platform::IndexPath;
+using platform::TouchSimulator;
+
+// One run of the whole app against the devserver, the way the people of one kindergarten
+// pass a phone around: a guest logs in as a teacher, switches to the parent role, logs out,
+// a parent logs in, logs out, another teacher logs in. At each step the pick-up tab shows
+// the new person's class or child and nothing of the person before (not even for a moment
+// when the tab shows), asks the server only with the new person's ids, the message centre
+// is titled for the new person and the me tab offers the new person's rows.
+class PickUpRoleRoadTest : public DevServerRoadFixture {
+protected:
+    struct Person {
+        const char *who;
+        bool teacher;
+        QString userId;   // as the pick-up calls send it
+        QString subject;  // the class (teacher) or child (parent) the pick-up tab is of
+        QString title;    // the message centre's title
+    };
+
+    QObject m_observer;
+    // What the pick-up tab showed when each login or role switch was announced.
+    QList<QStringList> m_shownAtLogin;
+    QStringList m_firstTabAtLogin;
+
+    void SetUp() override
+    {
+        DevServerRoadFixture::SetUp();
+        // The parent with both roles has a pick-up person too, whom no one else may see.
+        dev.recognize().add(QStringLiteral("71003"), QStringLiteral("外公"),
+                            QStringLiteral("{RESOURCE}/pictures/recognize-small-1.png"),
+                            QStringLiteral("{RESOURCE}/pictures/recognize-big-1.png"));
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &m_observer, AppNotifications::RegisterSuccess, [this](const platform::Notification &) {
+                platform::ViewController *first = shell() ? shell()->viewControllers().value(0) : nullptr;
+                m_firstTabAtLogin << (first ? QString::fromLatin1(first->metaObject()->className()) : QString());
+                m_shownAtLogin << namesShown(first);
+            });
+    }
+
+    void TearDown() override
+    {
+        platform::NotificationCenter::defaultCenter().removeObserver(&m_observer);
+        DevServerRoadFixture::TearDown();
+    }
+
+    CustomTabBarController *shell() const { return app ? app->tabBarViewController() : nullptr; }
+
+    // The cell of a row, scrolled into view.
+    static platform::TableViewCell *cellAt(platform::TableView *table, const IndexPath &path)
+    {
+        table->scrollToRow(path, platform::TableView::ScrollPosition::None, false);
+        testsupport::spin();
+        return table->cellForRow(path);
+    }
+
+    // Taps the row of `section` that shows `text`.
+    static bool tapRowShowing(platform::TableView *table, int section, const QString &text)
+    {
+        for (int row = 0; row < table->numberOfRows(section); ++row) {
+            platform::TableViewCell *cell = cellAt(table, IndexPath{section, row});
+            if (!cell)
+                continue;
+            for (platform::Label *label : cell->findChildren<platform::Label *>())
+                if (label->text() == text)
+                    return TouchSimulator::tap(cell);
+        }
+        return false;
+    }
+
+    static platform::TableView *pickUpTable(platform::ViewController *tab)
+    {
+        if (auto *teacher = qobject_cast<SafePickUpViewController *>(tab))
+            return teacher->tableSection;
+        if (auto *parent = qobject_cast<PickChildrenViewController *>(tab))
+            return parent->tableSection;
+        return nullptr;
+    }
+
+    // The names a pick-up row shows: a child (teacher), or the child, an event of it or its
+    // pick-up persons (parent). A blank row gives an empty name.
+    static QStringList rowNames(platform::TableViewCell *cell)
+    {
+        QStringList names;
+        if (auto *row = qobject_cast<TeacherSafePickCell *>(cell))
+            names << row->username->text();
+        else if (auto *header = qobject_cast<HeaderCell *>(cell))
+            names << header->nameLabel->text();
+        else if (auto *event = qobject_cast<ParentsSafePickCell *>(cell))
+            names << event->username->text();
+        else if (auto *persons = qobject_cast<RecognizeImagesCell *>(cell))
+            for (CustmoasButton *tile : persons->pictureImageViews)
+                if (!tile->hidden())
+                    names << tile->title();
+        return names;
+    }
+
+    // What the pick-up tab shows in the rows in view now.
+    static QStringList namesShown(platform::ViewController *tab)
+    {
+        QStringList names;
+        if (platform::TableView *table = pickUpTable(tab))
+            for (platform::TableViewCell *cell : table->visibleCells())
+                names << rowNames(cell);
+        return names;
+    }
+
+    // What the pick-up tab shows in all its rows, each scrolled into view.
+    static QStringList allNames(platform::ViewController *tab)
+    {
+        QStringList names;
+        platform::TableView *table = pickUpTable(tab);
+        for (int section = 0; table && section < table->numberOfSections(); ++section)
+            for (int row = 0; row < table->numberOfRows(section); ++row)
+                names << rowNames(cellAt(table, IndexPath{section, row}));
+        return names;
+    }
+
+    static QStringList nonEmpty(QStringList names)
+    {
+        names.removeAll(QString());
+        return names;
+    }
+
+    // The login screen that is up, presented by the shell (a guest's tap) or by the app's
+    // navigation (a logout).
+    LoginViewController *loginShown() const
+    {
+        const QList<platform::ViewController *> presenters{app && app->window() ? app->window()->rootViewController() : nullptr,
+                                                           shell()};
+        for (platform::ViewController *top : presenters) {
+            for (; top; top = top->presentedViewController())
+                if (auto *login = qobject_cast<LoginViewController *>(top))
+                    return login;
+        }
+        return nullptr;
+    }
+
+    // On the login screen that is up: the account, the password, "登 录" and, for an account
+    // with both roles, the role.
+    void logIn(const QString &account, const QString &password, const QString &role = {})
+    {
+        LoginViewController *login = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] { return (login = loginShown()); }, 5000ms));
+        // Touchable once it has come up.
+        ASSERT_TRUE(testsupport::waitFor([&] { return login->isAppeared() && platform::AlertView::visibleAlerts().isEmpty(); }));
+        login->username->setText(account);
+        login->password->setText(password);
+        ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("登 录")); }));
+        if (!role.isEmpty()) {
+            BQTableAlert *choice = nullptr;
+            ASSERT_TRUE(testsupport::waitFor([&] {
+                choice = shown<BQTableAlert>();
+                return choice && choice->alertBg() && choice->alertBg()->userInteractionEnabled();
+            }, 8000ms));
+            ASSERT_TRUE(tapRowShowing(choice->table(), 0, role));
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() == nullptr; }, 8000ms));
+    }
+
+    // 我的 → 设置 → 注销登录 → 确定.
+    void logOut()
+    {
+        shell()->tapTab(3);
+        auto *me = qobject_cast<MainBWKViewController *>(shell()->selectedViewController());
+        ASSERT_NE(me, nullptr);
+        ASSERT_TRUE(tapRowShowing(me->tableView(), 1, QStringLiteral("设置")));
+        platform::NavigationController *nav = shell()->navigationController();
+        ASSERT_NE(nav, nullptr);
+        SettingCentreViewController *centre = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            centre = qobject_cast<SettingCentreViewController *>(nav->topViewController());
+            return centre && centre->isAppeared() && centre->settingsConfirmed();
+        }, 5000ms));
+        ASSERT_TRUE(tapRowShowing(centre->tableView(), 1, QStringLiteral("注销登录")));
+        ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("确定")); }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() != nullptr; }));
+        EXPECT_FALSE(SettingData::sharedSettingData().isLogoIn);
+    }
+
+    // 我的 → 切换角色 → `role` → 完成.
+    void switchRole(const QString &role)
+    {
+        shell()->tapTab(3);
+        auto *me = qobject_cast<MainBWKViewController *>(shell()->selectedViewController());
+        ASSERT_NE(me, nullptr);
+        ASSERT_TRUE(tapRowShowing(me->tableView(), 1, QStringLiteral("切换角色")));
+        platform::PopoverList *list = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] { return (list = me->roleChangePopoverView()) != nullptr; }));
+        // Touchable once it has come in.
+        ASSERT_TRUE(testsupport::waitFor([&] { return tapRowShowing(list->listView(), 0, role); }));
+        ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    }
+
+    // The names of the class's children as the server lists them, sorted; a child without
+    // a name is listed under no initial.
+    QStringList roster(const QString &classId)
+    {
+        QStringList names;
+        const auto day = devserver::PickUpRoutes::day(classId, QDate::currentDate(), QDateTime::currentDateTime(), dev.leaves());
+        for (const QJsonValue &child : day.value_or(QJsonArray()))
+            names << child.toObject().value(QStringLiteral("name")).toString();
+        names = nonEmpty(names);
+        names.sort();
+        return names;
+    }
+
+    static QString childName(const QString &childId)
+    {
+        const char *const names[][2] = {{"71001", "李小宝"}, {"71002", "李朵朵"}, {"71003", "张乐乐"}};
+        for (const auto &entry : names)
+            if (childId == QLatin1String(entry[0]))
+                return QString::fromUtf8(entry[1]);
+        return {};
+    }
+
+    QStringList personsOf(const QString &childId)
+    {
+        QStringList names;
+        for (const QJsonValue &person : dev.recognize().persons(childId))
+            names << person.toObject().value(QStringLiteral("name")).toString();
+        return names;
+    }
+
+    // Whether the pick-up tab has shown everything of `person`.
+    bool pickUpLoaded(const Person &person)
+    {
+        platform::ViewController *first = shell()->viewControllers().value(0);
+        if (person.teacher) {
+            if (!qobject_cast<SafePickUpViewController *>(first))
+                return false;
+            QStringList names = allNames(first);
+            names.sort();
+            return names == roster(person.subject);
+        }
+        auto *screen = qobject_cast<PickChildrenViewController *>(first);
+        if (!screen || !screen->tableSection)
+            return false;
+        const QStringList names = allNames(screen);
+        return names.count(childName(person.subject)) == 5 && nonEmpty(names).size() == 5 + personsOf(person.subject).size();
+    }
+
+    // The pick-up tab, the messages' title, the me tab and the pick-up requests of `person`.
+    void expectTabsFor(const Person &person, const QString &before)
+    {
+        SCOPED_TRACE(person.who);
+        CustomTabBarController *tabs = shell();
+        ASSERT_NE(tabs, nullptr);
+        const SettingData &data = SettingData::sharedSettingData();
+        ASSERT_TRUE(data.isLogoIn);
+        ASSERT_EQ(data.userId.toStdString(), person.userId.toStdString());
+
+        // When the tab showed it held nothing of the person before.
+        ASSERT_FALSE(m_shownAtLogin.isEmpty());
+        EXPECT_EQ(m_firstTabAtLogin.constLast().toStdString(),
+                  person.teacher ? "SafePickUpViewController" : "PickChildrenViewController");
+        EXPECT_EQ(nonEmpty(m_shownAtLogin.constLast()).join(',').toStdString(), "") << "left over from " << before.toStdString();
+
+        // 接送: the person's class or child, loaded, every row filled.
+        tabs->tapTab(0);
+        platform::ViewController *first = tabs->selectedViewController();
+        ASSERT_EQ(tabs->selectedIndex(), 0);
+        EXPECT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(person); }, 8000ms)) << allNames(first).join(',').toStdString();
+        // The later fetch of the login has come and gone too.
+        testsupport::spin(std::chrono::milliseconds(PickChildrenViewController::kLoginDelayMs + 400));
+        EXPECT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(person); }, 5000ms)) << allNames(first).join(',').toStdString();
+        EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());
+        EXPECT_FALSE(platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error)
+            << platform::ProgressHUD::status().toStdString();
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                              QStringLiteral("pickup-road-") + QString::fromLatin1(person.who));
+
+        // Every pick-up call since the step began asked for this person's class or child only.
+        QSet<QString> asked;
+        for (const devserver::LoggedRequest &request : dev.requestLog()) {
+            const bool teacherCall = request.operation == QLatin1String("safelyShuttleTeacher");
+            const bool parentCall = request.operation == QLatin1String("safelyShuttleParent")
+                                    || request.operation == QLatin1String("getIdentification");
+            if (!teacherCall && !parentCall)
+                continue;
+            const QString subject = request.fields.value(teacherCall ? QStringLiteral("classId") : QStringLiteral("babyId"));
+            EXPECT_EQ(teacherCall, person.teacher) << request.operation.toStdString();
+            EXPECT_EQ(request.fields.value(QStringLiteral("userId")).toStdString(), person.userId.toStdString())
+                << request.operation.toStdString();
+            EXPECT_EQ(subject.toStdString(), person.subject.toStdString()) << request.operation.toStdString();
+            asked << request.operation;
+        }
+        const QSet<QString> expected = person.teacher ? QSet<QString>{QStringLiteral("safelyShuttleTeacher")}
+                                                      : QSet<QString>{QStringLiteral("safelyShuttleParent"),
+                                                                      QStringLiteral("getIdentification")};
+        EXPECT_EQ(asked, expected) << QStringList(asked.values()).join(',').toStdString();
+
+        // 消息 chosen from the tab bar: titled for the person.
+        tabs->tapTab(1);
+        EXPECT_EQ(tabs->navigationItem()->title().toStdString(), person.title.toStdString());
+        EXPECT_EQ(tabs->navigationItem()->titleView(), nullptr);
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                              QStringLiteral("pickup-road-messages-") + QString::fromLatin1(person.who));
+
+        // 我的: the rows of the person's role.
+        tabs->tapTab(3);
+        auto *me = qobject_cast<MainBWKViewController *>(tabs->selectedViewController());
+        ASSERT_NE(me, nullptr);
+        EXPECT_EQ(tabs->navigationItem()->title(), QStringLiteral("我的"));
+        EXPECT_EQ(me->listArray().value(1).toList().value(0).toMap().value(QStringLiteral("text")).toString(),
+                  person.teacher ? QStringLiteral("我的班级") : QStringLiteral("我的孩子"));
+        testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 3000ms);
+        dev.clearRequestLog();
+    }
+};
+
+TEST_F(PickUpRoleRoadTest, ThePickUpTabFollowsEachLoginAndRoleOfTheRun)
+{
+    const Person teacherStar{"teacher-13800000003", true, QStringLiteral("10003$11000000"), QStringLiteral("61002"),
+                             QStringLiteral("张老师老师")};
+    const Person parentStar{"parent-13800000003", false, QStringLiteral("10004$11000000"), QStringLiteral("71003"),
+                            QStringLiteral("张老师家长")};
+    const Person parentMoon{"parent-13800000002", false, QStringLiteral("10002$11000000"), QStringLiteral("71001"),
+                            QStringLiteral("李妈妈家长")};
+    const Person teacherSun{"teacher-13800000001", true, QStringLiteral("10001$11000000"), QStringLiteral("61001"),
+                            QStringLiteral("王老师老师")};
+
+    // A guest: the learning tab, and a tap on a tab asks for a login.
+    launch();
+    passTheLaunchPopUp();
+    CustomTabBarController *tabs = waitForShell(15000ms);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_FALSE(SettingData::sharedSettingData().isLogoIn);
+    EXPECT_NE(qobject_cast<ClassroomViewController *>(tabs->viewControllers().value(0)), nullptr);
+    testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty() && !platform::ProgressHUD::isVisible(); },
+                         4000ms);
+    for (platform::AlertView *alert : platform::AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+    dev.clearRequestLog();
+    tabs->tapTab(3);
+    ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("立即登录")); }));
+
+    logIn(QStringLiteral("13800000003"), QStringLiteral("Star2024go"), QStringLiteral("教师"));
+    expectTabsFor(teacherStar, QStringLiteral("the guest"));
+
+    switchRole(QStringLiteral("家长"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_shownAtLogin.size() == 2; }, 8000ms));
+    expectTabsFor(parentStar, QStringLiteral("the teacher role"));
+
+    logOut();
+    logIn(QStringLiteral("13800000002"), QStringLiteral("Moon2024go"));
+    expectTabsFor(parentMoon, QStringLiteral("the other parent"));
+
+    logOut();
+    logIn(QStringLiteral("13800000001"), QStringLiteral("Sun2024go"));
+    expectTabsFor(teacherSun, QStringLiteral("the parent"));
+    EXPECT_EQ(m_shownAtLogin.size(), 4);
+}
