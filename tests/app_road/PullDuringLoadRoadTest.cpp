@@ -120,7 +120,7 @@ TEST_F(PullDuringLoadRoadTest, APullWhileAPageLoadsAsksForItsOwnPageAndDropsTheO
         EXPECT_TRUE(pullWhileLoading(list.footer, list.header, route));
         ASSERT_TRUE(testsupport::waitFor([&] { return !list.busy(); }, 8000ms));
         testsupport::spin(300ms);
-        EXPECT_EQ(list.ids(), firstPage);
+        EXPECT_EQ(list.ids().join(u' ').toStdString(), firstPage.join(u' ').toStdString());
 
         // A pull-up during a pull-down: the next page under the first.
         EXPECT_TRUE(pullWhileLoading(list.header, list.footer, route));
@@ -128,7 +128,7 @@ TEST_F(PullDuringLoadRoadTest, APullWhileAPageLoadsAsksForItsOwnPageAndDropsTheO
         testsupport::spin(300ms);
         const QStringList twoPages = list.ids();
         EXPECT_GT(twoPages.size(), firstPage.size());
-        EXPECT_EQ(twoPages.mid(0, firstPage.size()), firstPage);
+        EXPECT_EQ(twoPages.mid(0, firstPage.size()).join(u' ').toStdString(), firstPage.join(u' ').toStdString());
         EXPECT_EQ(QSet<QString>(twoPages.begin(), twoPages.end()).size(), twoPages.size()) << "no post twice";
 
         platform::ProgressHUD::dismiss();

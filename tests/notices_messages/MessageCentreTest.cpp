@@ -221,14 +221,18 @@ TEST_F(MessageCentreTest, ARowOpensAtOnceWhileItsDeviceQuestionIsOnItsWay)
     testsupport::spin(std::chrono::milliseconds(50));
     ASSERT_FALSE(platform::NetworkActivityIndicator::shared().isVisible());
 
-    tapRow(2);
-    // The tap is done while the answer is still on its way.
+    // Row 0 opens nothing but its message: shown when the tap is done, with the answer
+    // still on its way.
+    tapRow(0);
+    EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("暂不能显示园区信息，请见谅!"));
     EXPECT_TRUE(platform::NetworkActivityIndicator::shared().isVisible());
-    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() != nav->viewControllers().first(); }));
-    EXPECT_STREQ(nav->topViewController()->metaObject()->className(), "NotificationsViewController");
-    // The push does not cancel the question with the centre's own requests.
     EXPECT_TRUE(testsupport::waitFor([&] { return deviceQuestions() == 1 && !platform::NetworkActivityIndicator::shared().isVisible(); },
                                      std::chrono::milliseconds(5000)));
+
+    // A row with a screen opens it at once as well, and asks the same question.
+    tapRow(2);
+    EXPECT_STREQ(nav->topViewController()->metaObject()->className(), "NotificationsViewController");
+    EXPECT_TRUE(testsupport::waitFor([&] { return deviceQuestions() == 2; }, std::chrono::milliseconds(5000)));
 }
 
 TEST_F(MessageCentreTest, AParentsTabAndAFailedReplyKeepingTheRows)
