@@ -101,11 +101,11 @@ void BabyPhotoViewController::viewDidLoad()
     setupTableView();
     m_pages.header = new platform::RefreshHeader(m_tableView, [screen] {
         if (screen)
-            screen->startFetch(RefreshFirstPage, 0);
+            screen->startFetch(RefreshFirstPage);
     });
     m_pages.footer = new platform::LoadMoreFooter(m_tableView, [screen] {
         if (screen)
-            screen->startFetch(RefreshNextPage, screen->m_pages.pageNumber + 1);
+            screen->startFetch(RefreshNextPage);
     });
     m_listArray.clear();
 
@@ -204,7 +204,7 @@ void BabyPhotoViewController::viewWillAppear(bool animated)
 {
     UniversalViewController::viewWillAppear(animated);
     if (m_listArray.isEmpty() && !isFetching())
-        startFetch(RefreshFirstPage, 0);
+        startFetch(RefreshFirstPage);
 }
 
 void BabyPhotoViewController::viewWillDisappear(bool animated)
@@ -219,10 +219,10 @@ void BabyPhotoViewController::viewWillDisappear(bool animated)
 
 // --- loading
 
-void BabyPhotoViewController::startFetch(int refresh, int page)
+void BabyPhotoViewController::startFetch(int refresh)
 {
-    if (m_pages.start(refresh, page))
-        getDataFromServer();
+    m_pages.start(refresh);
+    getDataFromServer();
 }
 
 void BabyPhotoViewController::getDataFromServer()
@@ -296,7 +296,7 @@ void BabyPhotoViewController::startOver()
     // The first page replaces whatever page was on its way.
     m_pages.dropPending();
     platform::NetworkActivityIndicator::shared().setVisible(false);
-    startFetch(RefreshFirstPage, 0);
+    startFetch(RefreshFirstPage);
 }
 
 std::optional<QVariantMap> BabyPhotoViewController::postAt(int section) const

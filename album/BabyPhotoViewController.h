@@ -76,6 +76,8 @@ public:
     platform::LoadMoreFooter *loadMoreFooter() const { return m_pages.footer; }
     platform::Label *userLabel() const { return m_header.userLabel; }
     platform::ImageView *userImageView() const { return m_header.userImageView; }
+    // The own list's publish button; none on the class feed.
+    platform::Button *publishButton() const { return m_header.publishButton; }
     HappyTimeFeedActions *actions() const { return m_actions; }
     // The teacher's class chooser (nothing for other users).
     NoticeShareChooser *childBackView() const { return m_childBackView; }
@@ -136,7 +138,7 @@ private:
         QString entryId;
     };
     void setupTableView();
-    void startFetch(int refresh, int page);
+    void startFetch(int refresh);
     void getDataFromServer();
     void fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled);
     void startOver();

@@ -11,15 +11,17 @@ const QString PostPages::kFailedText = QStringLiteral("网络请求失败，请�
 const QString PostPages::kNoMoreText = QStringLiteral("没有更多数据了");
 const QString PostPages::kEmptyText = QStringLiteral("暂无数据");
 
-bool PostPages::start(int refresh, int page)
+void PostPages::start(int refresh)
 {
     if (isFetching()) {
-        endPull(header, footer, refresh == NextPage);
-        return false;
+        const int dropped = refreshState;
+        dropPending();
+        if (dropped != refresh)
+            endPull(header, footer, dropped == NextPage);
     }
     refreshState = refresh;
-    pageNumber = page;
-    return true;
+    pageBeforePending = pageNumber;
+    pageNumber = refresh == NextPage ? pageNumber + 1 : 0;
 }
 
 PostPages::Outcome PostPages::read(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled)
@@ -60,9 +62,12 @@ void PostPages::finish(const Fetch &fetch, bool failed, platform::TableView *tab
 
 void PostPages::dropPending()
 {
-    if (const auto request = pending.lock())
-        request->clearCallbacksAndCancel();
+    const auto request = pending.lock();
     pending.reset();
+    if (!request)
+        return;
+    request->clearCallbacksAndCancel();
+    pageNumber = pageBeforePending;
 }
 
 void PostPages::endPull(platform::RefreshHeader *header, platform::LoadMoreFooter *footer, bool nextPage)

@@ -2,11 +2,12 @@
 
 // The paging of a list of posts fetched three (or five) a page from a SOAP service that
 // answers as TeacherCommentsReply reads it: page 0 on a pull-down, the next page on a
-// pull-up, one page at a time. A page that fails or is cancelled is never shown, so the next
-// pull-up asks for it again; an empty next page says there is no more. The list itself,
-// and what a loaded page does to it, stays with the screen.
+// pull-up. A newer pull supersedes the page still on its way, whose reply is dropped. A page
+// that fails, is cancelled or is dropped is never shown, so the next pull-up asks for it
+// again; an empty next page says there is no more. The list itself, and what a loaded page
+// does to it, stays with the screen.
 //
-//   if (m_pages.start(refresh, page)) getDataFromServer();
+//   m_pages.start(refresh); getDataFromServer();
 //   const PostPages::Outcome outcome = m_pages.read(fetch, reply, cancelled);
 //   if (outcome == PostPages::Outcome::Loaded) ... append or replace reply.posts ...
 //   m_pages.finish(fetch, outcome == PostPages::Outcome::Failed, m_tableView);
@@ -40,14 +41,18 @@ public:
 
     int pageNumber = 0;
     int refreshState = FirstPage;
+    // The page number before the page on its way was asked for: what dropping it returns to.
+    int pageBeforePending = 0;
     std::weak_ptr<platform::HttpRequest> pending;
     QPointer<platform::RefreshHeader> header;
     QPointer<platform::LoadMoreFooter> footer;
 
     bool isFetching() const { return !pending.expired(); }
-    // A pull asks for `page`: false, with the pull ended, while a page is on its way (a page
-    // asked for twice would be shown twice); else the state is set for the fetch.
-    bool start(int refresh, int page);
+    // A pull asks for its page at once: page 0 on a pull-down, the page after the last one
+    // asked for on a pull-up. The page on its way, if any, is dropped first (so it is never
+    // shown twice, and a pull-up continues from the pages on screen), and its pull ends
+    // unless this pull is of the same kind.
+    void start(int refresh);
     Fetch fetch() const { return {pageNumber, refreshState}; }
     // The answer to `fetch`: the failure's or the refusal's message, or "no more" for an
     // empty next page (whose number is given back), is shown; a loaded page dismisses the HUD.
@@ -55,7 +60,8 @@ public:
     // After the list took the answer: a failed next page is asked for again by the next
     // pull-up, the table reloads and the pull of `fetch` ends.
     void finish(const Fetch &fetch, bool failed, platform::TableView *table);
-    // The page on its way, if any, is dropped unanswered.
+    // The page on its way, if any, is dropped unanswered and the page number goes back to
+    // what it was before: a dropped next page is asked for again by the next pull-up.
     void dropPending();
 
     // Ends the pull-up (`nextPage`) or the pull-down that is under way.

@@ -102,11 +102,11 @@ void TeacherCommentViewController::viewDidLoad()
     const QPointer<TeacherCommentViewController> screen(this);
     m_pages.header = new platform::RefreshHeader(m_tableView, [screen] {
         if (screen)
-            screen->startFetch(RefreshFirstPage, 0);
+            screen->startFetch(RefreshFirstPage);
     });
     m_pages.footer = new platform::LoadMoreFooter(m_tableView, [screen] {
         if (screen)
-            screen->startFetch(RefreshNextPage, screen->m_pages.pageNumber + 1);
+            screen->startFetch(RefreshNextPage);
     });
     navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [screen] {
         if (screen)
@@ -121,7 +121,7 @@ void TeacherCommentViewController::viewWillAppear(bool animated)
 {
     UniversalViewController::viewWillAppear(animated);
     if (m_listArray.isEmpty() && !isFetching())
-        startFetch(RefreshFirstPage, 0);
+        startFetch(RefreshFirstPage);
 }
 
 void TeacherCommentViewController::viewWillDisappear(bool animated)
@@ -191,10 +191,10 @@ void TeacherCommentViewController::setupTableView()
 
 // --- loading
 
-void TeacherCommentViewController::startFetch(RefreshState refresh, int page)
+void TeacherCommentViewController::startFetch(RefreshState refresh)
 {
-    if (m_pages.start(refresh, page))
-        getDataFromServer();
+    m_pages.start(refresh);
+    getDataFromServer();
 }
 
 platform::HttpRequestPtr TeacherCommentViewController::send(const QString &operation, const SoapFields &fields,
@@ -260,7 +260,7 @@ void TeacherCommentViewController::startOver()
         m_tableView->reloadData();
         m_tableView->setContentOffset(QPointF(0, 0));
     }
-    startFetch(RefreshFirstPage, 0);
+    startFetch(RefreshFirstPage);
 }
 
 void TeacherCommentViewController::classesSwitch()
@@ -281,7 +281,7 @@ void TeacherCommentViewController::teacherCommentSendSuccess()
     if (m_tableView)
         m_tableView->setContentOffset(QPointF(0, 0));
     m_pages.dropPending();
-    startFetch(RefreshFirstPage, 0);
+    startFetch(RefreshFirstPage);
 }
 
 QVariantMap TeacherCommentViewController::postAt(int section) const

@@ -135,7 +135,7 @@ private:
     };
 
     void setupTableView();
-    void startFetch(RefreshState refresh, int page);
+    void startFetch(RefreshState refresh);
     // A reply of the service, a failed one after a transport failure; `cancelled` when this
     // screen cancelled it.
     using ReplyHandler = std::function<void(TeacherCommentViewController &, const TeacherCommentsReply &, bool cancelled)>;

@@ -85,11 +85,7 @@ void HappyTimeViewController::viewDidLoad()
     const auto pulled = [screen](int refresh) {
         if (!screen)
             return;
-        if (screen->isFetching()) {
-            // One page at a time: a page asked for twice would be shown twice.
-            screen->endRefreshing(refresh);
-            return;
-        }
+        screen->dropPendingPage(refresh);
         screen->m_refreshState = refresh;
         screen->getDataFromServer();
     };
@@ -167,6 +163,7 @@ void HappyTimeViewController::viewWillDisappear(bool animated)
 
 void HappyTimeViewController::getDataFromServer()
 {
+    m_pageBeforePending = m_pageNumber;
     m_pageNumber = m_refreshState == RefreshAppend ? m_pageNumber + 1 : 1;
     const Fetch fetch{m_pageNumber, m_refreshState};
     const std::shared_ptr<GetHappyMomentRequest> request = makePageRequest();
@@ -192,6 +189,21 @@ void HappyTimeViewController::getDataFromServer()
     });
     m_pendingPage = request;
     request->startRun();
+}
+
+void HappyTimeViewController::dropPendingPage(int nextRefresh)
+{
+    const std::shared_ptr<GetHappyMomentRequest> pending = m_pendingPage.lock();
+    m_pendingPage.reset();
+    if (!pending)
+        return;
+    // Dropped quietly: the HUD stays up for the newer page, and so does the pull when the
+    // newer one is of the same kind.
+    pending->setCancelBlock({});
+    pending->cancel();
+    m_pageNumber = m_pageBeforePending;
+    if (m_refreshState != nextRefresh)
+        endRefreshing(m_refreshState);
 }
 
 void HappyTimeViewController::fetchFinished(const Fetch &fetch, const std::optional<QVariantList> &posts)
@@ -257,8 +269,7 @@ void HappyTimeViewController::happyTimePublishSuccess()
     if (m_tableView)
         m_tableView->setContentOffset(QPointF(0, 0));
     // The first page replaces whatever page was on its way.
-    if (const auto pending = m_pendingPage.lock())
-        pending->cancel();
+    dropPendingPage(RefreshReplace);
     m_refreshState = RefreshReplace;
     getDataFromServer();
 }

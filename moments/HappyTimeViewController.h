@@ -73,6 +73,8 @@ public:
     platform::LoadMoreFooter *loadMoreFooter() const { return m_loadMoreFooter; }
     platform::Label *userLabel() const { return m_header.userLabel; }
     platform::ImageView *userImageView() const { return m_header.userImageView; }
+    // The own list's publish button; none on the class feed.
+    platform::Button *publishButton() const { return m_header.publishButton; }
     // What the rows' buttons and taps do.
     HappyTimeFeedActions *actions() const { return m_actions; }
 
@@ -134,6 +136,9 @@ private:
     void fetchFinished(const Fetch &fetch, const std::optional<QVariantList> &posts);
     void fetchFailed(const Fetch &fetch, const QString &message);
     void fetchCancelled(const Fetch &fetch);
+    // A newer fetch of kind `nextRefresh` supersedes the page on its way: that page's reply
+    // is dropped and the page number goes back to the pages on screen.
+    void dropPendingPage(int nextRefresh);
     void endRefreshing(int refresh);
     void attachPostTaps(HappyTimeCell *cell);
     void attachActionTargets(HappyTimeAndbabyPhotoComentCell *cell);
@@ -145,6 +150,8 @@ private:
     std::optional<platform::IndexPath> m_voiceTappedRow;
 
     int m_pageNumber = 1;
+    // The page number before the page on its way was asked for.
+    int m_pageBeforePending = 1;
     int m_refreshState = RefreshReplace;
     QPointer<platform::RefreshHeader> m_refreshHeader;
     QPointer<platform::LoadMoreFooter> m_loadMoreFooter;

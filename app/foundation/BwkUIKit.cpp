@@ -59,6 +59,19 @@ void BwkUIKit::dismissMe(ViewController *controller)
         dismissViewController(controller->presentingViewController());
 }
 
+void BwkUIKit::leave(ViewController *controller)
+{
+    if (!controller)
+        return;
+    // The root of a stack came with the stack (a presented one, or a tab's).
+    platform::NavigationController *nav = controller->navigationController();
+    if (nav && nav->viewControllers().value(0) != controller) {
+        nav->popViewController(true);
+        return;
+    }
+    dismissMe(controller);
+}
+
 platform::BarButtonItem *BwkUIKit::imageBarButton(const QString &imageName, std::function<void()> action)
 {
     auto *button = new platform::Button(QRectF(0, 0, 44, 44));

@@ -34,6 +34,10 @@ public:
     static void dismissViewController(platform::ViewController *presenter);
     // Asks the screen that presented `controller` to dismiss it, as dismissViewController.
     static void dismissMe(platform::ViewController *controller);
+    // A back button's step: pops `controller` when it was pushed onto a navigation stack,
+    // else dismisses it as dismissMe does, so a screen both pushed and presented leaves
+    // the way it came.
+    static void leave(platform::ViewController *controller);
     // Pushes `controller`, animated, on the navigation stack `from` stands in; without one
     // it is not shown and is deleted.
     static void pushViewController(platform::ViewController *from, platform::ViewController *controller);

@@ -72,7 +72,7 @@ void AddressBookViewController::viewDidLoad()
     const QPointer<AddressBookViewController> self(this);
     navigationItem()->setLeftBarButtonItem(BwkUIKit::imageBarButton(QStringLiteral("back_bth.png"), [self] {
         if (self)
-            BwkUIKit::dismissMe(self);
+            BwkUIKit::leave(self);
     }));
     initNavigationItem(QStringLiteral("通讯录"));
     view()->setBackgroundColor(QColor(236, 246, 245));

@@ -233,15 +233,19 @@ void MessageCentreViewController::findDataFromServer()
                                   {{QStringLiteral("userId"), data.userId},
                                    {QStringLiteral("userType"), data.oldType},
                                    {QStringLiteral("id"), messageCentreText(data.currentClassDict, "classRoleId")}});
-    call->setOwner(this);
+    // No screen waits for the answer: the row opens at once, also on a slow network. The
+    // question has no owner, so the push that follows does not cancel it with the
+    // screen's own requests.
+    const QPointer<MessageCentreViewController> screen(this);
+    call->setFinishedCallback([screen](platform::HttpRequest &r) {
+        platform::NetworkActivityIndicator::shared().setVisible(false);
+        const QVariant text = SoapCall::readReply(r, QStringLiteral("getDevice"));
+        if (screen && text.isValid())
+            screen->m_dataString = text.toString();
+    });
+    call->setFailedCallback([](platform::HttpRequest &) { platform::NetworkActivityIndicator::shared().setVisible(false); });
     platform::NetworkActivityIndicator::shared().setVisible(true);
-    // Kept as a synchronous question: the window keeps painting, input waits (10 s at most).
-    if (call->startSynchronous()) {
-        const QVariant text = SoapCall::readReply(*call, QStringLiteral("getDevice"));
-        if (text.isValid())
-            m_dataString = text.toString();
-    }
-    platform::NetworkActivityIndicator::shared().setVisible(false);
+    call->startAsynchronous();
 }
 
 // --- table

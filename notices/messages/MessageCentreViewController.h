@@ -48,7 +48,7 @@ public:
 
     void prepareData();
     void getDataFromServer();
-    // The synchronous "getDevice" query every row tap makes first.
+    // The "getDevice" question every row tap sends first, without waiting for its answer.
     void findDataFromServer();
     void homePageRequstFinished(const QVariantMap &reply);
 

@@ -2,12 +2,28 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 
 namespace platform {
+
+namespace {
+
+// A button, or a text box that starts editing on the press: a tap there is its own, and an
+// ancestor's tap recogniser (the one that ends editing, say) must not undo it on release.
+bool takesItsOwnTaps(QWidget *widget)
+{
+    if (auto *control = qobject_cast<Control *>(widget))
+        return control->isEnabled();
+    if (auto *text = qobject_cast<TextView *>(widget))
+        return text->isEditable() && text->isEnabled();
+    return false;
+}
+
+} // namespace
 
 void GestureDispatcher::install()
 {
@@ -54,7 +70,7 @@ bool GestureDispatcher::eventFilter(QObject *watched, QEvent *event)
                         m_active.emplace_back(recognizer);
                 }
             }
-            if (auto *control = qobject_cast<Control *>(w); control && control->isEnabled())
+            if (takesItsOwnTaps(w))
                 underControl = true;
         }
         for (const auto &recognizer : m_active)

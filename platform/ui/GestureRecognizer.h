@@ -48,7 +48,8 @@ public:
     // Abandons the current sequence (the view went away or the press was stolen).
     void cancelTracking();
 
-    // Whether this recogniser waits out a press on a control (a button takes its own taps).
+    // Whether this recogniser waits out a press on a control or an editable text box (a
+    // button takes its own taps, a text box starts editing on them).
     virtual bool yieldsToControls() const { return false; }
 
 protected:

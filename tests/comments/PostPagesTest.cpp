@@ -45,7 +45,9 @@ TEST(PostPagesTest, EachAnswerShowsItsMessageAndLeavesThePageToAskForNext)
         SCOPED_TRACE(c.name);
         platform::ProgressHUD::dismiss();
         PostPages pages;
-        ASSERT_TRUE(pages.start(c.refresh, c.refresh == PostPages::NextPage ? 4 : 0));
+        pages.pageNumber = 3;
+        pages.start(c.refresh);
+        ASSERT_EQ(pages.pageNumber, c.refresh == PostPages::NextPage ? 4 : 0);
         const PostPages::Fetch fetch = pages.fetch();
         TeacherCommentsReply reply;
         reply.kind = c.kind;
@@ -62,20 +64,36 @@ TEST(PostPagesTest, EachAnswerShowsItsMessageAndLeavesThePageToAskForNext)
     platform::ProgressHUD::dismiss();
 }
 
-TEST(PostPagesTest, APullWhileAPageIsOnItsWayAsksForNothingUntilThatPageIsDropped)
+// A newer pull supersedes the page on its way: that page's request is cancelled unanswered,
+// a pull-down asks for page 0 and a pull-up for the page after the pages on screen (0 to 2
+// here: a dropped next page is asked for again, a dropped first page leaves them shown).
+TEST(PostPagesTest, APullWhileAPageIsOnItsWayDropsThatPageAndAsksForItsOwn)
 {
-    PostPages pages;
-    ASSERT_TRUE(pages.start(PostPages::FirstPage, 0));
-    const auto request = platform::HttpRequest::create();
-    pages.pending = request;
+    const struct {
+        const char *name;
+        int first, second;
+        int pageAfter;
+    } cases[] = {
+        {"pull-down during a pull-down", PostPages::FirstPage, PostPages::FirstPage, 0},
+        {"pull-up during a pull-down", PostPages::FirstPage, PostPages::NextPage, 3},
+        {"pull-down during a pull-up", PostPages::NextPage, PostPages::FirstPage, 0},
+        {"pull-up during a pull-up", PostPages::NextPage, PostPages::NextPage, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PostPages pages;
+        pages.pageNumber = 2;
+        pages.start(c.first);
+        bool answered = false;
+        const auto older = platform::HttpRequest::create();
+        older->setFinishedCallback([&answered](platform::HttpRequest &) { answered = true; });
+        older->setFailedCallback([&answered](platform::HttpRequest &) { answered = true; });
+        pages.pending = older;
 
-    EXPECT_FALSE(pages.start(PostPages::NextPage, 1));
-    EXPECT_EQ(pages.pageNumber, 0);
-    EXPECT_EQ(pages.refreshState, PostPages::FirstPage);
-
-    pages.dropPending();
-    EXPECT_FALSE(pages.isFetching());
-    EXPECT_TRUE(pages.start(PostPages::NextPage, 1));
-    EXPECT_EQ(pages.pageNumber, 1);
-    EXPECT_EQ(pages.refreshState, PostPages::NextPage);
+        pages.start(c.second);
+        EXPECT_FALSE(pages.isFetching());
+        EXPECT_FALSE(answered);
+        EXPECT_EQ(pages.refreshState, c.second);
+        EXPECT_EQ(pages.pageNumber, c.pageAfter);
+    }
 }

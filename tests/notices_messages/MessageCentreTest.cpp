@@ -10,6 +10,7 @@
 #include "notices/messages/MessageCentreViewController.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -170,6 +171,7 @@ TEST_F(MessageCentreTest, ATeachersTabAsksTheHomePageAndOpensEachFeature)
     // Row 0 asks "getDevice" first and opens nothing.
     tapRow(0);
     ASSERT_TRUE(waitForHud(QStringLiteral("暂不能显示园区信息，请见谅!")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first.lastRequest().header("SOAPAction").endsWith("getDevice"); }));
     EXPECT_EQ(children("getDevice"), (QList<QPair<QString, QString>>{{"userId", "12345$44000000"}, {"userType", "10"}, {"id", "R7"}}));
 
     struct Case {
@@ -197,6 +199,40 @@ TEST_F(MessageCentreTest, ATeachersTabAsksTheHomePageAndOpensEachFeature)
     EXPECT_EQ(homeQueries(), before + 1);
     platform::NotificationCenter::defaultCenter().post(QStringLiteral("Notification_For_HomePageData_Refreshed"));
     ASSERT_TRUE(testsupport::waitFor([&] { return homeQueries() == before + 2 && !centre->isFetching(); }));
+}
+
+// The "getDevice" question of a row tap goes out without the tap waiting for its answer: a
+// slow network leaves the row's screen opening at once, and the question is still answered.
+TEST_F(MessageCentreTest, ARowOpensAtOnceWhileItsDeviceQuestionIsOnItsWay)
+{
+    const auto deviceQuestions = [this] {
+        int n = 0;
+        for (const auto &r : first.requests())
+            n += r.header("SOAPAction").endsWith("getDevice");
+        return n;
+    };
+    first.on("POST", kPath, [](const testsupport::RecordedRequest &r) {
+        if (r.header("SOAPAction").endsWith("getDevice"))
+            return soapReply("getDevice", R"({"result":"success","msg":{"device":"none"}})").withDelay(std::chrono::milliseconds(1500));
+        return home("teachersHomePageV1", teacherHome());
+    });
+    open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !centre->listDict().isEmpty() && !centre->isFetching(); }));
+    testsupport::spin(std::chrono::milliseconds(50));
+    ASSERT_FALSE(platform::NetworkActivityIndicator::shared().isVisible());
+
+    // Row 0 opens nothing but its message: shown when the tap is done, with the answer
+    // still on its way.
+    tapRow(0);
+    EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("暂不能显示园区信息，请见谅!"));
+    EXPECT_TRUE(platform::NetworkActivityIndicator::shared().isVisible());
+    EXPECT_TRUE(testsupport::waitFor([&] { return deviceQuestions() == 1 && !platform::NetworkActivityIndicator::shared().isVisible(); },
+                                     std::chrono::milliseconds(5000)));
+
+    // A row with a screen opens it at once as well, and asks the same question.
+    tapRow(2);
+    EXPECT_STREQ(nav->topViewController()->metaObject()->className(), "NotificationsViewController");
+    EXPECT_TRUE(testsupport::waitFor([&] { return deviceQuestions() == 2; }, std::chrono::milliseconds(5000)));
 }
 
 TEST_F(MessageCentreTest, AParentsTabAndAFailedReplyKeepingTheRows)

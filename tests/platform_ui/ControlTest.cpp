@@ -114,6 +114,48 @@ TEST_F(ControlTest, ATapOnAButtonDoesNotReachATapRecogniserAboveIt)
     EXPECT_EQ(panelTaps, 1);
 }
 
+// A screen's tap-to-close-the-keyboard recogniser: a tap into an editable text box keeps
+// that box editing (the box starts on the press, the recogniser would end it on the release),
+// a tap into a read-only box or beside the boxes closes the keyboard.
+TEST_F(ControlTest, ATapIntoAnEditableTextBoxIsNotTakenByAnEndEditingRecogniserAboveIt)
+{
+    auto *panel = add(new View(QRectF(0, 0, 320, 568)));
+    panel->addGestureRecognizer(new TapGestureRecognizer([panel](GestureRecognizer *) { panel->endEditing(); }));
+    auto *note = new TextView(QRectF(10, 100, 300, 80));
+    panel->addSubview(note);
+    auto *field = new TextField(QRectF(10, 200, 300, 30));
+    panel->addSubview(field);
+    auto *shown = new TextView(QRectF(10, 250, 300, 80));
+    shown->setEditable(false);
+    panel->addSubview(shown);
+
+    struct Case {
+        const char *name;
+        QPointF where;
+        View *editing;
+    };
+    const Case cases[] = {
+        {"multi-line box", QPointF(160, 140), note},
+        {"beside the boxes", QPointF(160, 450), nullptr},
+        {"one-line field", QPointF(160, 215), field},
+        {"read-only box", QPointF(160, 290), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        note->becomeFirstResponder();
+        if (c.editing == note)
+            panel->endEditing();
+        TouchSimulator::press(c.where);
+        TouchSimulator::release(c.where, 60);
+        testsupport::spin();
+        EXPECT_EQ(Keyboard::shared().firstResponder(), c.editing);
+    }
+    // What is typed lands in the box tapped into.
+    TouchSimulator::tap(QPointF(160, 140));
+    testsupport::typeText(Keyboard::shared().firstResponder(), QStringLiteral("今天很开心"));
+    EXPECT_EQ(note->text(), QStringLiteral("今天很开心"));
+}
+
 TEST_F(ControlTest, SwitchAndPageControlChangeValueWhenTapped)
 {
     auto *toggle = add(new Switch(QPointF(20, 100)));

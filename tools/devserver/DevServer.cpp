@@ -251,12 +251,15 @@ void DevServer::configure(Service &service)
                 logged.fields = soap->fields;
             }
         }
+        const QString soapAction = QString::fromStdString(req.get_header_value("SOAPAction")).remove(QLatin1Char('"'));
         {
             std::lock_guard lock(m_logMutex);
             if (m_requestLog.size() >= kRequestLogLimit)
                 m_requestLog.removeFirst();
             m_requestLog.append(std::move(logged));
         }
+        if (const std::chrono::milliseconds wait = latencyOf(call.path(), soapAction); wait.count() > 0)
+            std::this_thread::sleep_for(wait);
         if (!table->dispatch(call, res))
             Reply::text(res, 404, QStringLiteral("Not Found"));
     };
@@ -320,6 +323,25 @@ QList<LoggedRequest> DevServer::requestLog() const
 {
     std::lock_guard lock(m_logMutex);
     return m_requestLog;
+}
+
+void DevServer::setLatency(const QString &name, std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_logMutex);
+    if (delay.count() > 0)
+        m_latency.insert(name, delay);
+    else
+        m_latency.remove(name);
+}
+
+std::chrono::milliseconds DevServer::latencyOf(const QString &path, const QString &soapAction) const
+{
+    std::lock_guard lock(m_logMutex);
+    for (auto it = m_latency.cbegin(); it != m_latency.cend(); ++it) {
+        if (path.endsWith(it.key()) || (!soapAction.isEmpty() && soapAction.endsWith(it.key())))
+            return it.value();
+    }
+    return std::chrono::milliseconds(0);
 }
 
 void DevServer::clearRequestLog()

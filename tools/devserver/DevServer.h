@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +75,10 @@ public:
     // Requests in arrival order, by service (the province switch is told apart by it).
     QList<LoggedRequest> requestLog() const;
     void clearRequestLog();
+    // A slow network for tests: the replies to requests whose path or SOAP action ends with
+    // `name` ("/babyHappyMoment/getHappyMoment", "/babyAlbum") wait `delay` first; zero
+    // takes the wait away.
+    void setLatency(const QString &name, std::chrono::milliseconds delay);
     // Console lines (SMS texts, start-up); default: standard output.
     void setLog(std::function<void(const QString &)> sink) { m_logSink = std::move(sink); }
 
@@ -106,6 +111,7 @@ private:
     void configure(Service &service);
     void drawPictures();
     QString tableFor(const QString &service) const;
+    std::chrono::milliseconds latencyOf(const QString &path, const QString &soapAction) const;
     QString dataDirectory() const;
 
     QString m_dataDir;
@@ -124,6 +130,7 @@ private:
     std::function<void(const QString &)> m_logSink;
     mutable std::mutex m_logMutex;
     QList<LoggedRequest> m_requestLog;
+    QHash<QString, std::chrono::milliseconds> m_latency;
     QString m_error;
     bool m_running = false;
 };

@@ -1,0 +1,138 @@
+#include "ShellWalkFixture.h"
+
+#include "album/BabyPhotoViewController.h"
+#include "moments/HappyTimeViewController.h"
+#include "notices/NoticeShareChooser.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/RefreshHeader.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the test needs of a paged list screen, whichever class it is.
+struct PagedList {
+    std::function<QStringList()> ids;
+    std::function<bool()> busy;
+    QPointer<platform::RefreshHeader> header;
+    QPointer<platform::LoadMoreFooter> footer;
+};
+
+template <typename Screen>
+PagedList pagedList(Screen *screen)
+{
+    const QPointer<Screen> guard(screen);
+    return {[guard] {
+                QStringList ids;
+                for (const QVariant &post : guard ? guard->listArray() : QVariantList())
+                    ids << post.toMap().value(QStringLiteral("id")).toString();
+                return ids;
+            },
+            [guard] {
+                return guard && (guard->isFetching() || guard->refreshHeader()->isRefreshing() || guard->loadMoreFooter()->isRefreshing());
+            },
+            screen->refreshHeader(), screen->loadMoreFooter()};
+}
+
+struct PullCase {
+    const char *name;
+    std::vector<const char *> rows;   // texts tapped from the discovery tab
+    bool own;                         // then the header picture: the user's own list
+    bool album;
+    const char *route;                // the page's path or SOAP action
+};
+
+} // namespace
+
+// A pull while a page is on its way is not dropped: a pull-down asks for the first page again
+// and a pull-up for the next one at once, and the older page's reply is not shown.
+class PullDuringLoadRoadTest : public ShellWalkFixture {
+protected:
+    int pageRequests(const QString &route) const
+    {
+        int n = 0;
+        for (const devserver::LoggedRequest &request : dev.requestLog())
+            n += request.path.endsWith(route) || request.operation == route;
+        return n;
+    }
+
+    PagedList open(const PullCase &c)
+    {
+        shell->tapTab(2);
+        settle();
+        for (const char *row : c.rows) {
+            platform::ViewController *before = platform::UiTrace::topViewController();
+            EXPECT_TRUE(tapText(QString::fromUtf8(row))());
+            testsupport::waitFor([&] { return platform::UiTrace::topViewController() != before; });
+            settle();
+        }
+        platform::ViewController *screen = platform::UiTrace::topViewController();
+        if (c.own) {
+            const auto tapAvatar = [](auto *feed) { return feed && platform::TouchSimulator::tap(feed->userImageView()); };
+            EXPECT_TRUE(c.album ? tapAvatar(qobject_cast<BabyPhotoViewController *>(screen))
+                                : tapAvatar(qobject_cast<HappyTimeViewController *>(screen)));
+            testsupport::waitFor([&] { return platform::UiTrace::topViewController() != screen; });
+            screen = platform::UiTrace::topViewController();
+        }
+        if (c.album)
+            return pagedList(qobject_cast<BabyPhotoViewController *>(screen));
+        return pagedList(qobject_cast<HappyTimeViewController *>(screen));
+    }
+
+    // Starts `first`, and once its request is at the server, `second`; the server answers
+    // both slowly. True when the second pull's request went out while the first was on
+    // its way.
+    bool pullWhileLoading(platform::RefreshControl *first, platform::RefreshControl *second, const QString &route)
+    {
+        dev.setLatency(route, 1500ms);
+        const int before = pageRequests(route);
+        first->beginRefreshing();
+        const bool sent = testsupport::waitFor([&] { return pageRequests(route) == before + 1; }, 3000ms);
+        second->beginRefreshing();
+        const bool superseded = testsupport::waitFor([&] { return pageRequests(route) == before + 2; }, 1000ms);
+        dev.setLatency(route, 0ms);
+        return sent && superseded;
+    }
+};
+
+TEST_F(PullDuringLoadRoadTest, APullWhileAPageLoadsAsksForItsOwnPageAndDropsTheOlder)
+{
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    const PullCase cases[] = {
+        {"moments feed", {"家园圈"}, false, false, "/babyHappyMoment/getHappyMoment"},
+        {"my moments", {"家园圈"}, true, false, "/babyHappyMoment/getMyHappyMoment"},
+        {"album feed", {"Pindrel", "班级圈"}, false, true, "babyAlbum"},
+        {"my album", {"Pindrel", "班级圈"}, true, true, "myBabyAlbum"},
+    };
+    for (const PullCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString route = QString::fromLatin1(c.route);
+        PagedList list = open(c);
+        ASSERT_TRUE(list.header && list.footer);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !list.busy() && !list.ids().isEmpty(); }, 8000ms));
+        const QStringList firstPage = list.ids();
+        // A whole page (three posts, five in my album) with more behind it.
+        ASSERT_GE(firstPage.size(), 3);
+
+        // A pull-down during a pull-up: the first page again, alone.
+        EXPECT_TRUE(pullWhileLoading(list.footer, list.header, route));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !list.busy(); }, 8000ms));
+        testsupport::spin(300ms);
+        EXPECT_EQ(list.ids().join(u' ').toStdString(), firstPage.join(u' ').toStdString());
+
+        // A pull-up during a pull-down: the next page under the first.
+        EXPECT_TRUE(pullWhileLoading(list.header, list.footer, route));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !list.busy(); }, 8000ms));
+        testsupport::spin(300ms);
+        const QStringList twoPages = list.ids();
+        EXPECT_GT(twoPages.size(), firstPage.size());
+        EXPECT_EQ(twoPages.mid(0, firstPage.size()).join(u' ').toStdString(), firstPage.join(u' ').toStdString());
+        EXPECT_EQ(QSet<QString>(twoPages.begin(), twoPages.end()).size(), twoPages.size()) << "no post twice";
+
+        platform::ProgressHUD::dismiss();
+        nav()->popToRootViewController(false);
+        testsupport::spin();
+    }
+}

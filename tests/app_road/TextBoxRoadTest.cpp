@@ -1,0 +1,111 @@
+#include "ShellWalkFixture.h"
+
+#include "album/BabyPhotoViewController.h"
+#include "comments/TeacherCommentViewController.h"
+#include "moments/HappyTimeViewController.h"
+#include "notices/NoticeShareChooser.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextView.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct TextBoxCase {
+    ShellRoad road;
+    // A text on the screen beside the boxes: a tap there closes the keyboard.
+    const char *beside;
+};
+
+} // namespace
+
+// Each multi-line text box of the app takes what is typed after a tap into it (a press and
+// a release at the box, then the keyboard's text), on the screen as the tabs reach it.
+class TextBoxRoadTest : public ShellWalkFixture {
+protected:
+    // The editable multi-line boxes shown on the screen in front.
+    static QList<platform::TextView *> shownBoxes()
+    {
+        QList<platform::TextView *> boxes;
+        platform::ViewController *screen = platform::UiTrace::topViewController();
+        if (!screen)
+            return boxes;
+        for (platform::TextView *box : screen->view()->findChildren<platform::TextView *>()) {
+            if (box->isEditable() && box->isVisibleOnScreen())
+                boxes.append(box);
+        }
+        return boxes;
+    }
+
+    void typeIntoEachBox(const TextBoxCase &c)
+    {
+        SCOPED_TRACE(c.road.name);
+        shell->tapTab(c.road.tab);
+        settle();
+        const auto leave = [this] {
+            nav()->popToRootViewController(false);
+            testsupport::spin();
+        };
+        for (const ShellStep &step : c.road.steps) {
+            SCOPED_TRACE(step.name);
+            platform::ViewController *before = platform::UiTrace::topViewController();
+            const bool opened = step.tap() && testsupport::waitFor([&] { return platform::UiTrace::topViewController() != before; }, 5000ms);
+            EXPECT_TRUE(opened);
+            if (!opened)
+                return leave();
+            settle();
+        }
+        const QList<platform::TextView *> boxes = shownBoxes();
+        EXPECT_FALSE(boxes.isEmpty());
+        const QString typed = QStringLiteral("明天带水壶");
+        for (platform::TextView *box : boxes) {
+            const QPointF at = platform::TouchSimulator::centerOf(box);
+            platform::TouchSimulator::press(at);
+            platform::TouchSimulator::release(at, 80);
+            testsupport::spin(50ms);
+            EXPECT_EQ(platform::Keyboard::shared().firstResponder(), box);
+            testsupport::typeText(platform::Keyboard::shared().firstResponder(), typed);
+            EXPECT_TRUE(box->text().contains(typed)) << box->text().toStdString();
+        }
+        testsupport::screenshot(platform::UiTrace::topViewController()->view()->window(), QStringLiteral("road-typing-") + QString::fromUtf8(c.road.name));
+        if (c.beside) {
+            ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(c.beside))));
+            testsupport::spin(50ms);
+            EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
+        }
+        platform::UiTrace::topViewController()->view()->window()->endEditing();
+        leave();
+    }
+};
+
+TEST_F(TextBoxRoadTest, ATeacherTypesIntoEveryTextBoxAfterATapIntoIt)
+{
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    const TextBoxCase cases[] = {
+        {{"comment-publisher", 2, {text("Pindrel"), text("教师点评"), publish<TeacherCommentViewController>("publisher")}}, nullptr},
+        {{"feedback", 3, {text("设置"), text("问题反馈")}}, "您的意见"},
+        {{"moment-publisher", 2,
+          {text("家园圈"), avatar<HappyTimeViewController>("my moments"), {"publish sheet", [] {
+               auto *mine = qobject_cast<HappyTimeViewController *>(platform::UiTrace::topViewController());
+               if (!mine || !platform::TouchSimulator::tap(mine->publishButton()))
+                   return false;
+               testsupport::spin(50ms);
+               return platform::TouchSimulator::tapButton(QStringLiteral("发布视频"));
+           }}}},
+         nullptr},
+        {{"album-publisher", 2,
+          {text("Pindrel"), text("班级圈"), avatar<BabyPhotoViewController>("my album"), publish<BabyPhotoViewController>("publisher")}},
+         nullptr},
+        {{"class-notice", 2, {text("Pindrel"), text("班级通知")}}, nullptr},
+    };
+    for (const TextBoxCase &c : cases)
+        typeIntoEachBox(c);
+}
+
+TEST_F(TextBoxRoadTest, AParentTypesTheReasonOfALeaveNote)
+{
+    openShellAs(QStringLiteral("13800000002"), "Moon2024go");
+    typeIntoEachBox({{"leave-note", 3, {text("在线请假"), rightItem("new leave note")}}, nullptr});
+}
