@@ -79,17 +79,17 @@ TEST_F(DevServerFixture, WritesAppendARecordWithTheWritersNameAndTheUploadedClip
          {{"userId", "10002$11000000"}, {"messageId", "C3"}, {"replyContent", ""}, {"type", "20"}, {"childid", "71001"},
           {"file", stored->id}, {"videotime", "3"}},
          CommentStore::Kind::Comment, "C3",
-         {{"topictname", "李妈妈"}, {"followsname", "李妈妈"}, {"parenttype", "001"}, {"videotime", "3"}, {"userid", "10002"}}},
+         {{"topictname", "李静"}, {"followsname", "李静"}, {"parenttype", "001"}, {"videotime", "3"}, {"userid", "10002"}}},
         {"moment comment", kAlbumService, "publishComment",
          {{"userId", "10001$11000000"}, {"classId", "61001"}, {"objectType", "002"}, {"type", "10"}, {"content", "好[f001]"},
           {"id", "90005"}, {"file", ""}, {"videotime", "0"}},
          CommentStore::Kind::Moment, "90005",
-         {{"topictname", "王老师"}, {"parentcontent", "好[f001]"}, {"parenttype", "001"}, {"vieopath", ""}}},
+         {{"topictname", "王芳"}, {"parentcontent", "好[f001]"}, {"parenttype", "001"}, {"vieopath", ""}}},
         {"answer in an album post", kAlbumService, "replyComment",
          {{"userId", "10001$11000000"}, {"classId", "61001"}, {"messageId", "A1"}, {"replyContent", "好的"},
           {"followid", "81001"}, {"file", ""}, {"videotime", "0"}, {"replyType", "001"}},
          CommentStore::Kind::Album, "A1",
-         {{"topictname", "王老师"}, {"followsname", "李妈妈"}, {"parenttype", "002"}, {"parentcontent", "好的"}}},
+         {{"topictname", "王芳"}, {"followsname", "李静"}, {"parenttype", "002"}, {"parentcontent", "好的"}}},
     };
     for (const WriteCase &c : cases) {
         SCOPED_TRACE(c.what);
