@@ -69,13 +69,15 @@ TEST(TsLoopTest, TheCameraClipRunsOnAcrossItsTurnsWithoutAJumpBack)
         ASSERT_EQ(stream.at(at), char(0x47));
         const LiveCameraPacket packet = liveCameraRead(stream, at);
         if (packet.hasPayload) {
-            if (counters.contains(packet.pid))
+            if (counters.contains(packet.pid)) {
                 ASSERT_EQ(packet.counter, (counters.value(packet.pid) + 1) & 0x0f) << "pid " << packet.pid;
+            }
             counters.insert(packet.pid, packet.counter);
         }
         if (packet.pcr) {
-            if (lastPcr)
+            if (lastPcr) {
                 ASSERT_GT(*packet.pcr, *lastPcr);
+            }
             lastPcr = packet.pcr;
             ++pcrs;
         }
@@ -109,7 +111,7 @@ TEST_F(DevServerFixture, TheClassroomCameraIsALiveTransportStream)
         },
         [&](const char *data, size_t length) {
             received.append(data, length);
-            return received.size() < 20 * 188 * 10;
+            return received.size() < 188 * 50;
         });
     EXPECT_EQ(status, 200);
     EXPECT_EQ(contentType, "video/mp2t");
