@@ -5,6 +5,7 @@
 #include "tools/devserver/UploadStore.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -123,4 +124,34 @@ TEST_F(DevServerFixture, WritesAppendARecordWithTheWritersNameAndTheUploadedClip
         ASSERT_TRUE(result);
         EXPECT_EQ(soapResult(result->body, r.operation), (QJsonObject{{"result", "fail"}, {"msg", r.msg}}));
     }
+}
+
+// Teacher comments ("publishTheComments") and thread answers ("replyComment") go as typed,
+// emoji included; only comments on posts and "createReply" carry bracketed codes.
+TEST_F(DevServerFixture, SeedTextsSentPlainCarryEmojiAsTyped)
+{
+    const QRegularExpression code(QStringLiteral("\\[(fl|f|st|s|m)\\d+\\]"));
+    using Kind = devserver::CommentStore::Kind;
+    QStringList plain;
+    for (const QString classId : {"61001", "61002", "62001"}) {
+        for (const QJsonObject &post : server.comments().postsOfClass(Kind::Comment, classId))
+            plain << post.value(QStringLiteral("content")).toString();
+        for (const QJsonObject &post : server.comments().postsOfClass(Kind::Album, classId)) {
+            for (const QJsonValue &reply : post.value(QStringLiteral("topic")).toArray()) {
+                if (reply.toObject().value(QStringLiteral("parenttype")).toString() != QLatin1String("001"))
+                    plain << reply.toObject().value(QStringLiteral("parentcontent")).toString();
+            }
+        }
+    }
+    for (const QJsonObject &post : server.moments().posts([](const QJsonObject &) { return true; })) {
+        for (const QJsonValue &reply : post.value(QStringLiteral("comments")).toArray()) {
+            if (reply.toObject().value(QStringLiteral("parenttype")).toString() != QLatin1String("001"))
+                plain << reply.toObject().value(QStringLiteral("parentcontent")).toString();
+        }
+    }
+    ASSERT_GT(plain.size(), 20);
+    for (const QString &text : std::as_const(plain))
+        EXPECT_FALSE(code.match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(server.comments().post(Kind::Comment, QStringLiteral("C1"))->value(QStringLiteral("content")).toString()
+                    .endsWith(QStringLiteral("👍")));
 }
