@@ -33,7 +33,9 @@ QString sampleVideoSlides()
         filter += QStringLiteral(",drawtext=font='WenQuanYi Micro Hei':text='%1':fontsize=30:fontcolor=0x333333:"
                                  "x=(w-tw)/2:y=90:%2")
                       .arg(QString::fromUtf8(names[i]), during);
-        filter += QStringLiteral(",drawbox=x='40+mod(t*30\\,220)':y=145:w=24:h=24:color=%1:t=fill:%2")
+        // drawbox takes no time in its position; drawtext does.
+        filter += QStringLiteral(",drawtext=font='WenQuanYi Micro Hei':text='■':fontsize=48:fontcolor=%1:"
+                                 "x='40+mod(t*30\\,220)':y=128:%2")
                       .arg(QLatin1String(colours[i]), during);
     }
     // The lesson's clock, mm:ss, in the corner.
@@ -67,8 +69,10 @@ const QStringList &sampleVideoCameraArguments()
         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
         QStringLiteral("color=c=0xe8e0d0:s=320x240:r=25,"
                        "drawbox=x=0:y=170:w=320:h=70:color=0x8b6f47:t=fill,"
-                       "drawbox=x='20+mod(t*24\\,260)':y=130:w=30:h=50:color=0x337ab7:t=fill,"
-                       "drawbox=x='250-mod(t*17\\,220)':y=135:w=26:h=45:color=0xd9534f:t=fill,"
+                       "drawtext=font='WenQuanYi Micro Hei':text='●':fontsize=44:fontcolor=0x337ab7:"
+                       "x='20+mod(t*24\\,260)':y=125,"
+                       "drawtext=font='WenQuanYi Micro Hei':text='●':fontsize=40:fontcolor=0xd9534f:"
+                       "x='250-mod(t*17\\,220)':y=130,"
                        "drawtext=font='WenQuanYi Micro Hei':text='教室 实时画面':fontsize=16:fontcolor=0x333333:x=10:y=10,"
                        "drawbox=x=290:y=12:w=12:h=12:color=red@0.9:t=fill:enable='lt(mod(t\\,2)\\,1)'"),
         QStringLiteral("-t"), QString::number(SampleVideo::kCameraSeconds),
