@@ -78,7 +78,7 @@ TEST_F(ReplyRoadTest, ASeededThreadTakesATextAndAVoiceReply)
     const QJsonArray topic = s_server->comments().post(devserver::CommentStore::Kind::Comment, QStringLiteral("C2"))->value("topic").toArray();
     ASSERT_EQ(topic.size(), 5);
     EXPECT_EQ(topic.at(3).toObject().value("parentcontent").toString(), QStringLiteral("朵朵真棒，明天继续加油！"));
-    EXPECT_EQ(topic.at(3).toObject().value("topictname").toString(), QStringLiteral("王老师"));
+    EXPECT_EQ(topic.at(3).toObject().value("topictname").toString(), QStringLiteral("王芳"));
     EXPECT_FALSE(topic.at(4).toObject().value("vieopath").toString().isEmpty());
     EXPECT_EQ(topic.at(4).toObject().value("videotime").toString(), QStringLiteral("3"));
     auto *row = qobject_cast<ReplyTableCell *>(thread->replyTable()->cellForRow(platform::IndexPath{0, 4}));

@@ -3,6 +3,8 @@
 #include "support/TestSupport.h"
 
 #include "platform/foundation/Config.h"
+#include "tools/devserver/CommentStore.h"
+#include "tools/devserver/MomentStore.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -41,7 +43,7 @@ TEST_F(DevServerFixture, LoginOfTheSampleTeacherHasTheShapeTheLoginRequestReads)
     ASSERT_EQ(roles.size(), 1);
     const QJsonObject role = roles.first().toObject();
     EXPECT_EQ(role.value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
-    EXPECT_EQ(role.value(QStringLiteral("userName")).toString(), QStringLiteral("王老师"));
+    EXPECT_EQ(role.value(QStringLiteral("userName")).toString(), QStringLiteral("王芳"));
     EXPECT_EQ(role.value(QStringLiteral("roleId")).toInt(), 3);
     EXPECT_EQ(role.value(QStringLiteral("provinceCode")).toString(), QStringLiteral("11000000"));
     EXPECT_EQ(role.value(QStringLiteral("systemUserRole")).toInt(), 1);
@@ -177,13 +179,49 @@ TEST_F(DevServerFixture, PasswordCheckRatesAtTheTopLevelOfTheReply)
     EXPECT_NE(parseObject(other->body).value(QStringLiteral("code")).toInt(), 200);
 }
 
+TEST_F(DevServerFixture, SampleNamesArePlainAndTheSeedsWriteThemAsTheAccountsDo)
+{
+    // The app adds "老师" or "家长" itself.
+    for (const devserver::SampleAccount &account : server.sampleAccounts()) {
+        SCOPED_TRACE(account.loginName.toStdString());
+        for (const char *role : {"老师", "家长", "妈妈", "爸爸"})
+            EXPECT_FALSE(account.userName.endsWith(QString::fromUtf8(role))) << account.userName.toStdString();
+    }
+    // A seeded post or reply of a sample account carries that account's name, as a new one would.
+    int checked = 0;
+    const auto writtenAs = [&](const QJsonObject &record, const char *userKey, const char *nameKey) {
+        const auto account = server.store().accountByUserId(record.value(QLatin1String(userKey)).toString());
+        if (!account)
+            return;
+        ++checked;
+        EXPECT_EQ(record.value(QLatin1String(nameKey)).toString(), account->userName)
+            << record.value(QLatin1String(nameKey)).toString().toStdString();
+    };
+    using Kind = devserver::CommentStore::Kind;
+    for (const QString classId : {"61001", "61002", "62001"}) {
+        for (const Kind kind : {Kind::Comment, Kind::Album}) {
+            for (const QJsonObject &post : server.comments().postsOfClass(kind, classId)) {
+                writtenAs(post, "userid", "name");
+                for (const QJsonValue &reply : post.value(QStringLiteral("topic")).toArray())
+                    writtenAs(reply.toObject(), "userid", "topictname");
+            }
+        }
+    }
+    for (const QJsonObject &post : server.moments().posts([](const QJsonObject &) { return true; })) {
+        writtenAs(post, "userid", "realname");
+        for (const QJsonValue &reply : post.value(QStringLiteral("comments")).toArray())
+            writtenAs(reply.toObject(), "userid", "topictname");
+    }
+    EXPECT_GT(checked, 50);
+}
+
 TEST_F(DevServerFixture, PersonalDataIsReadAndSavedForTheRun)
 {
     const httplib::Params who{{"userId", "10002$11000000"}, {"systemUserRole", "1"}, {"provinceCode", "11000000"}};
     QJsonObject reply = getJson(kJson, "/personcenter/getUserInfoV4", who);
     ASSERT_EQ(reply.value(QStringLiteral("code")).toInt(), 200);
     QJsonObject record = reply.value(QStringLiteral("result")).toArray().first().toObject();
-    EXPECT_EQ(record.value(QStringLiteral("userName")).toString(), QStringLiteral("李妈妈"));
+    EXPECT_EQ(record.value(QStringLiteral("userName")).toString(), QStringLiteral("李静"));
     EXPECT_EQ(record.value(QStringLiteral("phone")).toString(), QStringLiteral("13800000002"));
     EXPECT_EQ(record.value(QStringLiteral("sex")).toString(), QStringLiteral("1"));
     EXPECT_FALSE(record.value(QStringLiteral("headUrl")).toString().isEmpty());

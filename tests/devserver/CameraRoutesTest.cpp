@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-TEST_F(DevServerFixture, TheFirstClassHasOneCameraOfEachKindAndTheSecondNone)
+TEST_F(DevServerFixture, TheFirstClassHasOneCameraOfEachKindTheSecondItsClassroomAndTheThirdNone)
 {
     for (const QString &service : {QStringLiteral("JSON"), QStringLiteral("JSON2")}) {
         SCOPED_TRACE(service.toStdString());
@@ -18,7 +18,12 @@ TEST_F(DevServerFixture, TheFirstClassHasOneCameraOfEachKindAndTheSecondNone)
         EXPECT_EQ(cameras.at(2).toObject().value(QStringLiteral("type")), QJsonValue(QStringLiteral("8")));
         EXPECT_EQ(cameras.at(3).toObject().value(QStringLiteral("deviceId")).toString(),
                   server.baseUrl(QStringLiteral("RESOURCE")) + "/camera/corridor.html");
-        const QJsonObject none = getJson(service, "/openClass/getOpenClassList", {{"ClassID", "61002"}});
+        const QJsonArray second = getJson(service, "/openClass/getOpenClassList", {{"ClassID", "61002"}})
+                                      .value(QStringLiteral("result")).toArray();
+        ASSERT_EQ(second.size(), 1);
+        EXPECT_EQ(second.first().toObject().value(QStringLiteral("cameraName")).toString(), QStringLiteral("教室"));
+        // 小一班 keeps the empty list, where the app says no camera is installed.
+        const QJsonObject none = getJson(service, "/openClass/getOpenClassList", {{"ClassID", "62001"}});
         EXPECT_TRUE(none.value(QStringLiteral("result")).toArray().isEmpty());
     }
 }
@@ -30,7 +35,8 @@ TEST_F(DevServerFixture, CameraAddressesLeadToAStreamOrAPage)
         const char *cameraId;
         QString address;
     } cases[] = {
-        {"61001-cam-classroom", resource + "/video/lesson-01"},
+        {"61001-cam-classroom", resource + "/live/classroom.ts"},
+        {"61002-cam-classroom", resource + "/live/classroom.ts"},
         {"61001-cam-gate", resource + "/camera/gate.html"},
     };
     for (const auto &c : cases) {
@@ -68,6 +74,15 @@ TEST_F(DevServerFixture, TheLessonVideoIsAFaststartMp4ServedInParts)
     const size_t moov = start->body.find("moov"), mdat = start->body.find("mdat");
     EXPECT_NE(moov, std::string::npos);
     EXPECT_TRUE(mdat == std::string::npos || moov < mdat);
+    // A lesson's length: the movie header's duration over its time scale.
+    const size_t header = start->body.find("mvhd");
+    ASSERT_NE(header, std::string::npos);
+    const auto word = [&](size_t at) {
+        const auto *b = reinterpret_cast<const unsigned char *>(start->body.data() + at);
+        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+    };
+    ASSERT_EQ(start->body[header + 4], 0);   // version 0: 32-bit times
+    EXPECT_GE(word(header + 20) / word(header + 16), 120u);
     const auto missing = get(QStringLiteral("RESOURCE"), "/video/lesson-99");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);

@@ -5,6 +5,7 @@
 #include "tools/devserver/UploadStore.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -79,17 +80,17 @@ TEST_F(DevServerFixture, WritesAppendARecordWithTheWritersNameAndTheUploadedClip
          {{"userId", "10002$11000000"}, {"messageId", "C3"}, {"replyContent", ""}, {"type", "20"}, {"childid", "71001"},
           {"file", stored->id}, {"videotime", "3"}},
          CommentStore::Kind::Comment, "C3",
-         {{"topictname", "李妈妈"}, {"followsname", "李妈妈"}, {"parenttype", "001"}, {"videotime", "3"}, {"userid", "10002"}}},
+         {{"topictname", "李静"}, {"followsname", "李静"}, {"parenttype", "001"}, {"videotime", "3"}, {"userid", "10002"}}},
         {"moment comment", kAlbumService, "publishComment",
          {{"userId", "10001$11000000"}, {"classId", "61001"}, {"objectType", "002"}, {"type", "10"}, {"content", "好[f001]"},
           {"id", "90005"}, {"file", ""}, {"videotime", "0"}},
          CommentStore::Kind::Moment, "90005",
-         {{"topictname", "王老师"}, {"parentcontent", "好[f001]"}, {"parenttype", "001"}, {"vieopath", ""}}},
+         {{"topictname", "王芳"}, {"parentcontent", "好[f001]"}, {"parenttype", "001"}, {"vieopath", ""}}},
         {"answer in an album post", kAlbumService, "replyComment",
          {{"userId", "10001$11000000"}, {"classId", "61001"}, {"messageId", "A1"}, {"replyContent", "好的"},
           {"followid", "81001"}, {"file", ""}, {"videotime", "0"}, {"replyType", "001"}},
          CommentStore::Kind::Album, "A1",
-         {{"topictname", "王老师"}, {"followsname", "李妈妈"}, {"parenttype", "002"}, {"parentcontent", "好的"}}},
+         {{"topictname", "王芳"}, {"followsname", "李静"}, {"parenttype", "002"}, {"parentcontent", "好的"}}},
     };
     for (const WriteCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,4 +124,34 @@ TEST_F(DevServerFixture, WritesAppendARecordWithTheWritersNameAndTheUploadedClip
         ASSERT_TRUE(result);
         EXPECT_EQ(soapResult(result->body, r.operation), (QJsonObject{{"result", "fail"}, {"msg", r.msg}}));
     }
+}
+
+// Teacher comments ("publishTheComments") and thread answers ("replyComment") go as typed,
+// emoji included; only comments on posts and "createReply" carry bracketed codes.
+TEST_F(DevServerFixture, SeedTextsSentPlainCarryEmojiAsTyped)
+{
+    const QRegularExpression code(QStringLiteral("\\[(fl|f|st|s|m)\\d+\\]"));
+    using Kind = devserver::CommentStore::Kind;
+    QStringList plain;
+    for (const QString classId : {"61001", "61002", "62001"}) {
+        for (const QJsonObject &post : server.comments().postsOfClass(Kind::Comment, classId))
+            plain << post.value(QStringLiteral("content")).toString();
+        for (const QJsonObject &post : server.comments().postsOfClass(Kind::Album, classId)) {
+            for (const QJsonValue &reply : post.value(QStringLiteral("topic")).toArray()) {
+                if (reply.toObject().value(QStringLiteral("parenttype")).toString() != QLatin1String("001"))
+                    plain << reply.toObject().value(QStringLiteral("parentcontent")).toString();
+            }
+        }
+    }
+    for (const QJsonObject &post : server.moments().posts([](const QJsonObject &) { return true; })) {
+        for (const QJsonValue &reply : post.value(QStringLiteral("comments")).toArray()) {
+            if (reply.toObject().value(QStringLiteral("parenttype")).toString() != QLatin1String("001"))
+                plain << reply.toObject().value(QStringLiteral("parentcontent")).toString();
+        }
+    }
+    ASSERT_GT(plain.size(), 20);
+    for (const QString &text : std::as_const(plain))
+        EXPECT_FALSE(code.match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(server.comments().post(Kind::Comment, QStringLiteral("C1"))->value(QStringLiteral("content")).toString()
+                    .endsWith(QStringLiteral("👍")));
 }

@@ -38,7 +38,7 @@ TEST_F(DevServerFixture, MomentsAreSeenByTheSchoolsTeacherAndTheChildsParentNewe
          8, "901"},
         {"parent of an unknown child", "/babyHappyMoment/getHappyMoment", momentRoutesParams("10002", "4", "79999", "51001", 1, 50),
          0, ""},
-        {"my moments of 李妈妈", "/babyHappyMoment/getMyHappyMoment", momentRoutesParams("10002", "4", "71001", "51001", 1, 50), 2,
+        {"my moments of 李静", "/babyHappyMoment/getMyHappyMoment", momentRoutesParams("10002", "4", "71001", "51001", 1, 50), 2,
          ""},
     };
     for (const Case &c : cases) {
@@ -102,7 +102,7 @@ TEST_F(DevServerFixture, MomentRepliesAreDeletedOnlyByTheirWritersAndPraiseMoves
                                  {{"userId", user}, {"messageId", topicId}, {"messageType", "001"}, {"type", "10"}, {"childId", "61001"}});
         return result ? soapResult(result->body, QStringLiteral("deleteReply")) : QJsonObject();
     };
-    // 96001 is 李妈妈's (10002) comment on 90001.
+    // 96001 is 李静's (10002) comment on 90001.
     EXPECT_EQ(deleteReply(QStringLiteral("10001$11000000"), QStringLiteral("96001")),
               (QJsonObject{{"result", "fail"}, {"msg", "只能删除自己的评论"}}));
     ASSERT_TRUE(server.moments().reply(QStringLiteral("90001"), QStringLiteral("96001")));

@@ -40,7 +40,7 @@ TEST_F(DevServerFixture, APublishedNoticeHeadsTodayOfItsClassAndGoesOutAsSms)
     const QJsonObject newest = today.value("infoDetails").toArray().first().toObject();
     EXPECT_EQ(newest.value("infoId").toString(), infoId);
     EXPECT_EQ(newest.value("content").toString(), QStringLiteral("明天 & 后天带水彩笔"));
-    EXPECT_EQ(newest.value("creatorName").toString(), QStringLiteral("王老师"));
+    EXPECT_EQ(newest.value("creatorName").toString(), QStringLiteral("王芳"));
     EXPECT_TRUE(logLines().join('\n').contains(QStringLiteral("明天 & 后天带水彩笔"))) << "the SMS is printed";
 
     const auto empty = postForm(kNoticeJson, "/send/sendMessageV4", noticeForm("  "));

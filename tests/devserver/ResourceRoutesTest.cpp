@@ -1,6 +1,7 @@
 #include "DevServerFixture.h"
 
 #include "square/ClassroomPropertiesReply.h"
+#include "square/ResourceItems.h"
 #include "square/SquareSpeciesCut.h"
 
 #include <QJsonArray>
@@ -60,6 +61,53 @@ TEST_F(ResourceRoutesTest, ResourcesPageByCategoryAgeGroupAndKind)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(share(c.info).size(), c.count);
+    }
+}
+
+TEST_F(ResourceRoutesTest, EachEarlyEducationTileListsItsOwnCategory)
+{
+    // The home's grid in its order: the tile's title, the code it sends and one title of its own.
+    const struct {
+        const char *tile;
+        const char *code;
+        const char *ownTitle;
+    } tiles[] = {
+        {"睡前故事", "T11,T028,T0112;", "月亮船"},   {"儿歌童谣", "T11,T028,T0113;", "小星星"},
+        {"故事王国", "T11,T028,T0101;", "龟兔赛跑"}, {"国学启蒙", "T11,T028,T0095;", "三字经"},
+        {"唐诗宋词", "T11,T028,T0096;", "静夜思"},   {"儿童绘本", "T11,T028,T0114;", "小熊过生日"},
+        {"宝宝英语", "T11,T028,T0115;", "Hello Song"}, {"科普益智", "T11,T028,T0116;", "种子发芽了"},
+        {"学前课堂", "T11,T028,T0100;", "认识钟表"},
+    };
+    QStringList codes, tileNames;
+    for (const auto &t : tiles) {
+        codes << QString::fromUtf8(t.code);
+        tileNames << QString::fromUtf8(t.tile);
+    }
+    EXPECT_EQ(ResourceSpeciesList::earlyEducationCategories(), codes);
+    for (const auto &t : tiles) {
+        SCOPED_TRACE(t.tile);
+        QStringList names;
+        for (const char *grade : {"G02", "G03", "G16", "G17"}) {
+            for (const char *kind : {"MP4|SWF", "MP3"}) {
+                const QJsonArray items = share({{"ResourceSpeciesId", t.code}, {"GradeId", grade}, {"ExtensionName", kind},
+                                                {"Limit", "100"}, {"Page_num", "1"}});
+                for (const QJsonValue &item : items) {
+                    names << item.toObject().value("ResourceName").toString();
+                    if (QLatin1String(kind) != QLatin1String("MP3")) {
+                        EXPECT_EQ(item.toObject().value("ExtensionName").toString(), "MP4") << "no Flash item plays";
+                    }
+                }
+            }
+        }
+        ASSERT_FALSE(names.isEmpty());
+        EXPECT_TRUE(names.contains(QString::fromUtf8(t.ownTitle)));
+        // A title that names a category names this tile's.
+        for (const QString &name : std::as_const(names)) {
+            const QString prefix = name.section(QLatin1Char(' '), 0, 0);
+            if (tileNames.contains(prefix)) {
+                EXPECT_EQ(prefix, QString::fromUtf8(t.tile)) << name.toStdString();
+            }
+        }
     }
 }
 
@@ -182,14 +230,19 @@ TEST_F(ResourceRoutesTest, CallsWithoutAJsonObjectGetABadRequestPage)
 
 TEST_F(ResourceRoutesTest, MediaFilesServeVideoAndAudioWithRanges)
 {
-    const auto lower = get("RESOURCE", "/media/10026.mp4");
-    const auto upper = get("RESOURCE", "/media/10027.MP4");
-    ASSERT_TRUE(lower && upper);
-    EXPECT_EQ(lower->status, 200);
+    // Both endings play the lesson, long enough for the app's download to start playing it.
+    httplib::Client media = client("RESOURCE");
+    const auto lower = media.Get("/media/10026.mp4", {{"Range", "bytes=0-65535"}});
+    const auto upper = media.Get("/media/10027.MP4", {{"Range", "bytes=0-65535"}});
+    const auto lesson = media.Get("/video/lesson-01", {{"Range", "bytes=0-65535"}});
+    ASSERT_TRUE(lower && upper && lesson);
+    EXPECT_EQ(lower->status, 206);
     EXPECT_EQ(lower->get_header_value("Content-Type"), "video/mp4");
     EXPECT_EQ(lower->body, upper->body);
+    EXPECT_EQ(lower->body, lesson->body);
     EXPECT_EQ(lower->body.substr(4, 4), "ftyp");
-    httplib::Client media = client("RESOURCE");
+    const std::string range = lower->get_header_value("Content-Range");
+    EXPECT_GT(std::stoll(range.substr(range.find('/') + 1)), 2000000);
     const auto part = media.Get("/media/10026.mp4", {{"Range", "bytes=100-199"}});
     ASSERT_TRUE(part);
     EXPECT_EQ(part->status, 206);

@@ -138,7 +138,7 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
         testsupport::spin();
         return screen->tableView()->cellForRow(path);
     };
-    // 中二班's newest post has one reply by 李妈妈 and no praise of 张老师.
+    // 中二班's newest post has one reply by 李静 and no praise of 张敏.
     int section = sectionOf(QStringLiteral("90101"));
     ASSERT_GE(section, 0);
     auto *actions = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 2}));
@@ -165,7 +165,7 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
     const QVariantMap mine = HappyMomentRecord::comments(screen->postAt(section).value()).at(1).toMap();
     EXPECT_EQ(mine.value(QStringLiteral("userid")).toString(), QStringLiteral("10003"));
 
-    // An answer to 李妈妈's reply, then the own comment deleted.
+    // An answer to 李静's reply, then the own comment deleted.
     ASSERT_TRUE(TouchSimulator::tap(cell({section, 1})));
     thread = qobject_cast<ReplyViewController *>(nav->topViewController());
     ASSERT_NE(thread, nullptr);
@@ -183,7 +183,7 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
     ASSERT_EQ(screen->tableView()->numberOfRows(section), 5);
     auto *answer = qobject_cast<TeacherCommentFootCell *>(cell({section, 3}));
     ASSERT_NE(answer, nullptr);
-    EXPECT_EQ(answer->replyLabel()->text(), QStringLiteral("张老师回复李妈妈:谢谢朵朵妈妈"));
+    EXPECT_EQ(answer->replyLabel()->text(), QStringLiteral("张敏回复李静:谢谢朵朵妈妈"));
     platform::ProgressHUD::dismiss();
 
     ASSERT_TRUE(TouchSimulator::tap(cell({section, 2})));

@@ -70,7 +70,7 @@ QJsonObject versionUpdate(DevServer &server, const SoapCall &call)
 QJsonObject welcomePicture(DevServer &server, const SoapCall &)
 {
     const QJsonObject welcome = server.store().welcome();
-    const QDate today = QDate::currentDate();
+    const QDate today = server.clock().start().date();
     const auto at = [](QDate day, QTime time) {
         return QDateTime(day, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     };

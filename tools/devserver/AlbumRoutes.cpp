@@ -26,13 +26,11 @@ QJsonObject albumRoutesOutcome(bool success, const QString &msg)
             {QStringLiteral("msg"), msg}};
 }
 
-// An album post as the list carries it for `userId`: its date from its age, and the praise
-// as the album keeps it ("IsClick" "0" when this user has praised it).
+// An album post as the list carries it for `userId`, with the praise as the album keeps it
+// ("IsClick" "0" when this user has praised it).
 QJsonObject albumRoutesShown(DevServer &server, QJsonObject post, const QString &userId)
 {
-    const int daysAgo = post.take(QStringLiteral("daysAgo")).toInt();
     post.remove(QStringLiteral("classId"));
-    post.insert(QStringLiteral("date"), QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")));
     const QSet<QString> praisers = server.store().praisers(albumRoutesPraiseType, post.value(QStringLiteral("id")).toString());
     const bool praised = praisers.contains(userId) || praisers.contains(userId.section(QLatin1Char('$'), 0, 0));
     post.insert(QStringLiteral("IsClick"), praised ? QStringLiteral("0") : QStringLiteral("1"));
@@ -75,7 +73,7 @@ QJsonObject albumRoutesShareAlbum(DevServer &server, const SoapCall &call, const
             return albumRoutesOutcome(false, QStringLiteral("无权转发到该班级"));
         classIds.append(*classId);
     }
-    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    const QDateTime now = QDateTime::currentDateTime();
     for (const QString &classId : classIds)
         server.comments().copyPost(CommentStore::Kind::Album, call.field("messageId"), classId, now);
     server.log(QStringLiteral("[转发] 相册 %1 -> 班级 %2").arg(call.field("messageId"), classIds.join(QLatin1Char(','))));

@@ -124,15 +124,9 @@ QJsonObject commentRoutesPage(DevServer &server, const SoapCall &call)
     if (!startOk || !limitOk || start < 0 || limit < 1 || limit > 100)
         return commentRoutesFail(QStringLiteral("参数不正确"));
     const QList<QJsonObject> posts = server.comments().postsOfClass(Kind::Comment, *classId);
-    const QDate today = QDate::currentDate();
     QJsonArray page;
-    for (qsizetype i = qsizetype(start) * limit; i < posts.size() && page.size() < limit; ++i) {
-        QJsonObject post = posts.at(i);
-        const int daysAgo = post.take(QStringLiteral("daysAgo")).toInt();
-        post.remove(QStringLiteral("published"));
-        post.insert(QStringLiteral("date"), today.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")));
-        page.append(server.expand(QJsonValue(post)));
-    }
+    for (qsizetype i = qsizetype(start) * limit; i < posts.size() && page.size() < limit; ++i)
+        page.append(server.expand(QJsonValue(posts.at(i))));
     return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), page}};
 }
 
@@ -278,11 +272,11 @@ QJsonObject commentRoutesPublish(DevServer &server, const SoapCall &call)
                         {QStringLiteral("name"), author->userName},
                         {QStringLiteral("headpicurl"), author->headUrl},
                         {QStringLiteral("content"), call.field("content")},
-                        {QStringLiteral("time"), QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"))},
                         {QStringLiteral("thumbnailURLs"), thumbnails},
                         {QStringLiteral("picurls"), pictures},
                         {QStringLiteral("videourl"), clipUrl},
-                        {QStringLiteral("videotime"), clipUrl.isEmpty() ? QStringLiteral("0") : call.field("videotime")}});
+                        {QStringLiteral("videotime"), clipUrl.isEmpty() ? QStringLiteral("0") : call.field("videotime")}},
+        QDateTime::currentDateTime());
     server.log(QStringLiteral("[点评] %1 发布 %2：%3").arg(author->userName, id, studentNames.join(QStringLiteral("、"))));
     return {{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("msg"), QStringLiteral("发布成功")}};
 }

@@ -1,5 +1,7 @@
 #include "tools/devserver/CommentStore.h"
 
+#include "tools/devserver/SeedClock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -18,18 +20,28 @@ const QMap<QString, CommentStore::Kind> &commentStoreKinds()
     return kinds;
 }
 
-// A seed reply says how long ago it was written; the store writes its date as the
-// services do.
-QJsonObject commentStoreReply(QJsonObject reply, const QDateTime &now)
+// The moment a post was made, kept to order the lists; the services never send it.
+const QString kCommentStoreMoment = QStringLiteral("moment");
+
+QJsonObject commentStoreDated(QJsonObject post, const QDateTime &at)
 {
-    const int minutesAgo = reply.take(QStringLiteral("minutesAgo")).toInt();
-    reply.insert(QStringLiteral("parentdate"), now.addSecs(-60LL * minutesAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    return reply;
+    post.insert(QStringLiteral("date"), at.toString(QStringLiteral("yyyy-MM-dd")));
+    post.insert(QStringLiteral("time"), at.toString(QStringLiteral("HH:mm")));
+    post.insert(kCommentStoreMoment, SeedClock::text(at));
+    return post;
+}
+
+// A post as the services send it.
+QJsonObject commentStoreShown(QJsonObject post)
+{
+    post.remove(kCommentStoreMoment);
+    post.remove(QStringLiteral("published"));
+    return post;
 }
 
 } // namespace
 
-bool CommentStore::load(const QString &dataDir, const QDateTime &now, QString *error)
+bool CommentStore::load(const QString &dataDir, const SeedClock &clock, QString *error)
 {
     QFile file(QDir(dataDir).filePath(QStringLiteral("comments.json")));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -42,11 +54,19 @@ bool CommentStore::load(const QString &dataDir, const QDateTime &now, QString *e
     for (auto kind = commentStoreKinds().begin(); kind != commentStoreKinds().end(); ++kind) {
         for (const QJsonValue &value : root.value(kind.key()).toArray()) {
             QJsonObject post = value.toObject();
+            const QTime clockTime = QTime::fromString(post.value(QStringLiteral("time")).toString(), QStringLiteral("HH:mm"));
+            const QDateTime at = clock.at(post.take(QStringLiteral("daysAgo")).toInt(), clockTime.isValid() ? clockTime : QTime(9, 0));
+            const QJsonArray seeded = post.value(QStringLiteral("topic")).toArray();
             QJsonArray topic;
-            for (const QJsonValue &reply : post.value(QStringLiteral("topic")).toArray())
-                topic.append(commentStoreReply(reply.toObject(), now));
+            for (const QJsonValue &replyValue : seeded) {
+                QJsonObject reply = replyValue.toObject();
+                const QDateTime written = clock.replyAt(at, int(topic.size()), int(seeded.size()),
+                                                        reply.take(QStringLiteral("minutesAgo")).toInt());
+                reply.insert(QStringLiteral("parentdate"), written.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+                topic.append(reply);
+            }
             post.insert(QStringLiteral("topic"), topic);
-            loaded[kind.value()].insert(post.value(QStringLiteral("id")).toString(), post);
+            loaded[kind.value()].insert(post.value(QStringLiteral("id")).toString(), commentStoreDated(post, at));
         }
     }
     const std::lock_guard lock(m_mutex);
@@ -61,7 +81,7 @@ std::optional<QJsonObject> CommentStore::post(Kind kind, const QString &id) cons
     const auto it = posts.constFind(id);
     if (it == posts.constEnd())
         return std::nullopt;
-    return *it;
+    return commentStoreShown(*it);
 }
 
 std::optional<QJsonObject> CommentStore::addReply(Kind kind, const QString &postId, QJsonObject reply)
@@ -102,51 +122,33 @@ QList<QJsonObject> CommentStore::postsOfClass(Kind kind, const QString &classId)
                 out.append(post);
         }
     }
+    // Newest first; of one second the one published last ("published" counts up).
     std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        const int da = a.value(QStringLiteral("daysAgo")).toInt();
-        const int db = b.value(QStringLiteral("daysAgo")).toInt();
-        if (da != db)
-            return da < db;
-        // Posts published while the server runs come before the seeded ones, newest first.
-        const int pa = a.value(QStringLiteral("published")).toInt();
-        const int pb = b.value(QStringLiteral("published")).toInt();
-        if (pa != pb)
-            return pa > pb;
-        return a.value(QStringLiteral("time")).toString() > b.value(QStringLiteral("time")).toString();
+        const QString ma = a.value(kCommentStoreMoment).toString();
+        const QString mb = b.value(kCommentStoreMoment).toString();
+        if (ma != mb)
+            return ma > mb;
+        return a.value(QStringLiteral("published")).toInt() > b.value(QStringLiteral("published")).toInt();
     });
+    for (QJsonObject &post : out)
+        post = commentStoreShown(post);
     return out;
 }
 
-QString CommentStore::addPost(Kind kind, QJsonObject post)
+QString CommentStore::addPost(Kind kind, QJsonObject post, const QDateTime &now)
 {
     const std::lock_guard lock(m_mutex);
     const int number = ++m_published;
     const QString id = QStringLiteral("P%1").arg(number);
     post.insert(QStringLiteral("id"), id);
     post.insert(QStringLiteral("published"), number);
-    post.insert(QStringLiteral("daysAgo"), 0);
     if (!post.contains(QStringLiteral("topic")))
         post.insert(QStringLiteral("topic"), QJsonArray());
-    m_posts[kind].insert(id, post);
+    m_posts[kind].insert(id, commentStoreDated(post, now.addMSecs(-now.time().msec())));
     return id;
 }
 
-QString CommentStore::addPost(Kind kind, QJsonObject post, const QDateTime &now)
-{
-    const std::lock_guard lock(m_mutex);
-    const QString id = QStringLiteral("P%1").arg(m_nextPost++);
-    post.insert(QStringLiteral("id"), id);
-    post.insert(QStringLiteral("daysAgo"), 0);
-    post.insert(QStringLiteral("date"), now.toString(QStringLiteral("yyyy-MM-dd")));
-    // Sorted as text among today's posts: the newest first.
-    post.insert(QStringLiteral("time"), now.toString(QStringLiteral("HH:mm:ss.zzz")));
-    if (!post.contains(QStringLiteral("topic")))
-        post.insert(QStringLiteral("topic"), QJsonArray());
-    m_posts[kind].insert(id, post);
-    return id;
-}
-
-std::optional<QString> CommentStore::copyPost(Kind kind, const QString &id, const QString &classId, const QString &time)
+std::optional<QString> CommentStore::copyPost(Kind kind, const QString &id, const QString &classId, const QDateTime &now)
 {
     const std::lock_guard lock(m_mutex);
     auto &posts = m_posts[kind];
@@ -157,10 +159,9 @@ std::optional<QString> CommentStore::copyPost(Kind kind, const QString &id, cons
     const QString copyId = QStringLiteral("%1-R%2").arg(id).arg(m_nextCopy++);
     copy.insert(QStringLiteral("id"), copyId);
     copy.insert(QStringLiteral("classId"), classId);
-    copy.insert(QStringLiteral("daysAgo"), 0);
-    copy.insert(QStringLiteral("time"), time);
+    copy.insert(QStringLiteral("published"), ++m_published);
     copy.insert(QStringLiteral("topic"), QJsonArray());
-    posts.insert(copyId, copy);
+    posts.insert(copyId, commentStoreDated(copy, now.addMSecs(-now.time().msec())));
     return copyId;
 }
 

@@ -120,6 +120,25 @@ QJsonObject cookbookWeeks(DevServer &server, const SoapCall &call)
     return cookbookSuccess(weeks);
 }
 
+// The menu of one day of the week `back` weeks before this one (0 = Monday).
+QJsonArray cookbookFood(const DevServer &server, int back, int day)
+{
+    QJsonArray food;
+    const int count = day < 5 ? 2 + (back + day) % 3 : 0;
+    for (int meal = 0; meal < count; ++meal) {
+        const CookbookPool &pool = kCookbookPools[meal];
+        const CookbookDish &dish = pool.dishes[(back * 5 + day) % pool.count];
+        food.append(QJsonObject{
+            {QStringLiteral("word"), QString::fromUtf8(dish.word)},
+            {QStringLiteral("foodingredient"), QString::fromUtf8(dish.foodingredient)},
+            {QStringLiteral("breakfast"), QString::fromUtf8(kCookbookMeals[meal])},
+            {QStringLiteral("pictures"),
+             server.expand(QStringLiteral("{RESOURCE}/pictures/%1.png").arg(QLatin1String(dish.picture)))},
+        });
+    }
+    return food;
+}
+
 QJsonObject cookbookWeekRecipe(DevServer &server, const SoapCall &call)
 {
     if (const auto refusal = cookbookRefusal(server, call))
@@ -133,22 +152,8 @@ QJsonObject cookbookWeekRecipe(DevServer &server, const SoapCall &call)
     if (back < 0)
         return cookbookFail(QStringLiteral("没有这一周的食谱"));
     QJsonArray days;
-    for (int day = 0; day < 7; ++day) {
-        QJsonArray food;
-        const int count = day < 5 ? 2 + (back + day) % 3 : 0;
-        for (int meal = 0; meal < count; ++meal) {
-            const CookbookPool &pool = kCookbookPools[meal];
-            const CookbookDish &dish = pool.dishes[(back * 5 + day) % pool.count];
-            food.append(QJsonObject{
-                {QStringLiteral("word"), QString::fromUtf8(dish.word)},
-                {QStringLiteral("foodingredient"), QString::fromUtf8(dish.foodingredient)},
-                {QStringLiteral("breakfast"), QString::fromUtf8(kCookbookMeals[meal])},
-                {QStringLiteral("pictures"),
-                 server.expand(QStringLiteral("{RESOURCE}/pictures/%1.png").arg(QLatin1String(dish.picture)))},
-            });
-        }
-        days.append(QJsonObject{{QStringLiteral("food"), food}});
-    }
+    for (int day = 0; day < 7; ++day)
+        days.append(QJsonObject{{QStringLiteral("food"), cookbookFood(server, back, day)}});
     return cookbookSuccess(days);
 }
 
@@ -159,6 +164,16 @@ void CookbookRoutes::install(DevServer &server)
     const QString service = QStringLiteral("WeekRecipeInterface.asmx");
     server.soap().add(service, QStringLiteral("theweeks"), server.bound(cookbookWeeks));
     server.soap().add(service, QStringLiteral("weekRecipe"), server.bound(cookbookWeekRecipe));
+}
+
+std::optional<QJsonArray> CookbookRoutes::dishes(const DevServer &server, const QString &classOrChild, const QDate &day)
+{
+    if (classOrChild == kCookbookNoMenuChild)
+        return std::nullopt;
+    const qint64 back = day.addDays(1 - day.dayOfWeek()).daysTo(cookbookMonday(0)) / 7;
+    if (back < 0 || back >= kCookbookWeekCount)
+        return QJsonArray();
+    return cookbookFood(server, int(back), day.dayOfWeek() - 1);
 }
 
 QList<QPair<QString, QByteArray>> CookbookRoutes::pictures()

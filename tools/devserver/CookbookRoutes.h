@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
+#include <QJsonArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <optional>
 
 namespace devserver {
 
@@ -17,6 +21,9 @@ public:
     static void install(DevServer &server);
     // The dish pictures, drawn at start: name (as served under /pictures/) and PNG bytes.
     static QList<QPair<QString, QByteArray>> pictures();
+    // The dishes of `day` for a class or child ("food" of that day in "weekRecipe"): empty on
+    // a weekend or outside the listed weeks; nothing for one without a cookbook.
+    static std::optional<QJsonArray> dishes(const DevServer &server, const QString &classOrChild, const QDate &day);
 };
 
 } // namespace devserver

@@ -62,16 +62,9 @@ bool DataStore::load(const QString &dataDir, QString *error)
         || !readJson(dir.filePath(QStringLiteral("activities.json")), &activities, error)
         || !readJson(dir.filePath(QStringLiteral("resources.json")), &resources, error))
         return false;
-    QFile video(dir.filePath(QStringLiteral("sample.mp4")));
-    if (!video.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1").arg(video.fileName());
-        return false;
-    }
 
     std::lock_guard lock(m_mutex);
     m_resources = resources;
-    m_sampleVideo = video.readAll();
     m_schools = indexBy(school.value(QStringLiteral("schools")).toArray(), QStringLiteral("schoolId"));
     m_classes = indexBy(school.value(QStringLiteral("classes")).toArray(), QStringLiteral("classId"));
     m_children = indexBy(school.value(QStringLiteral("children")).toArray(), QStringLiteral("studentId"));
@@ -143,12 +136,6 @@ QJsonObject DataStore::resourceCatalogue() const
 {
     std::lock_guard lock(m_mutex);
     return m_resources;
-}
-
-QByteArray DataStore::sampleVideo() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_sampleVideo;
 }
 
 QJsonArray DataStore::activities() const

@@ -55,8 +55,6 @@ public:
     QJsonArray activities() const;
     // resources.json: "resources", "classroom" videos and "species" trees of the resource service.
     QJsonObject resourceCatalogue() const;
-    // sample.mp4, the video every resource address plays.
-    QByteArray sampleVideo() const;
     QJsonObject welcome() const;
     // Login names of the accounts whose sample head picture is drawn at start.
     QStringList accountsWithAvatar() const;
@@ -117,7 +115,6 @@ private:
     QList<SampleAccount> m_samples;
     QStringList m_withAvatar;
     QJsonObject m_resources;
-    QByteArray m_sampleVideo;
     QHash<QString, QJsonObject> m_schools;
     QHash<QString, QJsonObject> m_classes;
     QHash<QString, QJsonObject> m_children;

@@ -161,19 +161,20 @@ bool DevServer::start(int portBase)
     m_error.clear();
     if (!m_store.load(dataDirectory(), &m_error))
         return false;
+    m_clock = SeedClock(QDateTime::currentDateTime());
     // The sample leave notes lie in the month before the day the server starts.
-    if (!m_leaves->load(dataDirectory(), QDate::currentDate(), &m_error))
+    if (!m_leaves->load(dataDirectory(), m_clock.start().date(), &m_error))
         return false;
-    // The sample notices lie in the weeks up to the day the server starts.
-    if (!m_notices->load(dataDirectory(), QDate::currentDate(), &m_error))
+    // The sample notices lie in the weeks up to the moment the server starts.
+    if (!m_notices->load(dataDirectory(), m_clock, &m_error))
         return false;
-    // The sample replies were written in the hours before the server starts.
-    if (!m_comments->load(dataDirectory(), QDateTime::currentDateTime(), &m_error))
+    // The sample posts and replies were written before the server starts.
+    if (!m_comments->load(dataDirectory(), m_clock, &m_error))
         return false;
     if (!m_recognize->load(dataDirectory(), &m_error))
         return false;
     // The sample moments lie in the two weeks up to the moment the server starts.
-    if (!m_moments->load(dataDirectory(), QDateTime::currentDateTime(), &m_error))
+    if (!m_moments->load(dataDirectory(), m_clock, &m_error))
         return false;
     for (const auto &[postId, userId] : m_moments->seededPraise())
         m_store.setPraise(QStringLiteral("002"), postId, userId, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/devserver/DataStore.h"
+#include "tools/devserver/SeedClock.h"
 #include "tools/devserver/ServiceRoutes.h"
 #include "tools/devserver/SoapRoutes.h"
 
@@ -84,6 +85,8 @@ public:
 
     // For the route areas.
     DataStore &store() { return m_store; }
+    // The moment the server started, to which the seeded records' times are fixed.
+    const SeedClock &clock() const { return m_clock; }
     UploadStore &uploads() { return *m_uploads; }
     LeaveStore &leaves() { return *m_leaves; }
     NoticeStore &notices() { return *m_notices; }
@@ -115,6 +118,7 @@ private:
     QString dataDirectory() const;
 
     QString m_dataDir;
+    SeedClock m_clock{QDateTime::currentDateTime()};
     DataStore m_store;
     std::unique_ptr<UploadStore> m_uploads;
     std::unique_ptr<LeaveStore> m_leaves;

@@ -1,14 +1,19 @@
 #include "tools/devserver/HomePageRoutes.h"
 
 #include "tools/devserver/CommentStore.h"
+#include "tools/devserver/CookbookRoutes.h"
 #include "tools/devserver/DataStore.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/MomentStore.h"
 #include "tools/devserver/NoticeStore.h"
+#include "tools/devserver/PickUpRoutes.h"
 #include "tools/devserver/SoapRoutes.h"
 
 #include <QDate>
 #include <QJsonArray>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace devserver {
 
@@ -19,9 +24,9 @@ QJsonObject homePageFail(const QString &msg)
     return {{QStringLiteral("result"), QStringLiteral("fail")}, {QStringLiteral("msg"), msg}};
 }
 
-// The class of the request: a teacher's own class ("Id" a class id), or the class of a
-// parent's own child ("Id" the child's id).
-std::optional<QString> homePageClassOf(DevServer &server, const SoapCall &call, bool teacher)
+// The class entry of the request (as the login lists it): a teacher's own class ("Id" a
+// class id), or the class of a parent's own child ("Id" the child's id).
+std::optional<QJsonObject> homePageEntryOf(DevServer &server, const SoapCall &call, bool teacher)
 {
     const auto account = server.store().accountByUserId(call.field("userId"));
     if (!account)
@@ -29,15 +34,13 @@ std::optional<QString> homePageClassOf(DevServer &server, const SoapCall &call, 
     const QString serverId = call.field("userId").section(QLatin1Char('$'), 0, 0);
     const QString id = call.field("Id");
     for (const Role &role : account->roles) {
-        if (role.userId != serverId)
+        const bool mine = teacher ? role.roleId == 3 && role.classIds.contains(id) : role.roleId == 4 && role.childIds.contains(id);
+        if (role.userId != serverId || !mine)
             continue;
-        if (teacher && role.roleId == 3 && role.classIds.contains(id))
-            return id;
-        if (!teacher && role.roleId == 4 && role.childIds.contains(id)) {
-            for (const QJsonValue &entry : server.store().classEntries(*account, role)) {
-                if (entry.toObject().value(QStringLiteral("classRoleId")).toString() == id)
-                    return entry.toObject().value(QStringLiteral("classId")).toString();
-            }
+        for (const QJsonValue &entry : server.store().classEntries(*account, role)) {
+            const QString key = teacher ? QStringLiteral("classId") : QStringLiteral("classRoleId");
+            if (entry.toObject().value(key).toString() == id)
+                return entry.toObject();
         }
     }
     return std::nullopt;
@@ -75,57 +78,79 @@ QJsonObject homePageTopic(DevServer &server, const QString &classId)
         reply.insert(QStringLiteral("videopath"), reply.value(QStringLiteral("vieopath")));
         topic.append(reply);
     }
-    const QDate day = QDate::currentDate().addDays(-post.value(QStringLiteral("daysAgo")).toInt());
-    return server.expand(QJsonValue(QJsonObject{{QStringLiteral("date"), day.toString(QStringLiteral("yyyy-MM-dd"))},
+    return server.expand(QJsonValue(QJsonObject{{QStringLiteral("date"), post.value(QStringLiteral("date"))},
                                                 {QStringLiteral("content"), post.value(QStringLiteral("content"))},
                                                 {QStringLiteral("topic"), topic}}))
         .toObject();
 }
 
-// A class's children present today, drawn from the class id so a day always reads the same.
-std::pair<int, int> homePageAttendance(const QString &key, int size)
+// Today's attendance of a class as its pick-up list shows it at this moment: a child with a
+// punched card is there; one on leave, or not punched yet, is not. {present, absent}.
+std::pair<int, int> homePageAttendance(DevServer &server, const QString &classId, const QDateTime &now)
 {
-    const int absent = int(qHash(key + QDate::currentDate().toString(Qt::ISODate)) % 4);
-    return {size - absent, absent};
+    const std::optional<QJsonArray> children = PickUpRoutes::day(classId, now.date(), now, server.leaves());
+    if (!children)
+        return {0, 0};
+    int present = 0;
+    for (const QJsonValue &child : *children) {
+        const QJsonArray events = child.toObject().value(QStringLiteral("attendanceInformationList")).toArray();
+        present += std::any_of(events.begin(), events.end(), [](const QJsonValue &event) {
+            return event.toObject().value(QStringLiteral("isCreditCard")).toString() == QLatin1String("1");
+        });
+    }
+    return {present, int(children->size()) - present};
 }
 
 QJsonObject homePageTeacher(DevServer &server, const SoapCall &call)
 {
-    const auto classId = homePageClassOf(server, call, true);
-    if (!classId)
+    const auto entry = homePageEntryOf(server, call, true);
+    if (!entry)
         return homePageFail(QStringLiteral("参数不正确"));
-    const auto [present, absent] = homePageAttendance(*classId, 30);
-    const auto [schoolPresent, schoolAbsent] = homePageAttendance(call.field("schoolId"), 180);
-    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString className = *classId == QLatin1String("61002") ? QStringLiteral("中二班") : QStringLiteral("大一班");
+    const QString classId = entry->value(QStringLiteral("classId")).toString();
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto [present, absent] = homePageAttendance(server, classId, now);
+    int schoolPresent = 0;
+    int schoolAbsent = 0;
+    for (const QString &schoolClass : server.moments().classesOfSchool(entry->value(QStringLiteral("schoolId")).toString())) {
+        const auto [classPresent, classAbsent] = homePageAttendance(server, schoolClass, now);
+        schoolPresent += classPresent;
+        schoolAbsent += classAbsent;
+    }
     return {{QStringLiteral("result"), QStringLiteral("success")},
             {QStringLiteral("msg"),
-             QJsonObject{{QStringLiteral("circulars"), homePageCirculars(server, *classId, call.field("limit").toInt())},
-                         {QStringLiteral("teachertopic"), homePageTopic(server, *classId)},
+             QJsonObject{{QStringLiteral("circulars"), homePageCirculars(server, classId, call.field("limit").toInt())},
+                         {QStringLiteral("teachertopic"), homePageTopic(server, classId)},
                          {QStringLiteral("schoolmeetnum"), schoolPresent},
                          {QStringLiteral("schoolmissnum"), schoolAbsent},
-                         {QStringLiteral("schoolname"), QStringLiteral("阳光实验幼儿园")},
+                         {QStringLiteral("schoolname"), entry->value(QStringLiteral("schoolName"))},
                          {QStringLiteral("meetnum"), present},
                          {QStringLiteral("missnum"), absent},
-                         {QStringLiteral("classname"), className},
-                         {QStringLiteral("date"), date}}}};
+                         {QStringLiteral("classname"), entry->value(QStringLiteral("className"))},
+                         {QStringLiteral("date"), now.toString(QStringLiteral("yyyy-MM-dd"))}}}};
 }
 
+// The cookbook row: today's dishes of the child's cookbook, its first dish's picture; both
+// empty when the child has no cookbook or nothing is cooked today.
 QJsonObject homePageParent(DevServer &server, const SoapCall &call)
 {
-    const auto classId = homePageClassOf(server, call, false);
-    if (!classId)
+    const auto entry = homePageEntryOf(server, call, false);
+    if (!entry)
         return homePageFail(QStringLiteral("参数不正确"));
+    const QString classId = entry->value(QStringLiteral("classId")).toString();
     const QDate today = QDate::currentDate();
     const QString date = QStringLiteral("%1月%2日 %3").arg(today.month()).arg(today.day())
                              .arg(QLocale(QLocale::Chinese, QLocale::China).dayName(today.dayOfWeek()));
-    const bool weekend = today.dayOfWeek() > 5;
+    const QJsonArray dishes = CookbookRoutes::dishes(server, call.field("Id"), today).value_or(QJsonArray());
+    QStringList names;
+    for (const QJsonValue &dish : dishes)
+        names << dish.toObject().value(QStringLiteral("word")).toString();
+    const QString picture = dishes.isEmpty() ? QString() : dishes.first().toObject().value(QStringLiteral("pictures")).toString();
     return {{QStringLiteral("result"), QStringLiteral("success")},
             {QStringLiteral("msg"),
-             QJsonObject{{QStringLiteral("circulars"), homePageCirculars(server, *classId, call.field("limit").toInt())},
-                         {QStringLiteral("teachertopic"), homePageTopic(server, *classId)},
-                         {QStringLiteral("foodpic"), weekend ? QString() : server.expand(QStringLiteral("{RESOURCE}/pictures/comment-4.png"))},
-                         {QStringLiteral("foodname"), weekend ? QString() : QStringLiteral("番茄炒蛋、清蒸鱼、紫菜蛋花汤")},
+             QJsonObject{{QStringLiteral("circulars"), homePageCirculars(server, classId, call.field("limit").toInt())},
+                         {QStringLiteral("teachertopic"), homePageTopic(server, classId)},
+                         {QStringLiteral("foodpic"), picture},
+                         {QStringLiteral("foodname"), names.join(QStringLiteral("、"))},
                          {QStringLiteral("date"), date}}}};
 }
 

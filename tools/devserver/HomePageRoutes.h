@@ -5,10 +5,11 @@ namespace devserver {
 class DevServer;
 
 // The message centre's home page on both SOAP hosts ("UserInterface.asmx"):
-// "teachersHomePageV1" and "parentsHomePage" built from the notice and comment stores (the
-// class's newest circulars, the latest comment with its replies), the day's attendance for
-// the kindergarten and the class, and for parents the day's dishes; "getDevice" answers a
-// short JSON text that the app keeps and never reads.
+// "teachersHomePageV1" and "parentsHomePage", each row summed up from the store its screen
+// reads: the class's newest circulars, the comments list's newest post with its replies,
+// attendance as the pick-up lists show it now (class and kindergarten, with the names of the
+// login's class entry), and for parents today's dishes of the child's cookbook; "getDevice"
+// answers a short JSON text that the app keeps and never reads.
 class HomePageRoutes {
 public:
     static void install(DevServer &server);

@@ -24,14 +24,22 @@ void mediaClip(DevServer &, const HttpCall &call, httplib::Response &res)
     Reply::bytes(res, mp3, QStringLiteral("audio/mpeg"));
 }
 
-// The resource square's files: every video address plays the sample MP4, every audio address
-// one of four tunes (picked by the number in its name), so players get real media.
-void mediaResource(DevServer &server, const HttpCall &call, httplib::Response &res)
+// Videos and camera pages come at about this rate: the app's download of a square video
+// (".MP4") shows its spinner for a moment before the player opens on the growing file.
+constexpr qint64 kMediaVideoBytesPerSecond = 500 * 1000;
+
+// The resource square's files: every video address plays the lesson video, every audio
+// address one of four tunes (picked by the number in its name), so players get real media.
+void mediaResource(DevServer &, const HttpCall &call, httplib::Response &res)
 {
     const QString name = call.path().section(QLatin1Char('/'), -1);
     const QString suffix = name.section(QLatin1Char('.'), -1).toLower();
     if (suffix == QLatin1String("mp4")) {
-        Reply::bytes(res, server.store().sampleVideo(), QStringLiteral("video/mp4"));
+        const QByteArray video = SampleVideo::lesson();
+        if (video.isEmpty())
+            Reply::text(res, 404, QStringLiteral("Not Found"));
+        else
+            SampleVideo::throttled(res, video, "video/mp4", kMediaVideoBytesPerSecond);
         return;
     }
     if (suffix == QLatin1String("mp3")) {
@@ -52,8 +60,8 @@ void mediaResource(DevServer &server, const HttpCall &call, httplib::Response &r
     Reply::text(res, 404, QStringLiteral("Not Found"));
 }
 
-// The lesson video at about 1 MB/s, so the app's progressive download plays it while it
-// still arrives.
+// The lesson video, sent as a network would, so the app's progressive download plays it
+// while it still arrives.
 void mediaLessonVideo(DevServer &, const HttpCall &call, httplib::Response &res)
 {
     const QByteArray video = call.path() == QLatin1String("/video/lesson-01") ? SampleVideo::lesson() : QByteArray();
@@ -61,7 +69,7 @@ void mediaLessonVideo(DevServer &, const HttpCall &call, httplib::Response &res)
         Reply::text(res, 404, QStringLiteral("Not Found"));
         return;
     }
-    SampleVideo::throttled(res, video, "video/mp4", 1000 * 1000);
+    SampleVideo::throttled(res, video, "video/mp4", kMediaVideoBytesPerSecond);
 }
 
 } // namespace

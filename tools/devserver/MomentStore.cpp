@@ -1,13 +1,14 @@
 #include "tools/devserver/MomentStore.h"
 
 #include "tools/devserver/DataStore.h"
+#include "tools/devserver/SeedClock.h"
 
 #include <QDir>
 #include <QTime>
 
 namespace devserver {
 
-bool MomentStore::load(const QString &dataDir, const QDateTime &now, QString *error)
+bool MomentStore::load(const QString &dataDir, const SeedClock &clock, QString *error)
 {
     QJsonObject seed, school;
     if (!DataStore::readJson(QDir(dataDir).filePath(QStringLiteral("moments.json")), &seed, error)
@@ -16,16 +17,17 @@ bool MomentStore::load(const QString &dataDir, const QDateTime &now, QString *er
     QList<QJsonObject> posts;
     for (const QJsonValue &value : seed.value(QStringLiteral("posts")).toArray()) {
         QJsonObject post = value.toObject();
-        const QDate day = now.date().addDays(-post.take(QStringLiteral("daysAgo")).toInt());
-        QDateTime at(day, QTime(post.take(QStringLiteral("hour")).toInt(9), 0));
-        // Today's posts never lie in the future.
-        if (at > now)
-            at = now.addSecs(-600);
-        post.insert(QStringLiteral("createtime"), at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        const int daysAgo = post.take(QStringLiteral("daysAgo")).toInt();
+        const QDateTime at = clock.at(daysAgo, QTime(post.take(QStringLiteral("hour")).toInt(9), 0));
+        post.insert(QStringLiteral("createtime"), SeedClock::text(at));
+        // Replies come an hour apart after the post, and never after the start.
+        const QJsonArray seeded = post.value(QStringLiteral("comments")).toArray();
         QJsonArray comments;
-        for (const QJsonValue &reply : post.value(QStringLiteral("comments")).toArray()) {
+        for (const QJsonValue &reply : seeded) {
             QJsonObject r = reply.toObject();
-            r.insert(QStringLiteral("parentdate"), at.addSecs(3600 * (comments.size() + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            const int index = int(comments.size());
+            r.insert(QStringLiteral("parentdate"),
+                     SeedClock::text(clock.replyAt(at, index, int(seeded.size()), int(at.secsTo(clock.start()) / 60) - 60 * (index + 1))));
             comments.append(r);
         }
         post.insert(QStringLiteral("comments"), comments);

@@ -15,13 +15,15 @@
 
 namespace devserver {
 
+class SeedClock;
+
 // The class moments for one run, seeded from data/moments.json around the moment the
 // server starts: posts newest first, each with its replies in the order written. The
 // moment routes, praise, replies and publishing all work on this one store. Thread-safe;
 // hands out copies.
 class MomentStore {
 public:
-    bool load(const QString &dataDir, const QDateTime &now, QString *error);
+    bool load(const QString &dataDir, const SeedClock &clock, QString *error);
 
     // (post id, user id) pairs of the seeded praise, for the praise store.
     QList<QPair<QString, QString>> seededPraise() const;

@@ -1,5 +1,7 @@
 #include "tools/devserver/NoticeStore.h"
 
+#include "tools/devserver/SeedClock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -7,7 +9,7 @@
 
 namespace devserver {
 
-bool NoticeStore::load(const QString &dataDir, const QDate &today, QString *error)
+bool NoticeStore::load(const QString &dataDir, const SeedClock &clock, QString *error)
 {
     QFile file(QDir(dataDir).filePath(QStringLiteral("notices.json")));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -21,12 +23,13 @@ bool NoticeStore::load(const QString &dataDir, const QDate &today, QString *erro
         QList<DayEntry> &entries = loaded[it.key()];
         for (const QJsonValue &dayValue : it.value().toArray()) {
             const QJsonObject day = dayValue.toObject();
-            const QDate date = today.addDays(-day.value(QStringLiteral("daysAgo")).toInt());
+            const int daysAgo = day.value(QStringLiteral("daysAgo")).toInt();
+            const QDate date = clock.start().date().addDays(-daysAgo);
             QList<QJsonObject> notices;
             for (const QJsonValue &noticeValue : day.value(QStringLiteral("notices")).toArray()) {
                 QJsonObject notice = noticeValue.toObject();
-                const QTime at(notice.take(QStringLiteral("hour")).toInt(9), 0);
-                notice.insert(QStringLiteral("time"), QDateTime(date, at).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                const QDateTime at = clock.at(daysAgo, QTime(notice.take(QStringLiteral("hour")).toInt(9), 0));
+                notice.insert(QStringLiteral("time"), SeedClock::text(at));
                 notices.append(notice);
             }
             const QString label = date.toString(QStringLiteral("yyyy-MM-dd"));

@@ -12,13 +12,15 @@
 
 namespace devserver {
 
+class SeedClock;
+
 // The class notices for one run, seeded from data/notices.json around the day the server
 // starts: per class a list of day entries, newest first, each with its notices newest first.
 // A seed day marked "splitAfter" is listed as two entries with the same label, so that a
 // page edge can fall inside it. Thread-safe; hands out copies.
 class NoticeStore {
 public:
-    bool load(const QString &dataDir, const QDate &today, QString *error);
+    bool load(const QString &dataDir, const SeedClock &clock, QString *error);
 
     // The page's days as the notices reply carries them ({"dateOfFormat", "infoDetails"});
     // an empty array past the last page or for a class without notices.

@@ -1,11 +1,13 @@
 // The devserver command: every loopback service of the sample platform until SIGINT or SIGTERM.
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/SampleVideo.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 
 #include <csignal>
 #include <pthread.h>
+#include <thread>
 
 int main(int argc, char **argv)
 {
@@ -69,10 +71,18 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // The sample videos take a few seconds to encode the first time; the first person to
+    // open one should not wait for it.
+    std::thread warm([] {
+        devserver::SampleVideo::lesson();
+        devserver::SampleVideo::cameraClip();
+    });
+
     server.log(QStringLiteral("\nSMS codes are printed here as they are sent. Ctrl+C stops the devserver."));
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.stop();
+    warm.join();
     return 0;
 }

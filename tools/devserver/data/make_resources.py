@@ -2,17 +2,20 @@
 """Writes resources.json, the resource service's sample catalogue (run from this folder)."""
 import json
 
+# The nine early-education categories in the order and with the codes of the app's grid:
+# the code a tile sends names that tile's resources.
 categories = [
-    ("T0112", "儿歌", ["小星星", "两只老虎", "小燕子", "拔萝卜", "数鸭子", "小兔子乖乖", "找朋友", "蜗牛与黄鹂鸟"]),
-    ("T0113", "睡前故事", ["月亮船", "小熊的枕头", "星星的被子", "会唱歌的云", "小刺猬的晚安", "萤火虫的灯笼",
+    ("T0112", "睡前故事", ["月亮船", "小熊的枕头", "星星的被子", "会唱歌的云", "小刺猬的晚安", "萤火虫的灯笼",
                         "睡不着的小猫头鹰", "月亮婆婆", "彩虹桥", "小船摇啊摇", "雪人的梦", "小鹿找妈妈"]),
-    ("T0101", "国学启蒙", ["三字经", "弟子规", "咏鹅", "静夜思", "春晓", "悯农"]),
-    ("T0095", "英语启蒙", ["Hello Song", "ABC 字母歌", "Colors 颜色", "Animals 动物", "Numbers 数字"]),
-    ("T0096", "数学游戏", ["数一数", "认识图形", "比大小", "排排队", "分果果"]),
-    ("T0114", "科学探索", ["水的旅行", "种子发芽了", "影子在哪里", "磁铁的秘密", "会变的月亮"]),
-    ("T0115", "美术手工", ["彩泥小蛇", "纸盘小鱼", "手指画", "剪窗花", "树叶拼贴"]),
-    ("T0116", "安全教育", ["过马路", "不跟陌生人走", "小心火", "防溺水", "地震来了"]),
-    ("T0100", "动画故事", ["小猪盖房子", "龟兔赛跑", "小马过河", "乌鸦喝水", "司马光砸缸"]),
+    ("T0113", "儿歌童谣", ["小星星", "两只老虎", "小燕子", "拔萝卜", "数鸭子", "小兔子乖乖", "找朋友", "蜗牛与黄鹂鸟",
+                        "丢手绢", "种太阳", "捉泥鳅", "世上只有妈妈好"]),
+    ("T0101", "故事王国", ["小猪盖房子", "龟兔赛跑", "小马过河", "乌鸦喝水", "狼来了", "司马光砸缸"]),
+    ("T0095", "国学启蒙", ["三字经", "弟子规", "千字文", "百家姓", "孔融让梨"]),
+    ("T0096", "唐诗宋词", ["咏鹅", "静夜思", "春晓", "悯农", "登鹳雀楼", "游子吟"]),
+    ("T0114", "儿童绘本", ["小熊过生日", "彩虹色的花", "会飞的帽子", "我的幼儿园", "小猫钓鱼"]),
+    ("T0115", "宝宝英语", ["Hello Song", "ABC 字母歌", "Colors 颜色", "Animals 动物", "Numbers 数字"]),
+    ("T0116", "科普益智", ["水的旅行", "种子发芽了", "影子在哪里", "磁铁的秘密", "会变的月亮"]),
+    ("T0100", "学前课堂", ["认识钟表", "10 以内的加法", "拼音 a o e", "认识人民币", "整理书包"]),
 ]
 groups = ["G02", "G03", "G16", "G17"]
 group_names = {"G02": "1-3岁", "G03": "3-4岁", "G16": "4-5岁", "G17": "5-6岁"}
@@ -33,10 +36,10 @@ for ci, (code, cname, titles) in enumerate(categories):
             title = titles[n % len(titles)]
             if n >= len(titles):
                 title = "%s（%d）" % (title, n // len(titles) + 1)
-            swf = n == 2 and gi == 1
-            ext = "SWF" if swf else "MP4"
-            suffix = ".swf" if swf else (".MP4" if n % 2 else "mp4")
-            url = "{RESOURCE}/media/%d%s" % (rid, suffix if suffix.startswith(".") else "." + suffix)
+            # Every video is an MP4 (no Flash item: nothing on the phone plays one); odd ones end
+            # in ".MP4", which the app downloads before playing instead of streaming.
+            ext = "MP4"
+            url = "{RESOURCE}/media/%d%s" % (rid, ".MP4" if n % 2 else ".mp4")
             resources.append({
                 "ResourceId": str(rid), "ResourceName": "%s %s" % (cname, title) if n % 4 == 3 else title,
                 "ResourceUrl": url, "ResourceIcon": "{RESOURCE}/pictures/resource-%d.png" % (icon % 12),
