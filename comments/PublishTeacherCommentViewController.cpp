@@ -187,6 +187,7 @@ void PublishTeacherCommentViewController::buildViews()
     m_recorder->buildVoicePanel(view(), w);
     m_recorder->removeVoicePanel();
     m_recorder->onRecordingKept = [this] { clipRecorded(); };
+    m_recorder->onConversionFailed = [this] { clipLost(); };
     m_voiceButton->addTarget(platform::Control::Event::TouchDown, [this](platform::Control *) { m_recorder->recordStart(); });
     m_voiceButton->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { m_recorder->recordEnd(); });
     m_voiceButton->addTarget(platform::Control::Event::TouchUpOutside, [this](platform::Control *) {
@@ -502,6 +503,21 @@ void PublishTeacherCommentViewController::clipRecorded()
     setPlaying(false);
     m_voiceView->timeLabel()->setText(QStringLiteral("%1\"").arg(m_recorderTime));
     m_voiceView->setHidden(false);
+}
+
+void PublishTeacherCommentViewController::clipLost()
+{
+    // The failed conversion took the attached clip's file with it: nothing is attached now,
+    // so nothing shows a clip and publishing does not reach for a missing file.
+    if (platform::SoundPlayer *player = m_recorder->avPlay())
+        player->stop();
+    setPlaying(false);
+    m_mp3PathString.clear();
+    m_clipId.clear();
+    m_recorderTime = 0;
+    m_publishTime = 0;
+    m_voiceView->timeLabel()->setText(QString());
+    m_voiceView->setHidden(true);
 }
 
 void PublishTeacherCommentViewController::setPlaying(bool playing)

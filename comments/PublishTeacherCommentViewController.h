@@ -130,6 +130,7 @@ private:
     void sendMessageData();
     void publishAnswered(const std::optional<QVariantMap> &reply);
     void clipRecorded();
+    void clipLost();
     void setPlaying(bool playing);
 
     bool m_isFromHomePage = false;

@@ -44,11 +44,16 @@ platform::Label *versionInfoLabel(const QRectF &frame, const QString &text, cons
     return label;
 }
 
+QString versionInfoProductName()
+{
+    return QStringLiteral("Brightwick");
+}
+
 // The product name's label: as wide as the name needs (the layout's 60 points fit only a
 // short name), centred on where the 60-point label would be.
 platform::Label *versionInfoNameLabel(qreal x, qreal y)
 {
-    const QString name = QStringLiteral("Brightwick");
+    const QString name = versionInfoProductName();
     const qreal width = std::max<qreal>(60, platform::TextMeasure::size(name, platform::Font::boldSystem(20)).width() + 4);
     return versionInfoLabel(QRectF(x + 30 - width / 2, y, width, 24), name, Qt::darkGray, 20, Qt::AlignHCenter);
 }
@@ -135,11 +140,16 @@ void VersionInfoViewController::layoutOperatorEdition()
     auto *logo = new platform::ImageView(QRectF(20, 20, 123, 74), platform::Image::named(QStringLiteral("logochange.png")));
     logo->setBackgroundColor(Qt::transparent);
     view()->addSubview(logo);
-    auto *name = versionInfoNameLabel(160, 74);
-    name->setFrame(QRectF(155, 74, name->frame().width(), 24));
+    // The version keeps its own 90 points whole; the name takes the room between the logo
+    // and the version's text, its font shrinking where the name needs more than that.
+    const QString version = QStringLiteral("v%1").arg(CommonKit::fullVersion());
+    m_versionLabel = versionInfoLabel(QRectF(210, 77, 90, 24), version, Qt::lightGray, 13, Qt::AlignRight);
+    const qreal versionWidth = platform::TextMeasure::size(version, m_versionLabel->font()).width();
+    const qreal versionLeft = m_versionLabel->frame().right() - std::min(versionWidth, m_versionLabel->frame().width());
+    auto *name = versionInfoLabel(QRectF(logo->frame().right(), 74, versionLeft - 6 - logo->frame().right(), 24),
+                                  versionInfoProductName(), Qt::darkGray, 20, Qt::AlignHCenter);
+    name->setAdjustsFontSizeToFitWidth(true);
     view()->addSubview(name);
-    m_versionLabel = versionInfoLabel(QRectF(name->frame().right() + 5, 77, screen.width() - 10 - name->frame().right() - 5, 24),
-                                      QStringLiteral("v%1").arg(CommonKit::fullVersion()), Qt::lightGray, 13, Qt::AlignRight);
     view()->addSubview(m_versionLabel);
     auto *code = new platform::ImageView(seven ? QRectF(76.5, 111, 167, 167) : QRectF(81.5, 106, 157, 157),
                                          platform::Image::named(QStringLiteral("twocode.png")));

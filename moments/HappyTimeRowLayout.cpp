@@ -91,8 +91,9 @@ qreal HappyTimeRowLayout::postRowHeight(const QVariantMap &post)
 
 QPair<QString, QString> HappyTimeRowLayout::ownDateTexts(const QString &date)
 {
+    // The large label beside the month is the day of the month ("yyyy-MM-dd": index 8).
     const QString month = date.mid(5, 2);
-    return {date.mid(2, 2), month.isEmpty() ? QString() : QStringLiteral("%1月").arg(month)};
+    return {date.mid(8, 2), month.isEmpty() ? QString() : QStringLiteral("%1月").arg(month)};
 }
 
 void HappyTimeRowLayout::placeOwn(Post &layout)

@@ -50,8 +50,9 @@ public:
     // --- the user's own lists
     // Right of the second date label, on its line (OwnPostDate places it).
     static constexpr QRectF kOwnTimeFrame{92, 28, 100, 30};
-    // The date labels of "yyyy-MM-dd...": the 2 characters from index 2, and those from
-    // index 5 followed by "月". A shorter text gives what it has (nothing, no lone "月").
+    // The date labels of "yyyy-MM-dd...": the day (the 2 characters from index 8), and the
+    // month (those from index 5) followed by "月". A shorter text gives what it has
+    // (nothing, no lone "月").
     static QPair<QString, QString> ownDateTexts(const QString &date);
     // The feed's layout with the own lists' praise line, 5 lower.
     static void placeOwn(Post &layout);

@@ -9,9 +9,9 @@
 void OwnPostDate::show(platform::Label *first, platform::Label *second, platform::Label *time, const QString &date,
                        const QString &timeText)
 {
-    const auto [year, month] = HappyTimeRowLayout::ownDateTexts(date);
+    const auto [day, month] = HappyTimeRowLayout::ownDateTexts(date);
     first->setHidden(false);
-    first->setText(year);
+    first->setText(day);
     second->setHidden(false);
     second->setText(month);
     const QRectF own = HappyTimeRowLayout::kOwnTimeFrame;

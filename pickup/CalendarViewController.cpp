@@ -275,7 +275,9 @@ QNUnitTileView *CalendarViewController::unitTileViewInUnitView(QNUnitView *)
 
 platform::View *CalendarViewController::weekdaysBarViewInUnitView(QNUnitView *)
 {
-    return new platform::ImageView(QRectF(), platform::Image::named(QStringLiteral("weekdaysBarView")));
+    // Sized by its picture: the bar's height is where the grid puts the first row of days.
+    const platform::Image bar = platform::Image::named(QStringLiteral("weekdaysBarView"));
+    return new platform::ImageView(QRectF(QPointF(), bar.size()), bar);
 }
 
 void CalendarViewController::unitViewSelectedDate(QNUnitView *, const QDateTime &date)

@@ -77,10 +77,11 @@ ReplyLine ReplyRecord::line(const QVariantMap &reply, ReplyList list)
     const QString writer = shortName(replyRecordText(reply, "topictname"));
     const QString answered = shortName(replyRecordText(reply, "followsname"));
     ReplyLine line;
-    line.tail = voiceUrl(reply, list).isEmpty() ? QLatin1Char(':') + replyRecordText(reply, "parentcontent")
-                                                : QStringLiteral(":");
-    if (list != ReplyList::TeacherComments)
-        line.tail = NSStringEmoji::decodeString(line.tail);
+    // Every list shows emoji: this app sends teacher-comment replies emoji-coded too, so
+    // codes shown as stored would be the writer's own words as "[f014]".
+    line.tail = voiceUrl(reply, list).isEmpty()
+                    ? NSStringEmoji::decodeString(QLatin1Char(':') + replyRecordText(reply, "parentcontent"))
+                    : QStringLiteral(":");
     if (isPostComment(reply)) {
         line.first = answered;
     } else {
@@ -95,7 +96,11 @@ qreal ReplyRecord::lineHeight(const QVariantMap &reply, ReplyList list, bool las
 {
     const QString writer = shortName(replyRecordText(reply, "topictname"));
     const QString answered = shortName(replyRecordText(reply, "followsname"));
-    const QString text = QStringLiteral("：") + replyRecordText(reply, "parentcontent");
+    // The teacher comments list sizes its line by the text it shows; the album and moments
+    // lists keep sizing by the stored text, codes and all.
+    const QString content = replyRecordText(reply, "parentcontent");
+    const QString text = QStringLiteral("：")
+                       + (list == ReplyList::TeacherComments ? NSStringEmoji::decodeString(content) : content);
     const QSizeF size = measure(isPostComment(reply) ? answered + text : writer + QStringLiteral("回复") + answered + text);
     if (size.width() > kLineVoiceWrapWidth && !voiceUrl(reply, list).isEmpty())
         return size.height() + 25;

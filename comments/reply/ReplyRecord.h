@@ -3,7 +3,7 @@
 // One reply of a reply thread as the SOAP services send it (a dictionary of texts), and
 // the rules by which the thread and the lists under posts show and size it. The lists
 // differ only in where a post keeps its replies, the key of the clip's URL and whether
-// the line's text is decoded (see ReplyList).
+// a line is sized by its stored or its shown text (see ReplyList); all show emoji.
 //
 //   const ReplyLine line = ReplyRecord::line(reply, ReplyRecord::ReplyList::Album);
 //   const qreal height = ReplyRecord::lineHeight(reply, list, isLastReplyOfPost);
@@ -26,9 +26,9 @@ public:
     ReplyRecord() = delete;
 
     enum class ReplyList {
-        TeacherComments,  // "topic", "vieopath", shown as stored
-        Album,            // "topic", "vieopath", decoded
-        Moments,          // "comments", "videopath", decoded
+        TeacherComments,  // "topic", "vieopath", sized as shown
+        Album,            // "topic", "vieopath", sized as stored
+        Moments,          // "comments", "videopath", sized as stored
     };
 
     static constexpr qreal kThreadVoiceRowHeight = 68;

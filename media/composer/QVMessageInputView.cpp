@@ -25,11 +25,14 @@ QVMessageInputView::QVMessageInputView(const QRectF &frame, QVMessageInputViewTe
     m_textView->setContentInset({});
     m_textView->setScrollEnabled(true);
     m_textView->setFont(QVBubbleView::font());
+    m_textView->setAutoresizingMask(FlexibleWidth);
     addSubview(m_textView);
 
     auto *field = new platform::ImageView(QRectF(fieldFrame.x() - 1, 0, fieldFrame.width() + 8, frame.height()),
                                           QVMessagesView::inputField());
     field->setBackgroundColor(Qt::transparent);
+    // The outline grows with the bar as the text takes more lines.
+    field->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     // The field's frame picture lies over the text; taps go through to it.
     field->setUserInteractionEnabled(false);
     field->setAttribute(Qt::WA_TransparentForMouseEvents);

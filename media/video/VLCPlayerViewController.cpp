@@ -20,6 +20,8 @@ namespace {
 const QString vlcPlayerLayoutName = QStringLiteral("VLCPlayerViewController");
 constexpr double vlcPlayerBufferingPlaySeconds = 3.0;
 constexpr int vlcPlayerLoadingMs = 1000;
+// How often a stalled picture is looked at for a new frame.
+constexpr int vlcPlayerStallPollMs = 100;
 constexpr qreal vlcPlayerControlSize = 60;
 
 platform::Button *vlcPlayerBarButton(const QRectF &frame, const QString &title, int tag)
@@ -88,7 +90,7 @@ void VLCPlayerViewController::registerLayout()
                 button->addTarget(platform::Control::Event::TouchUpInside, [screen, button](platform::Control *) {
                     screen->backButtonClick(button->tag());
                 });
-            control->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *) { screen->btnPlayer_Click(); });
+            control->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *) { screen->playControlTapped(); });
             screen->setLayoutViews(player, mask, spinner, bar, title, control);
         }
         return root;
@@ -206,6 +208,13 @@ void VLCPlayerViewController::viewDidLoad()
     m_delayedPlay->setTimerType(Qt::PreciseTimer);
     m_delayedPlay->setInterval(int(vlcPlayerBufferingPlaySeconds * 1000));
     connect(m_delayedPlay, &QTimer::timeout, this, [this] { enterPhasePlay(); });
+    // A buffering report while the picture plays covers it only when no new frame came for
+    // the same 3 s; the cover goes with the next frame.
+    m_stallCheck = new QTimer(m_playerContext);
+    m_stallCheck->setSingleShot(true);
+    m_stallCheck->setTimerType(Qt::PreciseTimer);
+    m_stallCheck->setInterval(int(vlcPlayerBufferingPlaySeconds * 1000));
+    connect(m_stallCheck, &QTimer::timeout, this, [this] { checkStall(); });
 
     enterPhase(0);
     vlcPlayer();
@@ -234,15 +243,74 @@ void VLCPlayerViewController::mediaPlayerStateChanged(int value)
         platform::ProgressHUD::showError(QStringLiteral("该视频不能播放"));
         return;
     case State::Buffering:
+        // libvlc reports buffering while it plays too: once a picture is up it stays unless
+        // the picture really stops.
+        if (m_viewPlayer && m_viewPlayer->framesShown() > 0) {
+            if (m_stallFrames < 0) {
+                m_stallFrames = m_viewPlayer->framesShown();
+                m_stallCheck->setInterval(int(vlcPlayerBufferingPlaySeconds * 1000));
+                m_stallCheck->start();
+            }
+            updatePlayControl();
+            return;
+        }
         // Loading until 3 s after the last buffering report.
         m_delayedPlay->stop();
         enterPhaseLoading();
         m_delayedPlay->start();
+        updatePlayControl();
         return;
     default:
         enterPhasePlay();
+        updatePlayControl();
         return;
     }
+}
+
+void VLCPlayerViewController::checkStall()
+{
+    if (!m_viewPlayer)
+        return;
+    const int frames = m_viewPlayer->framesShown();
+    if (frames != m_stallFrames) {
+        if (m_stalled)
+            enterPhasePlay();
+        m_stalled = false;
+        m_stallFrames = -1;
+        return;
+    }
+    // No new frame since the report: the stream has stalled; cover it until one comes.
+    if (!m_stalled)
+        enterPhaseLoading();
+    m_stalled = true;
+    m_stallCheck->setInterval(vlcPlayerStallPollMs);
+    m_stallCheck->start();
+}
+
+bool VLCPlayerViewController::showsPause() const
+{
+    // Asked of the player itself: libvlc goes on reporting buffering while it plays.
+    return m_mediaPlayer && m_mediaPlayer->isPlaying();
+}
+
+void VLCPlayerViewController::updatePlayControl()
+{
+    if (!m_playControl)
+        return;
+    // The control shows what a tap does: pause a playing stream, else play.
+    const QString kind = showsPause() ? QStringLiteral("pause") : QStringLiteral("play");
+    m_playControl->setBackgroundImage(platform::Image::named(QStringLiteral("player_btn_%1_normal.png").arg(kind)));
+    m_playControl->setBackgroundImage(platform::Image::named(QStringLiteral("player_btn_%1_highlight.png").arg(kind)),
+                                      platform::Control::Highlighted);
+}
+
+void VLCPlayerViewController::playControlTapped()
+{
+    if (showsPause()) {
+        m_mediaPlayer->pause();
+        return;
+    }
+    btnPlayer_Click();
 }
 
 void VLCPlayerViewController::btnPlayer_Click()
@@ -330,4 +398,5 @@ void VLCPlayerViewController::dropPlayer()
     m_playerContext = nullptr;
     m_mediaPlayer = nullptr;
     m_delayedPlay = nullptr;
+    m_stallCheck = nullptr;
 }

@@ -50,6 +50,9 @@ public:
     void enterPhase(uint phase);
     void vlcPlayer();
     void btnPlayer_Click();
+    // The round control: pauses a playing stream, else starts it again (btnPlayer_Click);
+    // its picture says which.
+    void playControlTapped();
     void backButtonClick(int tag);
     void toggleControlsVisible();
 
@@ -79,6 +82,9 @@ private:
     void enterPhaseInit();
     void enterPhaseLoading();
     void enterPhasePlay();
+    void checkStall();
+    bool showsPause() const;
+    void updatePlayControl();
     void setBackViewHeight(qreal height);
     void dropPlayer();
 
@@ -91,6 +97,11 @@ private:
     // Owns the delayed play steps; they end with the player.
     QObject *m_playerContext = nullptr;
     QTimer *m_delayedPlay = nullptr;
+    QTimer *m_stallCheck = nullptr;
+    // Frames shown when a buffering report came during play (-1: none being watched), and
+    // whether the picture is covered for having stalled since.
+    int m_stallFrames = -1;
+    bool m_stalled = false;
     QPointer<platform::VideoFrameView> m_viewPlayer;
     QPointer<platform::View> m_viewMask;
     QPointer<platform::ActivityIndicator> m_activityView;

@@ -153,6 +153,8 @@ void VoiceNoteRecorder::recordEnd()
             m_recorderTime = 0;
             if (m_hintLabel)
                 m_hintLabel->setText(QStringLiteral("录音失败"));
+            if (onConversionFailed)
+                onConversionFailed();
         }
     }
     scheduleHide();

@@ -80,6 +80,8 @@ public:
 
     // The composer's follow-up to a kept recording (the chat screen sends it).
     std::function<void()> onRecordingKept;
+    // A kept recording whose conversion failed: no MP3 is left, not even an earlier one.
+    std::function<void()> onConversionFailed;
     // Composers that let the user listen before sending get the MP3 preview player.
     void setMakesPreviewPlayer(bool makes) { m_makesPreview = makes; }
     // Composers that send the last kept length with every message keep it over a cancel.

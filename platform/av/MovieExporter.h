@@ -10,7 +10,8 @@
 //
 // The export copies a video stream that MPEG-4 carries and re-encodes any other (H.264
 // where libavcodec has an encoder for it, else MPEG-4 Part 2), copies audio that MPEG-4
-// carries and leaves other audio out, and writes the index before the media data so the
+// carries and re-encodes any other as AAC (failing, rather than writing a movie without
+// its sound, when that cannot be done), and writes the index before the media data so the
 // file plays while it downloads. It writes a temporary file beside the target and renames
 // it only when complete, so the target never holds a partial movie. The app's exporter is
 // libavformat's; tests install a fake with setShared().

@@ -12,8 +12,11 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
 #include <libavutil/opt.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -44,12 +47,20 @@ struct MoviePacketCloser {
 struct MovieScalerCloser {
     void operator()(SwsContext *context) const { sws_freeContext(context); }
 };
+struct MovieResamplerCloser {
+    void operator()(SwrContext *context) const { swr_free(&context); }
+};
+struct MovieSampleFifoCloser {
+    void operator()(AVAudioFifo *fifo) const { av_audio_fifo_free(fifo); }
+};
 using MovieInput = std::unique_ptr<AVFormatContext, MovieInputCloser>;
 using MovieOutput = std::unique_ptr<AVFormatContext, MovieOutputCloser>;
 using MovieCodec = std::unique_ptr<AVCodecContext, MovieCodecCloser>;
 using MovieFrame = std::unique_ptr<AVFrame, MovieFrameCloser>;
 using MoviePacket = std::unique_ptr<AVPacket, MoviePacketCloser>;
 using MovieScaler = std::unique_ptr<SwsContext, MovieScalerCloser>;
+using MovieResampler = std::unique_ptr<SwrContext, MovieResamplerCloser>;
+using MovieSampleFifo = std::unique_ptr<AVAudioFifo, MovieSampleFifoCloser>;
 
 MovieInput movieOpen(const QString &path)
 {
@@ -109,6 +120,25 @@ MovieCodec movieOpenDecoder(const AVStream *stream)
         || avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return nullptr;
     return decoder;
+}
+
+// Sends `frame` (nullptr: the end) to the encoder and writes every packet it has ready
+// into the output stream.
+bool movieEncodeAndWrite(AVCodecContext *enc, AVFrame *frame, AVPacket *packet, AVFormatContext *output, AVStream *out)
+{
+    if (avcodec_send_frame(enc, frame) < 0)
+        return false;
+    for (;;) {
+        const int got = avcodec_receive_packet(enc, packet);
+        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+            return true;
+        if (got < 0)
+            return false;
+        av_packet_rescale_ts(packet, enc->time_base, out->time_base);
+        packet->stream_index = out->index;
+        if (av_interleaved_write_frame(output, packet) < 0)
+            return false;
+    }
 }
 
 // Re-encodes one video stream: decoded frames, scaled to the encoder's pixel format, out
@@ -193,19 +223,7 @@ private:
             m_nextPts = m_scaled->pts + 1;
             sent = m_scaled.get();
         }
-        if (avcodec_send_frame(enc, sent) < 0)
-            return false;
-        for (;;) {
-            const int got = avcodec_receive_packet(enc, m_packet.get());
-            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
-                return true;
-            if (got < 0)
-                return false;
-            av_packet_rescale_ts(m_packet.get(), enc->time_base, m_out->time_base);
-            m_packet->stream_index = m_out->index;
-            if (av_interleaved_write_frame(m_output, m_packet.get()) < 0)
-                return false;
-        }
+        return movieEncodeAndWrite(enc, sent, m_packet.get(), m_output, m_out);
     }
 
     AVFormatContext *m_output = nullptr;
@@ -218,6 +236,152 @@ private:
     MovieFrame m_scaled;
     MoviePacket m_packet;
     MovieScaler m_scaler;
+};
+
+// AAC's rate nearest above `rate` (or its highest), since the encoder takes only its own.
+int movieAacSampleRate(const AVCodec *codec, int rate)
+{
+    int best = 0;
+    int highest = 0;
+    for (const int *r = codec->supported_samplerates; r && *r; ++r) {
+        highest = std::max(highest, *r);
+        if (*r >= rate && (best == 0 || *r < best))
+            best = *r;
+    }
+    return best ? best : (highest ? highest : rate);
+}
+
+// Re-encodes one audio stream that MPEG-4 cannot carry as AAC, so the movie keeps its
+// sound: decoded samples, converted to the encoder's format (mono stays mono, more
+// channels are mixed down to stereo), out in the encoder's frame size.
+class MovieAudioTranscoder {
+public:
+    bool open(AVFormatContext *output, const AVStream *in, AVStream *out)
+    {
+        m_output = output;
+        m_out = out;
+        m_inTimeBase = in->time_base;
+        m_decoder = movieOpenDecoder(in);
+        const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!m_decoder || !codec || m_decoder->sample_rate <= 0 || m_decoder->ch_layout.nb_channels <= 0)
+            return false;
+        m_encoder.reset(avcodec_alloc_context3(codec));
+        if (!m_encoder)
+            return false;
+        AVCodecContext *enc = m_encoder.get();
+        enc->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+        enc->sample_rate = movieAacSampleRate(codec, m_decoder->sample_rate);
+        av_channel_layout_default(&enc->ch_layout, m_decoder->ch_layout.nb_channels == 1 ? 1 : 2);
+        enc->bit_rate = 64'000 * enc->ch_layout.nb_channels;
+        enc->time_base = AVRational{1, enc->sample_rate};
+        if (output->oformat->flags & AVFMT_GLOBALHEADER)
+            enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(enc, codec, nullptr) < 0 || avcodec_parameters_from_context(out->codecpar, enc) < 0)
+            return false;
+        out->time_base = enc->time_base;
+
+        // A source that names no channel order gets the usual one for its count.
+        AVChannelLayout source{};
+        if (m_decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&source, m_decoder->ch_layout.nb_channels);
+        else if (av_channel_layout_copy(&source, &m_decoder->ch_layout) < 0)
+            return false;
+        SwrContext *raw = nullptr;
+        const int made = swr_alloc_set_opts2(&raw, &enc->ch_layout, enc->sample_fmt, enc->sample_rate, &source,
+                                             m_decoder->sample_fmt, m_decoder->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&source);
+        m_resampler.reset(raw);
+        if (made < 0 || swr_init(raw) < 0)
+            return false;
+        m_fifo.reset(av_audio_fifo_alloc(enc->sample_fmt, enc->ch_layout.nb_channels, 1));
+        m_frame.reset(av_frame_alloc());
+        m_chunk.reset(av_frame_alloc());
+        m_packet.reset(av_packet_alloc());
+        return m_fifo && m_frame && m_chunk && m_packet;
+    }
+
+    // A packet of the input stream, or nullptr at the end.
+    bool feed(const AVPacket *packet)
+    {
+        if (avcodec_send_packet(m_decoder.get(), packet) < 0 && packet)
+            return true; // a damaged packet is skipped, as a player would
+        for (;;) {
+            const int got = avcodec_receive_frame(m_decoder.get(), m_frame.get());
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+                break;
+            if (got < 0 || !convert(m_frame.get()))
+                return false;
+            av_frame_unref(m_frame.get());
+        }
+        if (packet)
+            return true;
+        // The end: what the converter holds back, the last short frame, the encoder's tail.
+        return convert(nullptr) && encodeReady(true) && movieEncodeAndWrite(m_encoder.get(), nullptr, m_packet.get(), m_output, m_out);
+    }
+
+private:
+    bool convert(const AVFrame *frame)
+    {
+        AVCodecContext *enc = m_encoder.get();
+        if (frame && !m_started) {
+            // The sound starts where the source's does, so it stays in step with the picture.
+            const int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+            if (pts != AV_NOPTS_VALUE)
+                m_nextPts = std::max<int64_t>(0, av_rescale_q(pts, m_inTimeBase, enc->time_base));
+            m_started = true;
+        }
+        const int room = swr_get_out_samples(m_resampler.get(), frame ? frame->nb_samples : 0);
+        if (room < 0)
+            return false;
+        if (room == 0)
+            return true;
+        uint8_t **samples = nullptr;
+        if (av_samples_alloc_array_and_samples(&samples, nullptr, enc->ch_layout.nb_channels, room, enc->sample_fmt, 0) < 0)
+            return false;
+        const int converted = swr_convert(m_resampler.get(), samples, room, frame ? const_cast<const uint8_t **>(frame->extended_data) : nullptr,
+                                          frame ? frame->nb_samples : 0);
+        const bool stored = converted >= 0
+            && (converted == 0 || av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void **>(samples), converted) == converted);
+        av_freep(&samples[0]);
+        av_freep(&samples);
+        return stored && (frame == nullptr || encodeReady(false));
+    }
+
+    // Encodes whole frames from the queue; at the end also the short rest.
+    bool encodeReady(bool end)
+    {
+        AVCodecContext *enc = m_encoder.get();
+        const int size = enc->frame_size > 0 ? enc->frame_size : 1024;
+        while (av_audio_fifo_size(m_fifo.get()) >= size || (end && av_audio_fifo_size(m_fifo.get()) > 0)) {
+            const int count = std::min(size, av_audio_fifo_size(m_fifo.get()));
+            AVFrame *chunk = m_chunk.get();
+            av_frame_unref(chunk);
+            chunk->nb_samples = count;
+            chunk->format = enc->sample_fmt;
+            chunk->sample_rate = enc->sample_rate;
+            if (av_channel_layout_copy(&chunk->ch_layout, &enc->ch_layout) < 0 || av_frame_get_buffer(chunk, 0) < 0
+                || av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void **>(chunk->data), count) != count)
+                return false;
+            chunk->pts = m_nextPts;
+            m_nextPts += count;
+            if (!movieEncodeAndWrite(enc, chunk, m_packet.get(), m_output, m_out))
+                return false;
+        }
+        return true;
+    }
+
+    AVFormatContext *m_output = nullptr;
+    AVStream *m_out = nullptr;
+    AVRational m_inTimeBase{1, 1};
+    int64_t m_nextPts = 0;
+    bool m_started = false;
+    MovieCodec m_decoder;
+    MovieCodec m_encoder;
+    MovieResampler m_resampler;
+    MovieSampleFifo m_fifo;
+    MovieFrame m_frame;
+    MovieFrame m_chunk;
+    MoviePacket m_packet;
 };
 
 bool movieWrite(const QString &input, const QString &target)
@@ -259,12 +423,20 @@ bool movieWrite(const QString &input, const QString &target)
         av_display_rotation_set(matrix, rotation);
     }
     AVStream *audioOut = nullptr;
-    if (copyAudio) {
+    MovieAudioTranscoder audioTranscoder;
+    if (audioIndex >= 0) {
         audioOut = avformat_new_stream(raw, nullptr);
-        if (!audioOut || avcodec_parameters_copy(audioOut->codecpar, in->streams[audioIndex]->codecpar) < 0)
+        if (!audioOut)
             return false;
-        audioOut->codecpar->codec_tag = 0;
-        audioOut->time_base = in->streams[audioIndex]->time_base;
+        if (copyAudio) {
+            if (avcodec_parameters_copy(audioOut->codecpar, in->streams[audioIndex]->codecpar) < 0)
+                return false;
+            audioOut->codecpar->codec_tag = 0;
+            audioOut->time_base = in->streams[audioIndex]->time_base;
+        } else if (!audioTranscoder.open(raw, in->streams[audioIndex], audioOut)) {
+            // No mute movie in place of one with sound: the export fails.
+            return false;
+        }
     }
 
     if (avio_open(&raw->pb, QFile::encodeName(target).constData(), AVIO_FLAG_WRITE) < 0)
@@ -285,6 +457,8 @@ bool movieWrite(const QString &input, const QString &target)
         bool ok = true;
         if (index == videoIndex && !copyVideo) {
             ok = transcoder.feed(packet.get());
+        } else if (audioOut && index == audioIndex && !copyAudio) {
+            ok = audioTranscoder.feed(packet.get());
         } else if (index == videoIndex || (audioOut && index == audioIndex)) {
             AVStream *from = in->streams[index];
             AVStream *to = index == videoIndex ? videoOut : audioOut;
@@ -300,6 +474,8 @@ bool movieWrite(const QString &input, const QString &target)
     if (read != AVERROR_EOF)
         return false;
     if (!copyVideo && !transcoder.feed(nullptr))
+        return false;
+    if (audioOut && !copyAudio && !audioTranscoder.feed(nullptr))
         return false;
     return av_write_trailer(raw) >= 0 && avio_closep(&raw->pb) >= 0;
 }

@@ -41,8 +41,52 @@ View::~View()
 
 void View::setFrame(const QRectF &frame)
 {
+    const QSizeF oldSize = m_frame.size();
     Animation::set(this, Animation::Property::Frame, m_frame, m_shownFrame, frame,
                    [this](const QRectF &f) { setShownFrame(f); });
+    if (m_frame.size() != oldSize)
+        autoresizeSubviews(oldSize);
+}
+
+namespace {
+
+// One axis of a resizing mask: `delta` shared out among the flexible parts of the span
+// (leading margin, length, trailing margin), by their sizes.
+void viewAutoresizeAxis(qreal &origin, qreal &length, qreal oldSpan, qreal delta, bool lead, bool stretch, bool trail)
+{
+    const int flexible = int(lead) + int(stretch) + int(trail);
+    if (flexible == 0)
+        return;
+    const qreal leadPart = lead ? std::max<qreal>(origin, 0) : 0;
+    const qreal lengthPart = stretch ? std::max<qreal>(length, 0) : 0;
+    const qreal trailPart = trail ? std::max<qreal>(oldSpan - origin - length, 0) : 0;
+    const qreal total = leadPart + lengthPart + trailPart;
+    const auto share = [&](bool flex, qreal part) {
+        if (!flex)
+            return qreal(0);
+        return total > 0 ? delta * part / total : delta / flexible;
+    };
+    origin += share(lead, leadPart);
+    length = std::max<qreal>(0, length + share(stretch, lengthPart));
+}
+
+} // namespace
+
+void View::autoresizeSubviews(const QSizeF &oldSize)
+{
+    const QSizeF delta = m_frame.size() - oldSize;
+    for (View *view : subviews()) {
+        const AutoresizingMask mask = view->m_autoresizingMask;
+        if (mask == AutoresizingNone)
+            continue;
+        QRectF f = view->m_frame;
+        qreal x = f.x(), y = f.y(), w = f.width(), h = f.height();
+        viewAutoresizeAxis(x, w, oldSize.width(), delta.width(), mask & FlexibleLeftMargin, mask & FlexibleWidth,
+                           mask & FlexibleRightMargin);
+        viewAutoresizeAxis(y, h, oldSize.height(), delta.height(), mask & FlexibleTopMargin, mask & FlexibleHeight,
+                           mask & FlexibleBottomMargin);
+        view->setFrame(QRectF(x, y, w, h));
+    }
 }
 
 void View::setCenter(const QPointF &center)

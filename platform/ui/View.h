@@ -23,6 +23,9 @@
 //   clipsToBounds() additionally clips to the rounded corners.
 // - Animatable properties (frame, alpha, scale) set inside Animation::animate() move over
 //   the animation's duration; the getters answer the new value at once.
+// - A subview with a resizing mask follows a change of its superview's size: the change is
+//   shared out among its flexible margins, width and height in proportion to their sizes
+//   (evenly when they are all zero), inside the same animation. No mask: the frame stays.
 
 #include <QColor>
 #include <QPointF>
@@ -60,6 +63,19 @@ public:
     // Scale about the centre (the transform the app animates); the frame stays the model value.
     qreal scale() const { return m_scale; }
     void setScale(qreal scale);
+
+    enum AutoresizingFlag {
+        AutoresizingNone = 0,
+        FlexibleLeftMargin = 1 << 0,
+        FlexibleWidth = 1 << 1,
+        FlexibleRightMargin = 1 << 2,
+        FlexibleTopMargin = 1 << 3,
+        FlexibleHeight = 1 << 4,
+        FlexibleBottomMargin = 1 << 5,
+    };
+    Q_DECLARE_FLAGS(AutoresizingMask, AutoresizingFlag)
+    AutoresizingMask autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(AutoresizingMask mask) { m_autoresizingMask = mask; }
 
     // Hierarchy.
     View *superview() const;
@@ -153,6 +169,7 @@ private:
     void setShownFrame(const QRectF &frame);
     void setShownAlpha(qreal alpha);
     void setShownScale(qreal scale);
+    void autoresizeSubviews(const QSizeF &oldSize);
 
     QRectF m_frame;
     // What is on screen; differs from the model values only while an animation runs.
@@ -174,9 +191,12 @@ private:
     QPointF m_shadowOffset{0, -3};
     qreal m_shadowRadius = 3;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
+    AutoresizingMask m_autoresizingMask = AutoresizingNone;
     bool m_layoutPending = false;
     View *m_hostOf = nullptr;
     std::vector<GestureRecognizer *> m_recognizers;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(View::AutoresizingMask)
 
 } // namespace platform

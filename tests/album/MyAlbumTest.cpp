@@ -74,7 +74,8 @@ TEST_F(MyAlbumTest, AsksFiveAPageFromZeroAtThePlainServicePath)
         int section;
         const char *first, *second, *time;
     };
-    const Case dates[] = {{0, "26", "12月", "09:30"}, {1, "26", "1月", "09:30"}, {2, "", "", "09:30"}};
+    // The large label is the day, beside the month (not the year's last digits).
+    const Case dates[] = {{0, "14", "12月", "09:30"}, {1, "", "1月", "09:30"}, {2, "", "", "09:30"}};
     for (const Case &c : dates) {
         SCOPED_TRACE(c.section);
         auto *cell = qobject_cast<TeacherCommentHeadCell *>(row({c.section, 0}));

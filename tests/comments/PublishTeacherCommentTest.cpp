@@ -17,6 +17,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/UiTrace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QPlainTextEdit>
@@ -333,6 +334,44 @@ TEST_F(PublishTeacherCommentTest, AVoiceClipUploadsOnPublishAndARetryCarriesOneC
     ASSERT_EQ(fields.size(), 6);
     EXPECT_EQ(fields.at(4), (QPair<QString, QString>{"file", "F2"}));
     EXPECT_EQ(fields.at(5), (QPair<QString, QString>{"videotime", "3"}));
+    platform::RecordingSoundPlayer::setDecodablePrefix("ID3");
+    platform::RecordingSoundPlayer::uninstall();
+}
+
+TEST_F(PublishTeacherCommentTest, AReRecordingThatCannotBeConvertedLeavesNoClipShown)
+{
+    NoticeRecordingFeed microphone;
+    platform::RecordingSoundPlayer::install();
+    platform::RecordingSoundPlayer::setDecodablePrefix(QByteArray());
+    auto *screen = open();
+    chooseChildren(screen, {0});
+    microphone.hold(screen->recorder(), 2.4);
+    ASSERT_FALSE(screen->voiceView()->isHidden());
+    ASSERT_EQ(screen->voiceView()->timeLabel()->text(), QStringLiteral("3\""));
+
+    // The second recording's MP3 cannot be written (a folder stands in its place), and the
+    // conversion has removed the first clip's file.
+    const QString mp3 = screen->recorder()->mp3PathString();
+    ASSERT_TRUE(QFile::remove(mp3));
+    ASSERT_TRUE(QDir().mkpath(mp3 + QStringLiteral("/x")));
+    microphone.hold(screen->recorder(), 4.5);
+    EXPECT_TRUE(screen->voiceView()->isHidden());
+    EXPECT_FALSE(screen->hasClip());
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("comment-publish-clip-lost"));
+
+    // With nothing else the form is empty; with a text it goes out without a clip.
+    platform::UiTrace::shared().clear();
+    screen->submitDataToServer();
+    EXPECT_EQ(lastHudError(), PublishTeacherCommentViewController::kNothingText);
+    screen->noticeContent()->setText(QStringLiteral("表现很好"));
+    screen->submitDataToServer();
+    ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(kPath, "publishTheComments").size() == 1; }));
+    EXPECT_TRUE(callsTo(kPublishCommentUpload).isEmpty());
+    const auto fields = publishCommentFields(callsTo(kPath, "publishTheComments").first().body);
+    ASSERT_EQ(fields.size(), 6);
+    EXPECT_EQ(fields.at(4), (QPair<QString, QString>{"file", ""}));
+    EXPECT_EQ(fields.at(5), (QPair<QString, QString>{"videotime", "0"}));
+    QDir(mp3).removeRecursively();
     platform::RecordingSoundPlayer::setDecodablePrefix("ID3");
     platform::RecordingSoundPlayer::uninstall();
 }

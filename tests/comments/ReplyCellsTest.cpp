@@ -78,6 +78,7 @@ TEST_F(ReplyCellsTest, ThreadRowsShowWriterTextAndClipAndAreSizedByTheStoredText
 
 TEST_F(ReplyCellsTest, ListLinesColourNamesShortenLongOnesPlaceTheClipAndSizeTheRow)
 {
+    const QString coded = QStringLiteral("好") + QStringLiteral("[f001]").repeated(5);
     const struct {
         const char *what;
         QVariantMap reply;
@@ -99,10 +100,13 @@ TEST_F(ReplyCellsTest, ListLinesColourNamesShortenLongOnesPlaceTheClipAndSizeThe
         {"wide voice line: clip under it, row 25 taller", replyRecord("李小宝家的大姑姑", "欧阳晓晓的妈妈", "好好好好好好好好", "002", kClip, "12"),
          ReplyList::TeacherComments, true, {"李小宝家..姑姑", "回复", "欧阳晓晓..妈妈", "李小宝家..姑姑回复欧阳晓晓..妈妈:"}, 36 + 25,
          QRectF(60, 36 + 5, 55, 20)},
-        {"teacher comments keep codes", replyRecord("陈晨", "陈晨", "好[f001]", "001"), ReplyList::TeacherComments, false,
-         {"陈晨", "", "", "陈晨:好[f001]"}, 18 + 5, {}},
-        {"album decodes", replyRecord("陈晨", "陈晨", "好[f001]", "001"), ReplyList::Album, false,
-         {"陈晨", "", "", QStringLiteral("陈晨:好😀")}, 18 + 5, {}},
+        // Five codes: 33 characters stored (two lines of the measure), 13 shown (one).
+        {"teacher comments show emoji and size the line as shown", replyRecord("陈晨", "陈晨", coded, "001"),
+         ReplyList::TeacherComments, false, {"陈晨", "", "", QStringLiteral("陈晨:好😀😀😀😀😀")}, 18 + 5, {}},
+        {"teacher comment answers show emoji too", replyRecord("王老师", "陈晨", coded, "002"), ReplyList::TeacherComments,
+         true, {"王老师", "回复", "陈晨", QStringLiteral("王老师回复陈晨:好😀😀😀😀😀")}, 36 + 15, {}},
+        {"album decodes, sized as stored", replyRecord("陈晨", "陈晨", coded, "001"), ReplyList::Album, false,
+         {"陈晨", "", "", QStringLiteral("陈晨:好😀😀😀😀😀")}, 36 + 5, {}},
         {"moments decode and read videopath", replyRecord("陈晨", "陈晨", "好[f001]", "001"), ReplyList::Moments, false,
          {"陈晨", "", "", QStringLiteral("陈晨:好😀")}, 18 + 5, {}},
     };

@@ -7,16 +7,21 @@
 #include "comments/reply/ReplyTableCell.h"
 #include "comments/reply/ReplyViewController.h"
 #include "media/composer/QVDismissiveTextView.h"
+#include "media/composer/QVMessageInputView.h"
+#include "media/composer/QVMessagesView.h"
 #include "media/voice/VoiceNoteRecorder.h"
 #include "platform/av/AudioSession.h"
 #include "platform/av/FileFedRecorder.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StopwatchLabel.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/TouchSimulator.h"
 
 #include <QDir>
@@ -322,6 +327,44 @@ TEST_F(ReplyThreadTest, AFailedOrRefusedSendGivesTheTextBack)
         EXPECT_FALSE(thread->isReplyed());
         field()->setText(QString());
     }
+}
+
+TEST_F(ReplyThreadTest, TheFieldOutlineGrowsWithTheTextAndShrinksAfterTheSend)
+{
+    openThread(ReplyViewController::ReplyTypeTeacherComment);
+    ASSERT_TRUE(loaded(2));
+    // The field measures its lines with the real font, as on the phone.
+    platform::TextMeasure::setMeasure({});
+    QVMessageInputView *bar = thread->inputToolBarView();
+    platform::ImageView *outline = nullptr;
+    for (platform::View *view : bar->subviews()) {
+        auto *image = qobject_cast<platform::ImageView *>(view);
+        if (image && image->image().bitmap() == QVMessagesView::inputField().bitmap())
+            outline = image;
+    }
+    ASSERT_NE(outline, nullptr);
+    // The rounded outline is as tall as the bar and holds the text's white box.
+    const auto outlineHoldsTheText = [&] {
+        const QRectF text = field()->frame();
+        return outline->frame() == QRectF(text.x() - 1, 0, text.width() + 8, bar->frame().height())
+            && outline->frame().bottom() + 0.5 >= text.bottom();
+    };
+    const auto settled = [&](const std::function<bool()> &also) {
+        return testsupport::waitFor([&] { return platform::Animation::runningCount() == 0 && also(); });
+    };
+    EXPECT_TRUE(outlineHoldsTheText());
+
+    type(QStringLiteral("明天上午十点\n带孩子去公园\n记得带水"));
+    ASSERT_TRUE(settled([&] { return bar->frame().height() > QVMessageInputView::kStandardHeight; }));
+    EXPECT_TRUE(outlineHoldsTheText()) << "outline " << outline->frame().height() << ", bar " << bar->frame().height()
+                                       << ", text bottom " << field()->frame().bottom();
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("reply-thread-three-lines"));
+
+    const int before = int(requestsFor("createReply").size());
+    ASSERT_TRUE(platform::TouchSimulator::tap(bar->sendButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return requestsFor("createReply").size() > before; }));
+    ASSERT_TRUE(settled([&] { return bar->frame().height() == QVMessageInputView::kStandardHeight; }));
+    EXPECT_TRUE(outlineHoldsTheText());
 }
 
 TEST_F(ReplyThreadTest, BlankTextCannotBeSentAndLocalRefusalsKeepTheText)

@@ -22,6 +22,7 @@
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchSimulator.h"
 
@@ -286,6 +287,22 @@ TEST_F(SettingsScreensTest, TheVersionCheckComparesThreePartsAndOffersTheUpdate)
                                    QJsonObject{{"version", "99.0.0"}, {"remark", "修复了若干问题"}, {"versionurl", "http://dl.example/app"}}));
     auto *about = show(new VersionInfoViewController);
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("settings-about-operator"));
+    // The version reads whole in its own place, right-aligned; the name beside it reads
+    // whole too and keeps clear of the version's text.
+    const QString version = QStringLiteral("v") + CommonKit::fullVersion();
+    platform::Label *versionLabel = about->versionLabel();
+    EXPECT_EQ(versionLabel->frame(), QRectF(210, 77, 90, 24));
+    EXPECT_TRUE(versionLabel->textAlignment() & Qt::AlignRight);
+    EXPECT_EQ(versionLabel->lineTexts(), QStringList{version});
+    platform::Label *nameLabel = nullptr;
+    for (platform::View *view : about->view()->subviews()) {
+        if (auto *label = qobject_cast<platform::Label *>(view); label && label->text() == QLatin1String("Brightwick"))
+            nameLabel = label;
+    }
+    ASSERT_NE(nameLabel, nullptr);
+    EXPECT_EQ(nameLabel->lineTexts(), QStringList{QStringLiteral("Brightwick")});
+    const qreal versionWidth = platform::TextMeasure::size(version, versionLabel->font()).width();
+    EXPECT_LE(nameLabel->frame().right(), versionLabel->frame().right() - versionWidth);
     ASSERT_TRUE(TouchSimulator::tap(about->checkUpdateButton()));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(callsTo(second, kPath), 0);

@@ -3,6 +3,9 @@
 #include "platform/av/LivePlayer.h"
 #include "platform/av/VideoFrameView.h"
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TouchSimulator.h"
 #include "platform/ui/ProgressHUD.h"
 #include "tools/devserver/SampleVideo.h"
 
@@ -170,4 +173,77 @@ TEST_F(LivePlayerTest, BufferingKeepsTheCoverUntilThreeSecondsAfterTheLastReport
     report(LivePlayer::State::Buffering);
     report(LivePlayer::State::Playing);
     EXPECT_TRUE(screen->viewMask()->hidden());
+}
+
+namespace {
+
+// The screen playing the HTTP stream, once its picture is up.
+VLCPlayerViewController *livePlayerPlaying(platform::Window *window, const QString &address)
+{
+    auto *screen = new VLCPlayerViewController();
+    screen->bindWithType(1, address, QStringLiteral("教室"));
+    window->setRootViewController(screen);
+    EXPECT_TRUE(testsupport::waitFor([&] { return screen->viewPlayer()->framesShown() > 5 && screen->viewMask()->hidden(); }, 20s));
+    return screen;
+}
+
+bool livePlayerControlShows(VLCPlayerViewController *screen, const QString &kind)
+{
+    return screen->playControl()->backgroundImage().bitmap()
+        == platform::Image::named(QStringLiteral("player_btn_%1_normal.png").arg(kind)).bitmap();
+}
+
+} // namespace
+
+TEST_F(LivePlayerTest, ABufferingReportDuringPlayCoversThePictureOnlyOnceItStalls)
+{
+    VLCPlayerViewController *screen = livePlayerPlaying(window.get(), s_http->url("/live.mp4"));
+    ASSERT_TRUE(screen->viewMask()->hidden());
+    // The stream's own reports and frames stop; the test gives both itself.
+    const auto report = screen->mediaPlayer()->onStateChanged;
+    screen->mediaPlayer()->setMedia(QString());
+    const QImage picture = screen->viewPlayer()->currentFrame();
+    QTimer frames;
+    frames.setInterval(100);
+    QObject::connect(&frames, &QTimer::timeout, [&] { screen->viewPlayer()->showFrame(picture); });
+    frames.start();
+
+    // Frames keep coming: the picture stays in sight through the report and after it.
+    report(LivePlayer::State::Buffering);
+    EXPECT_TRUE(screen->viewMask()->hidden());
+    EXPECT_FALSE(screen->activityView()->isAnimating());
+    testsupport::spin(3500ms);
+    EXPECT_TRUE(screen->viewMask()->hidden());
+
+    // The frames stop: covered with the spinner once none came for 3 s, shown with the next.
+    frames.stop();
+    QElapsedTimer clock;
+    clock.start();
+    report(LivePlayer::State::Buffering);
+    EXPECT_TRUE(screen->viewMask()->hidden());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !screen->viewMask()->hidden(); }, 10s));
+    EXPECT_GE(clock.elapsed(), 2900);
+    EXPECT_TRUE(screen->activityView()->isAnimating());
+    screen->viewPlayer()->showFrame(picture);
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->viewMask()->hidden(); }, 2s));
+    EXPECT_FALSE(screen->activityView()->isAnimating());
+}
+
+TEST_F(LivePlayerTest, ThePlayControlShowsPauseWhilePlayingAndPauses)
+{
+    VLCPlayerViewController *screen = livePlayerPlaying(window.get(), s_http->url("/live.mp4"));
+    ASSERT_TRUE(screen->mediaPlayer()->isPlaying());
+    EXPECT_TRUE(livePlayerControlShows(screen, QStringLiteral("pause")));
+    testsupport::screenshot(window.get(), QStringLiteral("live_player_playing_control"));
+
+    ASSERT_TRUE(platform::TouchSimulator::tap(screen->playControl()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->mediaPlayer()->state() == LivePlayer::State::Paused; }, 10s));
+    EXPECT_FALSE(screen->mediaPlayer()->isPlaying());
+    EXPECT_TRUE(livePlayerControlShows(screen, QStringLiteral("play")));
+
+    // The next tap starts the stream again.
+    const int frames = screen->viewPlayer()->framesShown();
+    ASSERT_TRUE(platform::TouchSimulator::tap(screen->playControl()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->viewPlayer()->framesShown() > frames + 5; }, 20s));
+    ASSERT_TRUE(testsupport::waitFor([&] { return livePlayerControlShows(screen, QStringLiteral("pause")); }, 10s));
 }

@@ -340,6 +340,22 @@ TEST_F(HappyTimePublishTest, RealExportRefusesAFileThatIsNoMovie)
     EXPECT_TRUE(screen->mp4Path.isEmpty());
 }
 
+TEST_F(HappyTimePublishTest, RealExportFailsARecordingWhoseSoundCannotBeKeptAndPublishesNothing)
+{
+    // Sound in nine channels of no known order cannot be mixed down for the movie.
+    testsupport::MovieRecipe recipe;
+    recipe.audioChannels = 9;
+    const QString nine = platform::Sandbox::home() + QStringLiteral("/tmp/nine.mkv");
+    ASSERT_TRUE(testsupport::writeTestMovie(nine, recipe));
+    record(nine);
+    ASSERT_TRUE(waitForHud(QStringLiteral("视频导出失败")));
+    EXPECT_TRUE(screen->mp4Path.isEmpty());
+    EXPECT_TRUE(screen->firstFrame().isNull());
+    publish();
+    EXPECT_TRUE(waitForHud(HappyTimePublishViewController::kNoVideoText));
+    EXPECT_EQ(callsTo(first, kUploadPath), 0);
+}
+
 TEST_F(HappyTimePublishTest, RequestSendsTheRoleAndGoesToTheProvincesHost)
 {
     struct Case {

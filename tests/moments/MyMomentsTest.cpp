@@ -121,9 +121,12 @@ TEST_F(MyMomentsTest, OpensWithOnePageOneRequestAndDatesCutFromTheCreationTime)
         const char *first, *second, *time;
     };
     const Case cases[] = {
-        {"2015-06-18 10:20:30", "15", "06月", " 10:20"},
-        {"2015-06-18 10:2", "15", "06月", " 10:2"},
-        {"2015-0", "15", "0月", ""},
+        // The large label is the day, beside the month (not the year's last digits).
+        {"2015-06-18 10:20:30", "18", "06月", " 10:20"},
+        {"2026-12-14 08:05:00", "14", "12月", " 08:05"},
+        {"2015-06-18 10:2", "18", "06月", " 10:2"},
+        {"2015-06-1", "1", "06月", ""},
+        {"2015-0", "", "0月", ""},
         {"20", "", "", ""},
     };
     QJsonArray posts;

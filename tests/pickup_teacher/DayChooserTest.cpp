@@ -4,7 +4,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/QNUnitTileView.h"
 #include "widgets/QNUnitView.h"
 
 using namespace std::chrono_literals;
@@ -104,6 +107,39 @@ TEST_F(DayChooserTest, OpensOnTodayWithTheYearsDownTo1981)
     ASSERT_TRUE(TouchSimulator::tap(chooser->nextButton));
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->selectDate.date() == QDate(2013, 4, 9); }));
     EXPECT_EQ(chooser->dateLabel->text(), QStringLiteral("2013年4月9日"));
+}
+
+TEST_F(DayChooserTest, TheMonthShowsItsWeekdayRowAboveTheDays)
+{
+    CalendarViewController *chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    testsupport::spin(200ms);
+    QNUnitGridView *grid = chooser->unitView->selectedUnitGridView();
+    auto *bar = qobject_cast<platform::ImageView *>(grid->weekdaysBarView());
+    ASSERT_NE(bar, nullptr);
+    // The row is as big as its picture, on screen at the grid's top, and the days start under it.
+    const QSizeF picture = platform::Image::named(QStringLiteral("weekdaysBarView")).size();
+    ASSERT_GT(picture.height(), 0);
+    EXPECT_EQ(bar->frame(), QRectF(QPointF(), picture));
+    EXPECT_TRUE(bar->isVisibleOnScreen());
+    EXPECT_EQ(grid->monthTileViews().constFirst()->frame().y(), picture.height());
+    EXPECT_EQ(chooser->unitView->frame().height(), 5 * 56 + picture.height()) << "March 2015 spans five weeks";
+
+    // What a person sees: over each of the seven day columns, the row's green with a light
+    // weekday character on it.
+    const QImage shot = chooser->unitView->snapshot(2.0);
+    for (int column = 0; column < 7; ++column) {
+        SCOPED_TRACE(column);
+        const QColor ground = shot.pixelColor(2 * (column * 46 + 3), 2 * 3);
+        EXPECT_LT(std::abs(ground.red() - 0x46) + std::abs(ground.green() - 0xa3) + std::abs(ground.blue() - 0x10), 12)
+            << ground.name().toStdString();
+        int light = 0;
+        for (int y = 2 * 2; y < 2 * 18; ++y) {
+            for (int x = 2 * (column * 46 + 15); x < 2 * std::min(column * 46 + 31, 320); ++x)
+                light += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        EXPECT_GT(light, 10);
+    }
 }
 
 TEST_F(DayChooserTest, ADayTheMonthLacksInTheChosenYearCarriesOver)

@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
 #include <optional>
 
 #include <gtest/gtest.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -61,6 +63,70 @@ MovieFacts movieFacts(const QString &path)
     return facts;
 }
 
+// What a listener would hear of a movie's sound: its codec, channels, length, loudness and
+// pitch (from the sign changes of the first channel).
+struct MovieSound {
+    QString codec;
+    int channels = 0;
+    double seconds = 0;
+    double rms = 0;
+    double pitch = 0;
+};
+
+MovieSound movieSound(const QString &path)
+{
+    MovieSound sound;
+    AVFormatContext *context = nullptr;
+    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return sound;
+    avformat_find_stream_info(context, nullptr);
+    const AVCodec *codec = nullptr;
+    const int index = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    AVCodecContext *decoder = index >= 0 && codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (decoder && avcodec_parameters_to_context(decoder, context->streams[index]->codecpar) >= 0
+        && avcodec_open2(decoder, codec, nullptr) >= 0) {
+        sound.codec = QString::fromLatin1(codec->name);
+        sound.channels = decoder->ch_layout.nb_channels;
+        AVPacket *packet = av_packet_alloc();
+        AVFrame *frame = av_frame_alloc();
+        double squares = 0;
+        qint64 samples = 0;
+        int crossings = 0;
+        float previous = 0;
+        const auto drain = [&] {
+            while (avcodec_receive_frame(decoder, frame) >= 0) {
+                for (int i = 0; i < frame->nb_samples; ++i) {
+                    // The AAC decoder gives planar floats.
+                    const float v = reinterpret_cast<const float *>(frame->extended_data[0])[i];
+                    squares += double(v) * v;
+                    if ((v >= 0) != (previous >= 0))
+                        ++crossings;
+                    previous = v;
+                }
+                samples += frame->nb_samples;
+                av_frame_unref(frame);
+            }
+        };
+        while (av_read_frame(context, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0)
+                drain();
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(decoder, nullptr);
+        drain();
+        if (samples > 0 && decoder->sample_rate > 0) {
+            sound.seconds = double(samples) / decoder->sample_rate;
+            sound.rms = std::sqrt(squares / double(samples));
+            sound.pitch = crossings / 2.0 / sound.seconds;
+        }
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+    avcodec_free_context(&decoder);
+    avformat_close_input(&context);
+    return sound;
+}
+
 class MovieExporterTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -100,6 +166,60 @@ TEST_F(MovieExporterTest, WritesFaststartMpeg4WithTheInputsFramesAndLength)
         EXPECT_NEAR(facts.seconds, 30.0 / 25, 0.05);
         EXPECT_FALSE(QFile::exists(output + QStringLiteral(".part")));
     }
+}
+
+TEST_F(MovieExporterTest, SoundThatMpeg4CannotCarryIsKeptAsAac)
+{
+    struct Case {
+        const char *name;
+        MovieRecipe::Codec codec;
+        int channels, rate;
+        int heardChannels;
+    };
+    const Case cases[] = {
+        {"mono voice, picture copied", MovieRecipe::Codec::Mpeg4, 1, 8000, 1},
+        {"stereo, picture re-encoded", MovieRecipe::Codec::Ffv1, 2, 44100, 2},
+        {"six channels mixed down", MovieRecipe::Codec::Mpeg4, 6, 48000, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MovieRecipe recipe;
+        recipe.codec = c.codec;
+        recipe.frames = 50;
+        recipe.audioChannels = c.channels;
+        recipe.audioRate = c.rate;
+        const QString input = movie(QStringLiteral("%1.mkv").arg(c.channels), recipe);
+        ASSERT_EQ(movieSound(input).codec, QStringLiteral("pcm_s16le"));
+        const QString output = path(QStringLiteral("%1.mp4").arg(c.channels));
+        const platform::MovieExportResult result = MovieExporter::exportFile(input, output);
+        ASSERT_TRUE(result.ok) << result.errorText.toStdString();
+        EXPECT_EQ(movieFacts(output).videoPackets, 50);
+        // The tone is there, as high and as long as the picture, and at least as loud as a
+        // channel of the source (a mix-down adds channels up) without clipping.
+        const MovieSound sound = movieSound(output);
+        EXPECT_EQ(sound.codec, QStringLiteral("aac"));
+        EXPECT_EQ(sound.channels, c.heardChannels);
+        EXPECT_NEAR(sound.seconds, 2.0, 0.1);
+        EXPECT_GT(sound.rms, 0.5 / std::sqrt(2.0) - 0.05);
+        EXPECT_LT(sound.rms, 1 / std::sqrt(2.0));
+        EXPECT_NEAR(sound.pitch, 440, 15);
+    }
+}
+
+TEST_F(MovieExporterTest, SoundThatCannotBeKeptFailsTheExportRatherThanGoingMute)
+{
+    // Nine channels in no known order: nothing says how to mix them down for AAC.
+    MovieRecipe recipe;
+    recipe.audioChannels = 9;
+    const QString input = movie(QStringLiteral("nine.mkv"), recipe);
+    ASSERT_EQ(movieSound(input).channels, 9);
+    ASSERT_TRUE(MovieExporter::canExport(input));
+    const QString output = path(QStringLiteral("nine.mp4"));
+    const platform::MovieExportResult result = MovieExporter::exportFile(input, output);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.errorText.isEmpty());
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_FALSE(QFile::exists(output + QStringLiteral(".part")));
 }
 
 TEST_F(MovieExporterTest, FirstFrameStandsUprightBeforeAndAfterTheExport)

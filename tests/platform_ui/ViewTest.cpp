@@ -154,6 +154,54 @@ TEST(View, NeedsLayoutRunsLayoutOnceOnTheNextTurnAndOnEveryResize)
     EXPECT_EQ(view.layouts, afterResize + 1);
 }
 
+TEST(View, SubviewsWithAResizingMaskFollowTheirSuperviewsSize)
+{
+    // A 100 x 100 superview grows to 160 x 130; the subview starts at (10, 20), 40 x 30.
+    struct Case {
+        const char *what;
+        View::AutoresizingMask mask;
+        QRectF after;
+    };
+    const Case cases[] = {
+        {"no mask keeps its frame", View::AutoresizingNone, QRectF(10, 20, 40, 30)},
+        {"flexible width and height take all", View::FlexibleWidth | View::FlexibleHeight, QRectF(10, 20, 100, 60)},
+        {"flexible top margin keeps the bottom distance", View::FlexibleTopMargin, QRectF(10, 50, 40, 30)},
+        {"flexible left margin keeps the right distance", View::FlexibleLeftMargin, QRectF(70, 20, 40, 30)},
+        {"margin and width share by their sizes", View::FlexibleLeftMargin | View::FlexibleWidth, QRectF(22, 20, 88, 30)},
+        {"all three share by their sizes", View::FlexibleLeftMargin | View::FlexibleWidth | View::FlexibleRightMargin,
+         QRectF(16, 20, 64, 30)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        View super(QRectF(0, 0, 100, 100));
+        auto *sub = new View(QRectF(10, 20, 40, 30));
+        sub->setAutoresizingMask(c.mask);
+        super.addSubview(sub);
+        super.setFrame(QRectF(5, 5, 160, 130));
+        EXPECT_EQ(sub->frame(), c.after);
+        // Moving without resizing changes nothing; shrinking back restores the frame.
+        super.setFrame(QRectF(0, 0, 160, 130));
+        EXPECT_EQ(sub->frame(), c.after);
+        super.setFrame(QRectF(0, 0, 100, 100));
+        EXPECT_EQ(sub->frame(), QRectF(10, 20, 40, 30));
+    }
+
+    // Inside an animation the subview moves with its superview, to the same end.
+    Window window;
+    window.makeKeyAndVisible();
+    auto *bar = new View(QRectF(0, 500, 320, 45));
+    auto *outline = new View(QRectF(43, 0, 220, 45));
+    outline->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    bar->addSubview(outline);
+    window.addSubview(bar);
+    bool done = false;
+    Animation::animate(0.2, [&] { bar->setFrame(QRectF(0, 470, 320, 75)); }, [&](bool) { done = true; });
+    EXPECT_EQ(outline->frame(), QRectF(43, 0, 220, 75));
+    EXPECT_EQ(outline->geometry().height(), 45);
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
+    EXPECT_EQ(outline->geometry(), QRect(43, 0, 220, 75));
+}
+
 TEST(View, AnimatedChangesAnswerTheTargetAtOnceAndArriveOnScreenLater)
 {
     Window window;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 extern "C" {
@@ -56,6 +58,25 @@ bool movieFixtureDrain(AVCodecContext *encoder, AVFormatContext *output, AVStrea
     }
 }
 
+// The tone's samples [first, first + count), every channel alike, as a PCM packet.
+bool movieFixtureTone(AVFormatContext *output, AVStream *stream, int channels, int rate, int64_t first, int count,
+                      AVPacket *packet)
+{
+    if (av_new_packet(packet, count * channels * 2) < 0)
+        return false;
+    auto *out = reinterpret_cast<int16_t *>(packet->data);
+    for (int i = 0; i < count; ++i) {
+        const auto value = int16_t(16383 * std::sin(2 * M_PI * 440 * double(first + i) / rate));
+        for (int c = 0; c < channels; ++c)
+            *out++ = value;
+    }
+    packet->pts = packet->dts = first;
+    packet->duration = count;
+    packet->stream_index = stream->index;
+    av_packet_rescale_ts(packet, AVRational{1, rate}, stream->time_base);
+    return av_interleaved_write_frame(output, packet) >= 0;
+}
+
 } // namespace
 
 bool writeTestMovie(const QString &path, const MovieRecipe &recipe)
@@ -83,6 +104,19 @@ bool writeTestMovie(const QString &path, const MovieRecipe &recipe)
     stream->time_base = encoder->time_base;
     if (recipe.rotation)
         av_dict_set(&stream->metadata, "rotate", QByteArray::number(recipe.rotation).constData(), 0);
+    AVStream *sound = nullptr;
+    if (recipe.audioChannels > 0) {
+        sound = avformat_new_stream(out.context, nullptr);
+        if (!sound)
+            return false;
+        sound->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+        sound->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
+        sound->codecpar->sample_rate = recipe.audioRate;
+        av_channel_layout_default(&sound->codecpar->ch_layout, recipe.audioChannels);
+        sound->codecpar->bits_per_coded_sample = 16;
+        sound->codecpar->block_align = 2 * recipe.audioChannels;
+        sound->time_base = AVRational{1, recipe.audioRate};
+    }
     if (avio_open(&out.context->pb, file.constData(), AVIO_FLAG_WRITE) < 0
         || avformat_write_header(out.context, nullptr) < 0)
         return false;
@@ -94,7 +128,16 @@ bool writeTestMovie(const QString &path, const MovieRecipe &recipe)
     frame->height = recipe.height;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return false;
+    int64_t toneWritten = 0;
     for (int i = 0; i < recipe.frames; ++i) {
+        // The sound up to the end of this frame goes first.
+        const int64_t toneEnd = int64_t(i + 1) * recipe.audioRate / recipe.fps;
+        while (sound && toneWritten < toneEnd) {
+            const int count = int(std::min<int64_t>(256, toneEnd - toneWritten));
+            if (!movieFixtureTone(out.context, sound, recipe.audioChannels, recipe.audioRate, toneWritten, count, packet.get()))
+                return false;
+            toneWritten += count;
+        }
         if (av_frame_make_writable(frame.get()) < 0)
             return false;
         movieFixturePattern(frame.get(), i);

@@ -16,6 +16,10 @@ struct MovieRecipe {
     int fps = 25;
     // Degrees clockwise the picture is meant to be turned for showing ("rotate" tag).
     int rotation = 0;
+    // A sound track of 16-bit PCM (which MPEG-4 does not carry): a 440 Hz tone at half
+    // scale as long as the picture, when audioChannels is above 0.
+    int audioChannels = 0;
+    int audioRate = 8000;
 };
 
 // Writes a Matroska file; false when libav could not.
