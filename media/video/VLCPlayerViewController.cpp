@@ -90,7 +90,7 @@ void VLCPlayerViewController::registerLayout()
                 button->addTarget(platform::Control::Event::TouchUpInside, [screen, button](platform::Control *) {
                     screen->backButtonClick(button->tag());
                 });
-            control->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *) { screen->playControlTapped(); });
+            control->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *) { screen->btnPlayer_Click(); });
             screen->setLayoutViews(player, mask, spinner, bar, title, control);
         }
         return root;
@@ -241,6 +241,7 @@ void VLCPlayerViewController::mediaPlayerStateChanged(int value)
     switch (State(value)) {
     case State::Error:
         platform::ProgressHUD::showError(QStringLiteral("该视频不能播放"));
+        updatePlayControl();
         return;
     case State::Buffering:
         // libvlc reports buffering while it plays too: once a picture is up it stays unless
@@ -287,7 +288,7 @@ void VLCPlayerViewController::checkStall()
     m_stallCheck->start();
 }
 
-bool VLCPlayerViewController::showsPause() const
+bool VLCPlayerViewController::showsRestart() const
 {
     // Asked of the player itself: libvlc goes on reporting buffering while it plays.
     return m_mediaPlayer && m_mediaPlayer->isPlaying();
@@ -297,20 +298,12 @@ void VLCPlayerViewController::updatePlayControl()
 {
     if (!m_playControl)
         return;
-    // The control shows what a tap does: pause a playing stream, else play.
-    const QString kind = showsPause() ? QStringLiteral("pause") : QStringLiteral("play");
+    // The control shows what a tap does: it always opens the stream again, which for a stream
+    // in sight means starting it over, and otherwise means playing it.
+    const QString kind = showsRestart() ? QStringLiteral("replay") : QStringLiteral("play");
     m_playControl->setBackgroundImage(platform::Image::named(QStringLiteral("player_btn_%1_normal.png").arg(kind)));
     m_playControl->setBackgroundImage(platform::Image::named(QStringLiteral("player_btn_%1_highlight.png").arg(kind)),
                                       platform::Control::Highlighted);
-}
-
-void VLCPlayerViewController::playControlTapped()
-{
-    if (showsPause()) {
-        m_mediaPlayer->pause();
-        return;
-    }
-    btnPlayer_Click();
 }
 
 void VLCPlayerViewController::btnPlayer_Click()

@@ -50,9 +50,6 @@ public:
     void enterPhase(uint phase);
     void vlcPlayer();
     void btnPlayer_Click();
-    // The round control: pauses a playing stream, else starts it again (btnPlayer_Click);
-    // its picture says which.
-    void playControlTapped();
     void backButtonClick(int tag);
     void toggleControlsVisible();
 
@@ -83,7 +80,7 @@ private:
     void enterPhaseLoading();
     void enterPhasePlay();
     void checkStall();
-    bool showsPause() const;
+    bool showsRestart() const;
     void updatePlayControl();
     void setBackViewHeight(qreal height);
     void dropPlayer();

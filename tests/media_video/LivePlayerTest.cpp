@@ -229,21 +229,23 @@ TEST_F(LivePlayerTest, ABufferingReportDuringPlayCoversThePictureOnlyOnceItStall
     EXPECT_FALSE(screen->activityView()->isAnimating());
 }
 
-TEST_F(LivePlayerTest, ThePlayControlShowsPauseWhilePlayingAndPauses)
+TEST_F(LivePlayerTest, ThePlayControlShowsARestartWhilePlayingAndPlayOnceStopped)
 {
     VLCPlayerViewController *screen = livePlayerPlaying(window.get(), s_http->url("/live.mp4"));
     ASSERT_TRUE(screen->mediaPlayer()->isPlaying());
-    EXPECT_TRUE(livePlayerControlShows(screen, QStringLiteral("pause")));
+    EXPECT_TRUE(livePlayerControlShows(screen, QStringLiteral("replay")));
     testsupport::screenshot(window.get(), QStringLiteral("live_player_playing_control"));
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(screen->playControl()));
-    ASSERT_TRUE(testsupport::waitFor([&] { return screen->mediaPlayer()->state() == LivePlayer::State::Paused; }, 10s));
-    EXPECT_FALSE(screen->mediaPlayer()->isPlaying());
-    EXPECT_TRUE(livePlayerControlShows(screen, QStringLiteral("play")));
-
-    // The next tap starts the stream again.
+    // A tap starts the stream over: new frames come and the control keeps its restart picture.
     const int frames = screen->viewPlayer()->framesShown();
     ASSERT_TRUE(platform::TouchSimulator::tap(screen->playControl()));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->viewPlayer()->framesShown() > frames + 5; }, 20s));
-    ASSERT_TRUE(testsupport::waitFor([&] { return livePlayerControlShows(screen, QStringLiteral("pause")); }, 10s));
+    ASSERT_TRUE(testsupport::waitFor([&] { return livePlayerControlShows(screen, QStringLiteral("replay")); }, 10s));
+
+    // A stream that stopped shows play, which is what the same tap then does.
+    const auto report = screen->mediaPlayer()->onStateChanged;
+    screen->mediaPlayer()->stop();
+    report(LivePlayer::State::Stopped);
+    EXPECT_FALSE(screen->mediaPlayer()->isPlaying());
+    EXPECT_TRUE(livePlayerControlShows(screen, QStringLiteral("play")));
 }
