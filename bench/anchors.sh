@@ -9,7 +9,7 @@
 #   bench/anchors.sh [--before DIR] [--rounds N] [--cores LIST]
 #
 # With --before DIR (a folder holding the same bench programs and a brightwick binary of an
-# earlier build) each program runs alternately from DIR and from this build, N rounds
+# earlier build, and optionally that build's resources/ folder) each program runs alternately from DIR and from this build, N rounds
 # (default 3), so that before and after are measured in one run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,6 +50,8 @@ one() {
   if [ "$program" = bench_app_startup ]; then
     bin="$build/bench/$program"
     [ -x "$dir/brightwick" ] && app_env=(BRIGHTWICK_BENCH_APP="$dir/brightwick")
+    # An earlier build reads the pictures it was built with (a copy of its resources folder).
+    [ -d "$dir/resources" ] && app_env+=(BRIGHTWICK_RESOURCES="$dir/resources")
   fi
   echo "== $label $program ($filter${xvfb:+, $xvfb}) load: $(cut -d' ' -f1-3 /proc/loadavg)"
   if [ "$xvfb" = xvfb ]; then

@@ -1,7 +1,7 @@
 // Start-up of the app to its first painted launch screen as a whole process (spawn to exit
-// at the first painted frame), against a plain Qt Widgets window program built beside it
-// (bench_minimal_window) that leaves at its first paint too. The two alternate, one pair per
-// iteration, so drift on the machine touches both alike; "ratio" is the median of the pairs'
+// at the first painted frame), against a phone-sized Qt Widgets window program built beside
+// it (bench_minimal_window: a label, four tabs and a button) that leaves at its first paint
+// too. The two alternate, one pair per iteration, so drift on the machine touches both alike; "ratio" is the median of the pairs'
 // ratios (app over window, lower is better), and the peak resident memory of each process is
 // reported beside it. The platform is the caller's QT_QPA_PLATFORM (offscreen when unset), so
 // the same program measures under Xvfb. BRIGHTWICK_BENCH_APP names another app binary to
