@@ -32,10 +32,12 @@ if ! command -v nginx >/dev/null && [ ! -x /usr/sbin/nginx ]; then
 fi
 "$root/scripts/build.sh" bench_app_startup bench_minimal_window bench_net_fileserver bench_foundation_plist bench_app_model_fill brightwick >/dev/null
 
-# program; benchmark filter; whether it runs under Xvfb
+# program; benchmark filter; whether it runs under Xvfb; "once" for a benchmark of this
+# build's own code alone (the logged-in shell runs the program itself as the app)
 runs=(
   "bench_app_startup;WholeProcess;no"
   "bench_app_startup;WholeProcess;xvfb"
+  "bench_app_startup;LoggedInAtTheShell;xvfb;once"
   "bench_net_fileserver;.;no"
   "bench_foundation_plist;Growth;no"
   "bench_app_model_fill;FromBytes;no"
@@ -62,9 +64,9 @@ one() {
 }
 
 for entry in "${runs[@]}"; do
-  IFS=';' read -r program filter xvfb <<<"$entry"
+  IFS=';' read -r program filter xvfb once <<<"$entry"
   [ "$xvfb" = no ] && xvfb=""
-  if [ -z "$before" ]; then
+  if [ -z "$before" ] || [ "$once" = once ]; then
     one now "$build" "$program" "$filter" "$xvfb"
     continue
   fi
