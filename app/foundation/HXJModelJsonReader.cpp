@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace {
@@ -558,12 +559,14 @@ bool HXJModelJsonReader::checkAndReadValue(int depth, QVariant *out, KeyTexts &k
 
 bool HXJModelJsonReader::checkAndReadObject(int depth, QVariant *out, KeyTexts &keys)
 {
-    // Members are read straight into their place in the map.
-    QVariantMap &map = hxjReaderEmplace<QVariantMap>(out);
+    // Members are read straight into their place in the tree (found or made in one search),
+    // which the map then takes over whole.
+    std::map<QString, QVariant> members;
     ++m_pos;
     skipSpace();
     if (m_pos < m_size && m_data[m_pos] == '}') {
         ++m_pos;
+        hxjReaderEmplace<QVariantMap>(out);
         return true;
     }
     for (;;) {
@@ -578,9 +581,12 @@ bool HXJModelJsonReader::checkAndReadObject(int depth, QVariant *out, KeyTexts &
             return false;
         ++m_pos;
         // A repeated key keeps its last value.
-        if (!checkAndReadValue(depth + 1, &map[keys.text(rawKey, escaped)], keys))
+        QVariant &slot = members.try_emplace(keys.text(rawKey, escaped)).first->second;
+        if (!checkAndReadValue(depth + 1, &slot, keys))
             return false;
         const Next next = nextAfterValue('}');
+        if (next == Next::Closed)
+            hxjReaderEmplace<QVariantMap>(out) = QVariantMap(std::move(members));
         if (next != Next::More)
             return next == Next::Closed;
     }
