@@ -9,7 +9,7 @@
 #   bench/anchors.sh [--before DIR] [--rounds N] [--cores LIST]
 #
 # With --before DIR (a folder holding the same bench programs and a brightwick binary of an
-# earlier build) each program runs alternately from DIR and from this build, N rounds
+# earlier build, and optionally that build's resources/ folder) each program runs alternately from DIR and from this build, N rounds
 # (default 3), so that before and after are measured in one run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,10 +32,12 @@ if ! command -v nginx >/dev/null && [ ! -x /usr/sbin/nginx ]; then
 fi
 "$root/scripts/build.sh" bench_app_startup bench_minimal_window bench_net_fileserver bench_foundation_plist bench_app_model_fill brightwick >/dev/null
 
-# program; benchmark filter; whether it runs under Xvfb
+# program; benchmark filter; whether it runs under Xvfb; "once" for a benchmark of this
+# build's own code alone (the logged-in shell runs the program itself as the app)
 runs=(
   "bench_app_startup;WholeProcess;no"
   "bench_app_startup;WholeProcess;xvfb"
+  "bench_app_startup;LoggedInAtTheShell;xvfb;once"
   "bench_net_fileserver;.;no"
   "bench_foundation_plist;Growth;no"
   "bench_app_model_fill;FromBytes;no"
@@ -50,6 +52,8 @@ one() {
   if [ "$program" = bench_app_startup ]; then
     bin="$build/bench/$program"
     [ -x "$dir/brightwick" ] && app_env=(BRIGHTWICK_BENCH_APP="$dir/brightwick")
+    # An earlier build reads the pictures it was built with (a copy of its resources folder).
+    [ -d "$dir/resources" ] && app_env+=(BRIGHTWICK_RESOURCES="$dir/resources")
   fi
   echo "== $label $program ($filter${xvfb:+, $xvfb}) load: $(cut -d' ' -f1-3 /proc/loadavg)"
   if [ "$xvfb" = xvfb ]; then
@@ -60,9 +64,9 @@ one() {
 }
 
 for entry in "${runs[@]}"; do
-  IFS=';' read -r program filter xvfb <<<"$entry"
+  IFS=';' read -r program filter xvfb once <<<"$entry"
   [ "$xvfb" = no ] && xvfb=""
-  if [ -z "$before" ]; then
+  if [ -z "$before" ] || [ "$once" = once ]; then
     one now "$build" "$program" "$filter" "$xvfb"
     continue
   fi

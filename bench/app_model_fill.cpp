@@ -2,7 +2,13 @@
 // refresh: from the decoded reply, and from the reply's bytes against the bare parse of the
 // same bytes (pairs alternated; "ratio" is the median of the pairs' speed ratios, records
 // over bare parse, higher is better).
+//
+// BM_RequestReplyFromBytesAgainstParse: the same reply read by the requests' JSON road
+// (TolvaneRequest::jsonFromData, the maps and lists the screens keep) against the bare parse;
+// "qt_road_ratio" is the road it replaced (QJsonDocument::fromJson(...).toVariant()) in the
+// same run.
 #include "app/foundation/HXJModel.h"
+#include "app/requests/TolvaneRequest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -179,6 +185,63 @@ void BM_RecordPageFromBytesAgainstParse(benchmark::State &state)
     state.counters["reply_kb"] = double(bytes.size()) / 1024;
 }
 BENCHMARK(BM_RecordPageFromBytesAgainstParse)->Iterations(31)->Unit(benchmark::kMillisecond);
+
+// The page's rows as a screen takes them from a request's reply.
+qsizetype rowsOfReply(const QVariant &reply)
+{
+    const std::optional<QVariantMap> page = HXJModel::toDictionaryWithJsonValue(reply);
+    if (!page)
+        return 0;
+    qsizetype rows = 0;
+    for (const QVariant &row : HXJModel::toArrayWithJsonValue(page->value(QStringLiteral("lists"))).value_or(QVariantList()))
+        rows += HXJModel::toDictionaryWithJsonValue(row).has_value();
+    return rows;
+}
+
+void BM_RequestReplyFromBytesAgainstParse(benchmark::State &state)
+{
+    const QByteArray bytes = replyBytes();
+    constexpr int kRuns = 20;
+    std::vector<double> ratios, qtRoadRatios, roadRates, parseRates;
+    for (auto _ : state) {
+        double roadNs = 0, qtRoadNs = 0, parseNs = 0;
+        const auto time = [&](double *ns, const auto &read) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < kRuns; ++i)
+                read();
+            *ns = double(timer.nsecsElapsed());
+        };
+        const auto road = [&] {
+            if (rowsOfReply(TolvaneRequest::jsonFromData(bytes)) != kItems)
+                state.SkipWithError("the rows did not come");
+        };
+        const auto qtRoad = [&] {
+            if (rowsOfReply(QJsonDocument::fromJson(bytes).toVariant()) != kItems)
+                state.SkipWithError("the rows did not come");
+        };
+        const auto parse = [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes)); };
+        if (state.iterations() % 2) {
+            time(&parseNs, parse);
+            time(&roadNs, road);
+            time(&qtRoadNs, qtRoad);
+        } else {
+            time(&qtRoadNs, qtRoad);
+            time(&roadNs, road);
+            time(&parseNs, parse);
+        }
+        const double megabytes = double(bytes.size()) * kRuns / 1e6;
+        roadRates.push_back(megabytes / (roadNs / 1e9));
+        parseRates.push_back(megabytes / (parseNs / 1e9));
+        ratios.push_back(parseNs / roadNs);
+        qtRoadRatios.push_back(parseNs / qtRoadNs);
+    }
+    state.counters["road_MB_per_s"] = medianOf(roadRates);
+    state.counters["parse_MB_per_s"] = medianOf(parseRates);
+    state.counters["ratio"] = medianOf(ratios);
+    state.counters["qt_road_ratio"] = medianOf(qtRoadRatios);
+}
+BENCHMARK(BM_RequestReplyFromBytesAgainstParse)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 void BM_FillNestedRecordPage(benchmark::State &state)
 {

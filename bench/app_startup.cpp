@@ -1,14 +1,27 @@
 // Start-up of the app to its first painted launch screen as a whole process (spawn to exit
-// at the first painted frame), against a plain Qt Widgets window program built beside it
-// (bench_minimal_window) that leaves at its first paint too. The two alternate, one pair per
-// iteration, so drift on the machine touches both alike; "ratio" is the median of the pairs'
+// at the first painted frame), against a phone-sized Qt Widgets window program built beside
+// it (bench_minimal_window: a label, four tabs and a button) that leaves at its first paint
+// too. The two alternate, one pair per iteration, so drift on the machine touches both alike; "ratio" is the median of the pairs'
 // ratios (app over window, lower is better), and the peak resident memory of each process is
 // reported beside it. The platform is the caller's QT_QPA_PLATFORM (offscreen when unset), so
 // the same program measures under Xvfb. BRIGHTWICK_BENCH_APP names another app binary to
 // measure (an earlier build, for a before-and-after run).
 //
 // BM_PeakMemoryAtTheShell: the peak resident memory of this process once the tab shell stands.
+//
+// BM_PeakMemoryLoggedInAtTheShell: a process of its own (this program again) launches the app
+// against the devserver, logs in as a teacher the way the launch screen does, stands at the
+// tab shell until its first fetches have answered, and reports its peak resident memory,
+// against the anchor window's. It measures this build's code (the child is this program);
+// BW_BENCH_SHELL_MAPS=FILE keeps the child's /proc/self/smaps at the end, to see what the
+// memory is.
 #include "app/AppDelegate.h"
+#include "app/RootViewController.h"
+#include "app/SettingData.h"
+#include "app/requests/QMVLoginRequest.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screenshot.h"
 #include "bench/support/BenchMain.h"
@@ -16,8 +29,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QFile>
 #include <QHostAddress>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -27,6 +44,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -178,9 +197,101 @@ void BM_PeakMemoryAtTheShell(benchmark::State &state)
 }
 BENCHMARK(BM_PeakMemoryAtTheShell)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+constexpr const char *kShellChildVariable = "BW_BENCH_SHELL_CHILD";
+constexpr int kShellSettleMs = 4000;
+
+// The child: the app as main() starts it, then the launch screen's login (its keychain read
+// aside), the shell, and a few seconds for the shell's fetches. Exits with its peak on stdout.
+int loggedInShellChild(int argc, char **argv)
+{
+    platform::Screen::useDeviceScale();
+    QApplication qtApplication(argc, argv);
+    platform::Sandbox::ensureLayout();
+    platform::Screen::main().show();
+    AppDelegate delegate;
+    auto &application = platform::Application::shared();
+    application.setDelegate(&delegate);
+    application.finishLaunching();
+    platform::Dispatch::after(RootViewController::kLaunchPauseMs, [] {
+        auto request = QMVLoginRequest::initRequest();
+        request->setQxLoginName(QStringLiteral("13800000001"));
+        request->setQxPassword(QStringLiteral("Sun2024go"));
+        request->setProvinceCode(QString());
+        request->setFinishBlock([](TolvaneRequest &) {
+            SettingData::sharedSettingData().upDateLoginStatus(true);
+            AppDelegate::shared()->initTabbarController();
+            platform::Dispatch::after(kShellSettleMs, [] { QCoreApplication::exit(0); });
+        });
+        request->setFailedBlock([](TolvaneRequest &) { QCoreApplication::exit(3); });
+        request->startRun();
+    });
+    const int result = qtApplication.exec();
+    if (qEnvironmentVariableIsSet("BW_BENCH_SHELL_MAPS")) {
+        QFile maps(QStringLiteral("/proc/self/smaps"));
+        maps.open(QIODevice::ReadOnly);
+        QFile out(qEnvironmentVariable("BW_BENCH_SHELL_MAPS"));
+        out.open(QIODevice::WriteOnly);
+        out.write(maps.readAll());
+    }
+    std::printf("peak_kb=%ld logged_in=%d\n", peakResidentKb(), int(SettingData::sharedSettingData().isLogoIn));
+    std::fflush(stdout);
+    std::_Exit(result);
+}
+
+void BM_PeakMemoryLoggedInAtTheShell(benchmark::State &state)
+{
+    QTemporaryDir scratch;
+    const QString envFile = scratch.filePath(QStringLiteral("devserver.env"));
+    QProcess devserver;
+    devserver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    devserver.setStandardOutputFile(QProcess::nullDevice());
+    devserver.start(QStringLiteral(BW_DEVSERVER_PATH), {QStringLiteral("--env-file"), envFile});
+    for (int i = 0; i < 200 && !QFile::exists(envFile); ++i)
+        QThread::msleep(50);
+    QFile lines(envFile);
+    if (!lines.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the devserver did not start");
+        return;
+    }
+    QProcessEnvironment environment = platformEnvironment();
+    for (const QByteArray &line : lines.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            environment.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)).trimmed());
+    }
+    for (auto _ : state) {
+        QTemporaryDir home;
+        QProcessEnvironment child = environment;
+        child.insert(QString::fromLatin1(kShellChildVariable), QStringLiteral("1"));
+        child.insert(QStringLiteral("BRIGHTWICK_HOME"), home.path());
+        child.insert(QStringLiteral("BRIGHTWICK_FILE_SERVER_PORT"), QString::number(freePort()));
+        QProcess shell;
+        shell.setProcessEnvironment(child);
+        shell.setStandardErrorFile(QProcess::nullDevice());
+        shell.start(QCoreApplication::applicationFilePath(), {});
+        shell.waitForFinished(60000);
+        const QByteArray report = shell.readAllStandardOutput();
+        if (shell.exitCode() != 0 || !report.contains("logged_in=1")) {
+            state.SkipWithError("the app did not reach the logged-in shell");
+            break;
+        }
+        const qsizetype at = report.indexOf("peak_kb=") + 8;
+        const double peakKb = report.mid(at, report.indexOf(' ', at) - at).toDouble();
+        const ProcessRun window = minimalWindowRun();
+        state.counters["peak_rss_kb"] = peakKb;
+        state.counters["minimal_window_peak_kb"] = double(window.peakKb);
+        state.counters["ratio"] = window.peakKb > 0 ? peakKb / double(window.peakKb) : 0;
+    }
+    devserver.terminate();
+    devserver.waitForFinished(5000);
+}
+BENCHMARK(BM_PeakMemoryLoggedInAtTheShell)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIntValue(kShellChildVariable) == 1)
+        return loggedInShellChild(argc, argv);
     return benchsupport::runAppLaunchBenchmarks(argc, argv);
 }

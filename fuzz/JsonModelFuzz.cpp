@@ -1,11 +1,14 @@
 // The model's JSON converters and record filling: every converter is total and answers the
 // same twice; a container comes back as itself; two records filled from the same reply
 // describe themselves alike; records read straight from the bytes are the ones the parsed
-// object fills, and bytes that are no JSON object fill nothing.
+// object fills, and bytes that are no JSON object fill nothing; the requests' road from
+// bytes to values gives exactly what Qt's parser and toVariant() give.
 
 #include "fuzz/FuzzTarget.h"
 
 #include "app/foundation/HXJModel.h"
+#include "app/foundation/HXJModelJsonReader.h"
+#include "app_foundation/JsonSupport.h"
 #include "app_foundation/TestRecords.h"
 
 #include <QJsonDocument>
@@ -56,7 +59,10 @@ BW_FUZZ_TARGET(json_model)
 {
     fuzzsupport::ensureApplication();
     const QByteArray bytes = fuzzsupport::bytes(data, size);
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    BW_FUZZ_CHECK(sameJsonVariant(HXJModelJsonReader::documentVariant(bytes),
+                                  error.error == QJsonParseError::NoError && !document.isNull() ? document.toVariant() : QVariant()));
     KitChild fromBytes, fromObject;
     BW_FUZZ_CHECK(fromBytes.fillWithJsonBytes(bytes) == document.isObject());
     fromObject.fillWithJsonObject(document.object());

@@ -1,11 +1,16 @@
 #include "app/foundation/HXJModelJsonReader.h"
 
+#include <QJsonDocument>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -26,6 +31,15 @@ int hxjReaderHex4(const char *at, const char *end)
     if (end - at < 4 || std::from_chars(at, at + 4, value, 16).ptr != at + 4)
         return -1;
     return int(value);
+}
+
+// A value of type T made in `out`, for the caller to fill in place (no copy of a whole
+// container, no shared-count traffic for a text).
+template <class T>
+T &hxjReaderEmplace(QVariant *out)
+{
+    *out = QVariant(QMetaType::fromType<T>());
+    return *static_cast<T *>(out->data());
 }
 
 // Length of the well-formed UTF-8 sequence of more than one byte at `at`, or 0.
@@ -60,8 +74,9 @@ int hxjReaderUtf8Length(const unsigned char *at, const unsigned char *end)
     return length;
 }
 
-// A checked number's text: integers that fit are qlonglong, everything else double, as Qt's
-// parser stores them.
+// A checked number's text as Qt's parser stores it: integers that fit are qlonglong, and so
+// is any other number whose double is a whole number in qlonglong's range ("1.5e2", "-0.0");
+// the rest are double.
 QVariant hxjReaderNumber(const char *begin, const char *end)
 {
     bool integral = true;
@@ -79,6 +94,8 @@ QVariant hxjReaderNumber(const char *begin, const char *end)
     }
     double value = 0;
     std::from_chars(begin, end, value);
+    if (std::trunc(value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+        return QVariant(qlonglong(value));
     return QVariant(value);
 }
 
@@ -177,8 +194,24 @@ bool HXJModelJsonReader::checkString()
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(m_data);
     const auto *end = bytes + m_size;
+    m_checkedEscape = false;
     ++m_pos; // the opening quote
     while (m_pos < m_size) {
+        // Eight bytes at a time while none is a quote, a backslash, a control character or
+        // part of a multi-byte sequence.
+        while (m_size - m_pos >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + m_pos, 8);
+            constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+            const std::uint64_t quote = word ^ (kOnes * '"'), backslash = word ^ (kOnes * '\\');
+            const std::uint64_t special = (word & kHighs) | ((word - kOnes * 0x20) & ~word & kHighs)
+                | ((quote - kOnes) & ~quote & kHighs) | ((backslash - kOnes) & ~backslash & kHighs);
+            if (special)
+                break;
+            m_pos += 8;
+        }
+        if (m_pos >= m_size)
+            break;
         const unsigned char c = bytes[m_pos];
         if (c == '"') {
             ++m_pos;
@@ -193,6 +226,7 @@ bool HXJModelJsonReader::checkString()
             }
             if (m_pos + 1 >= m_size)
                 return false;
+            m_checkedEscape = true;
             const char escape = m_data[m_pos + 1];
             if (std::strchr("\"\\/bfnrt", escape) && escape != '\0') {
                 m_pos += 2;
@@ -395,7 +429,47 @@ QVariant HXJModelJsonReader::readNumber()
     return hxjReaderNumber(m_data + start, m_data + stop);
 }
 
+// The texts of the keys read so far. A page repeats the same few keys in every record;
+// sharing one text per key spares a conversion and an allocation each time it comes back.
+struct HXJModelJsonReader::KeyTexts {
+    struct Entry {
+        QByteArrayView raw;
+        QString text;
+    };
+    static constexpr size_t kSlots = 128;
+    // Made with the first key: a list of plain values needs none.
+    std::unique_ptr<std::array<Entry, kSlots>> entries;
+
+    QString unshared;
+
+    // Valid until the next call.
+    const QString &text(QByteArrayView raw, bool escaped)
+    {
+        if (escaped || raw.isEmpty()) {
+            unshared = keyText(raw, escaped);
+            return unshared;
+        }
+        if (!entries)
+            entries = std::make_unique<std::array<Entry, kSlots>>();
+        const auto *bytes = reinterpret_cast<const unsigned char *>(raw.data());
+        const size_t slot = (size_t(raw.size()) * 31 + bytes[0] * 7 + bytes[raw.size() - 1] * 3
+                             + bytes[raw.size() / 2]) % kSlots;
+        Entry &entry = (*entries)[slot];
+        if (entry.raw.size() == raw.size() && std::memcmp(entry.raw.data(), raw.data(), size_t(raw.size())) == 0)
+            return entry.text;
+        entry.raw = raw;
+        entry.text = keyText(raw, false);
+        return entry.text;
+    }
+};
+
 QVariant HXJModelJsonReader::readVariant()
+{
+    KeyTexts keys;
+    return readVariant(keys);
+}
+
+QVariant HXJModelJsonReader::readVariant(KeyTexts &keys)
 {
     switch (kind()) {
     case Kind::Object: {
@@ -403,15 +477,17 @@ QVariant HXJModelJsonReader::readVariant()
         enterObject();
         QByteArrayView key;
         bool escaped = false;
-        while (nextMember(&key, &escaped))
-            map.insert(keyText(key, escaped), readVariant()); // a repeated key keeps its last value
+        while (nextMember(&key, &escaped)) {
+            const QString text = keys.text(key, escaped);
+            map.insert(text, readVariant(keys)); // a repeated key keeps its last value
+        }
         return map;
     }
     case Kind::Array: {
         QVariantList list;
         enterArray();
         while (nextElement())
-            list.append(readVariant());
+            list.append(readVariant(keys));
         return list;
     }
     case Kind::String:
@@ -429,6 +505,126 @@ QVariant HXJModelJsonReader::readVariant()
         return QVariant::fromValue(nullptr);
     }
     return {};
+}
+
+bool HXJModelJsonReader::checkAndReadValue(int depth, QVariant *out, KeyTexts &keys)
+{
+    skipSpace();
+    if (m_pos >= m_size)
+        return false;
+    const char c = m_data[m_pos];
+    if (c == '{')
+        return depth < kMaxDepth && checkAndReadObject(depth, out, keys);
+    if (c == '[') {
+        if (depth >= kMaxDepth)
+            return false;
+        // Elements are read straight into their place in the list.
+        QVariantList &list = hxjReaderEmplace<QVariantList>(out);
+        ++m_pos;
+        skipSpace();
+        if (m_pos < m_size && m_data[m_pos] == ']') {
+            ++m_pos;
+            return true;
+        }
+        for (;;) {
+            if (!checkAndReadValue(depth + 1, &list.emplaceBack(), keys))
+                return false;
+            const Next next = nextAfterValue(']');
+            if (next != Next::More)
+                return next == Next::Closed;
+        }
+    }
+    const qsizetype start = m_pos;
+    if (!checkValue(depth))
+        return false;
+    switch (c) {
+    case '"':
+        hxjReaderEmplace<QString>(out) = keyText(QByteArrayView(m_data + start + 1, m_pos - start - 2), m_checkedEscape);
+        break;
+    case 't':
+        *out = true;
+        break;
+    case 'f':
+        *out = false;
+        break;
+    case 'n':
+        *out = QVariant::fromValue(nullptr);
+        break;
+    default:
+        *out = hxjReaderNumber(m_data + start, m_data + m_pos);
+        break;
+    }
+    return true;
+}
+
+bool HXJModelJsonReader::checkAndReadObject(int depth, QVariant *out, KeyTexts &keys)
+{
+    // Members are read straight into their place in the tree (found or made in one search),
+    // which the map then takes over whole.
+    std::map<QString, QVariant> members;
+    ++m_pos;
+    skipSpace();
+    if (m_pos < m_size && m_data[m_pos] == '}') {
+        ++m_pos;
+        hxjReaderEmplace<QVariantMap>(out);
+        return true;
+    }
+    for (;;) {
+        skipSpace();
+        const qsizetype keyStart = m_pos;
+        if (m_pos >= m_size || m_data[m_pos] != '"' || !checkString())
+            return false;
+        const QByteArrayView rawKey(m_data + keyStart + 1, m_pos - keyStart - 2);
+        const bool escaped = m_checkedEscape;
+        skipSpace();
+        if (m_pos >= m_size || m_data[m_pos] != ':')
+            return false;
+        ++m_pos;
+        // A repeated key keeps its last value.
+        QVariant &slot = members.try_emplace(keys.text(rawKey, escaped)).first->second;
+        if (!checkAndReadValue(depth + 1, &slot, keys))
+            return false;
+        const Next next = nextAfterValue('}');
+        if (next == Next::Closed)
+            hxjReaderEmplace<QVariantMap>(out) = QVariantMap(std::move(members));
+        if (next != Next::More)
+            return next == Next::Closed;
+    }
+}
+
+HXJModelJsonReader::Next HXJModelJsonReader::nextAfterValue(char close)
+{
+    skipSpace();
+    if (m_pos >= m_size)
+        return Next::Broken;
+    if (m_data[m_pos] == ',') {
+        ++m_pos;
+        return Next::More;
+    }
+    if (m_data[m_pos] != close)
+        return Next::Broken;
+    ++m_pos;
+    return Next::Closed;
+}
+
+QVariant HXJModelJsonReader::documentVariant(const QByteArray &json)
+{
+    HXJModelJsonReader reader(json);
+    reader.skipSpace();
+    if (reader.m_pos < reader.m_size && (reader.m_data[reader.m_pos] == '{' || reader.m_data[reader.m_pos] == '[')) {
+        KeyTexts keys;
+        QVariant read;
+        if (reader.checkAndReadValue(0, &read, keys)) {
+            reader.skipSpace();
+            if (reader.m_pos == reader.m_size)
+                return read;
+        }
+    }
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || document.isNull())
+        return {};
+    return document.toVariant();
 }
 
 void HXJModelJsonReader::enterObject()

@@ -31,6 +31,10 @@ public:
     void skip();
     QString readString();
     QVariant readVariant();
+    // What QJsonDocument::fromJson(json).toVariant() gives (invalid where Qt finds no
+    // document): a plain document (its top value an object or an array) checked and read
+    // here in one pass, anything else by Qt's parser.
+    static QVariant documentVariant(const QByteArray &json);
 
     // Objects: enterObject() at '{', then nextMember() until it is false; each true leaves
     // the position at the member's value, which the caller reads or skips.
@@ -46,6 +50,14 @@ public:
     void seek(qsizetype position) { m_pos = position; }
 
 private:
+    struct KeyTexts;
+    QVariant readVariant(KeyTexts &keys);
+    // checkValue() that also reads the value into `out` (one pass for a whole document).
+    bool checkAndReadValue(int depth, QVariant *out, KeyTexts &keys);
+    bool checkAndReadObject(int depth, QVariant *out, KeyTexts &keys);
+    // After a member or element: a comma (More), the container's end (Closed) or neither.
+    enum class Next { More, Closed, Broken };
+    Next nextAfterValue(char close);
     bool checkValue(int depth);
     bool checkString();
     bool checkNumber();
@@ -57,4 +69,6 @@ private:
     const char *m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
+    // Whether the last string checkString() passed held an escape.
+    bool m_checkedEscape = false;
 };

@@ -2,9 +2,8 @@
 // the HTTP side so the fuzz targets link it alone.
 #include "app/requests/SoapCall.h"
 
+#include "app/foundation/HXJModelJsonReader.h"
 #include "platform/net/XmlDocument.h"
-
-#include <QJsonDocument>
 
 namespace {
 
@@ -78,10 +77,6 @@ QVariant SoapCall::readResult(const QByteArray &reply, const QString &resultElem
     const std::optional<QString> text = document.firstElementNamed(resultElement);
     if (!text)
         return {};
-    QJsonParseError error{};
-    const QJsonDocument json = QJsonDocument::fromJson(cleanControlCharacters(*text).toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || json.isNull())
-        return {};
-    return json.toVariant();
+    return HXJModelJsonReader::documentVariant(cleanControlCharacters(*text).toUtf8());
 }
 

@@ -1,6 +1,7 @@
 #include "app/requests/TolvaneRequest.h"
 
 #include "app/foundation/HXJModel.h"
+#include "app/foundation/HXJModelJsonReader.h"
 #include "app/foundation/StringKit.h"
 #include "platform/net/HttpQueue.h"
 
@@ -181,11 +182,12 @@ QString TolvaneRequest::responseString() const
 
 QVariant TolvaneRequest::jsonDict() const
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(responseData(), &error);
-    if (error.error != QJsonParseError::NoError || document.isNull())
-        return {};
-    return document.toVariant();
+    return jsonFromData(responseData());
+}
+
+QVariant TolvaneRequest::jsonFromData(const QByteArray &data)
+{
+    return HXJModelJsonReader::documentVariant(data);
 }
 
 std::optional<QVariantMap> TolvaneRequest::jsonObject() const

@@ -111,6 +111,10 @@ public:
     QByteArray responseData() const;
     // jsonDict() when it is a JSON object.
     std::optional<QVariantMap> jsonObject() const;
+    // What QJsonDocument::fromJson(data).toVariant() gives, read straight from the bytes
+    // where they are plain JSON (one pass instead of a parse and a copy); the road every
+    // JSON reply of a request takes.
+    static QVariant jsonFromData(const QByteArray &data);
     // The HTTP request on the wire once started (null before).
     platform::HttpRequestPtr httpRequest() const { return m_http; }
 

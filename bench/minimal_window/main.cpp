@@ -1,8 +1,13 @@
-// The anchor of the whole-process start-up benchmark: a plain phone-sized Qt Widgets window
-// that leaves at its first paint, the way the app does under BRIGHTWICK_EXIT_AT_FIRST_PAINT.
+// The anchor of the whole-process start-up benchmark: a phone-sized Qt Widgets window holding
+// what a first screen of any app holds (a label, a four-tab QTabWidget and a button) that
+// leaves at its first paint, the way the app does under BRIGHTWICK_EXIT_AT_FIRST_PAINT.
 // Built on Qt Widgets alone, so it loads only what any Qt Widgets program loads.
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -28,6 +33,13 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     FirstPaintWindow window;
     window.resize(320, 568);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Welcome")));
+    auto *tabs = new QTabWidget;
+    for (const char *title : {"Home", "Messages", "Discover", "Me"})
+        tabs->addTab(new QWidget, QString::fromLatin1(title));
+    layout->addWidget(tabs, 1);
+    layout->addWidget(new QPushButton(QStringLiteral("Continue")));
     window.show();
     return application.exec();
 }

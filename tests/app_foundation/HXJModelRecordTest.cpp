@@ -120,7 +120,8 @@ TEST(HXJModelRecord, RepliesReadFromBytesFillExactlyAsParsedObjects)
         // Numbers of every form, integers beyond 64 bits, into every kind of field.
         {R"({"big": -0, "medium": 1.5e2, "score": -0.0, "ratio": 1E-3, "small": 99999999999999999999,
              "PKID": 12345678901234567890, "active": 2.5e-1, "nick": -12.50,
-             "tags": [1, -1, 0.5, 1e2, true, false, null, "", {}, []], "extra": {"k": 9223372036854775807}})",
+             "tags": [1, -1, 0.5, 1e2, -0.0, 1.5e2, 1e19, true, false, null, "", {}, []],
+             "extra": {"k": 9223372036854775807, "whole": 2.0E1, "nought": -0.0}})",
          R"({"PKID": -9223372036854775808, "big": 1e19, "medium": "  42abc", "score": "2.5e1", "nick": true})"},
         // Repeated keys keep the last value; skipped values hold every kind of bracket and quote.
         {R"({"PKID": "first", "PKID": "second", "toys": [{"name": "a", "name": "b"}, 7, {"count": "3"}],
@@ -146,6 +147,8 @@ TEST(HXJModelRecord, RepliesReadFromBytesFillExactlyAsParsedObjects)
                 fromObject.fillWithJsonObject(document.object());
         }
         EXPECT_EQ(fromBytes.description().toStdString(), fromObject.description().toStdString()) << replies.first().constData();
+        EXPECT_TRUE(sameJsonVariant(fromBytes.tags, fromObject.tags)) << replies.first().constData();
+        EXPECT_TRUE(sameJsonVariant(fromBytes.extra, fromObject.extra)) << replies.first().constData();
     }
 
     // Two keys fill one field: the parsed object fills in key order, whatever order the

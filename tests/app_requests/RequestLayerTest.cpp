@@ -1,6 +1,7 @@
 #include "RequestFixture.h"
 
 #include "app/requests/RegisterUserRequest.h"
+#include "app_foundation/JsonSupport.h"
 
 #include <QObject>
 
@@ -272,4 +273,36 @@ TEST(RequestQuery, EmptyArgumentsGiveAnEmptyQuery)
     EXPECT_EQ(TolvaneRequest::dictToUrlArgsString({}), QString());
     EXPECT_EQ(TolvaneRequest::dictToUrlArgsString({{QStringLiteral("k y"), QStringLiteral("v")}}),
               QStringLiteral("k y=v"));
+}
+
+// Replies are read straight from their bytes; whatever they hold, a request must see exactly
+// what Qt's parser and toVariant() give, down to the kind of every number, including what
+// that parser is lax about or refuses (left to it).
+TEST(RequestJsonRoad, RepliesComeOutAsQtDecodesThem)
+{
+    const QByteArray deep = QByteArray(70, '[') + QByteArray(70, ']');
+    const QList<QByteArray> replies = {
+        R"({"code": 200, "msg": "成功", "result": [{"id": 1, "name": "小明"}, {"id": "2", "name": null}]})",
+        R"([{"a": 1}, [], {}, "x", 1.5, -0, true, false, null])",
+        R"({"k\u0049": "a\"b\\c\/d\b\f\n\r\t\u00e9\ud83d\ude00", "empty": "", "e\u0301": {"": []}})",
+        R"({"n": [0, -0, -0.0, 1E-3, 1.5e2, 9223372036854775807, -9223372036854775808, 9223372036854775808,
+              99999999999999999999, 12345678901234567890, 1e19, 0.1, 2.5e-1, 1e18, -9223372036854775808.0,
+              9223372036854775808.0, -9223372036854775809, 4503599627370497.5, 1.0, -1e-0]})",
+        R"({"same": 1, "other": {"same": "a", "same": "b"}, "same": 2})",
+        " \t\r\n{ \"spaced\" : [ 1 , { } ] } \n",
+        "{\"long\": \"" + QByteArray(300, 'a') + "\u00e9" + QByteArray(17, 'b') + "\"}",
+        // Left to Qt's parser.
+        R"({"nul": "a\u0000b"})", R"({"half": "\ud800"})", R"({"n": 1.})", R"({"n": 1e400})", R"({"n": 4.9e-324})",
+        R"({"n": 01})", "{\"c\": \"x\x01y\"}", "{\"u\": \"\xff\"}", "{\"s\": \"\xed\xa0\x80\"}",
+        "\xef\xbb\xbf{\"bom\": 1}", "{\"deep\": " + deep + "}", deep,
+        // No document.
+        "", "   ", R"("text")", "12", "null", R"({"a": 1} x)", R"({"a": 1,})", R"([1,])", R"({"a" 1})", R"({"a": tru})",
+        R"({"cut": "x)", "{\"a\": [1, 2}",
+    };
+    for (const QByteArray &reply : replies) {
+        QJsonParseError error {};
+        const QJsonDocument document = QJsonDocument::fromJson(reply, &error);
+        const QVariant expected = error.error == QJsonParseError::NoError && !document.isNull() ? document.toVariant() : QVariant();
+        EXPECT_TRUE(sameJsonVariant(TolvaneRequest::jsonFromData(reply), expected)) << reply.constData();
+    }
 }
