@@ -12,6 +12,7 @@
 #include "media/voice/CustomVoiceView.h"
 #include "notices/NotificationsViewController.h"
 #include "notices/messages/MessageCentreCell.h"
+#include "notices/messages/MessageCentreDeviceReply.h"
 #include "notices/messages/MessageCentreRows.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/net/HttpQueue.h"
@@ -237,9 +238,8 @@ void MessageCentreViewController::findDataFromServer()
     platform::NetworkActivityIndicator::shared().setVisible(true);
     // Kept as a synchronous question: the window keeps painting, input waits (10 s at most).
     if (call->startSynchronous()) {
-        const QVariant text = SoapCall::readReply(*call, QStringLiteral("getDevice"));
-        if (text.isValid())
-            m_dataString = text.toString();
+        if (const auto text = MessageCentreDeviceReply::read(call->responseData()))
+            m_dataString = *text;
     }
     platform::NetworkActivityIndicator::shared().setVisible(false);
 }
