@@ -1,7 +1,8 @@
-// The {"result", "msg"} reader of the SOAP operations that answer so (the password screens,
-// sharing, the comment publisher): the same body answers the same twice; an unanswered
-// reply carries nothing. A reply written with any result and message is answered, a
-// success exactly when the result is "success", and brings that message, or that list.
+// The {"result", "msg"} reader of the SOAP operations that answer so (the older login and
+// its version check, the password screens, sharing, the comment publisher): the same body
+// answers the same twice; an unanswered reply carries nothing. A reply written with any
+// result and message is answered, a success exactly when the result is "success", and
+// brings that message, that list or that object.
 //
 // Input: any body; its texts (cut at 0x00) are the result and the message items.
 
@@ -18,15 +19,15 @@ BW_FUZZ_TARGET(soap_result_reply)
     const QByteArray input = fuzzsupport::bytes(data, size);
     const QStringList texts = fuzzsupport::replyTexts(input, 3);
     const QString result = size % 2 ? QStringLiteral("success") : texts[0];
-    for (const char *name : {"getVerification", "userSendInitPwd", "userEditPwd", "share", "getAllStudentByClassId",
-                             "publishTheComments"}) {
+    for (const char *name : {"userLoginV1", "versionUpdate", "getVerification", "userSendInitPwd", "userEditPwd", "share",
+                             "getAllStudentByClassId", "publishTheComments"}) {
         const QString operation = QString::fromLatin1(name);
         const QString element = operation + QStringLiteral("Result");
         const SoapResultReply reply = SoapResultReply::read(input, operation);
         BW_FUZZ_CHECK(SoapResultReply::read(input, operation) == reply);
         if (!reply.answered)
             BW_FUZZ_CHECK(reply == SoapResultReply());
-        BW_FUZZ_CHECK(reply.msg.isEmpty() || reply.msgList.isEmpty());
+        BW_FUZZ_CHECK(reply.msg.isEmpty() || (reply.msgList.isEmpty() && reply.msgObject.isEmpty()));
 
         const SoapResultReply text = SoapResultReply::read(
             fuzzsupport::replySoap(element, fuzzsupport::replyJson({{QStringLiteral("result"), result},
@@ -42,7 +43,14 @@ BW_FUZZ_TARGET(soap_result_reply)
             operation);
         BW_FUZZ_CHECK(list.answered && list.msg.isEmpty());
         const QVariantList expected{QVariantMap{{QStringLiteral("id"), texts[1]}, {QStringLiteral("name"), texts[2]}}};
-        BW_FUZZ_CHECK(list.msgList == expected);
+        BW_FUZZ_CHECK(list.msgList == expected && list.msgObject.isEmpty());
+
+        const SoapResultReply object = SoapResultReply::read(
+            fuzzsupport::replySoap(element, fuzzsupport::replyJson({{QStringLiteral("result"), result},
+                                                                    {QStringLiteral("msg"), children.first()}})),
+            operation);
+        BW_FUZZ_CHECK(object.answered && object.msg.isEmpty() && object.msgList.isEmpty());
+        BW_FUZZ_CHECK(object.msgObject == expected.first().toMap());
     }
     return 0;
 }

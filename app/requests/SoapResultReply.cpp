@@ -16,5 +16,6 @@ SoapResultReply SoapResultReply::read(const QByteArray &body, const QString &ope
     const QVariant msg = object->value(QStringLiteral("msg"));
     reply.msg = HXJModel::toStringWithJsonValue(msg);
     reply.msgList = HXJModel::toArrayWithJsonValue(msg).value_or(QVariantList());
+    reply.msgObject = HXJModel::toDictionaryWithJsonValue(msg).value_or(QVariantMap());
     return reply;
 }

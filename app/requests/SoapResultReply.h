@@ -2,7 +2,8 @@
 
 // The answer most SOAP operations give: a JSON object with "result" ("success" or a
 // refusal) and "msg" (the service's text for the person, or the data asked for). Read
-// for the password screens, the album and notice sharing and the comment publisher.
+// for the older login and its version check, the password screens, the album and notice
+// sharing and the comment publisher.
 //
 //   const SoapResultReply reply = SoapResultReply::read(request.responseData(), "userEditPwd");
 //   if (reply.object.isEmpty()) ... no usable reply ... else if (reply.success) ... reply.msg ...
@@ -18,6 +19,7 @@ struct SoapResultReply {
     bool success = false;   // "result" is "success"
     QString msg;            // "msg" as text (empty when it is a list or an object)
     QVariantList msgList;   // "msg" when it is a list
+    QVariantMap msgObject;  // "msg" when it is an object
 
     bool operator==(const SoapResultReply &) const = default;
     static SoapResultReply read(const QByteArray &body, const QString &operation);
