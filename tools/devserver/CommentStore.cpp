@@ -136,9 +136,11 @@ QString CommentStore::addPost(Kind kind, QJsonObject post, const QDateTime &now)
     const std::lock_guard lock(m_mutex);
     const QString id = QStringLiteral("P%1").arg(m_nextPost++);
     post.insert(QStringLiteral("id"), id);
+    // Ahead of the seeded posts of the day whatever the hour (a seeded "09:00" is later
+    // than a post made before nine as text), the newest first.
+    post.insert(QStringLiteral("published"), ++m_published);
     post.insert(QStringLiteral("daysAgo"), 0);
     post.insert(QStringLiteral("date"), now.toString(QStringLiteral("yyyy-MM-dd")));
-    // Sorted as text among today's posts: the newest first.
     post.insert(QStringLiteral("time"), now.toString(QStringLiteral("HH:mm:ss.zzz")));
     if (!post.contains(QStringLiteral("topic")))
         post.insert(QStringLiteral("topic"), QJsonArray());
