@@ -26,7 +26,9 @@ platform::HttpRequestPtr BabyPhotoShareRequest::send(const QString &userId, cons
                               {QStringLiteral("id"), targetIds}});
 }
 
-std::optional<QVariantMap> BabyPhotoShareRequest::readReply(const platform::HttpRequest &request)
+SoapResultReply BabyPhotoShareRequest::readReply(const platform::HttpRequest &request)
 {
-    return SoapCall::readReplyObject(request, QString::fromLatin1(kOperation));
+    if (request.error() != platform::HttpError::None)
+        return {};
+    return SoapResultReply::read(request.responseData(), QString::fromLatin1(kOperation));
 }

@@ -8,12 +8,10 @@
 //   call->setFinishedCallback([](platform::HttpRequest &r) { auto result = BabyPhotoShareRequest::readReply(r); ... });
 //   call->startAsynchronous();
 
+#include "app/requests/SoapResultReply.h"
 #include "platform/net/HttpRequest.h"
 
 #include <QString>
-#include <QVariantMap>
-
-#include <optional>
 
 class BabyPhotoShareRequest {
 public:
@@ -30,9 +28,9 @@ public:
     static platform::HttpRequestPtr request(const QString &messageId, const QString &messageType, const QString &targetIds);
     // An album post ("002"), sent with the whole user id, province part included.
     static platform::HttpRequestPtr albumRequest(const QString &postId, const QString &targetIds);
-    // The reply's {"result", "msg"}; nothing after a transport failure or for a reply
-    // without a readable "shareResult".
-    static std::optional<QVariantMap> readReply(const platform::HttpRequest &request);
+    // The reply's {"result", "msg"}; nothing (an empty object) after a transport failure
+    // or for a reply without a readable "shareResult".
+    static SoapResultReply readReply(const platform::HttpRequest &request);
 
 private:
     static platform::HttpRequestPtr send(const QString &userId, const QString &messageId, const QString &messageType,

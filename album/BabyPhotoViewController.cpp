@@ -378,16 +378,15 @@ void BabyPhotoViewController::postShareContentDataToService(const QString &postI
     call->setOwner(this);
     call->setFinishedCallback([](platform::HttpRequest &r) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
-        const auto reply = BabyPhotoShareRequest::readReply(r);
-        if (!reply || reply->isEmpty()) {
+        const SoapResultReply reply = BabyPhotoShareRequest::readReply(r);
+        if (reply.object.isEmpty()) {
             platform::ProgressHUD::showError(kFailedText);
             return;
         }
-        const QString message = HXJModel::toStringWithJsonValue(reply->value(QStringLiteral("msg")));
-        if (HXJModel::toStringWithJsonValue(reply->value(QStringLiteral("result"))) == QLatin1String("success"))
-            platform::ProgressHUD::showSuccess(message);
+        if (reply.success)
+            platform::ProgressHUD::showSuccess(reply.msg);
         else
-            platform::ProgressHUD::showError(message);
+            platform::ProgressHUD::showError(reply.msg);
     });
     call->setFailedCallback([](platform::HttpRequest &r) {
         platform::NetworkActivityIndicator::shared().setVisible(false);

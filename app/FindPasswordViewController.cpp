@@ -218,13 +218,13 @@ void FindPasswordViewController::requestFinished(HttpRequest &request)
 
 void FindPasswordViewController::codeRequstFinished(HttpRequest &request)
 {
-    PasswordServiceCall::showCodeReply(PasswordServiceCall::replyDictionary(request, QStringLiteral("getVerification")));
+    PasswordServiceCall::showCodeReply(PasswordServiceCall::readReply(request, QStringLiteral("getVerification")));
 }
 
 void FindPasswordViewController::userSendInitPwdRequstFinished(HttpRequest &request)
 {
     if (PasswordServiceCall::showResultReply(
-            PasswordServiceCall::replyDictionary(request, QStringLiteral("userSendInitPwd"))))
+            PasswordServiceCall::readReply(request, QStringLiteral("userSendInitPwd"))))
         popController();
 }
 

@@ -13,6 +13,7 @@
 #include "app/foundation/StringKit.h"
 #include "app/requests/QMVLoginRequest.h"
 #include "app/requests/SoapCall.h"
+#include "app/requests/SoapResultReply.h"
 #include "app/requests/WQGetProvinceCodeRequest.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/KeychainItem.h"
@@ -455,9 +456,9 @@ void LoginViewController::requestFinished(HttpRequest &request)
 {
     const QString tag = request.userInfo().value(QStringLiteral("name")).toString();
     if (tag == kUpdateTag)
-        versionUpdateRequstFinished(SoapCall::readReplyObject(request, QStringLiteral("versionUpdate")).value_or(QVariantMap()));
+        versionUpdateRequstFinished(SoapResultReply::read(request.responseData(), QStringLiteral("versionUpdate")));
     else if (tag == kLoginTag)
-        loginRequstFinished(SoapCall::readReplyObject(request, QStringLiteral("userLoginV1")).value_or(QVariantMap()));
+        loginRequstFinished(SoapResultReply::read(request.responseData(), QStringLiteral("userLoginV1")));
 }
 
 void LoginViewController::requestFailed(HttpRequest &)
@@ -466,12 +467,12 @@ void LoginViewController::requestFailed(HttpRequest &)
     ProgressHUD::showError(QStringLiteral("网络请求失败，请您重试"));
 }
 
-void LoginViewController::versionUpdateRequstFinished(const QVariantMap &reply)
+void LoginViewController::versionUpdateRequstFinished(const SoapResultReply &reply)
 {
     showNetworkActivity(false);
-    if (reply.value(QStringLiteral("result")).toString() != QStringLiteral("success"))
+    if (!reply.success)
         return;
-    updateDict = HXJModel::toDictionaryWithJsonValue(reply.value(QStringLiteral("msg"))).value_or(QVariantMap());
+    updateDict = reply.msgObject;
     Dispatch::main(this, [this] { refreshInterface(); });
 }
 
@@ -491,17 +492,17 @@ void LoginViewController::alertViewClickedButtonAtIndex(AlertView &, int buttonI
         UrlOpener::openURL(QUrl(updateDict.value(QStringLiteral("versionurl")).toString()));
 }
 
-void LoginViewController::loginRequstFinished(const QVariantMap &reply)
+void LoginViewController::loginRequstFinished(const SoapResultReply &reply)
 {
     showNetworkActivity(false);
-    if (reply.isEmpty())
+    if (reply.object.isEmpty())
         return ProgressHUD::showError(QStringLiteral("网络请求失败，请您重试"));
-    if (reply.value(QStringLiteral("result")).toString() != QStringLiteral("success")) {
+    if (!reply.success) {
         clearStoredCredentials();
-        return ProgressHUD::showError(HXJModel::toStringWithJsonValue(reply.value(QStringLiteral("msg"))));
+        return ProgressHUD::showError(reply.msg);
     }
     ProgressHUD::dismiss();
-    const QVariantMap msg = HXJModel::toDictionaryWithJsonValue(reply.value(QStringLiteral("msg"))).value_or(QVariantMap());
+    const QVariantMap msg = reply.msgObject;
     storeCredentials();
     UserDefaults::standard().setValue(QStringLiteral("roleType"), msg.value(QStringLiteral("allType")));
     UserDefaults::standard().synchronize();

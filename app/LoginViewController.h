@@ -16,6 +16,8 @@ class TextField;
 class View;
 } // namespace platform
 
+struct SoapResultReply;
+
 // The screen on which a user logs in: it asks the user service for the account's province
 // (or lets the user pick the platform), logs in, keeps the credentials for the next start,
 // rebuilds the tab shell for the new role, announces the login and closes. It also opens
@@ -65,8 +67,8 @@ public:
     // --- the version check and the older SOAP login (not part of the screen's own flow)
     void updateApp();
     void postDataToServiceOld();
-    void versionUpdateRequstFinished(const QVariantMap &reply);
-    void loginRequstFinished(const QVariantMap &reply);
+    void versionUpdateRequstFinished(const SoapResultReply &reply);
+    void loginRequstFinished(const SoapResultReply &reply);
     void refreshInterface();
     static bool isValidateMobile(const QString &text);
 

@@ -12,6 +12,7 @@
 #include "app/foundation/StringKit.h"
 #include "app/requests/QMVLoginRequest.h"
 #include "app/requests/SoapCall.h"
+#include "app/requests/SoapResultReply.h"
 #include "info/DiscoveryCell.h"
 #include "info/SettingCentreViewController.h"
 #include "media/contacts/AddressBookViewController.h"
@@ -485,16 +486,16 @@ void MainBWKViewController::reloginForRoleSwitchPostToServiceOld(const QString &
 
 void MainBWKViewController::soapReloginFinished(platform::HttpRequest &request)
 {
-    const QVariantMap reply = SoapCall::readReplyObject(request, QStringLiteral("userLoginV1")).value_or(QVariantMap());
-    if (reply.isEmpty())
+    const SoapResultReply reply = SoapResultReply::read(request.responseData(), QStringLiteral("userLoginV1"));
+    if (reply.object.isEmpty())
         return platform::ProgressHUD::showError(QStringLiteral("网络请求失败，请您重试"));
-    if (reply.value(QStringLiteral("result")).toString() != QStringLiteral("success")) {
-        const QString message = HXJModel::toStringWithJsonValue(reply.value(QStringLiteral("msg")));
+    if (!reply.success) {
+        const QString message = reply.msg;
         platform::ProgressHUD::showError(StringKit::isEmpty(message) ? QStringLiteral("网络连接失败，请您重试") : message);
         return roleSwitchFailed(message, true);
     }
     platform::ProgressHUD::dismiss();
-    const QVariantMap msg = HXJModel::toDictionaryWithJsonValue(reply.value(QStringLiteral("msg"))).value_or(QVariantMap());
+    const QVariantMap msg = reply.msgObject;
     platform::UserDefaults::standard().setValue(QStringLiteral("roleType"), msg.value(QStringLiteral("allType")));
     platform::UserDefaults::standard().synchronize();
     SettingData::sharedSettingData().upDateLoginDict(HXJModel::deepMutableCopyWithJson(msg).toMap());

@@ -253,14 +253,14 @@ void ModifyPasswordViewController::requestFinished(HttpRequest &request)
 {
     const QString tag = request.userInfo().value(QStringLiteral("name")).toString();
     if (tag == kModifyCodeTag)
-        PasswordServiceCall::showCodeReply(PasswordServiceCall::replyDictionary(request, QStringLiteral("getVerification")));
+        PasswordServiceCall::showCodeReply(PasswordServiceCall::readReply(request, QStringLiteral("getVerification")));
     else if (tag == kRegisterTag)
         registerRequstFinished(request);
 }
 
 void ModifyPasswordViewController::registerRequstFinished(HttpRequest &request)
 {
-    if (!PasswordServiceCall::showResultReply(PasswordServiceCall::replyDictionary(request, QStringLiteral("userEditPwd"))))
+    if (!PasswordServiceCall::showResultReply(PasswordServiceCall::readReply(request, QStringLiteral("userEditPwd"))))
         return;
     // The saved login must follow the change, or the next automatic login fails with the
     // password that no longer exists.

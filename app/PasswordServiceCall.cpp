@@ -1,6 +1,5 @@
 #include "app/PasswordServiceCall.h"
 
-#include "app/foundation/CommonKit.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/ProgressHUD.h"
 
@@ -41,43 +40,36 @@ void PasswordServiceCall::send(const HttpRequestPtr &request, QObject *screen,
         request->startAsynchronous();
 }
 
-std::optional<QVariantMap> PasswordServiceCall::replyDictionary(const HttpRequest &request, const QString &operation)
+SoapResultReply PasswordServiceCall::readReply(const HttpRequest &request, const QString &operation)
 {
-    std::optional<QVariantMap> reply = SoapCall::readReplyObject(request, operation);
-    if (!reply || reply->isEmpty())
-        return std::nullopt;
-    return reply;
+    if (request.error() != HttpError::None)
+        return {};
+    return SoapResultReply::read(request.responseData(), operation);
 }
 
-bool PasswordServiceCall::isSuccess(const QVariantMap &reply)
-{
-    return CommonKit::toStringWithJsonValue(reply.value(QStringLiteral("result"))) == QStringLiteral("success");
-}
-
-void PasswordServiceCall::showCodeReply(const std::optional<QVariantMap> &reply)
+void PasswordServiceCall::showCodeReply(const SoapResultReply &reply)
 {
     NetworkActivityIndicator::shared().setVisible(false);
-    if (!reply)
+    if (reply.object.isEmpty())
         ProgressHUD::showError(kNoUsableReply);
-    else if (isSuccess(*reply))
+    else if (reply.success)
         ProgressHUD::showSuccess(QStringLiteral("验证码获取成功！"));
     else
         ProgressHUD::showError(QStringLiteral("验证码获取失败！"));
 }
 
-bool PasswordServiceCall::showResultReply(const std::optional<QVariantMap> &reply)
+bool PasswordServiceCall::showResultReply(const SoapResultReply &reply)
 {
     NetworkActivityIndicator::shared().setVisible(false);
-    if (!reply) {
+    if (reply.object.isEmpty()) {
         ProgressHUD::showError(kNoUsableReply);
         return false;
     }
-    const QString message = CommonKit::toStringWithJsonValue(reply->value(QStringLiteral("msg")));
-    if (!isSuccess(*reply)) {
-        ProgressHUD::showError(message);
+    if (!reply.success) {
+        ProgressHUD::showError(reply.msg);
         return false;
     }
-    ProgressHUD::showSuccess(message);
+    ProgressHUD::showSuccess(reply.msg);
     return true;
 }
 

@@ -4,12 +4,10 @@
 // tagged call and telling the user what a reply says.
 
 #include "app/requests/SoapCall.h"
+#include "app/requests/SoapResultReply.h"
 #include "platform/net/HttpRequest.h"
 
-#include <QVariantMap>
-
 #include <functional>
-#include <optional>
 
 class PasswordServiceCall {
 public:
@@ -29,16 +27,14 @@ public:
     static void send(const platform::HttpRequestPtr &request, QObject *screen,
                      std::function<void(platform::HttpRequest &)> finished, bool synchronous = false);
 
-    // The reply's JSON object; nullopt when there is no usable one (a transport failure, no
-    // reply, no result element, text that is not a JSON object, or an empty object).
-    static std::optional<QVariantMap> replyDictionary(const platform::HttpRequest &request, const QString &operation);
-    static bool isSuccess(const QVariantMap &reply);
+    // What the reply says; nothing usable (an empty object) after a transport failure.
+    static SoapResultReply readReply(const platform::HttpRequest &request, const QString &operation);
 
     // Tells the outcome of a code request.
-    static void showCodeReply(const std::optional<QVariantMap> &reply);
+    static void showCodeReply(const SoapResultReply &reply);
     // Tells the outcome of a reset or change: the service's "msg" as success or error.
     // True when the service accepted it.
-    static bool showResultReply(const std::optional<QVariantMap> &reply);
+    static bool showResultReply(const SoapResultReply &reply);
     // A transport failure of any of these calls.
     static void showTransportFailure();
 };

@@ -9,6 +9,7 @@
 #include "app/requests/GetActivityInfoListRequest.h"
 #include "app/requests/QMVLoginRequest.h"
 #include "app/requests/SoapCall.h"
+#include "app/requests/WelcomePictureReply.h"
 #include "info/QMVWinterActivityPopView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Dispatch.h"
@@ -23,10 +24,14 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QUrl>
+
+#include <cstdio>
 
 const QString RootViewController::kWelcomePictureFile = QStringLiteral("welcomePicture.png");
 
@@ -61,6 +66,32 @@ void becomeGuest()
 void hideNetworkActivity()
 {
     platform::Application::shared().setNetworkActivityIndicatorVisible(false);
+}
+
+// Whether the file is a picture that decodes to its end. Qt's readers may draw a picture cut
+// short (a JPEG, with its missing rows grey), so a PNG or JPEG must also reach the mark that
+// ends its data.
+bool rootPictureDecodesWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (reader.read().isNull())
+        return false;
+    if (format == "png")
+        return bytes.endsWith(QByteArray::fromHex("0000000049454e44ae426082"));
+    if (format == "jpeg" || format == "jpg") {
+        QByteArray end = bytes;
+        while (end.endsWith('\0'))
+            end.chop(1);
+        return end.endsWith("\xFF\xD9");
+    }
+    return true;
 }
 
 } // namespace
@@ -252,8 +283,7 @@ void RootViewController::getWelcomePicFromServer()
     call->setFinishedCallback([](platform::HttpRequest &reply) {
         if (reply.tag() != kWelcomeTag)
             return;
-        const QVariant json = SoapCall::readResult(reply.responseData(), QStringLiteral("string"));
-        welcomePicRequstFinished(json.toMap());
+        applyWelcomePicture(WelcomePictureReply::read(reply.responseData()));
     });
     call->setFailedCallback([self](platform::HttpRequest &) {
         hideNetworkActivity();
@@ -265,14 +295,16 @@ void RootViewController::getWelcomePicFromServer()
 
 void RootViewController::welcomePicRequstFinished(const QVariantMap &reply)
 {
+    applyWelcomePicture(WelcomePictureReply::fromObject(reply));
+}
+
+void RootViewController::applyWelcomePicture(const WelcomePictureReply &reply)
+{
     hideNetworkActivity();
-    if (reply.isEmpty() || CommonKit::toStringWithJsonValue(reply.value(QStringLiteral("result"))) != QStringLiteral("success"))
+    if (!reply.usable)
         return;
-    const QVariantMap msg = CommonKit::toDictionyWithJsonValue(reply.value(QStringLiteral("msg"))).value_or(QVariantMap());
-    if (!msg.contains(kStartTimeKey) || !msg.contains(kEndTimeKey))
-        return;
-    const QString start = CommonKit::toStringWithJsonValue(msg.value(kStartTimeKey));
-    const QString end = CommonKit::toStringWithJsonValue(msg.value(kEndTimeKey));
+    const QString start = reply.startTime;
+    const QString end = reply.endTime;
     const QString now = nowText();
     auto &defaults = platform::UserDefaults::standard();
     if (!isInPeriod(start, end, now)) {
@@ -282,16 +314,21 @@ void RootViewController::welcomePicRequstFinished(const QVariantMap &reply)
         defaults.synchronize();
         return;
     }
-    const QString pictureUrl = CommonKit::toStringWithJsonValue(msg.value(QStringLiteral("welcomePagePicUrl")));
-    auto download = platform::HttpRequest::create(QUrl(pictureUrl));
-    download->setDownloadDestinationPath(welcomePicturePath());
+    // The picture arrives beside the one in use and replaces it only once it proves whole.
+    const QString arrived = welcomePicturePath() + QStringLiteral(".new");
+    auto download = platform::HttpRequest::create(QUrl(reply.pictureUrl));
+    download->setDownloadDestinationPath(arrived);
     download->setTemporaryFileDownloadPath(welcomePicturePath() + QStringLiteral(".download"));
     // The period is stored once the picture is in place, so a failed download never leaves
     // a period without its picture.
-    download->setFinishedCallback([start, end](platform::HttpRequest &done) {
-        // An error page is no picture: the old period and picture stay.
-        if (done.statusCode() < 200 || done.statusCode() >= 300)
+    download->setFinishedCallback([start, end, arrived](platform::HttpRequest &done) {
+        // An error page is no picture, nor is one cut short: the old period and picture stay.
+        const bool whole = done.statusCode() >= 200 && done.statusCode() < 300 && rootPictureDecodesWhole(arrived);
+        if (!whole || std::rename(QFile::encodeName(arrived).constData(),
+                               QFile::encodeName(welcomePicturePath()).constData()) != 0) {
+            QFile::remove(arrived);
             return;
+        }
         auto &defaults = platform::UserDefaults::standard();
         defaults.remove(kStartTimeKey);
         defaults.remove(kEndTimeKey);

@@ -18,6 +18,7 @@ class Timer;
 } // namespace platform
 
 class NoticeWindow;
+struct WelcomePictureReply;
 
 class RootViewController : public RZMenuController {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
     void dismissNoticeWindow();
     // Applies a decoded welcome-picture reply (after this screen may have gone).
     static void welcomePicRequstFinished(const QVariantMap &reply);
+    static void applyWelcomePicture(const WelcomePictureReply &reply);
 
     platform::ImageView *image() const { return m_image; }
     NoticeWindow *noticeWindow() const { return m_noticeWindow; }

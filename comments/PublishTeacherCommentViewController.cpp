@@ -6,6 +6,7 @@
 #include "app/foundation/ObjectKit.h"
 #include "app/foundation/StringKit.h"
 #include "app/requests/SoapCall.h"
+#include "app/requests/SoapResultReply.h"
 #include "comments/reply/ReplyCellParts.h"
 #include "comments/upload/FileUploadForm.h"
 #include "media/voice/CustomVoiceView.h"
@@ -317,10 +318,10 @@ void PublishTeacherCommentViewController::requestFinished(platform::HttpRequest 
     platform::NetworkActivityIndicator::shared().setVisible(false);
     switch (RequestKind(request.userInfo().value(QStringLiteral("kind")).toInt())) {
     case RequestKind::Children: {
-        const auto reply = SoapCall::readReplyObject(request, QStringLiteral("getAllStudentByClassId"));
+        const SoapResultReply reply = SoapResultReply::read(request.responseData(), QStringLiteral("getAllStudentByClassId"));
         // A refusal or an unreadable answer leaves the panel empty, without a word.
-        if (reply && reply->value(QStringLiteral("result")).toString() == QLatin1String("success")) {
-            m_childArray = reply->value(QStringLiteral("msg")).toList();
+        if (reply.success) {
+            m_childArray = reply.msgList;
             m_marks = QList<bool>(m_childArray.size(), false);
         }
         m_childGridView->reloadData();
@@ -347,7 +348,7 @@ void PublishTeacherCommentViewController::requestFinished(platform::HttpRequest 
         }
         break;
     case RequestKind::Publish:
-        publishAnswered(SoapCall::readReplyObject(request, QStringLiteral("publishTheComments")));
+        publishAnswered(SoapResultReply::read(request.responseData(), QStringLiteral("publishTheComments")));
         break;
     }
 }
@@ -610,14 +611,13 @@ void PublishTeacherCommentViewController::sendMessageData()
           RequestKind::Publish);
 }
 
-void PublishTeacherCommentViewController::publishAnswered(const std::optional<QVariantMap> &reply)
+void PublishTeacherCommentViewController::publishAnswered(const SoapResultReply &reply)
 {
-    const QString msg = reply ? StringKit::ifNilToString(reply->value(QStringLiteral("msg"))) : QString();
-    if (!reply || reply->value(QStringLiteral("result")).toString() != QLatin1String("success")) {
-        platform::ProgressHUD::showError(reply ? msg : kNetworkErrorText);
+    if (!reply.success) {
+        platform::ProgressHUD::showError(reply.answered ? reply.msg : kNetworkErrorText);
         return;
     }
-    platform::ProgressHUD::showSuccess(msg);
+    platform::ProgressHUD::showSuccess(reply.msg);
     ObjectKit::hxPostEventUserInfo(nullptr, m_isFromHomePage ? kHomePageNotification : kSentNotification);
     const QPointer<PublishTeacherCommentViewController> screen(this);
     platform::Dispatch::after(1000, this, [screen] {

@@ -29,6 +29,7 @@
 #include <QVariantList>
 
 class VoiceNoteRecorder;
+struct SoapResultReply;
 
 namespace platform {
 class CameraPicker;
@@ -128,7 +129,7 @@ private:
     void photoUploadEnded();
     void uploadVoiceData();
     void sendMessageData();
-    void publishAnswered(const std::optional<QVariantMap> &reply);
+    void publishAnswered(const SoapResultReply &reply);
     void clipRecorded();
     void clipLost();
     void setPlaying(bool playing);

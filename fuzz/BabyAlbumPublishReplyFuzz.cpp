@@ -1,9 +1,16 @@
 // The album publisher's reply reader: the same body answers the same twice, and a body
-// without a "babyAlbumPublishResult" node is never a success and never brings a text.
+// without a "babyAlbumPublishResult" node is never a success and never brings a text. A
+// success is exactly a result text that, cleaned of its control characters as SoapCall
+// cleans every result, is a JSON object whose "result" is "success".
 
 #include "fuzz/FuzzTarget.h"
 
 #include "album/BabyAlbumPublishReply.h"
+#include "app/requests/SoapCall.h"
+#include "platform/net/XmlDocument.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 BW_FUZZ_TARGET(baby_album_publish_reply)
 {
@@ -14,7 +21,11 @@ BW_FUZZ_TARGET(baby_album_publish_reply)
     BW_FUZZ_CHECK(reply.published == again.published && reply.msg == again.msg);
     if (!body.contains("babyAlbumPublishResult"))
         BW_FUZZ_CHECK(!reply.published && reply.msg.isEmpty());
-    if (reply.published)
-        BW_FUZZ_CHECK(body.contains("success"));
+    const platform::XmlDocument document(body);
+    const std::optional<QString> result =
+        document.isValid() ? document.firstElementNamed(QStringLiteral("babyAlbumPublishResult")) : std::nullopt;
+    const QJsonDocument json =
+        QJsonDocument::fromJson(result ? SoapCall::cleanControlCharacters(*result).toUtf8() : QByteArray());
+    BW_FUZZ_CHECK(reply.published == (json.object().value(QStringLiteral("result")).toString() == QLatin1String("success")));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/SettingData.h"
 #include "app/foundation/CommonKit.h"
 #include "app/foundation/StringKit.h"
+#include "app/requests/JsonReplyEnvelope.h"
 
 void HappyMomentsPublishRequest::startRun()
 {
@@ -26,5 +27,7 @@ void HappyMomentsPublishRequest::startRun()
 
 void HappyMomentsPublishRequest::requestFinished()
 {
-    finishOrFail(readEnvelope() && ResultCode() == 200);
+    const JsonReplyEnvelope reply = JsonReplyEnvelope::read(responseData());
+    reply.applyTo(*this);
+    finishOrFail(reply.succeeded());
 }

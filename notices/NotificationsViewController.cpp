@@ -1049,21 +1049,20 @@ void NotificationsViewController::postShareContentDataToService()
     });
     call->setFailedCallback([screen](platform::HttpRequest &) {
         if (screen)
-            screen->shareContentRequstFinished(std::nullopt);
+            screen->shareContentRequstFinished(SoapResultReply());
     });
     call->startAsynchronous();
 }
 
-void NotificationsViewController::shareContentRequstFinished(const std::optional<QVariantMap> &result)
+void NotificationsViewController::shareContentRequstFinished(const SoapResultReply &result)
 {
     platform::NetworkActivityIndicator::shared().setVisible(false);
-    if (!result || result->isEmpty()) {
+    if (result.object.isEmpty()) {
         platform::ProgressHUD::showError(kShareFailedText);
         return;
     }
-    const QString msg = StringKit::ifNilToString(result->value(QStringLiteral("msg")));
-    if (result->value(QStringLiteral("result")).toString() == QLatin1String("success"))
-        platform::ProgressHUD::showSuccess(msg);
+    if (result.success)
+        platform::ProgressHUD::showSuccess(result.msg);
     else
-        platform::ProgressHUD::showError(msg);
+        platform::ProgressHUD::showError(result.msg);
 }

@@ -46,6 +46,7 @@ class VoiceNoteRecorder;
 class NoticeWindow;
 class QXMessagePopView;
 class RecordAudio;
+struct SoapResultReply;
 class VoiceCache;
 
 namespace platform {
@@ -146,7 +147,7 @@ public:
     void initChildSelectView();
     void selectChildButtonAction();
     void postShareContentDataToService();
-    void shareContentRequstFinished(const std::optional<QVariantMap> &result);
+    void shareContentRequstFinished(const SoapResultReply &result);
 
     // --- heard voice clips
     void loadNoticeVoiceData();

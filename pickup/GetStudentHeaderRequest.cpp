@@ -1,13 +1,13 @@
 #include "pickup/GetStudentHeaderRequest.h"
 
-#include "app/foundation/HXJModel.h"
+#include "pickup/RecognizeReply.h"
 
 void GetStudentHeaderRequest::startRun()
 {
     startStudentRequest(QStringLiteral("/personcenter/getStudentHeader"), {});
 }
 
-void GetStudentHeaderRequest::readResult(const QVariantMap &reply)
+void GetStudentHeaderRequest::readResult(const RecognizeReply &reply)
 {
-    imageUrlStr = HXJModel::toStringWithJsonValue(reply.value(QStringLiteral("result")));
+    imageUrlStr = reply.result;
 }

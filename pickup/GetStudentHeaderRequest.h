@@ -13,5 +13,5 @@ public:
     QString imageUrlStr;
 
 protected:
-    void readResult(const QVariantMap &reply) override;
+    void readResult(const RecognizeReply &reply) override;
 };

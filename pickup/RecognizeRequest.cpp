@@ -4,6 +4,7 @@
 #include "app/foundation/BwkKit.h"
 #include "app/foundation/CommonKit.h"
 #include "app/foundation/StringKit.h"
+#include "pickup/RecognizeReply.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -46,9 +47,9 @@ void RecognizeRequest::startWith(const QString &path, const RequestArguments &ar
 
 void RecognizeRequest::requestFinished()
 {
-    const auto reply = readEnvelope();
-    const bool accepted = reply && ResultCode() == 200;
-    if (accepted)
-        readResult(*reply);
-    finishOrFail(accepted);
+    const RecognizeReply reply = RecognizeReply::read(responseData());
+    reply.envelope.applyTo(*this);
+    if (reply.accepted)
+        readResult(reply);
+    finishOrFail(reply.accepted);
 }

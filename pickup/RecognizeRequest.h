@@ -6,6 +6,8 @@
 
 #include "app/requests/TolvaneRequest.h"
 
+struct RecognizeReply;
+
 class RecognizeRequest : public TolvaneRequest {
 protected:
     // "provinceCode", a new "transactionID", "studentId", then `fields`, then "timeStamp"
@@ -16,7 +18,7 @@ protected:
     void startStudentRequest(const QString &path, const RequestArguments &fields);
     void requestFinished() override;
     // The reply was accepted; a subclass reads its result here.
-    virtual void readResult(const QVariantMap &reply) { Q_UNUSED(reply); }
+    virtual void readResult(const RecognizeReply &reply) { Q_UNUSED(reply); }
 
 private:
     void startWith(const QString &path, const RequestArguments &arguments);

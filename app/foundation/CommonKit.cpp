@@ -1,7 +1,6 @@
 #include "app/foundation/CommonKit.h"
 
 #include "app/foundation/HXJModel.h"
-#include "app/foundation/KeyedArchive.h"
 #include "app/foundation/StringKit.h"
 #include "platform/foundation/AppInfo.h"
 #include "platform/foundation/Config.h"
@@ -12,6 +11,8 @@
 #include "platform/ui/View.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
+#include <QIODevice>
 #include <QImage>
 #include <QMarginsF>
 #include <QMetaObject>
@@ -273,7 +274,16 @@ QString CommonKit::className(const QMetaObject &metaObject)
 
 QVariant CommonKit::objectWithSerializedObject(const QVariant &object)
 {
-    return KeyedArchive::unarchiveObjectWithData(KeyedArchive::archivedDataWithRootObject(object));
+    // The bytes never leave this call, so Qt's own reader may build any type from them.
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << object;
+    if (out.status() != QDataStream::Ok)
+        return {};
+    QDataStream in(bytes);
+    QVariant copy;
+    in >> copy;
+    return in.status() == QDataStream::Ok ? copy : QVariant();
 }
 
 platform::View *CommonKit::loadLayout(const QString &name, QObject *owner)

@@ -87,8 +87,8 @@ public:
     // nil or the JSON null.
     static bool isNil(const QVariant &object);
     static QString className(const QMetaObject &metaObject);
-    // A deep copy made by archiving the value and reading it back (invalid when the value
-    // cannot be archived).
+    // A deep copy made by streaming the value out and reading it back (invalid when the
+    // value cannot be streamed).
     static QVariant objectWithSerializedObject(const QVariant &object);
     // Builds the named layout for `owner` and answers it when it is a T; otherwise the
     // built tree is discarded and the answer is null.

@@ -1,6 +1,6 @@
 #include "app/requests/CheckAppStoreVersionRequest.h"
 
-#include "app/foundation/HXJModel.h"
+#include "app/requests/AppStoreLookupReply.h"
 
 void CheckAppStoreVersionRequest::startRun()
 {
@@ -11,13 +11,8 @@ void CheckAppStoreVersionRequest::startRun()
 
 void CheckAppStoreVersionRequest::requestFinished()
 {
-    const auto reply = jsonObject();
-    const QVariantList results = reply ? HXJModel::toArrayWithJsonValue(reply->value(QStringLiteral("results")))
-                                             .value_or(QVariantList())
-                                       : QVariantList();
-    for (const QVariant &entry : results) {
-        const QVariantMap store = HXJModel::toDictionaryWithJsonValue(entry).value_or(QVariantMap());
-        xinVersionStr = HXJModel::toStringWithJsonValue(store.value(QStringLiteral("version")));
-    }
-    finishOrFail(!results.isEmpty());
+    const AppStoreLookupReply reply = AppStoreLookupReply::read(responseData());
+    if (reply.found)
+        xinVersionStr = reply.version;
+    finishOrFail(reply.found);
 }

@@ -2,7 +2,7 @@
 
 #include "app/SettingData.h"
 #include "app/foundation/CommonKit.h"
-#include "app/foundation/HXJModel.h"
+#include "app/requests/ActivityListReply.h"
 
 void GetActivityInfoListRequest::startRun()
 {
@@ -31,9 +31,9 @@ void GetActivityInfoListRequest::startRun()
 
 void GetActivityInfoListRequest::requestFinished()
 {
-    const auto reply = readEnvelope();
-    const bool accepted = reply && ResultCode() == 200;
-    if (accepted)
-        resultArray = HXJModel::toArrayWithJsonValue(reply->value(QStringLiteral("result"))).value_or(QVariantList());
-    finishOrFail(accepted);
+    const ActivityListReply reply = ActivityListReply::read(responseData());
+    reply.envelope.applyTo(*this);
+    if (reply.accepted)
+        resultArray = reply.activities;
+    finishOrFail(reply.accepted);
 }

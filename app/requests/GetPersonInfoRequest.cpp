@@ -3,7 +3,7 @@
 #include "app/AppNotifications.h"
 #include "app/SettingData.h"
 #include "app/foundation/CommonKit.h"
-#include "app/foundation/HXJModel.h"
+#include "app/requests/PersonInfoReply.h"
 #include "platform/foundation/NotificationCenter.h"
 
 void GetPersonInfoRequest::startRun()
@@ -19,22 +19,17 @@ void GetPersonInfoRequest::startRun()
 
 void GetPersonInfoRequest::requestFinished()
 {
-    const auto reply = readEnvelope();
-    const QVariantList result = reply ? HXJModel::toArrayWithJsonValue(reply->value(QStringLiteral("result")))
-                                            .value_or(QVariantList())
-                                      : QVariantList();
-    if (ResultCode() != 200 || result.isEmpty()) {
+    const PersonInfoReply reply = PersonInfoReply::read(responseData());
+    reply.envelope.applyTo(*this);
+    if (!reply.accepted) {
         callbackFailed();
         return;
     }
-    returnDic = HXJModel::toDictionaryWithJsonValue(result.first()).value_or(QVariantMap());
-    QString head = HXJModel::toStringWithJsonValue(returnDic.value(QStringLiteral("headUrl")));
-    if (head.isEmpty())
-        head = HXJModel::toStringWithJsonValue(returnDic.value(QStringLiteral("thumbUrl")));
+    returnDic = reply.record;
     SettingData &data = SettingData::sharedSettingData();
-    data.userName = HXJModel::toStringWithJsonValue(returnDic.value(QStringLiteral("userName")));
-    if (!head.isEmpty()) {
-        data.avatarUrl = head;
+    data.userName = reply.userName;
+    if (!reply.headUrl.isEmpty()) {
+        data.avatarUrl = reply.headUrl;
         platform::NotificationCenter::defaultCenter().post(
             AppNotifications::PersonalInformationUpdated);
     }

@@ -3,6 +3,7 @@
 #include "app/SettingData.h"
 #include "app/foundation/CommonKit.h"
 #include "app/foundation/HXJModel.h"
+#include "app/requests/LoginReply.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/ProgressHUD.h"
@@ -95,23 +96,22 @@ void QMVLoginRequest::requestFailed()
 
 void QMVLoginRequest::requestFinished()
 {
-    const std::optional<QVariantMap> reply = readEnvelope();
-    if (!reply) {
+    const LoginReply reply = LoginReply::read(responseData());
+    if (!reply.envelope.parsed) {
         setResultCode(0);
         return fail();
     }
-    const std::optional<QVariantMap> result = HXJModel::toDictionaryWithJsonValue(reply->value(QStringLiteral("result")));
+    reply.envelope.applyTo(*this);
 
     SettingData &data = SettingData::sharedSettingData();
-    if (!result || ResultCode() != kCodeSuccess) {
+    if (!reply.hasResult || ResultCode() != kCodeSuccess) {
         if (ResultCode() != kCodeAcceptedElsewhere)
             return refuse(LoginErrorTypeReply, ResultMsg());
         if (data.provinceCode == kSecondHostProvince)
             return refuse(LoginErrorTypeSecondHost, ResultMsg());
     }
-    const QVariantMap body = result.value_or(QVariantMap());
-    m_securityLevel = HXJModel::toIntegerWithJsonValue(body.value(QStringLiteral("securityLevel")));
-    m_dataArray = HXJModel::toArrayWithJsonValue(body.value(QStringLiteral("roles"))).value_or(QVariantList());
+    m_securityLevel = reply.securityLevel;
+    m_dataArray = reply.roles;
 
     if (needChgPwd()) {
         if (!m_dataArray.isEmpty())

@@ -1,6 +1,6 @@
 #include "app/requests/QXValidatePwdRequest.h"
 
-#include "app/foundation/HXJModel.h"
+#include "app/requests/PasswordStrengthReply.h"
 
 void QXValidatePwdRequest::startRun()
 {
@@ -14,10 +14,11 @@ void QXValidatePwdRequest::startRun()
 
 void QXValidatePwdRequest::requestFinished()
 {
-    const auto reply = readEnvelope();
-    if (reply) {
-        setExceptionDesc(HXJModel::toStringWithJsonValue(reply->value(QStringLiteral("desc"))));
-        securityLevel = HXJModel::toIntegerWithJsonValue(reply->value(QStringLiteral("securityLevel")));
+    const PasswordStrengthReply reply = PasswordStrengthReply::read(responseData());
+    reply.envelope.applyTo(*this);
+    if (reply.envelope.parsed) {
+        setExceptionDesc(reply.desc);
+        securityLevel = reply.securityLevel;
     }
-    finishOrFail(reply && ResultCode() == 200);
+    finishOrFail(reply.accepted);
 }

@@ -1,11 +1,11 @@
 #include "app/requests/WQGetProvinceCodeRequest.h"
 
 #include "app/foundation/BwkKit.h"
-#include "app/foundation/HXJModel.h"
+#include "app/requests/ProvinceCodeReply.h"
 #include "app/requests/SoapCall.h"
 
 namespace {
-const QString kProvinceCodeOperation = QStringLiteral("getProvinceCode");
+const QString kProvinceCodeOperation = QString::fromLatin1(ProvinceCodeReply::kOperation);
 }
 
 WQGetProvinceCodeRequest::WQGetProvinceCodeRequest()
@@ -27,10 +27,8 @@ void WQGetProvinceCodeRequest::startRun()
 
 void WQGetProvinceCodeRequest::requestFinished()
 {
-    const auto reply = SoapCall::readReplyObject(*httpRequest(), kProvinceCodeOperation);
-    const bool accepted = reply && HXJModel::toIntegerWithJsonValue(reply->value(QStringLiteral("ResultCode"))) == 0
-        && reply->contains(QStringLiteral("ResultCode"));
-    if (accepted)
-        provinceCode = HXJModel::toStringWithJsonValue(reply->value(QStringLiteral("ProvinceCode")));
-    finishOrFail(accepted);
+    const ProvinceCodeReply reply = ProvinceCodeReply::read(responseData());
+    if (reply.accepted)
+        provinceCode = reply.provinceCode;
+    finishOrFail(reply.accepted);
 }

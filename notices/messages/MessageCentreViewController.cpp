@@ -12,6 +12,7 @@
 #include "media/voice/CustomVoiceView.h"
 #include "notices/NotificationsViewController.h"
 #include "notices/messages/MessageCentreCell.h"
+#include "notices/messages/MessageCentreDeviceReply.h"
 #include "notices/messages/MessageCentreRows.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/net/HttpQueue.h"
@@ -239,9 +240,9 @@ void MessageCentreViewController::findDataFromServer()
     const QPointer<MessageCentreViewController> screen(this);
     call->setFinishedCallback([screen](platform::HttpRequest &r) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
-        const QVariant text = SoapCall::readReply(r, QStringLiteral("getDevice"));
-        if (screen && text.isValid())
-            screen->m_dataString = text.toString();
+        const auto text = MessageCentreDeviceReply::read(r.responseData());
+        if (screen && text)
+            screen->m_dataString = *text;
     });
     call->setFailedCallback([](platform::HttpRequest &) { platform::NetworkActivityIndicator::shared().setVisible(false); });
     platform::NetworkActivityIndicator::shared().setVisible(true);

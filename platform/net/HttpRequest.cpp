@@ -1,6 +1,7 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/net/HttpContentDecoding.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/net/RawHttpExchange.h"
@@ -340,8 +341,11 @@ void HttpRequest::send()
     }
     if (m_resumeOffset > 0)
         replaceHeader(headers, "Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
-    if (!m_destination.isEmpty())
-        replaceHeader(headers, "Accept-Encoding", "identity");
+    // Only codings decoded here, on every request: Qt decodes nothing once a request names
+    // its own, and a file is written as the bytes arrive, so a download takes them plain.
+    replaceHeader(headers, "Accept-Encoding",
+                  m_destination.isEmpty() ? QByteArray(HttpContentDecoding::kAcceptedEncodings)
+                                          : QByteArray("identity"));
 
     if (RawHttpExchange::needsRawTarget(m_url))
         sendRaw(method, headers, payload);
@@ -434,12 +438,10 @@ void HttpRequest::onMetaData()
     const int code = status.toInt();
     if (code >= 300 && code < 400 && m_reply->hasRawHeader("Location"))
         return;
-    // Qt hands over a compressed body decoded, so its length says nothing then.
-    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    // Qt hands the body over as sent (send() names the codings), so its length is the one declared.
     const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool asSent = encoding.isEmpty() || encoding == "identity";
     onReplyHead(code, m_reply->rawHeaderPairs(),
-                declared.isValid() && asSent && effectiveMethod() != "HEAD" ? declared.toLongLong() : -1);
+                declared.isValid() && effectiveMethod() != "HEAD" ? declared.toLongLong() : -1);
 }
 
 void HttpRequest::onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength)
@@ -563,6 +565,17 @@ void HttpRequest::finishReply(HttpError error, const QString &text)
         fail(HttpError::ConnectionClosed, QStringLiteral("The reply ended after %1 of %2 bytes")
                                               .arg(m_bodyBytes).arg(m_declaredLength));
         return;
+    }
+    // Likewise a compressed body counts only when it decodes whole.
+    if (!writingToFile() && !m_data.isEmpty()) {
+        const QByteArray coding = responseHeader("Content-Encoding");
+        std::optional<QByteArray> decoded = HttpContentDecoding::decode(m_data, coding);
+        if (!decoded) {
+            fail(HttpError::InvalidReply,
+                 QStringLiteral("The reply's body does not decode as %1").arg(QString::fromLatin1(coding)));
+            return;
+        }
+        m_data = std::move(*decoded);
     }
     succeed();
 }

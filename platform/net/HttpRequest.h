@@ -45,12 +45,14 @@ void replaceHeader(HttpHeaders &headers, const QByteArray &name, const QByteArra
 // - the path exactly as the URL holds it. Qt's client would turn a leading "//" into "/",
 //   and some servers route only the doubled form, so a URL whose path begins with "//"
 //   is sent by RawHttpExchange over a connection of its own ("Connection: close"), with
-//   the same body, headers, time-out, cancelling, redirects and reply handling.
+//   the same body, headers, time-out, cancelling, redirects and reply handling;
+// - "Accept-Encoding: gzip, deflate" (a caller's is replaced), or "identity" for a download
+//   to a file; a reply body in those codings is decoded here (HttpContentDecoding).
 //
 // Every callback runs on the main thread. An HTTP reply of any status ends in the
 // finished callback (statusCode() says what the server answered); the failed callback is
-// for transport failures (a reply shorter than its Content-Length among them), time-outs
-// and cancel(), and leaves the request in State::Failed with error() saying why.
+// for transport failures (a reply shorter than its Content-Length, or a coded body that
+// does not decode whole, among them), time-outs and cancel(), and leaves the request in State::Failed with error() saying why.
 // Time-out: the request fails when no data moves for timeout() milliseconds (10 s unless
 // set).
 //

@@ -147,6 +147,9 @@ void ImageLoader::fetch(const QUrl &url)
             }
             QNetworkRequest request(url);
             request.setTransferTimeout(kImageTimeoutMs);
+            // Pictures come plain: with its own Accept-Encoding Qt decodes nothing, so its
+            // brotli decoder, which a hostile body can crash, never runs.
+            request.setRawHeader("Accept-Encoding", "identity");
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                  QNetworkRequest::NoLessSafeRedirectPolicy);
             QNetworkReply *reply = self->m_network->get(request);

@@ -60,21 +60,25 @@ TEST_F(StorageKitTest, ArchivesRoundTripAndReplaceAtomically)
     const QString path = StorageKit::cachePathWithDirectory(QStringLiteral("Data"), QStringLiteral("voice.archive"));
     EXPECT_FALSE(StorageKit::loadSerializeDataWithFilePath(path).isValid());
 
-    const QVariant played = QVariantList{QStringLiteral("n1"), QStringLiteral("班级通知"), 42};
+    const QVariant played = QVariantMap{{QStringLiteral("played"), QStringList{QStringLiteral("n1"), QStringLiteral("班级通知")}}};
     ASSERT_TRUE(StorageKit::serializeDataWithObject(played, path));
     EXPECT_EQ(StorageKit::loadSerializeDataWithFilePath(path), played);
-    ASSERT_TRUE(StorageKit::serializeDataWithObject(QStringLiteral("second"), path));
-    EXPECT_EQ(StorageKit::loadSerializeDataWithFilePath(path), QVariant(QStringLiteral("second")));
+    const QVariant second = QVariantMap{{QStringLiteral("second"), QStringList()}};
+    ASSERT_TRUE(StorageKit::serializeDataWithObject(second, path));
+    EXPECT_EQ(StorageKit::loadSerializeDataWithFilePath(path), second);
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), 1) << "no temporary file left";
+    // A value of a shape the archive does not hold is refused and the file keeps the last one.
+    EXPECT_FALSE(StorageKit::serializeDataWithObject(QVariantList{QStringLiteral("n1"), 42}, path));
+    EXPECT_EQ(StorageKit::loadSerializeDataWithFilePath(path), second);
 
     writeFile(path, "not an archive");
     EXPECT_FALSE(StorageKit::loadSerializeDataWithFilePath(path).isValid());
-    EXPECT_FALSE(StorageKit::serializeDataWithObject(1, Sandbox::caches() + QStringLiteral("/missing/dir/f")));
+    EXPECT_FALSE(StorageKit::serializeDataWithObject(played, Sandbox::caches() + QStringLiteral("/missing/dir/f")));
 }
 
 TEST_F(StorageKitTest, NamedCaches)
 {
-    const QVariantMap object{{QStringLiteral("k"), QStringLiteral("v")}};
+    const QVariantMap object{{QStringLiteral("k"), QStringList{QStringLiteral("v")}}};
     ASSERT_TRUE(StorageKit::saveCacheWithObject(object, QStringLiteral("hot")));
     EXPECT_TRUE(QFileInfo::exists(Sandbox::caches() + QStringLiteral("/Cache/") + CommonKit::getMD5(QStringLiteral("DC_hot"))));
     EXPECT_EQ(StorageKit::loadCacheWithName(QStringLiteral("hot")), QVariant(object));

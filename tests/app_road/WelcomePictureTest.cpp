@@ -1,10 +1,12 @@
 #include "RoadFixture.h"
 
 #include "app/foundation/CommonKit.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -146,6 +148,51 @@ TEST_F(WelcomePictureTest, ThePeriodIsStoredOnlyOnceThePictureArrived)
     ASSERT_TRUE(testsupport::waitFor([&] { return defaults.stringForKey(QStringLiteral("startTime")) == start; }));
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("endTime")), end);
     EXPECT_EQ(RootViewController::chooseLaunchPicture(at(0)), RootViewController::welcomePicturePath());
+}
+
+TEST_F(WelcomePictureTest, APictureThatDoesNotDecodeWholeLeavesTheOldOneAndItsPeriod)
+{
+    const QString start = at(-60), end = at(86400);
+    const QVariantMap msg{{QStringLiteral("welcomePagePicUrl"), server.url(QStringLiteral("/w.png"))},
+                          {QStringLiteral("startTime"), start},
+                          {QStringLiteral("endTime"), end}};
+    const QByteArray old = png();
+    const QByteArray bigPng = testsupport::imageBytes(Qt::green, QSize(320, 568));
+    const QByteArray jpeg = testsupport::imageBytes(Qt::blue, QSize(320, 568), "JPG", 90);
+    const struct {
+        const char *name;
+        QByteArray body;
+    } cases[] = {
+        {"png cut short", bigPng.left(bigPng.size() / 2)},
+        {"png without its last bytes", bigPng.chopped(12)},
+        {"jpeg cut short", jpeg.left(jpeg.size() * 2 / 3)},
+        {"not a picture", "<html>welcome</html>"},
+    };
+    RootViewController root;
+    int requests = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(RootViewController::welcomePicturePath(), old);
+        setPeriod(QStringLiteral("old start"), QStringLiteral("old end"));
+        // The length sent is that of the cut body, so the download itself succeeds.
+        server.on("GET", "/w.png", FakeReply::text(c.body).withHeader("Content-Type", "image/png"));
+        root.welcomePicRequstFinished(reply(msg));
+        ASSERT_TRUE(server.waitForRequests(++requests));
+        testsupport::spin(300ms);
+        EXPECT_EQ(defaults.stringForKey(QStringLiteral("startTime")), QStringLiteral("old start"));
+        QFile kept(RootViewController::welcomePicturePath());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), old);
+        EXPECT_EQ(QDir(platform::Sandbox::documents()).entryList({QStringLiteral("welcomePicture*")}, QDir::Files),
+                  QStringList{RootViewController::kWelcomePictureFile});
+    }
+
+    server.on("GET", "/w.png", FakeReply::text(jpeg).withHeader("Content-Type", "image/jpeg"));
+    root.welcomePicRequstFinished(reply(msg));
+    ASSERT_TRUE(testsupport::waitFor([&] { return defaults.stringForKey(QStringLiteral("startTime")) == start; }));
+    QFile stored(RootViewController::welcomePicturePath());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), jpeg);
 }
 
 TEST_F(WelcomePictureTest, RepliesThatAreNotAFullSuccessChangeNothing)

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <zlib.h>
+
 using platform::HttpBody;
 using platform::HttpError;
 using platform::HttpRequest;
@@ -294,4 +296,78 @@ TEST_F(HttpRequestTest, RequestBuiltOnAnotherThreadRunsOnTheMainThread)
     ASSERT_TRUE(testsupport::waitFor([&] { return r->isEnded(); }));
     EXPECT_EQ(log.events, QStringList({"started", "finished"}));
     EXPECT_TRUE(log.onMainThread);
+}
+
+namespace {
+
+// `plain` in one zlib container: 16 + 15 window bits for gzip, 15 for zlib, -15 bare deflate.
+QByteArray httpTestDeflated(const QByteArray &plain, int windowBits)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(plain.size()))) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    stream.avail_in = uInt(plain.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+FakeReply httpTestCoded(const QByteArray &body, const QByteArray &coding)
+{
+    FakeReply reply = FakeReply::text(body).withHeader("Content-Encoding", coding);
+    // A type the test server leaves alone, so the body goes out as written here.
+    reply.contentType = "application/octet-stream";
+    return reply;
+}
+
+} // namespace
+
+TEST_F(HttpRequestTest, RepliesAreAskedInGzipOrDeflateAndCountOnlyWhenTheyDecodeWhole)
+{
+    const QByteArray text = R"({"code":200,"msg":"成功"})" + QByteArray(3000, ' ');
+    const QByteArray gzip = httpTestDeflated(text, 16 + MAX_WBITS);
+    // {"code":200} as a brotli stream, then more than 64 KiB that belong to no stream: Qt's
+    // brotli decoder crashed the app on such a body.
+    const QByteArray brotli = QByteArray("\xb0\x00\x10{\"code\":200}\x03", 16);
+    const struct {
+        const char *name;
+        FakeReply reply;
+        QByteArray decoded;  // empty: the request fails
+    } cases[] = {
+        {"plain", FakeReply::json(text), text},
+        {"gzip", httpTestCoded(gzip, "gzip"), text},
+        {"deflate in zlib", httpTestCoded(httpTestDeflated(text, MAX_WBITS), "deflate"), text},
+        {"bare deflate", httpTestCoded(httpTestDeflated(text, -MAX_WBITS), "Deflate"), text},
+        {"gzip then gzip", httpTestCoded(httpTestDeflated(gzip, 16 + MAX_WBITS), "gzip, gzip"), text},
+        {"brotli with trailing bytes", httpTestCoded(brotli + QByteArray(70 * 1024, 'z'), "br"), {}},
+        {"brotli cut to 3 bytes", httpTestCoded(brotli.left(3), "br"), {}},
+        {"brotli", httpTestCoded(brotli, "br"), {}},
+        {"gzip with trailing bytes", httpTestCoded(gzip + "tail", "gzip"), {}},
+        {"gzip cut short", httpTestCoded(gzip.left(gzip.size() - 5), "gzip"), {}},
+        {"gzip that is not", httpTestCoded(text, "gzip"), {}},
+        {"unknown coding", httpTestCoded(text, "compress"), {}},
+    };
+    // Each twice: through Qt's client, and with a leading "//" kept on the wire.
+    for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(prefix.toStdString() + " " + c.name);
+            server.on("GET", prefix + "coded", c.reply);
+            auto r = request(QString::fromLatin1(prefix + "coded"));
+            CallbackLog log;
+            recordCallbacks(r, log);
+            ASSERT_TRUE(runToEnd(r));
+            EXPECT_EQ(server.lastRequest().header("Accept-Encoding"), "gzip, deflate");
+            if (c.decoded.isEmpty()) {
+                EXPECT_EQ(log.events, QStringList({"started", "failed"}));
+                EXPECT_EQ(log.error, HttpError::InvalidReply);
+            } else {
+                EXPECT_EQ(log.events, QStringList({"started", "finished"}));
+                EXPECT_EQ(r->responseData(), c.decoded);
+            }
+        }
+    }
 }

@@ -37,6 +37,12 @@ protected:
             ++server.hits;
             res.set_content("<html>not here</html>", "text/html");
         });
+        // A brotli stream with more than 64 KiB after its end: Qt's own decoder crashed on it.
+        server.server.Get("/brotli.png", [](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Content-Encoding", "br");
+            res.set_content(std::string("\xb0\x00\x10{\"code\":200}\x03", 16) + std::string(70 * 1024, 'z'),
+                            "application/octet-stream");
+        });
         server.server.Get("/missing.png", [](const httplib::Request &, httplib::Response &res) {
             res.status = 404;
             res.set_content(std::string(), "image/png");
@@ -106,6 +112,7 @@ TEST_F(ImageLoaderTest, FailuresKeepThePlaceholderAndCacheNothing)
     } cases[] = {
         {url("/broken.png")},
         {url("/missing.png")},
+        {url("/brotli.png")},
         {QUrl(QStringLiteral("http://127.0.0.1:1/red.png"))},
         {QUrl::fromLocalFile(QStringLiteral("/etc/hostname"))},
         {QUrl()},

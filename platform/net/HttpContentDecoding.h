@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace platform {
+
+// The body of a reply as the server meant it, from the bytes that came with its
+// "Content-Encoding". HttpRequest asks for gzip and deflate only and decodes them here
+// itself: Qt's own decoder also takes brotli, and crashes on some hostile brotli bodies.
+//
+// A body decodes only when it is one whole stream of each named coding, in the order the
+// header lists them, and nothing follows the stream: a cut stream, bytes after its end, a
+// coding not asked for ("br", "compress", ...) or a body that grows past 10 MiB at more
+// than 40 times its size (a "zip bomb") give nothing. "deflate" is the zlib format;
+// a body without a zlib header is read as a bare deflate stream, as some servers send it.
+class HttpContentDecoding {
+public:
+    HttpContentDecoding() = delete;
+
+    // The body unchanged for no coding or "identity".
+    static std::optional<QByteArray> decode(const QByteArray &body, const QByteArray &contentEncoding);
+
+    // The "Accept-Encoding" of every request that keeps its body in memory.
+    static constexpr const char *kAcceptedEncodings = "gzip, deflate";
+};
+
+} // namespace platform
