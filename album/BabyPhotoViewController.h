@@ -23,6 +23,7 @@
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
+#include "notices/NoticeShareChooser.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -32,7 +33,6 @@
 #include <optional>
 
 class HappyTimeAndbabyPhotoComentCell;
-class NoticeShareChooser;
 class TeacherCommentHeadCell;
 class TeacherCommentsReply;
 

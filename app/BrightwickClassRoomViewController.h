@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/UniversalViewController.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <QPointer>
 #include <QString>
 
 namespace platform {
 class Control;
-class ImageView;
-class Label;
 }
 
 // The kindergarten hub: the school's banner over five entries (class notices, class

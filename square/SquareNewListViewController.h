@@ -11,7 +11,9 @@
 #include "square/SquareKindSwitch.h"
 #include "square/ZGColumnModel.h"
 #include "widgets/ZovMSContentDataSource.h"
+#include "widgets/ZovMSContentView.h"
 #include "widgets/ZovMSContentDelegate.h"
+#include "widgets/ZovMSTitleView.h"
 #include "widgets/ZovMSTitleViewDataSource.h"
 #include "widgets/ZovMSTitleViewDelegate.h"
 
@@ -19,9 +21,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
-
-class ZovMSContentView;
-class ZovMSTitleView;
 
 namespace platform {
 class Button;

@@ -11,6 +11,7 @@
 #include "media/composer/QVMessageInputView.h"
 #include "platform/ui/DelegatePointer.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -21,7 +22,6 @@
 
 namespace platform {
 class Button;
-class TableView;
 } // namespace platform
 
 class QVComposerLayout;
