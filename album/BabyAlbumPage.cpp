@@ -1,6 +1,6 @@
 #include "album/BabyAlbumPage.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 TeacherCommentsReply BabyAlbumPage::fromBody(const QByteArray &body, const char *operation)
 {

@@ -1,7 +1,7 @@
 #include "album/BabyAlbumPublishReply.h"
 
-#include "app/foundation/HXJModel.h"
-#include "app/requests/SoapCall.h"
+#include "core/foundation/HXJModel.h"
+#include "core/requests/SoapCall.h"
 
 #include <QVariantMap>
 

@@ -1,8 +1,8 @@
 #include "album/BabyAlbumPublishRequest.h"
 
 #include "album/BabyAlbumPublishReply.h"
-#include "app/SettingData.h"
-#include "app/requests/SoapCall.h"
+#include "core/SettingData.h"
+#include "core/requests/SoapCall.h"
 
 QString BabyAlbumPublishRequest::targetId()
 {

@@ -1,8 +1,8 @@
 #include "album/BabyPhotoRowLayout.h"
 
-#include "app/foundation/HXJModel.h"
 #include "comments/TeacherCommentRows.h"
 #include "comments/reply/ReplyRecord.h"
+#include "core/foundation/HXJModel.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
 #include "widgets/NSStringEmoji.h"

@@ -1,7 +1,7 @@
 #include "album/BabyPhotoShareRequest.h"
 
-#include "app/SettingData.h"
-#include "app/requests/SoapCall.h"
+#include "core/SettingData.h"
+#include "core/requests/SoapCall.h"
 
 platform::HttpRequestPtr BabyPhotoShareRequest::request(const QString &messageId, const QString &messageType,
                                                        const QString &targetIds)

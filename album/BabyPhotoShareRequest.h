@@ -8,7 +8,7 @@
 //   call->setFinishedCallback([](platform::HttpRequest &r) { auto result = BabyPhotoShareRequest::readReply(r); ... });
 //   call->startAsynchronous();
 
-#include "app/requests/SoapResultReply.h"
+#include "core/requests/SoapResultReply.h"
 #include "platform/net/HttpRequest.h"
 
 #include <QString>

@@ -11,7 +11,7 @@
 // (MyShareViewController) is this list with its own operation, header, post rows, action
 // row and notifications (the protected hooks).
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "comments/PostPages.h"
 #include "moments/FeedHeaderView.h"
 #include "moments/FeedListKit.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
-#include "notices/NoticeShareChooser.h"
+#include "widgets/NoticeShareChooser.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -4,8 +4,8 @@
 // of user. A teacher switches the current class, a parent the current child, and an account
 // with both roles switches its role, which logs in again with the kept credentials.
 
-#include "app/SettingData.h"
-#include "app/UniversalViewController.h"
+#include "core/SettingData.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/PopoverListDelegate.h"

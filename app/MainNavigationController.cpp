@@ -1,6 +1,6 @@
 #include "app/MainNavigationController.h"
 
-#include "app/Palette.h"
+#include "core/Palette.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/View.h"

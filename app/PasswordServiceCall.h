@@ -3,8 +3,8 @@
 // The password screens' calls to the SOAP user service "UserInterface.asmx": building a
 // tagged call and telling the user what a reply says.
 
-#include "app/requests/SoapCall.h"
-#include "app/requests/SoapResultReply.h"
+#include "core/requests/SoapCall.h"
+#include "core/requests/SoapResultReply.h"
 #include "platform/net/HttpRequest.h"
 
 #include <functional>

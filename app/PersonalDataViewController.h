@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/TableViewDataSource.h"

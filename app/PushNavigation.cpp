@@ -1,9 +1,9 @@
 #include "app/PushNavigation.h"
 
 #include "app/UILockView.h"
-#include "app/foundation/BwkUIKit.h"
-#include "app/foundation/CommonKit.h"
 #include "comments/TeacherCommentViewController.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/foundation/CommonKit.h"
 #include "info/ParentingCollectionViewController.h"
 #include "info/SafePickViewController.h"
 #include "pickup/SafePickUpViewController.h"

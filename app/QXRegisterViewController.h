@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 #include <QString>
 

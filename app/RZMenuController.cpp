@@ -1,7 +1,7 @@
 #include "app/RZMenuController.h"
 
 #include "app/RZMenuControllerDelegate.h"
-#include "app/foundation/ViewKit.h"
+#include "core/foundation/ViewKit.h"
 #include "info/ClassroomViewController.h"
 #include "info/CooKBookViewController.h"
 #include "platform/ui/Animation.h"

@@ -1,8 +1,8 @@
 #include "app/SetGenderViewController.h"
 
-#include "app/AccountFormKit.h"
-#include "app/Palette.h"
 #include "app/PersonalDataViewController.h"
+#include "core/AccountFormKit.h"
+#include "core/Palette.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #include "app/SetUserNameViewController.h"
 
-#include "app/AccountFormKit.h"
 #include "app/PersonalDataViewController.h"
+#include "core/AccountFormKit.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "app/UILockView.h"
 
 #include "app/AppDelegate.h"
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/ObjectKit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"

@@ -7,8 +7,8 @@
 // (TolvaneRequest::jsonFromData, the maps and lists the screens keep) against the bare parse;
 // "qt_road_ratio" is the road it replaced (QJsonDocument::fromJson(...).toVariant()) in the
 // same run.
-#include "app/foundation/HXJModel.h"
-#include "app/requests/TolvaneRequest.h"
+#include "core/foundation/HXJModel.h"
+#include "core/requests/TolvaneRequest.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,8 +17,8 @@
 // memory is.
 #include "app/AppDelegate.h"
 #include "app/RootViewController.h"
-#include "app/SettingData.h"
-#include "app/requests/QMVLoginRequest.h"
+#include "core/SettingData.h"
+#include "app/QMVLoginRequest.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Screen.h"

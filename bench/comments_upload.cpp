@@ -1,6 +1,6 @@
 // The upload form's body for a 20 MB video, next to one plain copy of the same bytes: the
 // form should cost about one copy of the file, whatever its size.
-#include "comments/upload/FileUploadForm.h"
+#include "core/upload/FileUploadForm.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // queue, the reply's envelope read and the finish callback) against a bare
 // QNetworkAccessManager GET of the same URL, both on loopback. The ratio of the two
 // times is the cost of the layer above Qt.
-#include "app/requests/TolvaneRequest.h"
 #include "bench/support/BenchMain.h"
+#include "core/requests/TolvaneRequest.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>

@@ -1,7 +1,7 @@
 // Reading a SOAP reply the way every screen does (parse, find the result element, clean
 // it, parse its JSON) for a small reply and for a 1 MB list reply.
-#include "app/requests/SoapCall.h"
 #include "bench/support/BenchMain.h"
+#include "core/requests/SoapCall.h"
 
 #include <benchmark/benchmark.h>
 

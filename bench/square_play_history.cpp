@@ -1,7 +1,7 @@
 // Cost of one play: the history is rewritten whole (atomic write of the settings file), so
 // adding to a long history costs more than adding to a short one.
-#include "app/SettingData.h"
 #include "bench/support/BenchMain.h"
+#include "core/SettingData.h"
 #include "square/SquarePlayHistory.h"
 
 #include <QTemporaryDir>

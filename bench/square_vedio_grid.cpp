@@ -4,7 +4,7 @@
 // same for both sizes; the layout's cost may grow with the items, a scroll frame's should not.
 #include "bench/support/BenchMain.h"
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"

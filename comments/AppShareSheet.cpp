@@ -1,9 +1,9 @@
 #include "comments/AppShareSheet.h"
 
 #include "app/AppDelegate.h"
-#include "app/foundation/CommonKit.h"
-#include "app/foundation/ImageKit.h"
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/CommonKit.h"
+#include "core/foundation/ImageKit.h"
+#include "core/foundation/ObjectKit.h"
 #include "platform/foundation/Config.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/services/ShareSdk.h"

@@ -1,6 +1,6 @@
 #include "comments/DeleteReplyCall.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 
 const QString DeleteReplyCall::kOperation = QStringLiteral("deleteReply");
 

@@ -8,7 +8,7 @@
 //   call->setOwner(screen); ...callbacks...; call->startAsynchronous();
 //   const auto reply = TeacherCommentsReply::fromBody(r.responseData(), DeleteReplyCall::kOperation);
 
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 #include "platform/net/HttpRequest.h"
 
 #include <QString>

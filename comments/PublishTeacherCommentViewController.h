@@ -11,7 +11,7 @@
 //   publish->setIsFromHomePage(false);
 //   BwkUIKit::pushViewController(this, publish);
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "media/voice/CustomVoiceView.h"
 #include "platform/net/HttpBatchQueue.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "comments/TeacherCommentRows.h"
 
-#include "app/foundation/HXJModel.h"
 #include "comments/reply/ReplyRecord.h"
+#include "core/foundation/HXJModel.h"
 
 #include <cmath>
 

@@ -10,8 +10,8 @@
 // wherever it is when the answer comes, and a thread's result goes into the post whose id
 // the thread names. A class or child switch starts the list over for the new entry.
 
-#include "app/UniversalViewController.h"
-#include "app/requests/SoapCall.h"
+#include "core/UniversalViewController.h"
+#include "core/requests/SoapCall.h"
 #include "comments/PostPages.h"
 #include "comments/PublishPopMenu.h"
 #include "platform/ui/IndexPath.h"

@@ -1,7 +1,7 @@
 #include "comments/TeacherCommentsReply.h"
 
-#include "app/foundation/HXJModel.h"
-#include "app/requests/SoapCall.h"
+#include "core/foundation/HXJModel.h"
+#include "core/requests/SoapCall.h"
 
 TeacherCommentsReply TeacherCommentsReply::read(const std::optional<QVariantMap> &reply)
 {

@@ -8,7 +8,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ReplyFuzzValues.h"
 
-#include "app/requests/ActivityListReply.h"
+#include "core/requests/ActivityListReply.h"
 
 #include <QJsonArray>
 

@@ -7,7 +7,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ReplyFuzzValues.h"
 
-#include "app/requests/AppStoreLookupReply.h"
+#include "core/requests/AppStoreLookupReply.h"
 
 #include <QJsonArray>
 

@@ -6,7 +6,7 @@
 #include "fuzz/FuzzTarget.h"
 
 #include "album/BabyAlbumPublishReply.h"
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 #include "platform/net/XmlDocument.h"
 
 #include <QJsonDocument>

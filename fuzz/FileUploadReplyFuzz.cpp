@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "comments/upload/FileUploadReply.h"
+#include "core/upload/FileUploadReply.h"
 
 BW_FUZZ_TARGET(file_upload_reply)
 {

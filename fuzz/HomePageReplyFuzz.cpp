@@ -4,8 +4,8 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "app/foundation/HXJModel.h"
-#include "app/requests/SoapCall.h"
+#include "core/foundation/HXJModel.h"
+#include "core/requests/SoapCall.h"
 #include "notices/messages/MessageCentreRows.h"
 
 #include <QRegularExpression>

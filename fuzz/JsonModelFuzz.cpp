@@ -6,10 +6,10 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "app/foundation/HXJModel.h"
-#include "app/foundation/HXJModelJsonReader.h"
-#include "app_foundation/JsonSupport.h"
-#include "app_foundation/TestRecords.h"
+#include "core/foundation/HXJModel.h"
+#include "core/foundation/HXJModelJsonReader.h"
+#include "core_foundation/JsonSupport.h"
+#include "core_foundation/TestRecords.h"
 
 #include <QJsonDocument>
 

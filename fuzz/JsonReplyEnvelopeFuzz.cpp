@@ -8,7 +8,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ReplyFuzzValues.h"
 
-#include "app/requests/JsonReplyEnvelope.h"
+#include "core/requests/JsonReplyEnvelope.h"
 
 BW_FUZZ_TARGET(json_reply_envelope)
 {

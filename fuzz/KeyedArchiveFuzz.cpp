@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "app/foundation/KeyedArchive.h"
+#include "core/foundation/KeyedArchive.h"
 
 #include <QStringList>
 #include <QVariantMap>

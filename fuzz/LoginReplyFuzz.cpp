@@ -8,7 +8,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ReplyFuzzValues.h"
 
-#include "app/requests/LoginReply.h"
+#include "core/requests/LoginReply.h"
 
 #include <QJsonArray>
 

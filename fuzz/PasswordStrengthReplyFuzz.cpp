@@ -7,7 +7,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ReplyFuzzValues.h"
 
-#include "app/requests/PasswordStrengthReply.h"
+#include "core/requests/PasswordStrengthReply.h"
 
 BW_FUZZ_TARGET(password_strength_reply)
 {

@@ -8,7 +8,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ReplyFuzzValues.h"
 
-#include "app/requests/PersonInfoReply.h"
+#include "core/requests/PersonInfoReply.h"
 
 #include <QJsonArray>
 

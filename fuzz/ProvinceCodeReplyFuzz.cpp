@@ -7,7 +7,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ReplyFuzzValues.h"
 
-#include "app/requests/ProvinceCodeReply.h"
+#include "core/requests/ProvinceCodeReply.h"
 
 BW_FUZZ_TARGET(province_code_reply)
 {

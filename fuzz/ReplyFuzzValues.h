@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 #include "platform/net/XmlDocument.h"
 
 namespace {

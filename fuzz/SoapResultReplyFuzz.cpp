@@ -9,7 +9,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ReplyFuzzValues.h"
 
-#include "app/requests/SoapResultReply.h"
+#include "core/requests/SoapResultReply.h"
 
 #include <QJsonArray>
 

@@ -7,7 +7,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ReplyFuzzValues.h"
 
-#include "app/requests/WelcomePictureReply.h"
+#include "core/requests/WelcomePictureReply.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "info/ApplicationStoresViewController.h"
 
-#include "app/foundation/BwkUIKit.h"
+#include "core/foundation/BwkUIKit.h"
 #include "info/APPAplicationCell.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UrlOpener.h"

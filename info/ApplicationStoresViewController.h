@@ -3,7 +3,7 @@
 // "应用推广": the partner apps, each with its icon and name; a tap opens the app's download
 // page in the browser. The list holds one app.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 

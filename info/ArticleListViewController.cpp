@@ -1,8 +1,8 @@
 #include "info/ArticleListViewController.h"
 
-#include "app/foundation/BwkUIKit.h"
-#include "app/foundation/DictionaryKit.h"
-#include "app/foundation/StringKit.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/foundation/DictionaryKit.h"
+#include "core/foundation/StringKit.h"
 #include "info/DetailInforViewController.h"
 #include "info/InformationCell.h"
 #include "info/QXGetLearningMethodRequest.h"

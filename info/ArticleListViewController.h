@@ -8,7 +8,7 @@
 // over from page 1. A list is embedded in the learning tab (fromHomepage, taps go to its
 // delegate) or a screen of its own (taps push the article detail).
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/LoadMoreFooter.h"

@@ -5,7 +5,7 @@
 // has arrived, without sliding); a swipe moves the channel highlight; an article opens its
 // detail above the whole tab. It opens on "安全资讯".
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "info/ClassRootViewController.h"
 #include "info/ClassTopViewController.h"
 #include "info/ParentingCollectionViewController.h"

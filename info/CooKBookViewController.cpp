@@ -1,8 +1,8 @@
 #include "info/CooKBookViewController.h"
 
-#include "app/AccountFormKit.h"
-#include "app/AppNotifications.h"
-#include "app/foundation/BwkUIKit.h"
+#include "core/AccountFormKit.h"
+#include "core/AppNotifications.h"
+#include "core/foundation/BwkUIKit.h"
 #include "info/CookbookService.h"
 #include "info/CookBookSearchViewController.h"
 #include "info/CookbookCell.h"

@@ -6,7 +6,7 @@
 // of weeks from its search button and loads the week picked there. Every fetch reads the
 // current class entry of SettingData at the moment it starts.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "info/CookbookReply.h"
 #include "info/RootScrollView.h"
 #include "info/TopScrollView.h"

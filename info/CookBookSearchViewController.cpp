@@ -1,7 +1,7 @@
 #include "info/CookBookSearchViewController.h"
 
-#include "app/AccountFormKit.h"
-#include "app/AppNotifications.h"
+#include "core/AccountFormKit.h"
+#include "core/AppNotifications.h"
 #include "info/CookbookService.h"
 #include "info/CookBookSearchCell.h"
 #include "info/CookbookWeekRecord.h"

@@ -4,7 +4,7 @@
 // dates. A tap on a row goes back to the cookbook and has it load that week; going back
 // any other way changes nothing.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "info/CookbookReply.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"

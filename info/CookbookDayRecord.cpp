@@ -1,6 +1,6 @@
 #include "info/CookbookDayRecord.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 CookbookDayRecord::CookbookDayRecord(const QVariant &record)
     : m_record(HXJModel::toDictionaryWithJsonValue(record).value_or(QVariantMap()))

@@ -1,6 +1,6 @@
 #include "info/CookbookDishRecord.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 CookbookDishRecord::CookbookDishRecord(const QVariant &record)
     : m_record(HXJModel::toDictionaryWithJsonValue(record).value_or(QVariantMap()))

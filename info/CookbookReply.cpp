@@ -1,7 +1,7 @@
 #include "info/CookbookReply.h"
 
-#include "app/foundation/HXJModel.h"
-#include "app/requests/SoapCall.h"
+#include "core/foundation/HXJModel.h"
+#include "core/requests/SoapCall.h"
 
 const QString CookbookReply::kFailureText = QStringLiteral("网络连接失败");
 

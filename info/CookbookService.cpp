@@ -1,6 +1,6 @@
 #include "info/CookbookService.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "platform/net/NetworkActivityIndicator.h"
 
 #include <QPointer>

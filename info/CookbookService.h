@@ -9,7 +9,7 @@
 //   CookbookService::fetch(this, "weekRecipe", {{"weeksid", weekId}},
 //                          [screen](const CookbookReply &reply) { ... });
 
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 #include "info/CookbookReply.h"
 
 #include <functional>

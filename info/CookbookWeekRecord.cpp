@@ -1,6 +1,6 @@
 #include "info/CookbookWeekRecord.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 CookbookWeekRecord::CookbookWeekRecord(const QVariant &record)
     : m_record(HXJModel::toDictionaryWithJsonValue(record).value_or(QVariantMap()))

@@ -1,7 +1,7 @@
 #include "info/DiscoveryViewController.h"
 
 #include "app/BrightwickClassRoomViewController.h"
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "info/DiscoveryCell.h"
 #include "info/ParentingCollectionViewController.h"
 #include "media/video/BabyOLViewController.h"

@@ -5,7 +5,7 @@
 // gets the two content entries; everyone else also the kindergarten hub, the class moments
 // and the class cameras. The rows follow the role each time the tab is shown.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 

@@ -1,8 +1,8 @@
 #include "info/FeedBackViewController.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/BwkUIKit.h"
-#include "app/requests/SoapCall.h"
+#include "core/SettingData.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/requests/SoapCall.h"
 #include "info/SettingServiceReply.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/HttpQueue.h"

@@ -3,7 +3,7 @@
 // "意见反馈": a text of at most 200 characters (UTF-16 units) sent to the settings service.
 // After the thanks the screen goes back by itself; on any failure the text stays.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 namespace platform {
 class Button;

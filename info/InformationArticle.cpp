@@ -1,6 +1,6 @@
 #include "info/InformationArticle.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 QString InformationArticle::pkId() const
 {

@@ -1,8 +1,8 @@
 #include "info/QMVWinterActivityPopView.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/CommonKit.h"
-#include "app/foundation/StringKit.h"
+#include "core/SettingData.h"
+#include "core/foundation/CommonKit.h"
+#include "core/foundation/StringKit.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -3,7 +3,7 @@
 // One activity of the activity list, as a record. The pop-up reads the reply's dictionaries
 // as they come; this record names the same fields for code that wants them typed.
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 #include <QString>
 

@@ -12,7 +12,7 @@
 //   request->setFinishBlock(...);   // learningMethodArr may still be missing: see below
 //   request->startRun();
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 
 #include <QByteArray>
 #include <QString>

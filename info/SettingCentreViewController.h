@@ -10,7 +10,7 @@
 // save never overwrites values the user never saw. Edits left by a closed pop-up or a
 // failed save stay and go with the next done.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/PopoverListDelegate.h"
 #include "platform/ui/TableViewDataSource.h"

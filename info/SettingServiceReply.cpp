@@ -1,7 +1,7 @@
 #include "info/SettingServiceReply.h"
 
-#include "app/foundation/HXJModel.h"
-#include "app/requests/SoapCall.h"
+#include "core/foundation/HXJModel.h"
+#include "core/requests/SoapCall.h"
 
 SettingServiceReply SettingServiceReply::read(const std::optional<QVariantMap> &reply)
 {

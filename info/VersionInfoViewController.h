@@ -3,7 +3,7 @@
 // "关于软件": the logo, name and version; in the operator edition also the code picture
 // and "检查更新", which asks the settings service for the newest version and offers it.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
 #include "moments/FeedHeaderView.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"

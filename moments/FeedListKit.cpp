@@ -1,7 +1,7 @@
 #include "moments/FeedListKit.h"
 
-#include "app/foundation/HXJModel.h"
 #include "comments/reply/TeacherCommentFootCell.h"
+#include "core/foundation/HXJModel.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"

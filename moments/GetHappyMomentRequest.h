@@ -10,7 +10,7 @@
 // "result" or "lists" has the wrong shape: an empty page); in the failed block ResultMsg
 // says why when the server did.
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 
 #include <QVariantList>
 

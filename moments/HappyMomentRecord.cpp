@@ -1,6 +1,6 @@
 #include "moments/HappyMomentRecord.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 #include <QJsonDocument>
 

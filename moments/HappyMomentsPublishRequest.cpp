@@ -1,9 +1,9 @@
 #include "moments/HappyMomentsPublishRequest.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/CommonKit.h"
-#include "app/foundation/StringKit.h"
-#include "app/requests/JsonReplyEnvelope.h"
+#include "core/SettingData.h"
+#include "core/foundation/CommonKit.h"
+#include "core/foundation/StringKit.h"
+#include "core/requests/JsonReplyEnvelope.h"
 
 void HappyMomentsPublishRequest::startRun()
 {

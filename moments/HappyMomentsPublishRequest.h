@@ -11,7 +11,7 @@
 //
 // Finishes on a JSON object with code 200; ResultMsg is the server's "msg" either way.
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 
 class HappyMomentsPublishRequest : public TolvaneRequest {
     TOLVANE_REQUEST(HappyMomentsPublishRequest)

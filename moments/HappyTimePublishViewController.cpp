@@ -1,8 +1,8 @@
 #include "moments/HappyTimePublishViewController.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/StringKit.h"
-#include "comments/upload/FileUploadForm.h"
+#include "core/SettingData.h"
+#include "core/foundation/StringKit.h"
+#include "core/upload/FileUploadForm.h"
 #include "moments/HappyMomentsPublishRequest.h"
 #include "moments/MomentNotifications.h"
 #include "moments/MomentPublishForm.h"

@@ -8,7 +8,7 @@
 // The upload and the publish request are not cancelled when the screen closes; they reach
 // the screen only while it exists, and a publish that succeeds later still tells the feeds.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "moments/MomentPublishForm.h"
 #include "platform/ui/GridViewDelegate.h"
 

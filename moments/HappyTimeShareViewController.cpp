@@ -1,9 +1,9 @@
 #include "moments/HappyTimeShareViewController.h"
 
-#include "app/foundation/HXJModel.h"
-#include "app/foundation/ObjectKit.h"
 #include "comments/reply/ReplyViewController.h"
 #include "comments/reply/TeacherCommentFootCell.h"
+#include "core/foundation/HXJModel.h"
+#include "core/foundation/ObjectKit.h"
 #include "moments/FeedListKit.h"
 #include "moments/GetMyHappyMomentRequest.h"
 #include "moments/HappyMomentRecord.h"

@@ -10,7 +10,7 @@
 // pull-down. The user's own moments (HappyTimeShareViewController) are this list with its
 // own request, header, post rows, action row and notifications (the protected hooks).
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "moments/FeedHeaderView.h"
 #include "moments/FeedListKit.h"
 #include "moments/HappyTimeFeedActions.h"

@@ -1,9 +1,9 @@
 #include "moments/MomentPublishForm.h"
 
-#include "app/AccountFormKit.h"
-#include "app/SettingData.h"
-#include "app/UniversalViewController.h"
-#include "app/foundation/StringKit.h"
+#include "core/AccountFormKit.h"
+#include "core/SettingData.h"
+#include "core/UniversalViewController.h"
+#include "core/foundation/StringKit.h"
 #include "moments/HappyMomentsPublishRequest.h"
 #include "moments/MomentNotifications.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,8 +1,8 @@
 #include "moments/OwnPostDeletion.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/HXJModel.h"
 #include "comments/TeacherCommentsReply.h"
+#include "core/SettingData.h"
+#include "core/foundation/HXJModel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetworkActivityIndicator.h"

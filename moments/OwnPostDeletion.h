@@ -10,7 +10,7 @@
 //   m_postDeletion = new OwnPostDeletion(this, config, host);
 //   ... delete button: m_postDeletion->ask(button->indexPath());
 
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 #include "platform/ui/IndexPath.h"
 
 #include <QObject>

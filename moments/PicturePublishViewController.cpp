@@ -1,8 +1,8 @@
 #include "moments/PicturePublishViewController.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/BwkUIKit.h"
-#include "comments/upload/FileUploadForm.h"
+#include "core/SettingData.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/upload/FileUploadForm.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/HttpBatchQueue.h"

@@ -11,7 +11,7 @@
 // only what a publish can name. Requests are not cancelled when the screen closes; they
 // reach the screen only while it exists.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "moments/MomentPublishForm.h"
 #include "platform/net/HttpBatchQueue.h"
 #include "platform/net/HttpRequest.h"

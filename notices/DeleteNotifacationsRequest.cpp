@@ -1,8 +1,8 @@
 #include "notices/DeleteNotifacationsRequest.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/CommonKit.h"
-#include "app/foundation/StringKit.h"
+#include "core/SettingData.h"
+#include "core/foundation/CommonKit.h"
+#include "core/foundation/StringKit.h"
 
 void DeleteNotifacationsRequest::startRun()
 {

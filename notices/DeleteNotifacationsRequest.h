@@ -2,7 +2,7 @@
 
 // Deletes one class notice of the current class; the server allows it only to its author.
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 
 #include "notices/GetNotificationsRequest.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 #include <QJsonDocument>
 

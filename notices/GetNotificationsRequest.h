@@ -7,7 +7,7 @@
 //   request->pageNum = 1; request->pageSize = 8;
 //   request->setOwner(screen); ...finish and failed blocks...; request->startRun();
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 #include "notices/QXEveryDayRecord.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "notices/NoticePublishReply.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
 #include "notices/NoticePublisher.h"
 
-#include "comments/upload/FileUploadForm.h"
+#include "core/upload/FileUploadForm.h"
 #include "notices/NoticePublishReply.h"
 #include "notices/PublishNotificationsRequest.h"
 #include "platform/net/HttpBatchQueue.h"

@@ -1,13 +1,13 @@
 #include "notices/NotificationsViewController.h"
 
 #include "album/BabyPhotoShareRequest.h"
-#include "app/AppNotifications.h"
-#include "app/NoticeWindow.h"
-#include "app/SettingData.h"
-#include "app/foundation/BwkUIKit.h"
-#include "app/foundation/ObjectKit.h"
-#include "app/foundation/StorageKit.h"
-#include "app/foundation/StringKit.h"
+#include "core/AppNotifications.h"
+#include "core/NoticeWindow.h"
+#include "core/SettingData.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/foundation/ObjectKit.h"
+#include "core/foundation/StorageKit.h"
+#include "core/foundation/StringKit.h"
 #include "media/composer/QVComposerLayout.h"
 #include "media/composer/QVMessagesView.h"
 #include "media/voice/RecordAudio.h"
@@ -17,7 +17,6 @@
 #include "notices/DeleteNotifacationsRequest.h"
 #include "notices/GetNotificationsRequest.h"
 #include "notices/NoticePublisher.h"
-#include "notices/NoticeShareChooser.h"
 #include "notices/QXMessagePopView.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/net/NetworkActivityIndicator.h"
@@ -42,6 +41,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/CustomImageView.h"
 #include "widgets/CustomLabel.h"
+#include "widgets/NoticeShareChooser.h"
 
 #include <QFile>
 

@@ -15,11 +15,11 @@
 // the record button, or photos from the camera or the album; each goes to the current
 // class (and its parents by SMS) and the newest page is fetched again afterwards.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessageInputView.h"
 #include "media/voice/RecordAudioDelegate.h"
-#include "notices/NoticeShareChooser.h"
+#include "widgets/NoticeShareChooser.h"
 #include "notices/QXEveryDayRecord.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CameraPicker.h"

@@ -11,7 +11,7 @@
 // A reply that is not a JSON object, a code other than 200 and a transport failure all end
 // in the failed callback (ResultMsg holds the server's "msg" when there was one).
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "notices/QXEveryDayRecord.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 QXEveryDayRecord QXEveryDayRecord::fromKeys(const QVariant &json, const QString &detailsKey, const QString &dateKey)
 {

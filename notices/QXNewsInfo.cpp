@@ -1,6 +1,6 @@
 #include "notices/QXNewsInfo.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 QXNewsInfo QXNewsInfo::initWithJson(const QVariantMap &json)
 {

@@ -1,7 +1,7 @@
 #include "pickup/AddRecognizePersonViewController.h"
 
-#include "app/Palette.h"
-#include "app/foundation/BwkUIKit.h"
+#include "core/Palette.h"
+#include "core/foundation/BwkUIKit.h"
 #include "pickup/AddRecognizePersonRequest.h"
 #include "pickup/LeaveNoteScreenKit.h"
 #include "pickup/RecognizePhotoPanel.h"

@@ -4,7 +4,7 @@
 // picked, uploaded at once) and the name typed after "我是宝宝的". A save pops the screen
 // and posts "AddRecognizePersons_Success".
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 

@@ -1,6 +1,6 @@
 #include "pickup/CalendarViewController.h"
 
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/ObjectKit.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"

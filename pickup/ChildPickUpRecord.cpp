@@ -1,6 +1,6 @@
 #include "pickup/ChildPickUpRecord.h"
 
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 #include "pickup/PickUpEvent.h"
 
 #include <QMetaType>

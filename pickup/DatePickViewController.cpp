@@ -1,8 +1,8 @@
 #include "pickup/DatePickViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/foundation/CustomUIKit.h"
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/CustomUIKit.h"
+#include "core/foundation/ObjectKit.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"

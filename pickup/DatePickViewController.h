@@ -10,7 +10,7 @@
 //           screen->useDay(day);
 //   });
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 #include <QPointer>
 #include <QString>

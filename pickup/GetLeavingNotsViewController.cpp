@@ -1,6 +1,6 @@
 #include "pickup/GetLeavingNotsViewController.h"
 
-#include "app/AccountFormKit.h"
+#include "core/AccountFormKit.h"
 #include "pickup/AddLeavingNoteViewController.h"
 #include "pickup/GetLeavingNotesRequest.h"
 #include "pickup/LeaveNoteRecord.h"

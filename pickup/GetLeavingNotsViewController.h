@@ -5,7 +5,7 @@
 // back to the screen queries the range again when it is set, so the list is current after
 // an add, a change or a delete. Opened from the me tab's "在线请假".
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 

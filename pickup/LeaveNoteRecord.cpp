@@ -1,6 +1,6 @@
 #include "pickup/LeaveNoteRecord.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

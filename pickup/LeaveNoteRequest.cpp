@@ -1,8 +1,8 @@
 #include "pickup/LeaveNoteRequest.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/CommonKit.h"
-#include "app/foundation/StringKit.h"
+#include "core/SettingData.h"
+#include "core/foundation/CommonKit.h"
+#include "core/foundation/StringKit.h"
 
 void LeaveNoteRequest::startLeaveRequest(const QString &path, const Fields &fields)
 {

@@ -5,7 +5,7 @@
 // Each request names its path and which fields it carries; the subclass of the list keeps
 // the notes. All four go out as GET on the JSON API host, switched by province.
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 #include "pickup/LeaveNoteRecord.h"
 
 class LeaveNoteRequest : public TolvaneRequest {

@@ -1,7 +1,7 @@
 #include "pickup/LeaveNoteScreenKit.h"
 
-#include "app/foundation/StringKit.h"
-#include "app/requests/TolvaneRequest.h"
+#include "core/foundation/StringKit.h"
+#include "core/requests/TolvaneRequest.h"
 #include "pickup/DatePickViewController.h"
 #include "pickup/EditLeavingNotesCell.h"
 #include "pickup/LeaveNoteRecord.h"

@@ -1,7 +1,7 @@
 #include "pickup/LeavingNoteFormViewController.h"
 
-#include "app/AccountFormKit.h"
-#include "app/requests/TolvaneRequest.h"
+#include "core/AccountFormKit.h"
+#include "core/requests/TolvaneRequest.h"
 #include "pickup/LeaveNoteRecord.h"
 #include "pickup/LeaveNoteScreenKit.h"
 #include "platform/foundation/Device.h"

@@ -6,7 +6,7 @@
 // then sends the form's request. The subclasses name their texts, their request and where
 // a successful submit leads.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 

@@ -1,6 +1,6 @@
 #include "pickup/LeavingNotesListViewController.h"
 
-#include "app/AccountFormKit.h"
+#include "core/AccountFormKit.h"
 #include "pickup/AddLeavingNoteViewController.h"
 #include "pickup/LeaveNoteScreenKit.h"
 #include "pickup/MainLeavingNoteViewController.h"

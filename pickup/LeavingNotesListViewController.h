@@ -4,7 +4,7 @@
 // as the leave-note list and a row that opens the note. It asks no server and nothing
 // opens it.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 

@@ -1,6 +1,6 @@
 #include "pickup/MainLeavingNoteViewController.h"
 
-#include "app/AccountFormKit.h"
+#include "core/AccountFormKit.h"
 #include "pickup/DeleteLeavingNotesRequest.h"
 #include "pickup/LeaveNoteRecord.h"
 #include "pickup/LeaveNoteScreenKit.h"

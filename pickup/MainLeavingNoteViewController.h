@@ -5,7 +5,7 @@
 // asked); opened from a pick-up event of a child on leave it only shows the note. It shows
 // the values its opener set and never reloads them.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 #include <QString>
 #include <QVariant>

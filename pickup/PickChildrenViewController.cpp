@@ -1,8 +1,8 @@
 #include "pickup/PickChildrenViewController.h"
 
-#include "app/AppNotifications.h"
-#include "app/SettingData.h"
-#include "app/requests/SoapCall.h"
+#include "core/AppNotifications.h"
+#include "core/SettingData.h"
+#include "core/requests/SoapCall.h"
 #include "pickup/AddRecognizePersonViewController.h"
 #include "pickup/CustmoasButton.h"
 #include "pickup/DeleteRecognizePersonRequest.h"

@@ -6,7 +6,7 @@
 // from two SOAP operations; every fetch remembers the child and day it asked for, and a
 // reply for another child or day than the screen's is dropped.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

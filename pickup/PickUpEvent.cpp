@@ -1,6 +1,6 @@
 #include "pickup/PickUpEvent.h"
 
-#include "app/foundation/CommonKit.h"
+#include "core/foundation/CommonKit.h"
 
 #include <QMetaType>
 

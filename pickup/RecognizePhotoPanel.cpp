@@ -1,7 +1,7 @@
 #include "pickup/RecognizePhotoPanel.h"
 
-#include "app/requests/TolvaneRequest.h"
-#include "comments/upload/FileUploadForm.h"
+#include "core/requests/TolvaneRequest.h"
+#include "core/upload/FileUploadForm.h"
 #include "pickup/LeaveNoteScreenKit.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/NetworkActivityIndicator.h"

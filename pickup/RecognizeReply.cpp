@@ -1,6 +1,6 @@
 #include "pickup/RecognizeReply.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 RecognizeReply RecognizeReply::read(const QByteArray &body)
 {

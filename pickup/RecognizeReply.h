@@ -7,7 +7,7 @@
 //   const RecognizeReply reply = RecognizeReply::read(request.responseData());
 //   if (reply.accepted) ... reply.result ...
 
-#include "app/requests/JsonReplyEnvelope.h"
+#include "core/requests/JsonReplyEnvelope.h"
 
 #include <QByteArray>
 #include <QString>

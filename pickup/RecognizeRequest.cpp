@@ -1,9 +1,9 @@
 #include "pickup/RecognizeRequest.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/BwkKit.h"
-#include "app/foundation/CommonKit.h"
-#include "app/foundation/StringKit.h"
+#include "core/SettingData.h"
+#include "core/foundation/BwkKit.h"
+#include "core/foundation/CommonKit.h"
+#include "core/foundation/StringKit.h"
 #include "pickup/RecognizeReply.h"
 #include "platform/ui/Application.h"
 

@@ -4,7 +4,7 @@
 // fields each sends about the child, in its order, and the reading of the reply ("code"
 // 200 is success). All go out as GET on the JSON API host, switched by province.
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 
 struct RecognizeReply;
 

@@ -10,7 +10,7 @@
 // screen no longer shows is dropped, so a late reply never puts another day's children
 // under the label.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "pickup/SafePickUpSections.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"

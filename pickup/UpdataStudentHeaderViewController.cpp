@@ -1,7 +1,7 @@
 #include "pickup/UpdataStudentHeaderViewController.h"
 
-#include "app/Palette.h"
-#include "app/foundation/BwkUIKit.h"
+#include "core/Palette.h"
+#include "core/foundation/BwkUIKit.h"
 #include "pickup/GetStudentHeaderRequest.h"
 #include "pickup/LeaveNoteScreenKit.h"
 #include "pickup/RecognizePhotoPanel.h"

@@ -5,7 +5,7 @@
 // an empty URL asks the server for it, no URL at all shows the placeholder. A successful
 // update pops the screen and posts "UpdateStudentHeader_Success".
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/Button.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "square/AudioWebViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/foundation/BwkUIKit.h"
-#include "app/foundation/CustomUIKit.h"
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/foundation/CustomUIKit.h"
+#include "core/foundation/ObjectKit.h"
 
 #include "platform/net/HttpQueue.h"
 #include "platform/ui/NavigationController.h"

@@ -10,7 +10,7 @@
 //   page->setUrl(AudioWebViewController::urlForResource(item.value("ResourceUrl").toString()));
 //   navigation->pushViewController(page, true);
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/WebViewDelegate.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "square/ClassroomPropertiesReply.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 #include "square/SquareSpeciesCut.h"
 
 #include <QJsonDocument>

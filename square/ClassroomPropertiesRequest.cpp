@@ -1,6 +1,6 @@
 #include "square/ClassroomPropertiesRequest.h"
 
-#include "app/foundation/CommonKit.h"
+#include "core/foundation/CommonKit.h"
 
 const QString ClassroomPropertiesRequest::kPath = QStringLiteral("/GetRURUProperties.ashx");
 const QString ClassroomPropertiesRequest::kTag = QStringLiteral("secondpost");

@@ -13,7 +13,7 @@
 //   });
 //   request->startRun();
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 
 class ClassroomPropertiesRequest : public TolvaneRequest {
     TOLVANE_REQUEST(ClassroomPropertiesRequest)

@@ -6,7 +6,7 @@
 // cancelled by the screen going away counts as a failed one, so the next load-more asks
 // the same page again.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "square/ResourceItems.h"

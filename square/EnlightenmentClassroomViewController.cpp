@@ -1,6 +1,6 @@
 #include "square/EnlightenmentClassroomViewController.h"
 
-#include "app/foundation/BwkUIKit.h"
+#include "core/foundation/BwkUIKit.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"

@@ -12,7 +12,7 @@
 //   sections->setDelegate(host);
 //   nav->pushViewController(sections, true);
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "square/EnlightenmentClassroomDelegate.h"

@@ -1,6 +1,6 @@
 #include "square/EnlightenmentNewClassroomViewController.h"
 
-#include "app/foundation/BwkUIKit.h"
+#include "core/foundation/BwkUIKit.h"
 #include "media/TabBarItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"

@@ -6,7 +6,7 @@
 //
 //   navigation->pushViewController(new EnlightenmentNewClassroomViewController, true);
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "square/ResourceItems.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "square/ResourceServiceRequest.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 #include "platform/foundation/Config.h"
 #include "platform/ui/Application.h"
 

@@ -17,7 +17,7 @@
 // always with "StreamingNo" and "TimeStamp") to the resource service's base address, never
 // switched by province and without login state, with a 10 s time-out.
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 
 #include <QByteArray>
 #include <QString>

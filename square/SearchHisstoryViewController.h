@@ -5,7 +5,7 @@
 // searched; a history row searches its word without touching the history. This screen owns
 // the history's rules (recordSearchWord).
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 

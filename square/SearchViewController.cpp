@@ -1,6 +1,6 @@
 #include "square/SearchViewController.h"
 
-#include "app/foundation/BwkUIKit.h"
+#include "core/foundation/BwkUIKit.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"

@@ -4,7 +4,7 @@
 // it after a confirmation and "清空" deletes every entry. Each deletion stores the grid's own
 // list as the whole history at once.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 

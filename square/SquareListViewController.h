@@ -5,7 +5,7 @@
 // chosen species. The opener sets nextStringData (the parent species id, e.g. "T11,T012;")
 // and the title before the push; the species are asked for 0.8 s after the view loads.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -1,8 +1,8 @@
 #include "square/SquareListsHistoryViewController.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/BwkUIKit.h"
-#include "app/requests/TolvaneRequest.h"
+#include "core/SettingData.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/requests/TolvaneRequest.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"

@@ -8,7 +8,7 @@
 //
 //   navigation->pushViewController(new SquareListsHistoryViewController, true);
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/TableViewDataSource.h"

@@ -1,7 +1,7 @@
 #include "square/SquareNewListViewController.h"
 
-#include "app/foundation/BwkUIKit.h"
-#include "app/requests/TolvaneRequest.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/requests/TolvaneRequest.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"

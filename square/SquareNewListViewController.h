@@ -6,7 +6,7 @@
 // screen opens on "1-3岁" again. An opener sets nextStrData (the category's species list)
 // before the screen is shown.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/View.h"
 #include "square/SquareKindSwitch.h"
 #include "square/ZGColumnModel.h"

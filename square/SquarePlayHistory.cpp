@@ -1,7 +1,7 @@
 #include "square/SquarePlayHistory.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/HXJModel.h"
+#include "core/SettingData.h"
+#include "core/foundation/HXJModel.h"
 #include "platform/foundation/Plist.h"
 #include "square/ResourceItems.h"
 

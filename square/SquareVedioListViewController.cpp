@@ -1,7 +1,7 @@
 #include "square/SquareVedioListViewController.h"
 
-#include "app/foundation/BwkUIKit.h"
-#include "app/requests/TolvaneRequest.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/requests/TolvaneRequest.h"
 #include "media/video/MoviePlayerViewController.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"

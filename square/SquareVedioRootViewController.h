@@ -5,7 +5,7 @@
 // its requests: when the column screen drops it on a reload, its fetch ends with it and no
 // reply reaches it.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/TableViewDataSource.h"

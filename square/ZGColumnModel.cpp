@@ -1,6 +1,6 @@
 #include "square/ZGColumnModel.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 #include <QVariantMap>
 

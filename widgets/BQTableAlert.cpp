@@ -1,7 +1,7 @@
 #include "widgets/BQTableAlert.h"
 
 #include "app/AppDelegate.h"
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/ObjectKit.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "widgets/InterfaceOrientation.h"
 
 // Root screen of a table alert's own window; its view holds the alert while it is up.

@@ -1,6 +1,6 @@
 #include "widgets/EmptyStateViewController.h"
 
-#include "app/EmptyStateView.h"
+#include "core/EmptyStateView.h"
 #include "platform/ui/View.h"
 
 EmptyStateViewController::EmptyStateViewController(const QString &title, const QString &emptyText, QObject *parent)

@@ -4,7 +4,7 @@
 // saying there is nothing to show yet. The screens of that kind differ only in those two
 // texts, so they pass them here and add nothing of their own.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 class EmptyStateViewController : public UniversalViewController {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "widgets/HXUIWindow.h"
 
-#include "app/foundation/ViewKit.h"
+#include "core/foundation/ViewKit.h"
 #include "platform/ui/Screen.h"
 #include "widgets/HXUIWindowController.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/QNCalendarDate.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 #include <QTime>
 

@@ -1,8 +1,8 @@
 #include "widgets/QXWebViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/foundation/CustomUIKit.h"
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/CustomUIKit.h"
+#include "core/foundation/ObjectKit.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutRegistry.h"

@@ -1,6 +1,6 @@
 #include "widgets/UICountDownButton.h"
 
-#include "app/foundation/StringKit.h"
+#include "core/foundation/StringKit.h"
 #include "platform/foundation/Timer.h"
 
 UICountDownButton::UICountDownButton(const QRectF &frame, QWidget *parent)

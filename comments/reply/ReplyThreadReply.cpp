@@ -1,6 +1,6 @@
 #include "comments/reply/ReplyThreadReply.h"
 
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 
 namespace {
 

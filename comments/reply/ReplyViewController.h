@@ -11,7 +11,7 @@
 //   thread->replyIndexPath = path;
 //   navigationController()->pushViewController(thread, true);
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessageInputView.h"
 #include "platform/net/HttpRequest.h"

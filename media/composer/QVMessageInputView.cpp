@@ -1,6 +1,6 @@
 #include "media/composer/QVMessageInputView.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "media/composer/QVBubbleView.h"
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessagesView.h"

@@ -1,6 +1,6 @@
 #include "media/composer/QVMessagesViewController.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "media/composer/QVBubbleMessageCell.h"
 #include "media/composer/QVComposerLayout.h"
 #include "media/composer/QVMessagesView.h"

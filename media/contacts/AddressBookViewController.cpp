@@ -1,8 +1,8 @@
 #include "media/contacts/AddressBookViewController.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/BwkUIKit.h"
-#include "app/foundation/ToolClass.h"
+#include "core/SettingData.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/foundation/ToolClass.h"
 #include "media/contacts/ContactCell.h"
 #include "media/contacts/GetAddressBookRequest.h"
 #include "pickup/SafePickUpSections.h"

@@ -7,7 +7,7 @@
 // A segment tap cancels the fetch still under way, so a late reply for the other segment
 // never replaces the list.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "media/contacts/AddressBookSections.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -3,7 +3,7 @@
 
 #include "media/contacts/GetAddressBookRequest.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 #include <QJsonDocument>
 

@@ -6,7 +6,7 @@
 //   request->addressBookType = GetAddressBookRequest::Parents; request->pageSize = 2000;
 //   request->setOwner(screen); ...finish and failed blocks...; request->startRun();
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 #include "media/contacts/QXAddressBookInfo.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "media/contacts/QXAddressBookInfo.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 QXAddressBookInfo QXAddressBookInfo::initWithJson(const QVariant &json)
 {

@@ -1,7 +1,7 @@
 #include "media/video/AudioPlayViewController.h"
 
-#include "app/AccountFormKit.h"
-#include "app/foundation/ButtonKit.h"
+#include "core/AccountFormKit.h"
+#include "core/foundation/ButtonKit.h"
 #include "widgets/Tool.h"
 
 #include "platform/av/AudioStreamPlayer.h"

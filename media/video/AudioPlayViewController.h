@@ -9,7 +9,7 @@
 //   page->setVideoUrl(QStringLiteral("http://.../audio/song.mp3"));
 //   navigation->pushViewController(page, true);
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "media/video/BabyOLViewController.h"
 
-#include "app/AppNotifications.h"
-#include "app/foundation/BwkUIKit.h"
-#include "app/foundation/HXJModel.h"
-#include "app/foundation/ObjectKit.h"
+#include "core/AppNotifications.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/foundation/HXJModel.h"
+#include "core/foundation/ObjectKit.h"
 #include "media/video/GetOpenClassListRequest.h"
 #include "media/video/GetOpenClassRTSPUrlRequest.h"
 #include "media/video/MoviePlayerViewController.h"

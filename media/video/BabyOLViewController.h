@@ -5,7 +5,7 @@
 // server gives, every other type in the live player. The list follows a class or child
 // switch.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/GridViewDelegate.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 //   request->setFailedBlock(...);   // a refusal (ResultMsg), a reply that is not JSON, no reply
 //   request->startRun();
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 #include "media/video/OpenClassReplies.h"
 
 #include <QString>

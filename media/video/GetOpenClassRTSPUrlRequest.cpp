@@ -1,8 +1,8 @@
 #include "media/video/GetOpenClassRTSPUrlRequest.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/CommonKit.h"
-#include "app/foundation/HXJModel.h"
+#include "core/SettingData.h"
+#include "core/foundation/CommonKit.h"
+#include "core/foundation/HXJModel.h"
 
 
 const QString GetOpenClassRTSPUrlRequest::kPath = QStringLiteral("/openClass/getOpenClassVideoUrlV4");

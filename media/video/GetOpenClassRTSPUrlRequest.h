@@ -10,7 +10,7 @@
 //   request->setFinishBlock(...);
 //   request->startRun();
 
-#include "app/requests/TolvaneRequest.h"
+#include "core/requests/TolvaneRequest.h"
 #include "media/video/OpenClassReplies.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "media/video/MoviePlayerViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/foundation/BwkUIKit.h"
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/BwkUIKit.h"
+#include "core/foundation/ObjectKit.h"
 #include "media/video/ProgressiveVideoDownload.h"
 #include "media/video/VideoDownloadFiles.h"
 

@@ -1,6 +1,6 @@
 #include "media/video/OpenClassReplies.h"
 
-#include "app/foundation/HXJModel.h"
+#include "core/foundation/HXJModel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "media/video/VLCPlayerViewController.h"
 
-#include "app/foundation/BwkUIKit.h"
+#include "core/foundation/BwkUIKit.h"
 
 #include "platform/av/LivePlayer.h"
 #include "platform/av/VideoFrameView.h"

@@ -9,7 +9,7 @@
 //   player->bindWithType(1, address, QStringLiteral("教室"));
 //   BwkUIKit::presentViewController(list, player, true, true);
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 #include <QPointer>
 #include <QString>

@@ -4,7 +4,7 @@
 // share: the play button and the spinner, the progressive download that feeds the file
 // server, and the one movie player they present on it.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "media/video/VideoViewController.h"
 
-#include "app/foundation/BwkUIKit.h"
+#include "core/foundation/BwkUIKit.h"
 #include "media/video/ProgressiveVideoDownload.h"
 #include "media/video/VideoDownloadFiles.h"
 

@@ -4,7 +4,7 @@
 #include "media/voice/CustomVoiceView.h"
 #include "media/voice/RecordAudio.h"
 
-#include "app/foundation/StorageKit.h"
+#include "core/foundation/StorageKit.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"

@@ -1,6 +1,6 @@
 #include "notices/messages/MessageCentreDeviceReply.h"
 
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 
 std::optional<QString> MessageCentreDeviceReply::read(const QByteArray &body)
 {

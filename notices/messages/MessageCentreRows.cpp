@@ -1,7 +1,7 @@
 #include "notices/messages/MessageCentreRows.h"
 
-#include "app/foundation/HXJModel.h"
 #include "comments/reply/ReplyRecord.h"
+#include "core/foundation/HXJModel.h"
 
 #include <limits>
 

@@ -6,7 +6,7 @@
 // changed ("Notification_For_HomePageData_Refreshed") and at once on a class or child
 // switch. A failed or refused reply keeps the rows as they were, silently.
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/RefreshHeader.h"

@@ -8,7 +8,7 @@
 #include "moments/MomentMetrics.h"
 
 #include "album/BabyPhotoViewController.h"
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Animation.h"

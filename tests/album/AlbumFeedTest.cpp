@@ -1,10 +1,9 @@
 #include "AlbumFeedFixture.h"
 
 #include "album/BabyPhotoRowLayout.h"
-#include "app/AppNotifications.h"
 #include "comments/TeacherCommentHeadCell.h"
+#include "core/AppNotifications.h"
 #include "moments/HappyTimeFeedActions.h"
-#include "notices/NoticeShareChooser.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomButton.h"
+#include "widgets/NoticeShareChooser.h"
 
 using platform::TouchSimulator;
 using testsupport::FakeReply;

@@ -3,11 +3,10 @@
 #include "album/BabyPhotoViewController.h"
 #include "app/BrightwickClassRoomViewController.h"
 #include "app/MainNavigationController.h"
-#include "app/SettingData.h"
 #include "comments/TeacherCommentHeadCell.h"
+#include "core/SettingData.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "moments/HappyTimeFeedActions.h"
-#include "notices/NoticeShareChooser.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomImageView.h"
+#include "widgets/NoticeShareChooser.h"
 
 using platform::TouchSimulator;
 

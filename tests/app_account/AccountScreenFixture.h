@@ -4,10 +4,10 @@
 // RequestFixture), a keychain that lives in memory, and helpers to read what the HUD says
 // and to build the user service's SOAP replies.
 
-#include "app_requests/RequestFixture.h"
+#include "core_requests/RequestFixture.h"
 #include "support/ScreenWindowTest.h"
 
-#include "app/Palette.h"
+#include "core/Palette.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/MemoryKeychainBackend.h"
 #include "platform/ui/Animation.h"

@@ -4,7 +4,7 @@
 
 #include "app/FindPasswordViewController.h"
 #include "app/QXRegisterViewController.h"
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "AccountScreenFixture.h"
 
 #include "app/QXRegisterViewController.h"
-#include "app/foundation/CommonKit.h"
+#include "core/foundation/CommonKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "widgets/UICountDownButton.h"

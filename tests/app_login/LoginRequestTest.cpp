@@ -1,8 +1,8 @@
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/SettingData.h"
-#include "app/foundation/CommonKit.h"
-#include "app/requests/QMVLoginRequest.h"
+#include "app/QMVLoginRequest.h"
+#include "core/SettingData.h"
+#include "core/foundation/CommonKit.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

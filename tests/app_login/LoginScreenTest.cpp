@@ -1,9 +1,9 @@
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/AppNotifications.h"
+#include "core/AppNotifications.h"
 #include "app/LoginViewController.h"
-#include "app/SettingData.h"
-#include "app/foundation/BwkKit.h"
+#include "core/SettingData.h"
+#include "core/foundation/BwkKit.h"
 #include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Reachability.h"

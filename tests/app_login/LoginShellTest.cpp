@@ -1,8 +1,8 @@
 #include "app_road/DevServerRoadFixture.h"
 
-#include "app/AppNotifications.h"
 #include "app/LoginViewController.h"
-#include "app/NoticeWindow.h"
+#include "core/AppNotifications.h"
+#include "core/NoticeWindow.h"
 #include "info/QMVWinterActivityPopView.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/foundation/KeychainItem.h"

@@ -2,7 +2,7 @@
 
 #include "app/LoginViewController.h"
 #include "app/MainBWKViewController.h"
-#include "app/foundation/BwkKit.h"
+#include "core/foundation/BwkKit.h"
 #include "pickup/PickChildrenViewController.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/foundation/KeychainItem.h"

@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "info/QMVWinterActivityPopView.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Button.h"

@@ -3,8 +3,8 @@
 #include "RoadFixture.h"
 
 #include "app/LoginViewController.h"
-#include "app/NoticeWindow.h"
-#include "app/foundation/BwkKit.h"
+#include "core/NoticeWindow.h"
+#include "core/foundation/BwkKit.h"
 #include "info/QMVWinterActivityPopView.h"
 #include "platform/foundation/KeychainItem.h"
 #include "platform/ui/ImageView.h"

@@ -1,7 +1,7 @@
 #include "RoadFixture.h"
 
-#include "app/NoticeWindow.h"
-#include "app/foundation/CommonKit.h"
+#include "core/NoticeWindow.h"
+#include "core/foundation/CommonKit.h"
 #include "info/ClassroomViewController.h"
 #include "info/QMVWinterActivityPopView.h"
 #include "platform/foundation/Config.h"

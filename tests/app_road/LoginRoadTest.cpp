@@ -1,8 +1,8 @@
 #include "DevServerRoadFixture.h"
 
 #include "app/LoginViewController.h"
-#include "app/NoticeWindow.h"
-#include "app/foundation/BwkKit.h"
+#include "core/NoticeWindow.h"
+#include "core/foundation/BwkKit.h"
 #include "info/QMVWinterActivityPopView.h"
 #include "pickup/PickChildrenViewController.h"
 #include "pickup/SafePickUpViewController.h"

@@ -1,8 +1,8 @@
 #include "DevServerRoadFixture.h"
 
-#include "app/AppNotifications.h"
 #include "app/LoginViewController.h"
 #include "app/MainBWKViewController.h"
+#include "core/AppNotifications.h"
 #include "info/ClassroomViewController.h"
 #include "info/SettingCentreViewController.h"
 #include "pickup/CustmoasButton.h"

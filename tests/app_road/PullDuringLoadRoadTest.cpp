@@ -2,11 +2,11 @@
 
 #include "album/BabyPhotoViewController.h"
 #include "moments/HappyTimeViewController.h"
-#include "notices/NoticeShareChooser.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/RefreshHeader.h"
+#include "widgets/NoticeShareChooser.h"
 
 using namespace std::chrono_literals;
 

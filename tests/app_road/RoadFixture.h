@@ -9,7 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarController.h"
 #include "app/RootViewController.h"
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/MemoryKeychainBackend.h"

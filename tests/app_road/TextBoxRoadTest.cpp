@@ -3,11 +3,11 @@
 #include "album/BabyPhotoViewController.h"
 #include "comments/TeacherCommentViewController.h"
 #include "moments/HappyTimeViewController.h"
-#include "notices/NoticeShareChooser.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextView.h"
+#include "widgets/NoticeShareChooser.h"
 
 using namespace std::chrono_literals;
 

@@ -3,11 +3,11 @@
 #include "album/BabyPhotoViewController.h"
 #include "comments/TeacherCommentViewController.h"
 #include "moments/HappyTimeViewController.h"
-#include "notices/NoticeShareChooser.h"
 #include "notices/messages/MessageCentreViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
+#include "widgets/NoticeShareChooser.h"
 
 using namespace std::chrono_literals;
 

@@ -1,6 +1,6 @@
 #include "RoadFixture.h"
 
-#include "app/foundation/CommonKit.h"
+#include "core/foundation/CommonKit.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"

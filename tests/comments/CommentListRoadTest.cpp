@@ -3,10 +3,10 @@
 // into the list; parent 13800000002 sees the same class with the parent's header.
 #include "support/DevServerWindowTest.h"
 
-#include "app/Palette.h"
 #include "comments/TeacherCommentHeadCell.h"
 #include "comments/TeacherCommentViewController.h"
 #include "comments/reply/ReplyViewController.h"
+#include "core/Palette.h"
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessageInputView.h"
 #include "media/voice/AudioPlayer.h"

@@ -1,9 +1,9 @@
 #include "CommentListFixture.h"
 
-#include "app/AppNotifications.h"
 #include "comments/PublishTeacherCommentViewController.h"
 #include "comments/TeacherCommentHeadCell.h"
 #include "comments/reply/ReplyViewController.h"
+#include "core/AppNotifications.h"
 #include "media/voice/AudioPlayer.h"
 #include "media/voice/CustomVoiceView.h"
 #include "platform/ui/PhotoBrowser.h"

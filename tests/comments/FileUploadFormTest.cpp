@@ -1,7 +1,7 @@
-#include "app_requests/RequestFixture.h"
+#include "core_requests/RequestFixture.h"
 
-#include "comments/upload/FileUploadForm.h"
-#include "comments/upload/FileUploadReply.h"
+#include "core/upload/FileUploadForm.h"
+#include "core/upload/FileUploadReply.h"
 #include "platform/net/HttpRequest.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 // new comment heads the list with its pictures and clip.
 #include "support/SharedDevServerTest.h"
 
-#include "app/Palette.h"
+#include "core/Palette.h"
 #include "comments/PublishTeacherCommentViewController.h"
 #include "comments/TeacherCommentViewController.h"
 #include "media/voice/CustomVoiceView.h"

@@ -4,10 +4,10 @@
 
 #include "support/DevServerWindowTest.h"
 
-#include "app/Palette.h"
+#include "core/Palette.h"
 #include "media/voice/CustomVoiceView.h"
-#include "app/SettingData.h"
-#include "app/UniversalViewController.h"
+#include "core/SettingData.h"
+#include "core/UniversalViewController.h"
 #include "comments/reply/ReplyTableCell.h"
 #include "comments/reply/ReplyViewController.h"
 #include "media/composer/QVDismissiveTextView.h"

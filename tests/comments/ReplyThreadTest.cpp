@@ -2,10 +2,10 @@
 
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/SettingData.h"
-#include "app/UniversalViewController.h"
 #include "comments/reply/ReplyTableCell.h"
 #include "comments/reply/ReplyViewController.h"
+#include "core/SettingData.h"
+#include "core/UniversalViewController.h"
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessageInputView.h"
 #include "media/composer/QVMessagesView.h"

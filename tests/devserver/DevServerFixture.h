@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/requests/SoapCall.h"
+#include "core/requests/SoapCall.h"
 #include "tools/devserver/DevServer.h"
 
 #include <QJsonObject>

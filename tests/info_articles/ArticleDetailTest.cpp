@@ -1,7 +1,7 @@
 #include "info_articles/ArticleListFixture.h"
 
 #include "app/AppDelegate.h"
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/ObjectKit.h"
 #include "info/DetailInforViewController.h"
 #include "platform/foundation/Config.h"
 #include "platform/services/ShareSdk.h"

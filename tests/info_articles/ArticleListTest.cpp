@@ -1,7 +1,7 @@
 #include "info_articles/ArticleListFixture.h"
 
-#include "app/foundation/ObjectKit.h"
-#include "app/requests/GetActivityInfoListRequest.h"
+#include "core/foundation/ObjectKit.h"
+#include "core/requests/GetActivityInfoListRequest.h"
 #include "info/DetailInforViewController.h"
 #include "info/ParentingCollectionViewController.h"
 #include "info/SafePickViewController.h"

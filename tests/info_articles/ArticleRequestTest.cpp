@@ -1,4 +1,4 @@
-#include "app_requests/RequestFixture.h"
+#include "core_requests/RequestFixture.h"
 
 #include "info/InformationArticle.h"
 #include "info/QXGetLearningMethodRequest.h"

@@ -1,6 +1,6 @@
 #include "support/DevServerWindowTest.h"
 
-#include "app/Palette.h"
+#include "core/Palette.h"
 #include "info/DetailInforViewController.h"
 #include "info/InformationCell.h"
 #include "info/ParentingCollectionViewController.h"

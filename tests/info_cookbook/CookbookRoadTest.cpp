@@ -5,10 +5,10 @@
 
 #include "CookbookFixture.h"
 
-#include "app/AppNotifications.h"
 #include "app/BrightwickClassRoomViewController.h"
 #include "app/MainNavigationController.h"
-#include "app/requests/QMVLoginRequest.h"
+#include "app/QMVLoginRequest.h"
+#include "core/AppNotifications.h"
 #include "info/CookBookSearchCell.h"
 #include "info/CookBookSearchViewController.h"
 #include "info/CookbookWeekRecord.h"

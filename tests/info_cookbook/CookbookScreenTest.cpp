@@ -1,6 +1,6 @@
 #include "CookbookFixture.h"
 
-#include "app/AppNotifications.h"
+#include "core/AppNotifications.h"
 #include "info/CookbookWeekday.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"

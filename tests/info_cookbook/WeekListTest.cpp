@@ -1,6 +1,6 @@
 #include "CookbookFixture.h"
 
-#include "app/AppNotifications.h"
+#include "core/AppNotifications.h"
 #include "info/CookBookSearchCell.h"
 #include "info/CookBookSearchViewController.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,7 +1,7 @@
 // The activity record against the devserver's activity list, and against odd values.
 #include "support/SharedDevServerTest.h"
 
-#include "app/requests/GetActivityInfoListRequest.h"
+#include "core/requests/GetActivityInfoListRequest.h"
 #include "info/QXAppModelActivityInfo.h"
 
 #include <QJsonDocument>

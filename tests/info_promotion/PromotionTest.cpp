@@ -16,7 +16,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Window.h"
-#include "app/Palette.h"
+#include "core/Palette.h"
 
 #include <httplib.h>
 

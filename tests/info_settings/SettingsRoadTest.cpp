@@ -3,7 +3,7 @@
 #include "support/DevServerWindowTest.h"
 
 #include "app/LoginViewController.h"
-#include "app/Palette.h"
+#include "core/Palette.h"
 #include "info/FeedBackViewController.h"
 #include "info/SettingCentreViewController.h"
 #include "platform/ui/Animation.h"

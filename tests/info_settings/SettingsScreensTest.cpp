@@ -2,8 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/LoginViewController.h"
-#include "app/foundation/BwkKit.h"
-#include "app/foundation/CommonKit.h"
+#include "core/foundation/BwkKit.h"
+#include "core/foundation/CommonKit.h"
 #include "info/FeedBackViewController.h"
 #include "info/MoreCell.h"
 #include "info/SettingCentreViewController.h"

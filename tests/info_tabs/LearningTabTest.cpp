@@ -3,7 +3,7 @@
 // together, and an article opened from either page.
 #include "info_articles/ArticleListFixture.h"
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DetailInforViewController.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "media/composer/QVBubbleMessageCell.h"
 #include "media/composer/QVBubbleView.h"
 #include "media/composer/QVDismissiveTextView.h"

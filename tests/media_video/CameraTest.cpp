@@ -5,8 +5,8 @@
 #include "media/video/VLCPlayerViewController.h"
 #include "widgets/QXWebViewController.h"
 
-#include "app/AppNotifications.h"
-#include "app/SettingData.h"
+#include "core/AppNotifications.h"
+#include "core/SettingData.h"
 #include "platform/av/LivePlayer.h"
 #include "platform/av/VideoFrameView.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -7,7 +7,7 @@
 #include "app_account/AccountScreenFixture.h"
 #include "moments/MomentMetrics.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"

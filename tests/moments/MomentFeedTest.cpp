@@ -1,6 +1,6 @@
 #include "moments/MomentFeedFixture.h"
 
-#include "app/AppNotifications.h"
+#include "core/AppNotifications.h"
 #include "moments/HappyTimeAndbabyPhotoComentCell.h"
 #include "moments/HappyTimeCell.h"
 #include "moments/HappyTimeRowLayout.h"

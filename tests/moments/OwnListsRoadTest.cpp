@@ -9,13 +9,13 @@
 #include "comments/reply/TeacherCommentFootCell.h"
 #include "moments/HappyTimeShareViewController.h"
 #include "moments/OwnPostDeletion.h"
-#include "notices/NoticeShareChooser.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "tools/devserver/MomentStore.h"
 #include "widgets/CustomButton.h"
+#include "widgets/NoticeShareChooser.h"
 #include "widgets/UniversalFooterCell.h"
 
 using namespace std::chrono_literals;

@@ -3,7 +3,7 @@
 
 #include "moments/PicturePublishFixture.h"
 
-#include "app/foundation/BwkUIKit.h"
+#include "core/foundation/BwkUIKit.h"
 #include "moments/HappyTimePicesPublishViewController.h"
 #include "moments/MomentNotifications.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -4,7 +4,7 @@
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticePublisher.h"
 #include "notices/NoticeRecordingFeed.h"
-#include "notices/NoticeShareChooser.h"
+#include "widgets/NoticeShareChooser.h"
 #include "platform/av/AudioSession.h"
 #include "platform/av/FileFedRecorder.h"
 #include "platform/foundation/Sandbox.h"

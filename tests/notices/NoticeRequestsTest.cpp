@@ -1,4 +1,4 @@
-#include "app_requests/RequestFixture.h"
+#include "core_requests/RequestFixture.h"
 
 #include "notices/DeleteNotifacationsRequest.h"
 #include "notices/GetNotificationsRequest.h"

@@ -3,7 +3,7 @@
 
 #include "app/BrightwickClassRoomViewController.h"
 #include "app/MainNavigationController.h"
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "media/composer/QVMessageInputView.h"
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticeRecordingFeed.h"

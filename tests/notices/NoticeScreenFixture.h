@@ -7,7 +7,7 @@
 
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "notices/ChatViewCell.h"
 #include "notices/NotificationsViewController.h"
 #include "platform/av/RecordingSoundPlayer.h"

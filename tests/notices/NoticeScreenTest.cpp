@@ -1,7 +1,7 @@
 #include "notices/NoticeScreenFixture.h"
 
 #include "app/AppDelegate.h"
-#include "app/foundation/StorageKit.h"
+#include "core/foundation/StorageKit.h"
 #include "notices/QXMessagePopView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Pasteboard.h"

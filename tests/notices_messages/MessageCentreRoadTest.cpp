@@ -2,8 +2,8 @@
 // their class's newest notice and comment; a comment deleted in the list refreshes the tab.
 #include "support/DevServerWindowTest.h"
 
-#include "app/Palette.h"
 #include "comments/TeacherCommentViewController.h"
+#include "core/Palette.h"
 #include "notices/messages/MessageCentreCell.h"
 #include "notices/messages/MessageCentreViewController.h"
 #include "platform/foundation/NotificationCenter.h"

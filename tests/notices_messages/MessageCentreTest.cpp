@@ -1,7 +1,7 @@
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/AppNotifications.h"
 #include "comments/TeacherCommentViewController.h"
+#include "core/AppNotifications.h"
 #include "info/CooKBookViewController.h"
 #include "media/voice/CustomVoiceView.h"
 #include "notices/NotificationsViewController.h"

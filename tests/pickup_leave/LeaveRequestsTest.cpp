@@ -1,6 +1,6 @@
 // The four leave-note requests, black box against a fake JSON API: what goes over the wire
 // byte for byte, and how each reply ends the request.
-#include "app_requests/RequestFixture.h"
+#include "core_requests/RequestFixture.h"
 
 #include "pickup/AddLeavingNotesRequest.h"
 #include "pickup/DeleteLeavingNotesRequest.h"

@@ -2,9 +2,9 @@
 // pick-up persons, deletes one, chooses another day and switches to 李朵朵.
 #include "support/DevServerWindowTest.h"
 
-#include "app/AppNotifications.h"
-#include "app/Palette.h"
-#include "app/SettingData.h"
+#include "core/AppNotifications.h"
+#include "core/Palette.h"
+#include "core/SettingData.h"
 #include "pickup/CustmoasButton.h"
 #include "pickup/HeaderCell.h"
 #include "pickup/ParentPickUpReply.h"

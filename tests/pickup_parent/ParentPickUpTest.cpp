@@ -1,7 +1,7 @@
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/AppNotifications.h"
-#include "app/SettingData.h"
+#include "core/AppNotifications.h"
+#include "core/SettingData.h"
 #include "pickup/AddRecognizePersonViewController.h"
 #include "pickup/CustmoasButton.h"
 #include "pickup/HeaderCell.h"

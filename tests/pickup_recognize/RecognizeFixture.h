@@ -6,7 +6,7 @@
 
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CameraPicker.h"
 #include "platform/ui/ImagePicker.h"

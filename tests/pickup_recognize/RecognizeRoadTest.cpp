@@ -2,9 +2,9 @@
 // person for 李小宝 with a photo from the album and gives the child a new face photo.
 #include "support/DevServerWindowTest.h"
 
-#include "app/Palette.h"
-#include "app/SettingData.h"
-#include "app/UniversalViewController.h"
+#include "core/Palette.h"
+#include "core/SettingData.h"
+#include "core/UniversalViewController.h"
 #include "pickup/AddRecognizePersonViewController.h"
 #include "pickup/RecognizePhotoPanel.h"
 #include "pickup/UpdataStudentHeaderViewController.h"

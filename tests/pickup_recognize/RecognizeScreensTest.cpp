@@ -1,6 +1,6 @@
 #include "RecognizeFixture.h"
 
-#include "app/UniversalViewController.h"
+#include "core/UniversalViewController.h"
 #include "pickup/AddRecognizePersonViewController.h"
 #include "pickup/RecognizePhotoPanel.h"
 #include "pickup/UpdataStudentHeaderViewController.h"

@@ -2,7 +2,7 @@
 // the first tab, a day chosen in the day chooser, and a class switch.
 #include "app_road/DevServerRoadFixture.h"
 
-#include "app/AppNotifications.h"
+#include "core/AppNotifications.h"
 #include "pickup/CalendarViewController.h"
 #include "pickup/ChildPickUpRecord.h"
 #include "pickup/PickUpEvent.h"

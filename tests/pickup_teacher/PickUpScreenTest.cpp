@@ -1,6 +1,6 @@
 #include "PickUpScreenFixture.h"
 
-#include "app/AppNotifications.h"
+#include "core/AppNotifications.h"
 #include "pickup/FirstCell.h"
 #include "pickup/MainLeavingNoteViewController.h"
 #include "pickup/PickUpEvent.h"

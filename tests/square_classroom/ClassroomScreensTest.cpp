@@ -4,7 +4,7 @@
 #include "support/ResourceScreenFixture.h"
 #include "support/SpeciesReplyModel.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "media/video/VideoViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"

@@ -4,7 +4,7 @@
 #include "square_columns/AgeGroupCatalogue.h"
 #include "support/ResourceScreenFixture.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "media/video/MoviePlayerViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"

@@ -3,7 +3,7 @@
 // each driven as a person would and checked by what shows and what went over the wire.
 #include "support/ResourceScreenFixture.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "media/video/VideoViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "square/SquarePlayHistory.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "support/SharedDevServerTest.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "square/ResourceItems.h"
 #include "square/ResourceServiceRequest.h"
 #include "square/SquarePlayHistory.h"

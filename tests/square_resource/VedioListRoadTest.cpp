@@ -1,7 +1,7 @@
 #include "square/SquareVedioListViewController.h"
 
-#include "app/Palette.h"
-#include "app/SettingData.h"
+#include "core/Palette.h"
+#include "core/SettingData.h"
 #include "media/video/MoviePlayerViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/LoadMoreFooter.h"

@@ -3,7 +3,7 @@
 // what a tap plays, and where the back button leads.
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "media/video/MoviePlayerViewController.h"
 #include "media/video/VideoViewController.h"
 #include "platform/ui/AlertView.h"

@@ -3,7 +3,7 @@
 // that come too late, and the taps into the players.
 #include "support/ResourceScreenFixture.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "media/video/MoviePlayerViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"

@@ -1,8 +1,8 @@
 // The early-education home against the devserver's resource service, as a person goes:
 // a category's video played, found again under recently played, and a keyword search whose
 // audio result plays.
-#include "app/Palette.h"
-#include "app/SettingData.h"
+#include "core/Palette.h"
+#include "core/SettingData.h"
 #include "media/video/MoviePlayerViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"

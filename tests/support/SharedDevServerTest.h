@@ -3,7 +3,7 @@
 // For app-level suites only (they link devserver_lib and the app code).
 #include "support/TestSupport.h"
 
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 #include "platform/net/HttpQueue.h"
 #include "tools/devserver/DevServer.h"
 

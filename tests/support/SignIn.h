@@ -1,7 +1,7 @@
 #pragma once
 
 // For app-level suites only (they link the app code).
-#include "app/SettingData.h"
+#include "core/SettingData.h"
 
 namespace testsupport {
 

@@ -3,7 +3,7 @@
 #include "widgets/BQTableAlertException.h"
 #include "widgets/CustomButton.h"
 
-#include "app/foundation/ObjectKit.h"
+#include "core/foundation/ObjectKit.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"

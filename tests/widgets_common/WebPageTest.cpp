@@ -1,6 +1,6 @@
 #include "widgets/QXWebViewController.h"
 
-#include "app/Palette.h"
+#include "core/Palette.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
