@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/BrightwickShell.h"
 #include "core/AppNotifications.h"
 #include "app/CustomTabBarController.h"
 #include "app/MainNavigationController.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QUrl>
 
-const QString AppDelegate::kNotificationTouchAPNStatusBar = QStringLiteral("NotificationTouchAPNStatusBar");
 const QString AppDelegate::kBannerAppIdentifier = QStringLiteral("BWK");
 const QString AppDelegate::kDeviceIdItem = QStringLiteral("deviceid");
 const QString AppDelegate::kLaunchOptionsRemoteNotificationKey = QStringLiteral("remoteNotification");
@@ -54,6 +54,7 @@ QVariantMap credentials(const QString &key, const QString &secret, const QString
 AppDelegate::AppDelegate()
     : m_httpServer(std::make_unique<platform::FileServer>())
 {
+    BrightwickShell::install();
 }
 
 AppDelegate::~AppDelegate()
@@ -307,7 +308,7 @@ void AppDelegate::notificationGotoControllerViewWithJson(const QVariantMap &payl
     const qint64 type = CommonKit::toIntegerWithJsonValue(payload.value(QStringLiteral("Type")));
     if (type < 0 || type > 4)
         return;
-    ObjectKit::hxPostEventUserInfo(this, kNotificationTouchAPNStatusBar, payload);
+    ObjectKit::hxPostEventUserInfo(this, AppNotifications::TouchAPNStatusBar, payload);
     if (type <= 2)
         PushNavigation::gotoHomeCommunicateCenter(payload);
     else

@@ -24,7 +24,6 @@ class FileServer;
 class AppDelegate : public QObject, public platform::ApplicationDelegate {
     Q_OBJECT
 public:
-    static const QString kNotificationTouchAPNStatusBar;
     static const QString kBannerAppIdentifier;
     // The keychain item that keeps the device id in its account attribute.
     static const QString kDeviceIdItem;

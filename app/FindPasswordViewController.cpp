@@ -4,8 +4,8 @@
 #include "core/Palette.h"
 #include "app/PasswordServiceCall.h"
 #include "app/VerificationCountDown.h"
-#include "app/QMVLoginRequest.h"
 #include "core/foundation/StringKit.h"
+#include "core/requests/SoapCall.h"
 #include "core/requests/UserAuthByLoginNameRequest.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Dispatch.h"
@@ -158,7 +158,7 @@ void FindPasswordViewController::takeCodeAction()
 void FindPasswordViewController::postCodeDataToService()
 {
     // The code comes from the host that keeps the account, as the last submit found it.
-    const Server host = proCodeStr == QMVLoginRequest::kSecondHostProvince ? Server::Soap2 : Server::Soap;
+    const Server host = proCodeStr == SoapCall::kSecondHostProvince ? Server::Soap2 : Server::Soap;
     const QString url = Config::baseUrl(host) + QLatin1Char('/') + PasswordServiceCall::kServiceFile;
     send(PasswordServiceCall::make(url, QStringLiteral("getVerification"),
                                    {{QStringLiteral("mobilePhone"), usernameText->text()}}, kFindCodeTag, this),

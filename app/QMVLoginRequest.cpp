@@ -4,6 +4,7 @@
 #include "core/foundation/CommonKit.h"
 #include "core/foundation/HXJModel.h"
 #include "core/requests/LoginReply.h"
+#include "core/requests/SoapCall.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/ProgressHUD.h"
@@ -13,7 +14,6 @@
 
 const QString QMVLoginRequest::kTeacherRole = QStringLiteral("教师");
 const QString QMVLoginRequest::kParentRole = QStringLiteral("家长");
-const QString QMVLoginRequest::kSecondHostProvince = QStringLiteral("62000000");
 
 namespace {
 
@@ -81,7 +81,7 @@ void QMVLoginRequest::startRun()
     setArgument(QStringLiteral("provinceCode"), m_provinceCode);
     // The login picks its host by the typed province only; the stored province may still
     // belong to the previous user.
-    const platform::Server host = m_provinceCode == kSecondHostProvince ? platform::Server::Json2 : platform::Server::Json;
+    const platform::Server host = m_provinceCode == SoapCall::kSecondHostProvince ? platform::Server::Json2 : platform::Server::Json;
     setUrlString(serverUrl(host, QStringLiteral("/publicV4/loginV4")));
     startWithType(RequestSendTypeGet);
 }
@@ -107,7 +107,7 @@ void QMVLoginRequest::requestFinished()
     if (!reply.hasResult || ResultCode() != kCodeSuccess) {
         if (ResultCode() != kCodeAcceptedElsewhere)
             return refuse(LoginErrorTypeReply, ResultMsg());
-        if (data.provinceCode == kSecondHostProvince)
+        if (data.provinceCode == SoapCall::kSecondHostProvince)
             return refuse(LoginErrorTypeSecondHost, ResultMsg());
     }
     m_securityLevel = reply.securityLevel;

@@ -74,8 +74,6 @@ public:
     // The role texts of the choice and the role ids they stand for.
     static const QString kTeacherRole;
     static const QString kParentRole;
-    // Logins of this province go to the second JSON host.
-    static const QString kSecondHostProvince;
 
 protected:
     void requestFinished() override;

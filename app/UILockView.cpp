@@ -1,6 +1,6 @@
 #include "app/UILockView.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/ObjectKit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
@@ -32,7 +32,7 @@ void UILockView::lockWholeView()
     m_viewLock->setFrame(QRectF(0, 0, side, side));
     first->addSubview(m_viewLock);
     m_viewLock->setVisible(true);
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppNotifications::TouchAPNStatusBar,
                                            [this](const platform::Notification &) { unlockWholeView(); });
 }
 
@@ -49,7 +49,7 @@ void UILockView::unlockWholeView()
         m_viewLock->removeFromSuperview();
         m_viewLock->setParent(nullptr);
     }
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppNotifications::TouchAPNStatusBar);
 }
 
 bool UILockView::isLocked() const

@@ -1,6 +1,6 @@
 #include "comments/AppShareSheet.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/CommonKit.h"
 #include "core/foundation/ImageKit.h"
 #include "core/foundation/ObjectKit.h"
@@ -228,7 +228,7 @@ platform::ShareSheet *AppShareSheet::present(QObject *owner, const QList<platfor
         items, content,
         [watcher](ShareTarget, platform::ShareState state, const QString &error) {
             if (watcher)
-                ObjectKit::hxUnwatchObjectEvent(watcher, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+                ObjectKit::hxUnwatchObjectEvent(watcher, nullptr, AppNotifications::TouchAPNStatusBar);
             if (state == platform::ShareState::Fail)
                 platform::ProgressHUD::showError(error);
         },
@@ -236,7 +236,7 @@ platform::ShareSheet *AppShareSheet::present(QObject *owner, const QList<platfor
     const QPointer<platform::ShareSheet> shown(sheet);
     // A tapped push is about to navigate: the sheet goes first.
     if (owner && sheet)
-        ObjectKit::hxWatchObjectEventMainBlock(owner, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
+        ObjectKit::hxWatchObjectEventMainBlock(owner, nullptr, AppNotifications::TouchAPNStatusBar,
                                                [shown](const platform::Notification &) {
                                                    if (shown)
                                                        shown->dismiss();

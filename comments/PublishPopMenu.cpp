@@ -1,7 +1,6 @@
 #include "comments/PublishPopMenu.h"
 
-#include "album/BabyPhotoPublishViewController.h"
-#include "moments/HappyTimePublishViewController.h"
+#include "core/AppShell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -19,11 +18,11 @@ void PublishPopMenu::popButtonClicked(platform::Button *sender)
     hide();
     if (!sender)
         return;
-    platform::ViewController *screen = nullptr;
-    if (sender->tag() == kAlbumTag)
-        screen = new BabyPhotoPublishViewController;
-    else if (sender->tag() == kMomentTag)
-        screen = new HappyTimePublishViewController;
+    AppShell *shell = AppShell::current();
+    if (!shell || (sender->tag() != kAlbumTag && sender->tag() != kMomentTag))
+        return;
+    platform::ViewController *screen = shell->makeScreen(sender->tag() == kAlbumTag ? AppShell::Screen::AlbumPublisher
+                                                                                     : AppShell::Screen::MomentPublisher);
     if (!screen)
         return;
     if (!m_navController) {

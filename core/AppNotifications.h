@@ -18,5 +18,7 @@ inline const QString ParentsBabySwitched = QStringLiteral("Notification_For_Pare
 // so the picked week's id travels in userInfo under WeekChangedWeekIdKey.
 inline const QString WeekChanged = QStringLiteral("Notification_For_Week_Changed");
 inline const QString WeekChangedWeekIdKey = QStringLiteral("weeksid");
+// The shell reacted to a push the user opened: pop-ups, pickers and full-screen pages close.
+inline const QString TouchAPNStatusBar = QStringLiteral("NotificationTouchAPNStatusBar");
 
 } // namespace AppNotifications

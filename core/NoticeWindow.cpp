@@ -1,6 +1,7 @@
 #include "core/NoticeWindow.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
+#include "core/AppShell.h"
 #include "core/foundation/ObjectKit.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/View.h"
@@ -26,7 +27,7 @@ void NoticeWindow::showNoticeWindow(platform::View *view)
     }
     m_window->addSubview(view);
     m_window->makeKeyAndVisible();
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppNotifications::TouchAPNStatusBar,
                                            [this](const platform::Notification &) {
                                                // The watch (this closure) ends inside the dismissal.
                                                NoticeWindow *self = this;
@@ -42,11 +43,11 @@ void NoticeWindow::showNoticeWindow(platform::View *view)
 void NoticeWindow::dismissNoticeWindow()
 {
     if (m_window) {
-        if (AppDelegate *app = AppDelegate::shared(); app && app->window())
-            app->window()->makeKeyAndVisible();
+        if (AppShell *shell = AppShell::current(); shell && shell->mainWindow())
+            shell->mainWindow()->makeKeyAndVisible();
         m_window->setVisible(false);
         m_window->deleteLater();
         m_window = nullptr;
     }
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppNotifications::TouchAPNStatusBar);
 }

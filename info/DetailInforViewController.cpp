@@ -1,6 +1,5 @@
 #include "info/DetailInforViewController.h"
 
-#include "app/AppDelegate.h"
 #include "comments/AppShareSheet.h"
 #include "core/UniversalViewController.h"
 #include "core/foundation/BwkUIKit.h"

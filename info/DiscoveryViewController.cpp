@@ -1,6 +1,6 @@
 #include "info/DiscoveryViewController.h"
 
-#include "app/BrightwickClassRoomViewController.h"
+#include "core/AppShell.h"
 #include "core/SettingData.h"
 #include "info/DiscoveryCell.h"
 #include "info/ParentingCollectionViewController.h"
@@ -136,7 +136,7 @@ platform::ViewController *DiscoveryViewController::screenForRow(const platform::
         entry = path.row == 0 ? Entry::Cameras : path.row == 1 ? Entry::Experience : Entry::Enlightenment;
     switch (entry) {
     case Entry::Experience: return new ParentingCollectionViewController;
-    case Entry::Hub: return new BrightwickClassRoomViewController;
+    case Entry::Hub: return AppShell::current() ? AppShell::current()->makeScreen(AppShell::Screen::ClassHub) : nullptr;
     case Entry::Moments: return new HappyTimeViewController;
     case Entry::Cameras: return new BabyOLViewController;
     case Entry::Enlightenment: return new EnlightenmentNewClassroomViewController;

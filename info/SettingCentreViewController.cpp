@@ -1,8 +1,8 @@
 #include "info/SettingCentreViewController.h"
 
-#include "app/AppDelegate.h"
-#include "app/LoginViewController.h"
 #include "comments/AppShareSheet.h"
+#include "core/AppNotifications.h"
+#include "core/AppShell.h"
 #include "core/SettingData.h"
 #include "core/foundation/BwkKit.h"
 #include "core/foundation/BwkUIKit.h"
@@ -245,7 +245,7 @@ void SettingCentreViewController::openPopover()
     m_popover->setDelegate(this);
     const QPointer<platform::PopoverList> shown = m_popover;
     // A tapped push is about to navigate: the pop-up goes first, unsaved.
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppNotifications::TouchAPNStatusBar,
                                            [shown](const platform::Notification &) {
                                                if (shown)
                                                    shown->dismiss();
@@ -288,7 +288,7 @@ void SettingCentreViewController::popoverListDidSelectRow(platform::PopoverList 
 
 void SettingCentreViewController::popoverListDoneButtonAction(platform::PopoverList &)
 {
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppNotifications::TouchAPNStatusBar);
     if (m_setDict == m_dataDict)
         return;
     saveSettings();
@@ -297,7 +297,7 @@ void SettingCentreViewController::popoverListDoneButtonAction(platform::PopoverL
 void SettingCentreViewController::popoverListCancelButtonAction(platform::PopoverList &)
 {
     // The edits stay for the next done.
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppNotifications::TouchAPNStatusBar);
 }
 
 // --- rows
@@ -340,11 +340,11 @@ void SettingCentreViewController::logout()
 
 void SettingCentreViewController::loginOutTheClient()
 {
-    LoginViewController::keepLogin(QString(), QString());
+    AppShell *shell = AppShell::current();
+    if (shell)
+        shell->forgetKeptLogin();
     platform::UserDefaults &defaults = platform::UserDefaults::standard();
-    for (const QString &key : {LoginViewController::kUsernameDefaultsKey, LoginViewController::kPasswordDefaultsKey,
-                               QStringLiteral("changeType")})
-        defaults.setValue(key, QString());
+    defaults.setValue(QStringLiteral("changeType"), QString());
     defaults.synchronize();
 
     SettingData &data = SettingData::sharedSettingData();
@@ -358,10 +358,9 @@ void SettingCentreViewController::loginOutTheClient()
     SettingData::clearCache();
 
     platform::NavigationController *nav = navigationController();
-    if (!nav)
+    if (!nav || !shell)
         return;
-    auto *login = new LoginViewController(LoginViewController::layoutNameForScreen());
-    nav->presentViewController(login, true);
+    nav->presentViewController(shell->makeLoginScreen(), true);
     nav->popViewController(true);
 }
 

@@ -1,6 +1,6 @@
 #include "pickup/DatePickViewController.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/CustomUIKit.h"
 #include "core/foundation/ObjectKit.h"
 #include "platform/foundation/Device.h"
@@ -42,7 +42,7 @@ DatePickViewController *DatePickViewController::showDatePickViewDialogWithBlock(
     window->setRootViewController(picker);
     s_window = window;
     window->makeKeyAndVisible();
-    ObjectKit::hxWatchObjectEventMainBlock(window, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
+    ObjectKit::hxWatchObjectEventMainBlock(window, nullptr, AppNotifications::TouchAPNStatusBar,
                                            [](const platform::Notification &) { dissmiss(); });
     return picker;
 }
@@ -54,7 +54,7 @@ void DatePickViewController::dissmiss()
         return;
     s_window = nullptr;
     window->setVisible(false);
-    ObjectKit::hxUnwatchObjectEvent(window, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxUnwatchObjectEvent(window, nullptr, AppNotifications::TouchAPNStatusBar);
     // The picker may be closing from inside its own button or the window's event handler:
     // the window and its controller go once those have returned.
     window->deleteLater();

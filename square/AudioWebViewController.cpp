@@ -1,6 +1,6 @@
 #include "square/AudioWebViewController.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/BwkUIKit.h"
 #include "core/foundation/CustomUIKit.h"
 #include "core/foundation/ObjectKit.h"
@@ -68,14 +68,14 @@ void AudioWebViewController::viewDidAppear(bool animated)
     UniversalViewController::viewDidAppear(animated);
     if (m_webView)
         m_webView->setFrame(view()->bounds());
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppNotifications::TouchAPNStatusBar,
                                            [this](const platform::Notification &) { stopPage(); });
 }
 
 void AudioWebViewController::viewWillDisappear(bool animated)
 {
     platform::HttpQueue::shared().cancelAllOwnedBy(this);
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppNotifications::TouchAPNStatusBar);
     UniversalViewController::viewWillDisappear(animated);
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/BQTableAlert.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/ObjectKit.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -107,7 +107,7 @@ void BQTableAlert::show()
 
     setFocus();
     animateIn();
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppNotifications::TouchAPNStatusBar,
                                            [this](const platform::Notification &) { dismissTableAlert(); });
 }
 
@@ -245,7 +245,7 @@ void BQTableAlert::dismissTableAlert()
     animateOut();
     if (m_completion && !m_cellSelected)
         m_completion();
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppNotifications::TouchAPNStatusBar);
 }
 
 void BQTableAlert::animateIn()

@@ -1,6 +1,6 @@
 #include "widgets/QXWebViewController.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/CustomUIKit.h"
 #include "core/foundation/ObjectKit.h"
 #include "platform/ui/BarButtonItem.h"
@@ -140,14 +140,14 @@ void QXWebViewController::hideProgress()
 void QXWebViewController::viewDidAppear(bool animated)
 {
     UniversalViewController::viewDidAppear(animated);
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppNotifications::TouchAPNStatusBar,
                                            [this](const platform::Notification &) { closePage(); });
 }
 
 void QXWebViewController::viewWillDisappear(bool animated)
 {
     UniversalViewController::viewWillDisappear(animated);
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppNotifications::TouchAPNStatusBar);
     // A load still running goes on without the screen's HUD.
     hideProgress();
 }

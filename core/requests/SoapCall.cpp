@@ -1,11 +1,12 @@
 #include "core/requests/SoapCall.h"
 
-#include "app/QMVLoginRequest.h"
 #include "core/foundation/CommonKit.h"
 #include "core/foundation/HXJModel.h"
 #include "platform/foundation/Config.h"
 
 #include <QUrl>
+
+const QString SoapCall::kSecondHostProvince = QStringLiteral("62000000");
 
 QString SoapCall::serviceUrl(const QString &serviceFile, bool switched)
 {
@@ -30,7 +31,7 @@ platform::HttpRequestPtr SoapCall::userLogin(const QString &account, const QStri
                                              const QString &loginIp)
 {
     const QString file = QStringLiteral("UserInterface.asmx");
-    const QString url = province == QMVLoginRequest::kSecondHostProvince
+    const QString url = province == kSecondHostProvince
                             ? platform::Config::baseUrl(platform::Server::Soap2) + QLatin1Char('/') + file
                             : serviceUrl(file);
     return request(url, QStringLiteral("userLoginV1"),

@@ -33,6 +33,8 @@ public:
 
     static constexpr const char *kServiceNamespace = "http://tempuri.org/";
     static constexpr const char *kContentType = "text/xml; charset=utf-8";
+    // Accounts of this province live on the second hosts (SOAP and JSON).
+    static const QString kSecondHostProvince;
 
     // A value as XML character data: "&", "<" and ">" escaped once, a carriage return as
     // "&#13;" (so it arrives as one), characters XML 1.0 cannot carry (most control

@@ -1,6 +1,6 @@
 #include "media/video/MoviePlayerViewController.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/BwkUIKit.h"
 #include "core/foundation/ObjectKit.h"
 #include "media/video/ProgressiveVideoDownload.h"
@@ -62,7 +62,7 @@ void MoviePlayerViewController::viewDidLoad()
     } else {
         addDownloadViews([this] { videoPlay(); });
     }
-    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar,
+    ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppNotifications::TouchAPNStatusBar,
                                            [this](const platform::Notification &) { stopPlayer(); });
 }
 
@@ -147,5 +147,5 @@ void MoviePlayerViewController::stopPlayer()
         showDownloading(false);
         clearCachedFile();
     }
-    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxUnwatchObjectEvent(this, nullptr, AppNotifications::TouchAPNStatusBar);
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Window.h"
+#include "core/AppNotifications.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -133,7 +134,7 @@ TEST_F(LaunchTest, ActivitiesShowFirstAndEveryWayOfClosingThemLeadsToTheShell)
         {"close button", [](RootViewController *, QMVWinterActivityPopView *pop) { pop->closeButtonClick(); }},
         {"push reaction",
          [](RootViewController *, QMVWinterActivityPopView *) {
-             platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+             platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
          }},
     };
     for (const Case &c : cases) {

@@ -3,6 +3,7 @@
 #include "app/PushNavigation.h"
 #include "app/UILockView.h"
 #include "comments/TeacherCommentViewController.h"
+#include "core/AppNotifications.h"
 #include "info/ParentingCollectionViewController.h"
 #include "info/SafePickViewController.h"
 #include "pickup/SafePickUpViewController.h"
@@ -27,7 +28,7 @@ protected:
         launch();
         for (const QString &event : {QStringLiteral("NotificationRecvAPNNoticeCentre"), QStringLiteral("NotificationRecvAPNTeacherCommunment"),
                                      QStringLiteral("NotificationRecvAPNSafePickUp"), QStringLiteral("NotificationRecvAPNBabyGrowingMethod"),
-                                     QStringLiteral("NotificationRecvAPNBabySafeInformations"), AppDelegate::kNotificationTouchAPNStatusBar})
+                                     QStringLiteral("NotificationRecvAPNBabySafeInformations"), AppNotifications::TouchAPNStatusBar})
             platform::NotificationCenter::defaultCenter().addObserver(&watcher, event, [this](const platform::Notification &n) {
                 events << n.name;
             });
@@ -114,7 +115,7 @@ TEST_F(PushTest, TappingABannerActsOnTheLatestPayloadOnce)
     events.clear();
     QVariantMap seen;
     QObject probe;
-    platform::NotificationCenter::defaultCenter().addObserver(&probe, AppDelegate::kNotificationTouchAPNStatusBar,
+    platform::NotificationCenter::defaultCenter().addObserver(&probe, AppNotifications::TouchAPNStatusBar,
                                                               [&seen](const platform::Notification &n) { seen = n.userInfo; });
     auto tap = [] {
         platform::NotificationCenter::defaultCenter().post(platform::BannerCenter::TappedNotification,
@@ -122,7 +123,7 @@ TEST_F(PushTest, TappingABannerActsOnTheLatestPayloadOnce)
     };
     tap();
     testsupport::spin(20ms);
-    EXPECT_EQ(events, QStringList{AppDelegate::kNotificationTouchAPNStatusBar});
+    EXPECT_EQ(events, QStringList{AppNotifications::TouchAPNStatusBar});
     EXPECT_EQ(seen.value(QStringLiteral("Type")).toInt(), 4);
     EXPECT_EQ(seen.value(QStringLiteral("extra")), QVariant(QStringLiteral("kept")));
     tap();
@@ -135,14 +136,14 @@ TEST_F(PushTest, AnInactivePushReactsAtOnceAndLocksTheWindowForAMoment)
 {
     setState(platform::ApplicationState::Inactive);
     app->processNofiticationWithJson(payload(4, QVariant(), QVariant()), false);
-    EXPECT_EQ(events, (QStringList{QStringLiteral("NotificationRecvAPNBabySafeInformations"), AppDelegate::kNotificationTouchAPNStatusBar}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("NotificationRecvAPNBabySafeInformations"), AppNotifications::TouchAPNStatusBar}));
     EXPECT_EQ(app->vibrationCount(), 1);
     EXPECT_EQ(SettingData::sharedSettingData().getUnreadWithType(4), 0);
     EXPECT_TRUE(platform::BannerCenter::shared().presentations().isEmpty());
     EXPECT_FALSE(UILockView::shared().isLocked());
     ASSERT_TRUE(testsupport::waitFor([] { return UILockView::shared().isLocked(); }, 2000ms));
     // A second reaction's event frees the window at once.
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
     testsupport::spin(10ms);
     EXPECT_FALSE(UILockView::shared().isLocked());
 }
@@ -154,7 +155,7 @@ TEST_F(PushTest, APushTheAppWasLaunchedWithReactsOneStepLaterInAnyState)
     EXPECT_EQ(SettingData::sharedSettingData().getUnreadWithType(0), 2);
     EXPECT_EQ(app->vibrationCount(), 0);
     ASSERT_TRUE(testsupport::waitFor([this] { return app->vibrationCount() == 1; }, 2000ms));
-    EXPECT_EQ(events, (QStringList{QStringLiteral("NotificationRecvAPNNoticeCentre"), AppDelegate::kNotificationTouchAPNStatusBar}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("NotificationRecvAPNNoticeCentre"), AppNotifications::TouchAPNStatusBar}));
     EXPECT_TRUE(platform::BannerCenter::shared().presentations().isEmpty());
 }
 

@@ -1,7 +1,7 @@
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/AppDelegate.h"
 #include "comments/AppShareSheet.h"
+#include "core/AppNotifications.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/ShareSdk.h"
@@ -187,6 +187,6 @@ TEST_F(AppShareSheetTest, TheAppSheetListsMessagesFirstAndClosesForAPush)
     EXPECT_EQ(qq.value("mediaType").toInt(), 4);
     EXPECT_FALSE(content.hasVariant(ShareTarget::WeChatSession));
 
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
     ASSERT_TRUE(testsupport::waitFor([&] { return !sheet || !sheet->isShown(); }));
 }

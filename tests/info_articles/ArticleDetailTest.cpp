@@ -1,6 +1,6 @@
 #include "info_articles/ArticleListFixture.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/ObjectKit.h"
 #include "info/DetailInforViewController.h"
 #include "platform/foundation/Config.h"
@@ -189,7 +189,7 @@ TEST_F(ArticleDetailTest, APushClosesTheSheetAndAFailedShareShowsItsText)
     auto *detail = openDetail(article(QStringLiteral("正文")));
     QPointer<platform::ShareSheet> sheet = share(detail);
     ASSERT_TRUE(sheet);
-    ObjectKit::hxPostEventUserInfo(window.get(), AppDelegate::kNotificationTouchAPNStatusBar);
+    ObjectKit::hxPostEventUserInfo(window.get(), AppNotifications::TouchAPNStatusBar);
     EXPECT_TRUE(testsupport::waitFor([&] { return !sheet; }));
     EXPECT_EQ(ShareSdk::shared().visibleSheet(), nullptr);
 

@@ -1,7 +1,7 @@
 #include "app_account/AccountScreenFixture.h"
 
-#include "app/AppDelegate.h"
 #include "app/LoginViewController.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/BwkKit.h"
 #include "core/foundation/CommonKit.h"
 #include "info/FeedBackViewController.h"
@@ -209,7 +209,7 @@ TEST_F(SettingsScreensTest, HotlineHelpAndTheAppSheet)
     const auto items = platform::ShareSdk::shared().visibleSheet()->items();
     EXPECT_EQ(items.first().target(), platform::ShareTarget::Sms);
     EXPECT_EQ(items.last().title(), platform::ShareSdk::targetName(platform::ShareTarget::QQSpace));
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ShareSdk::shared().visibleSheet() == nullptr; }));
 }
 

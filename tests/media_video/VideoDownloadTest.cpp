@@ -3,7 +3,7 @@
 #include "media/video/VideoDownloadFiles.h"
 #include "media/video/VideoViewController.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "platform/av/MoviePlayerController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -405,7 +405,7 @@ TEST_F(VideoDownloadTest, APushTapStopsAModeTwoScreenAndDeletesTheVideo)
     QPointer<platform::MoviePlayerController> player = screen->playerViewController();
     EXPECT_TRUE(screen->playButton()->isVisibleOnScreen() || screen->presentedViewController() == player.data());
 
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
     testsupport::spin(100ms);
     EXPECT_FALSE(screen->download()->isRunning());
     EXPECT_EQ(screen->playerViewController(), nullptr);
@@ -414,14 +414,14 @@ TEST_F(VideoDownloadTest, APushTapStopsAModeTwoScreenAndDeletesTheVideo)
     // The screen stays; the app's push navigation follows the event.
     EXPECT_EQ(navigation->topViewController(), screen.data());
     // The event is heard once: a second one finds nothing to stop.
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
     EXPECT_EQ(navigation->topViewController(), screen.data());
 }
 
 TEST_F(VideoDownloadTest, APushTapBeforeTheAutomaticStartStartsNothing)
 {
     MoviePlayerViewController *screen = openMovie(2, host->url(QStringLiteral("/video/lesson-01")));
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
     testsupport::spin(1500ms);
     EXPECT_FALSE(screen->download()->isRunning());
     EXPECT_TRUE(host->paths().isEmpty());

@@ -1,6 +1,6 @@
 #include "notices/NoticeScreenFixture.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "core/foundation/StorageKit.h"
 #include "notices/QXMessagePopView.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -290,7 +290,7 @@ TEST_F(NoticeScreenTest, LongPressOffersTheTeacherDeleteAndCopyOnOwnNoticesOnly)
     // A tapped push closes an open menu.
     longPress(cellOf(screen, "30")->bubbleBg());
     ASSERT_NE(NotificationsViewController::openMenu(), nullptr);
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar, nullptr);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar, nullptr);
     testsupport::spin();
     EXPECT_EQ(NotificationsViewController::openMenu(), nullptr);
 }

@@ -1,7 +1,7 @@
 // The new-note form and the day picker, driven as a parent would.
 #include "LeaveScreenFixture.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "pickup/AddLeavingNoteViewController.h"
 #include "pickup/GetLeavingNotsViewController.h"
 #include "platform/ui/Label.h"
@@ -196,7 +196,7 @@ TEST_F(LeaveFormScreenTest, OnePickerAtATimeAndAPushTapClosesIt)
     ASSERT_TRUE(tapRow(form->tableView, 0));
     ASSERT_NE(shownPicker(), nullptr);
     // A push tap closes the second; the row keeps its day.
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar, nullptr,
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar, nullptr,
                                                        {{QStringLiteral("Type"), 2}});
     EXPECT_EQ(DatePickViewController::pickerWindow(), nullptr);
     testsupport::spin();

@@ -1,6 +1,6 @@
 #include "square/AudioWebViewController.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
@@ -78,7 +78,7 @@ TEST_F(AudioPageTest, APushTapBlanksThePageAndItStays)
     AudioWebViewController *page = open(QUrl(QStringLiteral("http://127.0.0.1:9/media/3.mp3")));
     QPointer<platform::RecordingWebBackend> backend = backendOf(page);
     backend->finishLoad();
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
     ASSERT_TRUE(backend);
     EXPECT_EQ(backend->startedLoads().last(), QUrl(QStringLiteral("about:blank")));
     EXPECT_EQ(page->webView(), nullptr);

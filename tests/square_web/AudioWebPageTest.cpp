@@ -3,7 +3,7 @@
 
 #include "square/AudioWebViewController.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -49,7 +49,7 @@ TEST_F(AudioWebPageTest, TheSongPlaysAndAPushTapEndsIt)
     testsupport::spin(500ms);
     testsupport::screenshot(window.get(), QStringLiteral("audio_web_page_playing"));
 
-    platform::NotificationCenter::defaultCenter().post(AppDelegate::kNotificationTouchAPNStatusBar);
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
     EXPECT_EQ(page->webView(), nullptr);
     // The page's engine goes with its web view, and the sound with it.
     EXPECT_TRUE(testsupport::waitFor([&] { return engine.isNull(); }, audioWebWait));
