@@ -342,13 +342,13 @@ protected:
 TEST_F(PickUpRoleRoadTest, ThePickUpTabFollowsEachLoginAndRoleOfTheRun)
 {
     const Person teacherStar{"teacher-13800000003", true, QStringLiteral("10003$11000000"), QStringLiteral("61002"),
-                             QStringLiteral("张老师老师")};
+                             QStringLiteral("张敏老师")};
     const Person parentStar{"parent-13800000003", false, QStringLiteral("10004$11000000"), QStringLiteral("71003"),
-                            QStringLiteral("张老师家长")};
+                            QStringLiteral("张敏家长")};
     const Person parentMoon{"parent-13800000002", false, QStringLiteral("10002$11000000"), QStringLiteral("71001"),
-                            QStringLiteral("李妈妈家长")};
+                            QStringLiteral("李静家长")};
     const Person teacherSun{"teacher-13800000001", true, QStringLiteral("10001$11000000"), QStringLiteral("61001"),
-                            QStringLiteral("王老师老师")};
+                            QStringLiteral("王芳老师")};
 
     // A guest: the learning tab, and a tap on a tab asks for a login.
     launch();
