@@ -14,10 +14,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/eventfd.h>
-#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,10 +35,8 @@ namespace platform {
 
 namespace {
 
-// Bodies up to this size go out in the same write as the head; larger ones follow it by
-// sendfile, a piece at a time so that a file still growing is waited for between pieces.
-constexpr qint64 kFileServerInlineBody = 64 * 1024;
-constexpr qint64 kFileServerSendPiece = 1024 * 1024;
+// A body is read and sent a piece at a time, the first piece in the same write as the head.
+constexpr qint64 kFileServerSendPiece = 256 * 1024;
 constexpr qint64 kFileServerMaxRequestBody = 64 * 1024;
 constexpr auto kGrowthPoll = std::chrono::milliseconds(20);
 // A client that stops reading for this long is given up (a reply is never held longer).
@@ -164,23 +159,6 @@ bool fileServerSendAll(int fd, const char *data, size_t length, int flags = 0)
     return true;
 }
 
-// sendfile on a worker thread (SIGPIPE blocked there); a SIGPIPE it raised is taken back, so
-// none stays pending.
-ssize_t fileServerSendFile(int socket, int file, off_t *at, size_t count)
-{
-    const ssize_t sent = ::sendfile(socket, file, at, count);
-    if (sent < 0 && errno == EPIPE) {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        const timespec now {0, 0};
-        while (::sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {
-        }
-        errno = EPIPE;
-    }
-    return sent;
-}
-
 } // namespace
 
 struct FileServer::Running {
@@ -247,13 +225,6 @@ struct FileServer::Running {
 
     void work()
     {
-        // sendfile has no MSG_NOSIGNAL: a client that left would raise SIGPIPE, which ends
-        // the whole process unless the app ignores it. Blocked in this thread, it stays
-        // pending and is taken back after each failed send (see fileServerSendFile).
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             ++idle;
@@ -421,29 +392,28 @@ struct FileServer::Running {
         if (request.isHead() || bodyLength == 0)
             return fileServerSendAll(fd, out.data(), out.size());
 
-        // A small body already on disk goes out with its head in one write.
-        if (bodyLength <= kFileServerInlineBody && last < size) {
-            const size_t headSize = out.size();
-            out.resize(headSize + size_t(bodyLength));
-            const ssize_t got = ::pread(file->fd(), out.data() + headSize, size_t(bodyLength), off_t(first));
-            // A file cut short under us: what there was, then the connection ends.
-            const size_t total = headSize + size_t(std::max<ssize_t>(got, 0));
-            return fileServerSendAll(fd, out.data(), total) && got == bodyLength;
-        }
-        if (!fileServerSendAll(fd, out.data(), out.size(), MSG_MORE))
-            return false;
-        off_t at = off_t(first);
+        // The head goes out with the first piece of the body: a reply of up to a piece is one
+        // write. A file still being downloaded: what is not on disk yet is waited for (the
+        // head first goes out alone, so that the client learns the length meanwhile); when
+        // the file stops growing the reply ends short and the connection with it.
+        qint64 at = first;
         while (at <= last) {
-            // A file still being downloaded: what is not on disk yet is waited for; when it
-            // stops growing the reply ends short and the connection with it.
-            if (!waitForBytes(*file, at))
+            if (file->knownSize() <= at) {
+                if (!out.empty() && !fileServerSendAll(fd, out.data(), out.size()))
+                    return false;
+                out.clear();
+                if (!waitForBytes(*file, at))
+                    return false;
+            }
+            const qint64 piece = std::min({kFileServerSendPiece, last + 1 - at, file->knownSize() - at});
+            const size_t headSize = out.size();
+            out.resize(headSize + size_t(piece));
+            const ssize_t got = ::pread(file->fd(), out.data() + headSize, size_t(piece), off_t(at));
+            out.resize(headSize + size_t(std::max<ssize_t>(got, 0)));
+            if (!fileServerSendAll(fd, out.data(), out.size()) || got <= 0 || stopping)
                 return false;
-            const qint64 piece = std::min({kFileServerSendPiece, last + 1 - qint64(at), file->knownSize() - qint64(at)});
-            const ssize_t sent = fileServerSendFile(fd, file->fd(), &at, size_t(piece));
-            if (sent < 0 && errno == EINTR)
-                continue;
-            if (sent <= 0 || stopping)
-                return false;
+            out.clear();
+            at += got;
         }
         return true;
     }
