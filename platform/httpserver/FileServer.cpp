@@ -205,8 +205,12 @@ struct FileServer::Running {
             if (!(ready[0].revents & POLLIN))
                 continue;
             const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
+                // Out of descriptors the connection stays queued and the poll ready: not a spin.
+                if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 continue;
+            }
             const int on = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             // The idle timeout is the socket's own receive timeout: a read needs no poll first.
