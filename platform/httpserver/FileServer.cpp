@@ -1,10 +1,7 @@
 #include "platform/httpserver/FileServer.h"
 
 #include "platform/foundation/Config.h"
-#include "platform/httpserver/ServerConnections.h"
-#include "platform/httpserver/ServerThread.h"
-
-#include <httplib.h>
+#include "platform/httpserver/FileServerRequest.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,17 +9,25 @@
 #include <QStringList>
 #include <QtDebug>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <limits>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -30,66 +35,14 @@ namespace platform {
 
 namespace {
 
-constexpr qint64 kChunk = 256 * 1024;
+// A body is read and sent a piece at a time, the first piece in the same write as the head.
+constexpr qint64 kFileServerSendPiece = 256 * 1024;
+constexpr qint64 kFileServerMaxRequestBody = 64 * 1024;
 constexpr auto kGrowthPoll = std::chrono::milliseconds(20);
-// httplib's own pool starts all its threads with the server. These workers start as
-// connections come, up to FileServer::kMaxConnections, so an app that never plays a video
-// pays for no thread but the listening one.
-class FileServerWorkers : public httplib::TaskQueue {
-public:
-    explicit FileServerWorkers(size_t limit) : m_limit(limit) {}
-
-    void enqueue(std::function<void()> job) override
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_jobs.push_back(std::move(job));
-            if (m_idle == 0 && m_threads.size() < m_limit) {
-                m_threads.emplace_back([this] { work(); });
-                return;
-            }
-        }
-        m_wake.notify_one();
-    }
-
-    // Runs what was queued, then ends every worker.
-    void shutdown() override
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        for (std::thread &thread : m_threads)
-            thread.join();
-    }
-
-private:
-    void work()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            ++m_idle;
-            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_stopping; });
-            --m_idle;
-            if (m_jobs.empty())
-                return;
-            std::function<void()> job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-
-    const size_t m_limit;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
-    std::vector<std::thread> m_threads;
-    size_t m_idle = 0;
-    bool m_stopping = false;
-};
+// A client that stops reading for this long is given up (a reply is never held longer).
+constexpr int kFileServerWriteTimeoutSeconds = 5;
+// Room for a head of the largest size taken plus requests sent after it on the same connection.
+constexpr size_t kFileServerReadBuffer = 2 * FileServerRequest::kMaxHeadSize;
 
 std::string mimeType(const QString &path)
 {
@@ -112,8 +65,8 @@ std::string mimeType(const QString &path)
     return "application/octet-stream";
 }
 
-// The file a decoded request path names, when it lies inside the root. httplib has
-// already decoded "%2e%2e" and "%2f", so every check runs on the decoded path.
+// The file a decoded request path names, when it lies inside the root. The request path is
+// already decoded ("%2e%2e", "%2f"), so every check runs on the decoded path.
 std::optional<QString> resolve(const QString &rootCanonical, const std::string &requestPath)
 {
     const QString path = QString::fromStdString(requestPath);
@@ -175,107 +128,298 @@ private:
     qint64 m_size;
 };
 
-struct ByteRange {
-    qint64 first = 0;
-    qint64 last = -1;
-};
 
-// What a Range header asks of a file of `length` bytes. Following RFC 7233, a header that
-// is not one well-formed byte range ("bytes=5-3", "bytes=-", another unit, a number out of
-// range, several ranges) is ignored and the whole file is sent.
-struct FileServerRangeChoice {
-    enum class Kind { Whole, Part, Unsatisfiable } kind = Kind::Whole;
-    ByteRange range;
-};
-
-FileServerRangeChoice fileServerChooseRange(const httplib::Ranges &ranges, qint64 length)
+const char *fileServerReason(int status)
 {
-    using Kind = FileServerRangeChoice::Kind;
-    if (ranges.size() != 1)
-        return {};
-    const auto [from, to] = ranges.front();
-    if ((from < 0 && to < 0) || (from >= 0 && to >= 0 && to < from))
-        return {};
-    ByteRange r;
-    if (from < 0) {
-        if (to == 0)
-            return {Kind::Unsatisfiable, {}};
-        r.first = qMax<qint64>(0, length - to);
-        r.last = length - 1;
-    } else {
-        r.first = from;
-        r.last = to < 0 ? length - 1 : qMin<qint64>(to, length - 1);
+    switch (status) {
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    case 416: return "Range Not Satisfiable";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Error";
     }
-    if (r.first >= length || r.last < r.first)
-        return {Kind::Unsatisfiable, {}};
-    return {Kind::Part, r};
+}
+
+// Writes all of `length` bytes; false when the client left or stopped reading.
+bool fileServerSendAll(int fd, const char *data, size_t length, int flags = 0)
+{
+    while (length > 0) {
+        const ssize_t sent = ::send(fd, data, length, flags | MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        length -= size_t(sent);
+    }
+    return true;
 }
 
 } // namespace
 
 struct FileServer::Running {
-    httplib::Server server;
-    std::thread thread;
+    int listenFd = -1;
+    // Wakes the accepting thread when the server stops.
+    int wakeFd = -1;
     int port = 0;
     QString root;
     // The root as resolved when the server started; a root made later is resolved per request.
     QString rootCanonical;
     LengthProvider lengthProvider;
-    std::chrono::milliseconds growthTimeout;
+    std::chrono::milliseconds growthTimeout {0};
+    std::chrono::seconds idleTimeout {5};
     std::atomic<bool> stopping {false};
+    std::thread acceptor;
 
-    // With `honourRange` false the Range header is ignored: it could not be parsed.
-    void serve(const httplib::Request &req, httplib::Response &res, bool honourRange = true)
+    // Accepted connections wait in `waiting` until a worker takes them; workers start as
+    // connections come, up to kMaxConnections, so an app that never plays a video pays for
+    // no thread but the accepting one. `serving` holds the connections being answered, for
+    // stop() to end them.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<int> waiting;
+    std::set<int> serving;
+    std::vector<std::thread> workers;
+    size_t idle = 0;
+
+    ~Running()
     {
-        // Ranges are answered here; httplib must not cut them out of the reply again.
-        const httplib::Ranges ranges = honourRange ? req.ranges : httplib::Ranges();
-        const_cast<httplib::Request &>(req).ranges.clear();
+        if (listenFd >= 0)
+            ::close(listenFd);
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
 
-        const std::optional<QString> path
-            = resolve(rootCanonical.isEmpty() ? QFileInfo(root).canonicalFilePath() : rootCanonical, req.path);
-        auto file = path ? std::make_shared<FileServerOpenFile>(*path) : nullptr;
-        if (!file || !file->isOpen()) {
-            res.status = 404;
-            res.set_content("Not Found", "text/plain; charset=utf-8");
-            return;
+    void accept()
+    {
+        for (;;) {
+            pollfd ready[2] = {{listenFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+            if (::poll(ready, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (stopping || ready[1].revents)
+                return;
+            if (!(ready[0].revents & POLLIN))
+                continue;
+            const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                // Out of descriptors the connection stays queued and the poll ready: not a spin.
+                if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            const int on = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            // The idle timeout is the socket's own receive timeout: a read needs no poll first.
+            const timeval idleFor {time_t(idleTimeout.count()), 0};
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idleFor, sizeof idleFor);
+            const timeval writeFor {kFileServerWriteTimeoutSeconds, 0};
+            setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &writeFor, sizeof writeFor);
+            std::lock_guard<std::mutex> lock(mutex);
+            waiting.push_back(fd);
+            if (waiting.size() > idle && workers.size() < size_t(kMaxConnections))
+                workers.emplace_back([this] { work(); });
+            else
+                wake.notify_one();
         }
+    }
+
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            ++idle;
+            wake.wait(lock, [this] { return !waiting.empty() || stopping; });
+            --idle;
+            if (stopping)
+                return;
+            const int fd = waiting.front();
+            waiting.pop_front();
+            serving.insert(fd);
+            lock.unlock();
+            serveConnection(fd);
+            lock.lock();
+            serving.erase(fd);
+            ::close(fd);
+        }
+    }
+
+    // Answers request after request until the client closes, idles, asks to close or
+    // sends what cannot be answered.
+    void serveConnection(int fd)
+    {
+        std::vector<char> in(kFileServerReadBuffer);
+        size_t have = 0;
+        std::string out;
+        for (;;) {
+            FileServerRequest request = FileServerRequest::parse(std::string_view(in.data(), have));
+            while (request.state() == FileServerRequest::State::Incomplete) {
+                const ssize_t got = ::recv(fd, in.data() + have, in.size() - have, 0);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0 || stopping)
+                    return;
+                have += size_t(got);
+                request = FileServerRequest::parse(std::string_view(in.data(), have));
+            }
+            if (request.state() != FileServerRequest::State::Complete) {
+                const int status = request.state() == FileServerRequest::State::TooLarge ? 431 : 400;
+                sendBare(fd, out, status, {}, false);
+                lingerBeforeClose(fd);
+                return;
+            }
+            have -= request.headSize();
+            std::memmove(in.data(), in.data() + request.headSize(), have);
+            if (request.bodyLength() > kFileServerMaxRequestBody) {
+                sendBare(fd, out, 413, {}, false);
+                lingerBeforeClose(fd);
+                return;
+            }
+            if (!skipBody(fd, in, have, request.bodyLength()))
+                return;
+            const bool keepAlive = request.keepAlive() && !request.hasUnsizedBody();
+            bool ok;
+            if (!request.isGetOrHead())
+                ok = sendBare(fd, out, 405, "Allow: GET, HEAD\r\n", keepAlive);
+            else
+                ok = serveFile(fd, out, request, keepAlive);
+            if (!ok || !keepAlive || stopping)
+                return;
+        }
+    }
+
+    // Closing with unread bytes from the client resets the connection, and the reset can
+    // overtake the answer at the client: what it still sends is read (briefly) and dropped.
+    static void lingerBeforeClose(int fd)
+    {
+        ::shutdown(fd, SHUT_WR);
+        const timeval briefly {1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &briefly, sizeof briefly);
+        char sink[4096];
+        for (size_t drained = 0; drained < size_t(kFileServerMaxRequestBody) * 16;) {
+            const ssize_t got = ::recv(fd, sink, sizeof sink, 0);
+            if (got <= 0)
+                return;
+            drained += size_t(got);
+        }
+    }
+
+    // A request's body is not used; it is read past so that the next request is found.
+    static bool skipBody(int fd, std::vector<char> &in, size_t &have, qint64 length)
+    {
+        const size_t buffered = std::min(have, size_t(length));
+        std::memmove(in.data(), in.data() + buffered, have - buffered);
+        have -= buffered;
+        qint64 left = length - qint64(buffered);
+        char sink[4096];
+        while (left > 0) {
+            const ssize_t got = ::recv(fd, sink, size_t(std::min<qint64>(left, sizeof sink)), 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            left -= got;
+        }
+        return true;
+    }
+
+    static void beginHead(std::string &out, int status)
+    {
+        out.assign("HTTP/1.1 ");
+        out += std::to_string(status);
+        out += ' ';
+        out += fileServerReason(status);
+        out += "\r\n";
+    }
+
+    void endHead(std::string &out, qint64 contentLength, bool keepAlive) const
+    {
+        out += "Content-Length: ";
+        out += std::to_string(contentLength);
+        if (keepAlive) {
+            out += "\r\nConnection: keep-alive\r\nKeep-Alive: timeout=";
+            out += std::to_string(idleTimeout.count());
+            out += "\r\n\r\n";
+        } else {
+            out += "\r\nConnection: close\r\n\r\n";
+        }
+    }
+
+    // A reply with no body beyond a short text.
+    bool sendBare(int fd, std::string &out, int status, std::string_view extraHeaders, bool keepAlive) const
+    {
+        beginHead(out, status);
+        out += extraHeaders;
+        const std::string_view text = status == 404 ? "Not Found" : "";
+        if (!text.empty())
+            out += "Content-Type: text/plain; charset=utf-8\r\n";
+        endHead(out, qint64(text.size()), keepAlive);
+        out += text;
+        return fileServerSendAll(fd, out.data(), out.size());
+    }
+
+    bool serveFile(int fd, std::string &out, const FileServerRequest &request, bool keepAlive)
+    {
+        const std::optional<QString> path
+            = resolve(rootCanonical.isEmpty() ? QFileInfo(root).canonicalFilePath() : rootCanonical, request.path());
+        std::optional<FileServerOpenFile> file;
+        if (path)
+            file.emplace(*path);
+        if (!file || !file->isOpen())
+            return sendBare(fd, out, 404, {}, keepAlive);
         const qint64 size = file->knownSize();
         const qint64 announced = lengthProvider ? lengthProvider(relativeToRoot(*path)) : 0;
         const qint64 length = announced > size ? announced : size;
 
-        ByteRange range {0, length - 1};
-        res.status = 200;
-        const FileServerRangeChoice choice = fileServerChooseRange(ranges, length);
-        if (choice.kind == FileServerRangeChoice::Kind::Unsatisfiable) {
-            res.status = 416;
-            res.set_header("Content-Range", "bytes */" + std::to_string(length));
-            return;
+        const FileServerRequest::RangeChoice choice = request.chooseRange(length);
+        if (choice.kind == FileServerRequest::RangeChoice::Kind::Unsatisfiable)
+            return sendBare(fd, out, 416, "Content-Range: bytes */" + std::to_string(length) + "\r\n", keepAlive);
+        qint64 first = 0;
+        qint64 last = length - 1;
+        if (choice.kind == FileServerRequest::RangeChoice::Kind::Part) {
+            first = choice.first;
+            last = choice.last;
+            beginHead(out, 206);
+            out += "Content-Range: bytes " + std::to_string(first) + '-' + std::to_string(last) + '/'
+                   + std::to_string(length) + "\r\n";
+        } else {
+            beginHead(out, 200);
         }
-        if (choice.kind == FileServerRangeChoice::Kind::Part) {
-            range = choice.range;
-            res.status = 206;
-            res.set_header("Content-Range", "bytes " + std::to_string(range.first) + '-'
-                                                + std::to_string(range.last) + '/' + std::to_string(length));
-        }
-        res.set_header("Accept-Ranges", "bytes");
-        const std::string type = mimeType(*path);
-        if (length == 0) {
-            res.set_content("", type);
-            return;
-        }
-        // One buffer per reply, read into at the offset asked (pread: no seek per chunk).
-        auto buffer = std::make_shared<std::vector<char>>();
-        res.set_content_provider(size_t(range.last - range.first + 1), type,
-            [this, file, buffer, start = range.first](size_t offset, size_t wanted, httplib::DataSink &sink) {
-                const qint64 at = start + qint64(offset);
+        out += "Accept-Ranges: bytes\r\nContent-Type: ";
+        out += mimeType(*path);
+        out += "\r\n";
+        const qint64 bodyLength = last - first + 1;
+        endHead(out, bodyLength, keepAlive);
+        if (request.isHead() || bodyLength == 0)
+            return fileServerSendAll(fd, out.data(), out.size());
+
+        // The head goes out with the first piece of the body: a reply of up to a piece is one
+        // write. A file still being downloaded: what is not on disk yet is waited for (the
+        // head first goes out alone, so that the client learns the length meanwhile); when
+        // the file stops growing the reply ends short and the connection with it.
+        qint64 at = first;
+        while (at <= last) {
+            if (file->knownSize() <= at) {
+                if (!out.empty() && !fileServerSendAll(fd, out.data(), out.size()))
+                    return false;
+                out.clear();
                 if (!waitForBytes(*file, at))
                     return false;
-                const qint64 want = std::min({qint64(wanted), kChunk, file->knownSize() - at});
-                if (qint64(buffer->size()) < want)
-                    buffer->resize(size_t(want));
-                const ssize_t got = ::pread(file->fd(), buffer->data(), size_t(want), off_t(at));
-                return got > 0 && sink.write(buffer->data(), size_t(got));
-            });
+            }
+            const qint64 piece = std::min({kFileServerSendPiece, last + 1 - at, file->knownSize() - at});
+            const size_t headSize = out.size();
+            out.resize(headSize + size_t(piece));
+            const ssize_t got = ::pread(file->fd(), out.data() + headSize, size_t(piece), off_t(at));
+            out.resize(headSize + size_t(std::max<ssize_t>(got, 0)));
+            if (!fileServerSendAll(fd, out.data(), out.size()) || got <= 0 || stopping)
+                return false;
+            out.clear();
+            at += got;
+        }
+        return true;
     }
 
     // The served file's path below the root, as the length provider is asked for it.
@@ -303,6 +447,30 @@ struct FileServer::Running {
         }
         return true;
     }
+
+    // Ends every connection: those being answered are shut down (their worker closes
+    // them), those still waiting are closed here.
+    void stop()
+    {
+        stopping = true;
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
+        if (acceptor.joinable())
+            acceptor.join();
+        ::close(listenFd);
+        listenFd = -1;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (const int fd : serving)
+                ::shutdown(fd, SHUT_RDWR);
+            for (const int fd : waiting)
+                ::close(fd);
+            waiting.clear();
+        }
+        wake.notify_all();
+        for (std::thread &worker : workers)
+            worker.join();
+    }
 };
 
 FileServer::FileServer()
@@ -324,41 +492,26 @@ bool FileServer::start(QString *error)
     running->rootCanonical = QFileInfo(m_root).canonicalFilePath();
     running->lengthProvider = m_lengthProvider;
     running->growthTimeout = m_growthTimeout;
-    httplib::Server &server = running->server;
-    server.set_tcp_nodelay(true);
-    // Without SO_REUSEPORT (httplib's default sets it) a second server could share the port.
-    server.set_socket_options([](socket_t sock) {
-        int on = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    });
-    server.set_payload_max_length(64 * 1024);
-    // A player sends its range requests on one or two kept-alive connections: a connection
-    // ends when it idles, never after a number of requests.
-    server.set_keep_alive_max_count(std::numeric_limits<size_t>::max());
-    server.set_keep_alive_timeout(std::max<time_t>(1, time_t(m_idleTimeout.count())));
-    server.new_task_queue = [] { return new FileServerWorkers(kMaxConnections); };
-    Running *raw = running.get();
-    server.Get(".*", [raw](const httplib::Request &req, httplib::Response &res) { raw->serve(req, res); });
-    // httplib answers a Range header it cannot parse with a bare 416 before any handler
-    // runs (ours always carries Content-Range); such a header is ignored instead.
-    server.set_error_handler(httplib::Server::HandlerWithResponse([raw](const httplib::Request &req, httplib::Response &res) {
-        if (res.status != 416 || res.has_header("Content-Range") || (req.method != "GET" && req.method != "HEAD"))
-            return httplib::Server::HandlerResponse::Unhandled;
-        raw->serve(req, res, false);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    const auto refuse = [](const httplib::Request &, httplib::Response &res) {
-        res.status = 405;
-        res.set_header("Allow", "GET, HEAD");
-    };
-    server.Post(".*", refuse);
-    server.Put(".*", refuse);
-    server.Patch(".*", refuse);
-    server.Delete(".*", refuse);
-    server.Options(".*", refuse);
+    running->idleTimeout = std::max(std::chrono::seconds(1), m_idleTimeout);
 
-    const bool bound = m_port == 0 ? (running->port = server.bind_to_any_port("127.0.0.1")) > 0
-                                   : server.bind_to_port("127.0.0.1", m_port);
+    // Loopback only. SO_REUSEADDR lets a restart take the port back at once; without
+    // SO_REUSEPORT no second server can share it.
+    bool bound = false;
+    running->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    running->wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    if (running->listenFd >= 0 && running->wakeFd >= 0) {
+        const int on = 1;
+        setsockopt(running->listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(m_port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t addressLength = sizeof address;
+        bound = ::bind(running->listenFd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                && ::listen(running->listenFd, 64) == 0
+                && ::getsockname(running->listenFd, reinterpret_cast<sockaddr *>(&address), &addressLength) == 0;
+        running->port = ntohs(address.sin_port);
+    }
     if (!bound) {
         const QString reason = QStringLiteral("The file server cannot listen on 127.0.0.1:%1").arg(m_port);
         if (!m_failureLogged)
@@ -368,9 +521,8 @@ bool FileServer::start(QString *error)
             *error = reason;
         return false;
     }
-    if (m_port != 0)
-        running->port = m_port;
-    running->thread = serverthread::listen(server);
+    Running *raw = running.get();
+    running->acceptor = std::thread([raw] { raw->accept(); });
     m_running = std::move(running);
     return true;
 }
@@ -379,11 +531,7 @@ void FileServer::stop()
 {
     if (!m_running)
         return;
-    m_running->stopping = true;
-    m_running->server.stop();
-    serverconnections::shutDown(m_running->port);
-    if (m_running->thread.joinable())
-        m_running->thread.join();
+    m_running->stop();
     m_running.reset();
 }
 

@@ -387,6 +387,7 @@ public:
     ~KeptAliveConnection() { close(); }
 
     bool connected() const { return m_connected; }
+    int fd() const { return m_fd; }
     void close()
     {
         if (m_fd >= 0)
@@ -485,4 +486,57 @@ TEST_F(FileServerTest, ConnectionsBeyondTheLimitWaitForAFreeOne)
     const auto [status, body] = waiting.reply();
     EXPECT_EQ(status, 206);
     EXPECT_EQ(body, video.mid(10, 10));
+}
+
+// Requests sent back to back in one write, a refused one with a body among them, are each
+// answered in turn on the one connection.
+TEST_F(FileServerTest, AnswersRequestsSentTogetherInTurn)
+{
+    KeptAliveConnection connection(server.listeningPort());
+    ASSERT_TRUE(connection.connected());
+    connection.send(keptAliveGet("/vedio.mp4", "0-9")
+                    + "POST /vedio.mp4 HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nGET /"
+                    + keptAliveGet("/missing.mp4", "0-9") + keptAliveGet("/vedio.mp4", "-3"));
+    EXPECT_EQ(connection.reply(), std::make_pair(206, video.left(10)));
+    EXPECT_EQ(connection.reply().first, 405);
+    EXPECT_EQ(connection.reply(), std::make_pair(404, QByteArray("Not Found")));
+    EXPECT_EQ(connection.reply(), std::make_pair(206, video.right(3)));
+}
+
+TEST_F(FileServerTest, ClientsThatLeaveMidReplyFreeTheirWorker)
+{
+    const QByteArray large = randomBytes(8 * 1024 * 1024);
+    writeFile(root + QStringLiteral("/large.mp4"), large);
+    for (int i = 0; i < FileServer::kMaxConnections + 2; ++i) {
+        KeptAliveConnection leaving(server.listeningPort());
+        ASSERT_TRUE(leaving.connected());
+        leaving.send(keptAliveGet("/large.mp4", "0-"));
+        char some[1000];
+        ASSERT_GT(::recv(leaving.fd(), some, sizeof some, 0), 0);
+    }
+    const RawReply reply = fetch("/large.mp4");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, large);
+}
+
+TEST_F(FileServerTest, UnreadableRequestsAreAnsweredAndTheConnectionClosed)
+{
+    const struct {
+        QByteArray request;
+        int status;
+    } cases[] = {
+        {"GET /vedio.mp4 HTTP/1.1 extra\r\n\r\n", 400},
+        {"GET vedio.mp4 HTTP/1.1\r\n\r\n", 400},
+        {"GET /vedio.mp4 HTTP/2.0\r\n\r\n", 400},
+        {"GET /vedio.mp4 HTTP/1.1\r\nno colon\r\n\r\n", 400},
+        {"GET /vedio.mp4 HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
+        {"GET /vedio.mp4 HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", 431},
+        {"POST /vedio.mp4 HTTP/1.1\r\nContent-Length: 100000000\r\n\r\n", 413},
+    };
+    for (const auto &c : cases) {
+        KeptAliveConnection connection(server.listeningPort());
+        connection.send(c.request);
+        EXPECT_EQ(connection.reply().first, c.status) << c.request.left(40).constData();
+        EXPECT_TRUE(connection.endedByServer(2000)) << c.request.left(40).constData();
+    }
 }
