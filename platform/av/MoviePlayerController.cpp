@@ -1,5 +1,6 @@
 #include "platform/av/MoviePlayerController.h"
 
+#include "platform/av/VideoFrameConverter.h"
 #include "platform/av/VideoFrameView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -38,10 +39,10 @@ MoviePlayerController::MoviePlayerController(const QUrl &contentUrl, QObject *pa
 {
     m_player->setAudioOutput(m_output);
     m_player->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        if (m_videoView && frame.isValid())
-            m_videoView->showFrame(frame.toImage());
-    });
+    m_converter = new VideoFrameConverter(m_sink, [this](const QImage &image) {
+        if (m_videoView)
+            m_videoView->showFrame(image);
+    }, this);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::EndOfMedia)
             finish(FinishReason::PlaybackEnded);
@@ -60,6 +61,8 @@ MoviePlayerController::MoviePlayerController(const QUrl &contentUrl, QObject *pa
 
 MoviePlayerController::~MoviePlayerController()
 {
+    // A conversion under way reads a frame of the pipeline torn down below.
+    delete m_converter;
     m_player->disconnect(this);
     m_sink->disconnect(this);
     m_player->stop();

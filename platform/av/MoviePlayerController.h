@@ -15,6 +15,8 @@ class QVideoSink;
 
 namespace platform {
 
+class VideoFrameConverter;
+
 // The full-screen movie player a screen presents over itself: the video fitted on black,
 // a "完成" button and the times on a bar at the top, play and pause at the bottom.
 //
@@ -66,6 +68,7 @@ private:
     QMediaPlayer *m_player;
     QAudioOutput *m_output;
     QVideoSink *m_sink;
+    VideoFrameConverter *m_converter = nullptr;
     QPointer<VideoFrameView> m_videoView;
     QPointer<Button> m_doneButton;
     QPointer<Button> m_playButton;

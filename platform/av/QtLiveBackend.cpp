@@ -1,5 +1,7 @@
 #include "platform/av/QtLiveBackend.h"
 
+#include "platform/av/VideoFrameConverter.h"
+
 #include <QAudioOutput>
 #include <QImage>
 #include <QMediaPlayer>
@@ -16,10 +18,10 @@ QtLiveBackend::QtLiveBackend()
 {
     m_player->setAudioOutput(m_output);
     m_player->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        if (frame.isValid() && frameHandler)
-            frameHandler(frame.toImage());
-    });
+    m_converter = new VideoFrameConverter(m_sink, [this](const QImage &image) {
+        if (frameHandler)
+            frameHandler(image);
+    }, this);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this] { onStatus(); });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { onStatus(); });
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
@@ -30,6 +32,8 @@ QtLiveBackend::QtLiveBackend()
 
 QtLiveBackend::~QtLiveBackend()
 {
+    // A conversion under way reads a frame of the pipeline torn down below.
+    delete m_converter;
     m_player->disconnect(this);
     m_sink->disconnect(this);
     m_player->stop();

@@ -8,6 +8,8 @@ class QVideoSink;
 
 namespace platform {
 
+class VideoFrameConverter;
+
 // Live streams through Qt Multimedia's GStreamer backend (the one with an RTSP client).
 class QtLiveBackend : public QObject, public LivePlayerBackend {
     Q_OBJECT
@@ -29,6 +31,7 @@ private:
     QMediaPlayer *m_player;
     QAudioOutput *m_output;
     QVideoSink *m_sink;
+    VideoFrameConverter *m_converter = nullptr;
     LivePlayer::State m_last = LivePlayer::State::Idle;
 };
 

@@ -24,10 +24,13 @@
 
 #include <httplib.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,9 @@ using namespace std::chrono_literals;
 using platform::TouchSimulator;
 
 namespace {
+
+// About 14 s for the lesson video: playback starts after some 3 s of it.
+constexpr qint64 kSlowHostBytesPerSecond = 250 * 1000;
 
 // A video host whose reply can be held back after `gate` bytes, as a slow network would.
 class GatedVideoHost {
@@ -57,6 +63,12 @@ public:
             if (req.path == "/missing") {
                 res.status = 404;
                 res.set_content("<html><body>404 Not Found</body></html>", "text/html");
+                return;
+            }
+            if (req.path == "/slow") {
+                // The whole video at the pace of a slow network: the download lasts well past
+                // the start of playback.
+                devserver::SampleVideo::throttled(res, m_video, "video/mp4", kSlowHostBytesPerSecond);
                 return;
             }
             if (req.path == "/cut") {
@@ -437,4 +449,84 @@ TEST_F(VideoDownloadTest, TheMovieScreenClosesWithItsPlayerAndStopsTheDownload)
     ASSERT_TRUE(TouchSimulator::tap(screen->playerViewController()->doneButton()));
     ASSERT_TRUE(closed());
     EXPECT_TRUE(noVideoLeft());
+}
+
+TEST_F(VideoDownloadTest, TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArrives)
+{
+    // Each screen plays the growing file through the file server, never from the finished copy.
+    struct Case {
+        const char *name;
+        std::function<VideoDownloadViewController *()> open;
+        std::function<platform::MoviePlayerController *(VideoDownloadViewController *)> player;
+    };
+    const std::vector<Case> cases = {
+        {"video screen", [&] { return openVideo(host->url(QStringLiteral("/slow"))); },
+         [](VideoDownloadViewController *s) { return static_cast<VideoViewController *>(s)->moviePlayer(); }},
+        {"movie screen in mode 2", [&] { return openMovie(2, host->url(QStringLiteral("/slow"))); },
+         [](VideoDownloadViewController *s) { return static_cast<MoviePlayerViewController *>(s)->playerViewController(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<VideoDownloadViewController> screen = c.open();
+        ASSERT_TRUE(testsupport::waitFor([&] { return c.player(screen) != nullptr; }, 20s));
+        QPointer<platform::MoviePlayerController> player = c.player(screen);
+        EXPECT_EQ(player->contentUrl(), VideoDownloadFiles::localUrl());
+        ASSERT_TRUE(screen->download()->isRunning());
+
+        bool finishedEarly = false;
+        double firstSeen = -1;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            if (!player || player->isFinished()) {
+                finishedEarly = true;
+                return true;
+            }
+            if (firstSeen < 0 && player->currentPlaybackTime() > 0)
+                firstSeen = player->currentPlaybackTime();
+            return player->currentPlaybackTime() > 3.0;
+        }, 20s)) << "the player never played three seconds";
+        EXPECT_FALSE(finishedEarly) << "the player gave up on the growing file";
+        EXPECT_TRUE(screen->download()->isRunning()) << "the download ended before playback got going";
+        EXPECT_GE(firstSeen, 0);
+        EXPECT_LT(firstSeen, 1.5) << "playback starts at the beginning";
+        EXPECT_NEAR(player->duration(), 150, 2);
+        testsupport::screenshot(window.get(), QStringLiteral("video_download_slow_first_play"));
+
+        ASSERT_TRUE(TouchSimulator::tap(player->doneButton()));
+        ASSERT_TRUE(closed());
+        EXPECT_TRUE(noVideoLeft());
+    }
+}
+
+// The case above on a real X display (a private Xvfb): there the first frame's conversion sets
+// up the graphics stack, and a player that did that on the main thread lost its stream.
+TEST(VideoDownloadOnADisplayTest, TheFirstPlayOfASlowDownloadPlaysOnARealDisplay)
+{
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+        GTEST_SKIP() << "already on a display: the case above runs there";
+    QProcess display;
+    display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                           QStringLiteral("640x1136x24")});
+    ASSERT_TRUE(display.waitForStarted(10000)) << "Xvfb is missing (install xvfb)";
+    QByteArray number;
+    while (!number.contains('\n') && display.waitForReadyRead(10000))
+        number += display.readAllStandardOutput();
+    ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb named no display";
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=VideoDownloadTest.TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArrives")});
+    const bool ended = run.waitForFinished(180000);
+    const QByteArray output = run.readAll();
+    display.terminate();
+    display.waitForFinished(5000);
+    ASSERT_TRUE(ended) << output.toStdString();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << output.right(4000).toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.right(4000).toStdString();
 }
