@@ -17,7 +17,8 @@
 #include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/httpserver/FileServer.h"
+#include "platform/fileserver/LateFileServer.h"
+#include "platform/ui/Application.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/BannerCenter.h"
 #include "platform/services/PushSdk.h"
@@ -52,7 +53,7 @@ QVariantMap credentials(const QString &key, const QString &secret, const QString
 } // namespace
 
 AppDelegate::AppDelegate()
-    : m_httpServer(std::make_unique<platform::FileServer>())
+    : m_httpServer(std::make_unique<platform::LateFileServer>())
 {
     BrightwickShell::install();
 }
@@ -107,7 +108,6 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &options)
     // The video still downloading is announced at its whole length (see VideoDownloadFiles).
     m_httpServer->setLengthProvider(&VideoDownloadFiles::announcedLength);
     QDir().mkpath(documentRoot());
-    startServer();
 
     auto *root = new RootViewController;
     m_window = new platform::Window(QRectF(QPointF(0, 0), platform::Device::screenSize()));
@@ -119,6 +119,13 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &options)
     // milliseconds here (its service is asked over D-Bus), and only the login, seconds
     // later, needs the id.
     platform::Screen::main().afterFirstFrame(this, [this] { makeDeviceIdIfMissing(); });
+    // The file server only hands downloaded videos to the player: its library (OpenSSL and
+    // brotli with it) opens once the launch screen is up. Gone into the background by then,
+    // the app starts it on its way back.
+    platform::Screen::main().afterFirstFrame(this, [this] {
+        if (platform::Application::shared().state() != platform::ApplicationState::Background && !m_httpServer->isRunning())
+            startServer();
+    });
 
     m_dictUserInfo = CommonKit::toDictionyWithJsonValue(options.value(kLaunchOptionsRemoteNotificationKey))
                          .value_or(QVariantMap());

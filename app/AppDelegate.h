@@ -18,7 +18,7 @@
 #include "platform/ui/Window.h"
 
 namespace platform {
-class FileServer;
+class LateFileServer;
 }
 
 class AppDelegate : public QObject, public platform::ApplicationDelegate {
@@ -72,7 +72,7 @@ public:
     platform::NavigationController *navController() const { return m_navController; }
     QVariantMap dictUserInfo() const { return m_dictUserInfo; }
     CustomTabBarController *tabBarViewController() const { return m_tabBarViewController; }
-    platform::FileServer &httpServer() { return *m_httpServer; }
+    platform::LateFileServer &httpServer() { return *m_httpServer; }
     // Times the device was made to vibrate (the system's vibration sound).
     int vibrationCount() const { return m_vibrations; }
     bool hasPendingBannerAction() const { return bool(m_pendingBannerAction); }
@@ -85,7 +85,7 @@ private:
     // it and lead to its area.
     void openPush(const PushArea &area, const QVariantMap &payload);
 
-    std::unique_ptr<platform::FileServer> m_httpServer;
+    std::unique_ptr<platform::LateFileServer> m_httpServer;
     QPointer<platform::Window> m_window;
     QPointer<platform::NavigationController> m_navController;
     QVariantMap m_dictUserInfo;

@@ -1,6 +1,6 @@
 #include "platform/av/AudioRecorder.h"
 
-#include "platform/av/MicrophoneRecorder.h"
+#include "platform/av/AvBackends.h"
 
 #include <QtEndian>
 
@@ -31,7 +31,7 @@ std::unique_ptr<AudioRecorder> AudioRecorder::create(const QString &path, const 
 {
     if (const auto &factory = audioRecorderFactory())
         return factory(path, settings);
-    return std::make_unique<MicrophoneRecorder>(path, settings);
+    return std::unique_ptr<AudioRecorder>(AvBackends::module().makeMicrophoneRecorder(path, settings));
 }
 
 void AudioRecorder::setFactory(Factory factory)

@@ -1,7 +1,6 @@
 #include "platform/av/AudioSession.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "platform/av/AvBackends.h"
 
 namespace platform {
 
@@ -62,7 +61,7 @@ bool AudioSession::recordPermissionGranted() const
 {
     if (const auto granted = audioSessionPermissionOverride())
         return *granted;
-    return !QMediaDevices::audioInputs().isEmpty();
+    return AvBackends::module().hasAudioInput();
 }
 
 void AudioSession::requestRecordPermission(const std::function<void(bool granted)> &answer)

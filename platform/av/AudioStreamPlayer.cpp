@@ -1,37 +1,36 @@
 #include "platform/av/AudioStreamPlayer.h"
 
+#include "platform/av/AvBackends.h"
+#include "platform/av/MediaPlayback.h"
 #include "platform/foundation/Dispatch.h"
-
-#include <QAudioOutput>
-#include <QMediaPlayer>
 
 namespace platform {
 
 AudioStreamPlayer::AudioStreamPlayer(const QUrl &url, QObject *parent)
-    : QObject(parent), m_url(url), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this))
+    : QObject(parent), m_url(url), m_player(AvBackends::module().makeMediaPlayback(false))
 {
-    m_player->setAudioOutput(m_output);
     m_player->setSource(url);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] {
+    m_player->onError = [this](bool) {
         m_failed = true;
         Dispatch::main(this, [this] {
             if (auto failure = onFailure)
                 failure();
         });
-    });
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status != QMediaPlayer::EndOfMedia)
+    };
+    m_player->onStatus = [this](MediaPlayback::Status status) {
+        if (status != MediaPlayback::Status::EndOfMedia)
             return;
         Dispatch::main(this, [this] {
             if (auto completion = onCompletion)
                 completion();
         });
-    });
+    };
 }
 
 AudioStreamPlayer::~AudioStreamPlayer()
 {
-    m_player->disconnect(this);
+    m_player->onError = nullptr;
+    m_player->onStatus = nullptr;
     m_player->stop();
 }
 
@@ -43,7 +42,7 @@ void AudioStreamPlayer::play()
         m_player->setSource(QUrl());
         m_player->setSource(m_url);
     }
-    if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
+    if (m_player->atEnd())
         m_player->setPosition(0);
     m_player->play();
 }
@@ -55,18 +54,17 @@ void AudioStreamPlayer::stop()
 
 bool AudioStreamPlayer::isPlaying() const
 {
-    return !m_failed && m_player->playbackState() == QMediaPlayer::PlayingState
-           && m_player->mediaStatus() != QMediaPlayer::EndOfMedia;
+    return !m_failed && m_player->isPlaying() && !m_player->atEnd();
 }
 
 void AudioStreamPlayer::setVolume(double volume)
 {
-    m_output->setVolume(float(volume));
+    m_player->setVolume(float(volume));
 }
 
 double AudioStreamPlayer::volume() const
 {
-    return m_output->volume();
+    return m_player->volume();
 }
 
 double AudioStreamPlayer::progress() const

@@ -4,11 +4,11 @@
 #include <QUrl>
 
 #include <functional>
-
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
 
 namespace platform {
+
+class MediaPlayback;
 
 // Plays a remote audio file as it streams in (Qt Multimedia): play, stop, volume, the
 // time played and the length, and handlers for failure and completion (main thread).
@@ -34,8 +34,7 @@ public:
 
 private:
     QUrl m_url;
-    QMediaPlayer *m_player;
-    QAudioOutput *m_output;
+    std::unique_ptr<MediaPlayback> m_player;
     bool m_failed = false;
 };
 

@@ -1,8 +1,7 @@
 #include "platform/av/LivePlayer.h"
 
-#include "platform/av/QtLiveBackend.h"
+#include "platform/av/AvBackends.h"
 #include "platform/av/VideoFrameView.h"
-#include "platform/av/VlcLiveBackend.h"
 
 #include <QImage>
 #include <QUrl>
@@ -50,10 +49,7 @@ void LivePlayer::setMedia(const QString &address)
         return;
     // Debian's libvlc has no RTSP client; GStreamer has one.
     const bool rtsp = address.startsWith(QLatin1String("rtsp://"), Qt::CaseInsensitive);
-    if (rtsp)
-        m_backend = std::make_unique<QtLiveBackend>();
-    else
-        m_backend = std::make_unique<VlcLiveBackend>();
+    m_backend.reset(AvBackends::module().makeLiveBackend(rtsp));
     QPointer<LivePlayer> self(this);
     m_backend->stateHandler = [self](State state) {
         if (self)
@@ -65,6 +61,11 @@ void LivePlayer::setMedia(const QString &address)
     };
     if (!m_backend->setMedia(address))
         backendState(State::Error);
+}
+
+VideoFrameView *LivePlayer::drawable() const
+{
+    return m_view;
 }
 
 void LivePlayer::play()

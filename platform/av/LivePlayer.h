@@ -32,7 +32,7 @@ public:
     ~LivePlayer() override;
 
     void setDrawable(VideoFrameView *view);
-    VideoFrameView *drawable() const { return m_view; }
+    VideoFrameView *drawable() const;
     // 0 fits the video into the drawable.
     void setScaleFactor(double factor);
 

@@ -1,6 +1,7 @@
 #include "platform/av/MoviePlayerController.h"
 
-#include "platform/av/VideoFrameConverter.h"
+#include "platform/av/AvBackends.h"
+#include "platform/av/MediaPlayback.h"
 #include "platform/av/VideoFrameView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -9,10 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <QImage>
 
 namespace platform {
 
@@ -33,41 +31,28 @@ QString moviePlayerClock(qint64 ms)
 MoviePlayerController::MoviePlayerController(const QUrl &contentUrl, QObject *parent)
     : ViewController(parent),
       m_url(contentUrl),
-      m_player(new QMediaPlayer(this)),
-      m_output(new QAudioOutput(this)),
-      m_sink(new QVideoSink(this))
+      m_player(AvBackends::module().makeMediaPlayback(true))
 {
-    m_player->setAudioOutput(m_output);
-    m_player->setVideoSink(m_sink);
-    m_converter = new VideoFrameConverter(m_sink, [this](const QImage &image) {
+    m_player->onFrame = [this](const QImage &frame) {
         if (m_videoView)
-            m_videoView->showFrame(image);
-    }, this);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia)
+            m_videoView->showFrame(frame);
+    };
+    m_player->onStatus = [this](MediaPlayback::Status status) {
+        if (status == MediaPlayback::Status::EndOfMedia)
             finish(FinishReason::PlaybackEnded);
-        else if (status == QMediaPlayer::InvalidMedia)
+        else if (status == MediaPlayback::Status::InvalidMedia)
             finish(FinishReason::PlaybackError);
-    });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error != QMediaPlayer::NoError)
+    };
+    m_player->onError = [this](bool failed) {
+        if (failed)
             finish(FinishReason::PlaybackError);
-    });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { refreshControls(); });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this] { refreshControls(); });
-    connect(m_player, &QMediaPlayer::durationChanged, this, [this] { refreshControls(); });
+    };
+    m_player->onChanged = [this] { refreshControls(); };
     m_player->setSource(m_url);
 }
 
-MoviePlayerController::~MoviePlayerController()
-{
-    // A conversion under way reads a frame of the pipeline torn down below.
-    delete m_converter;
-    m_player->disconnect(this);
-    m_sink->disconnect(this);
-    m_player->stop();
-    m_player->setSource(QUrl());
-}
+// The player's own destructor stops it and lets the source go, with nothing reported.
+MoviePlayerController::~MoviePlayerController() = default;
 
 void MoviePlayerController::viewDidLoad()
 {
@@ -148,7 +133,7 @@ void MoviePlayerController::stop()
 
 bool MoviePlayerController::isPlaying() const
 {
-    return !isFinished() && m_player->playbackState() == QMediaPlayer::PlayingState;
+    return !isFinished() && m_player->isPlaying();
 }
 
 double MoviePlayerController::currentPlaybackTime() const

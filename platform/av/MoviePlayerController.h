@@ -9,13 +9,11 @@
 #include <QString>
 #include <QUrl>
 
-class QAudioOutput;
-class QMediaPlayer;
-class QVideoSink;
+#include <memory>
 
 namespace platform {
 
-class VideoFrameConverter;
+class MediaPlayback;
 
 // The full-screen movie player a screen presents over itself: the video fitted on black,
 // a "完成" button and the times on a bar at the top, play and pause at the bottom.
@@ -65,10 +63,7 @@ private:
     void refreshControls();
 
     QUrl m_url;
-    QMediaPlayer *m_player;
-    QAudioOutput *m_output;
-    QVideoSink *m_sink;
-    VideoFrameConverter *m_converter = nullptr;
+    std::unique_ptr<MediaPlayback> m_player;
     QPointer<VideoFrameView> m_videoView;
     QPointer<Button> m_doneButton;
     QPointer<Button> m_playButton;

@@ -1,6 +1,6 @@
 #include "platform/av/SoundPlayer.h"
 
-#include "platform/av/QtSoundPlayer.h"
+#include "platform/av/AvBackends.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ SoundPlayerPtr SoundPlayer::create(const QByteArray &data)
 {
     if (const auto &factory = soundPlayerFactory())
         return SoundPlayerPtr(factory(data));
-    return SoundPlayerPtr(new QtSoundPlayer(data));
+    return SoundPlayerPtr(AvBackends::module().makeSoundPlayer(data));
 }
 
 void SoundPlayer::setFactory(Factory factory)

@@ -13,6 +13,15 @@ public:
     // from the file of the same name beside the program. Null, logged once per call, when
     // neither opens or the symbol is missing. Opened libraries stay loaded.
     static void *symbol(const QString &builtPath, const char *symbol);
+    // What the library's `entry` function (taking nothing, answering a pointer to its module)
+    // hands over; null as above.
+    template <typename Module>
+    static const Module *module(const QString &builtPath, const char *entry)
+    {
+        using Get = const Module *(*)();
+        auto get = reinterpret_cast<Get>(symbol(builtPath, entry));
+        return get ? get() : nullptr;
+    }
 };
 
 } // namespace platform

@@ -65,7 +65,20 @@ Image Image::named(const QString &name)
         base.chop(3);
     // Only files that exist are read: a reader given a missing file tries it again with every
     // format's suffix, which loads every image-format plugin Qt has.
-    const auto picture = [](const QString &path) { return QFileInfo::exists(path) ? QImage(path) : QImage(); };
+    // A ".png" goes to Qt's own PNG reader first: a reader left to find the format asks every
+    // image-format plugin (loading each, and libjpeg with one) whether it reads PNG, which the
+    // launch screen's first frame paid for. A file that reader refuses is read as before.
+    const auto picture = [](const QString &path) {
+        if (!QFileInfo::exists(path))
+            return QImage();
+        if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+            QImageReader reader(path, "png");
+            reader.setAutoDetectImageFormat(false);
+            if (QImage bitmap = reader.read(); !bitmap.isNull())
+                return bitmap;
+        }
+        return QImage(path);
+    };
     Image image;
     if (QImage bitmap = picture(dir + base + QStringLiteral("@2x.png")); !bitmap.isNull())
         image = Image(bitmap, 2.0);

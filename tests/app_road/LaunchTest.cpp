@@ -7,7 +7,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/KeychainItem.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/httpserver/FileServer.h"
+#include "platform/fileserver/LateFileServer.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpRequest.h"
@@ -306,7 +306,9 @@ TEST_F(LaunchTest, TheFileServerFollowsTheAppIntoTheBackgroundAndBack)
     const QString root = QDir(platform::Sandbox::home()).filePath(QStringLiteral("Library/Private Documents/Temp"));
     EXPECT_TRUE(QDir(root).exists());
     EXPECT_EQ(app->httpServer().documentRoot(), root);
-    EXPECT_TRUE(app->httpServer().isRunning());
+    // It starts once the launch screen's first frame is painted.
+    EXPECT_FALSE(app->httpServer().isRunning()) << "started before the first frame";
+    ASSERT_TRUE(testsupport::waitFor([this] { return app->httpServer().isRunning(); }));
 
     // The video still downloading is announced at the length its download stored under
     // "file_length"; any other file at its size.

@@ -28,6 +28,10 @@ protected:
         QImage retina(80, 40, QImage::Format_ARGB32);
         retina.fill(Qt::blue);
         retina.save(dir.path() + QStringLiteral("/sharp@2x.png"));
+        // A JPEG under a ".png" name, which Qt's PNG reader alone refuses.
+        QImage photo(12, 10, QImage::Format_RGB32);
+        photo.fill(Qt::yellow);
+        photo.save(dir.path() + QStringLiteral("/photo.png"), "JPG");
         QFile svg(dir.path() + QStringLiteral("/drawn.svg"));
         ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
         svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='30' height='25'><rect width='30' height='25' fill='#00ff00'/></svg>");
@@ -62,6 +66,9 @@ TEST_F(ImageTest, NamedImagesCarryTheirScaleAndMissingOnesAreNull)
         EXPECT_EQ(image.scale(), c.scale) << c.name;
         EXPECT_EQ(image.bitmap().pixel(1, 1) & 0xffffff, c.pixel & 0xffffff) << c.name;
     }
+    const Image photo = Image::named(QStringLiteral("photo.png"));
+    ASSERT_FALSE(photo.isNull()) << "a picture under another format's name still reads";
+    EXPECT_EQ(photo.size(), QSizeF(12, 10));
     EXPECT_TRUE(Image::named(QStringLiteral("missing.png")).isNull());
     EXPECT_TRUE(Image::named(QString()).isNull());
 }
