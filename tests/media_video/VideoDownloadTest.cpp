@@ -517,6 +517,11 @@ TEST(VideoDownloadOnADisplayTest, TheFirstPlayOfASlowDownloadPlaysOnARealDisplay
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+    // Under AddressSanitizer: libxkbcommon-x11 copies the server's keymap names with strndup
+    // over a length-bounded reply whose text has no terminator, which the interceptor reads as
+    // an overflow in the system library at the X connection's start.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":intercept_strndup=0"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -95,9 +96,15 @@ MovieSound movieSound(const QString &path)
         float previous = 0;
         const auto drain = [&] {
             while (avcodec_receive_frame(decoder, frame) >= 0) {
-                for (int i = 0; i < frame->nb_samples; ++i) {
-                    // The AAC decoder gives planar floats.
-                    const float v = reinterpret_cast<const float *>(frame->extended_data[0])[i];
+                // The first channel's samples: AAC decodes to planar floats, the sources are
+                // interleaved 16-bit PCM (channel 0 every nb_channels samples).
+                const auto format = AVSampleFormat(frame->format);
+                const bool floats = format == AV_SAMPLE_FMT_FLTP || format == AV_SAMPLE_FMT_FLT;
+                const bool shorts = format == AV_SAMPLE_FMT_S16P || format == AV_SAMPLE_FMT_S16;
+                const int stride = av_sample_fmt_is_planar(format) ? 1 : std::max(1, frame->ch_layout.nb_channels);
+                for (int i = 0; (floats || shorts) && i < frame->nb_samples; ++i) {
+                    const float v = floats ? reinterpret_cast<const float *>(frame->extended_data[0])[i * stride]
+                                           : reinterpret_cast<const int16_t *>(frame->extended_data[0])[i * stride] / 32768.0f;
                     squares += double(v) * v;
                     if ((v >= 0) != (previous >= 0))
                         ++crossings;
