@@ -519,9 +519,12 @@ TEST(VideoDownloadOnADisplayTest, TheFirstPlayOfASlowDownloadPlaysOnARealDisplay
     env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
     // Under AddressSanitizer: libxkbcommon-x11 copies the server's keymap names with strndup
     // over a length-bounded reply whose text has no terminator, which the interceptor reads as
-    // an overflow in the system library at the X connection's start.
+    // an overflow in the system library at the X connection's start; and the X platform's D-Bus
+    // and GL driver keep allocations past exit (the driver unloaded, so no frame names it). The
+    // same case runs offscreen with leak checking in this suite; here only the display is new.
     if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":intercept_strndup=0"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":intercept_strndup=0:detect_leaks=0"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
