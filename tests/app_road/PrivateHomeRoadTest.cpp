@@ -63,7 +63,8 @@ protected:
         platform::ViewController *hub = nav->topViewController();
         ASSERT_TRUE(TouchSimulator::tapTag(tag));
         Screen *screen = nullptr;
-        ASSERT_TRUE(testsupport::waitFor([&] { return (screen = qobject_cast<Screen *>(nav->topViewController())) != nullptr; }));
+        // A screen built for the first time can take seconds under the sanitizers.
+        ASSERT_TRUE(testsupport::waitFor([&] { return (screen = qobject_cast<Screen *>(nav->topViewController())) != nullptr; }, 15000ms));
         ASSERT_TRUE(testsupport::waitFor([&] { return loaded(screen); }, 15000ms));
         // The pictures of the first rows arrive and go to the disk cache.
         testsupport::spin(800ms);
