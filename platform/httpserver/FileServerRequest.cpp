@@ -178,11 +178,11 @@ FileServerRequest FileServerRequest::parse(std::string_view bytes)
     // answered whole, like anything else not understood.
     constexpr std::string_view unit = "bytes=";
     if (rangeHeaders == 1 && rangeValue.substr(0, unit.size()) == unit) {
-        const std::string_view spec = rangeValue.substr(unit.size());
-        const size_t dash = spec.find('-');
+        const std::string_view bounds = rangeValue.substr(unit.size());
+        const size_t dash = bounds.find('-');
         if (dash != std::string_view::npos) {
-            const std::string_view from = spec.substr(0, dash);
-            const std::string_view to = spec.substr(dash + 1);
+            const std::string_view from = bounds.substr(0, dash);
+            const std::string_view to = bounds.substr(dash + 1);
             const std::optional<qint64> first = from.empty() ? std::optional<qint64>(-1) : requestNumber(from);
             const std::optional<qint64> last = to.empty() ? std::optional<qint64>(-1) : requestNumber(to);
             if (first && last && !(from.empty() && to.empty())) {
