@@ -17,11 +17,8 @@ const char *const kMovieExportFailedText = "视频导出失败";
 // and then nothing exports and no frame is grabbed.
 const MovieExportModule *movieModule()
 {
-    using Get = const MovieExportModule *(*)();
-    static const MovieExportModule *module = [] {
-        auto get = reinterpret_cast<Get>(LateLibrary::symbol(QStringLiteral(BW_MOVIEEXPORT_MODULE), "brightwickMovieExportModule"));
-        return get ? get() : nullptr;
-    }();
+    static const MovieExportModule *module =
+        LateLibrary::module<MovieExportModule>(QStringLiteral(BW_MOVIEEXPORT_MODULE), "brightwickMovieExportModule");
     return module;
 }
 
