@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/MappedBitmap.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -25,6 +26,20 @@ QHash<QString, Image> &namedCache()
     static QHash<QString, Image> cache;
     return cache;
 }
+// Pictures the build prepared as mapped bitmaps (the launch pictures), read in place of
+// their PNGs when the images are the app's own.
+QImage preparedBitmap(const QString &base, int *scale)
+{
+#ifdef BW_PREPARED_IMAGES_DIR
+    if (imagesDirOverride().isEmpty())
+        return MappedBitmap::map(QStringLiteral(BW_PREPARED_IMAGES_DIR "/") + base + QStringLiteral(".bwpx"), scale);
+#else
+    Q_UNUSED(base);
+    Q_UNUSED(scale);
+#endif
+    return {};
+}
+
 } // namespace
 
 Image::Image(const QImage &bitmap, qreal scale, Orientation orientation)
@@ -80,7 +95,10 @@ Image Image::named(const QString &name)
         return QImage(path);
     };
     Image image;
-    if (QImage bitmap = picture(dir + base + QStringLiteral("@2x.png")); !bitmap.isNull())
+    int mappedScale = 1;
+    if (QImage mapped = preparedBitmap(base, &mappedScale); !mapped.isNull())
+        image = Image(mapped, mappedScale);
+    else if (QImage bitmap = picture(dir + base + QStringLiteral("@2x.png")); !bitmap.isNull())
         image = Image(bitmap, 2.0);
     else if (QImage plain = picture(dir + name); !plain.isNull() && name.contains(QLatin1Char('.')))
         image = Image(plain, 1.0);

@@ -21,6 +21,7 @@ public:
 
     // An image of the app's resources/images: "x.png" (or "x@2x.png", scale 2) when present,
     // else "x.svg" drawn at scale 2 ("x@2x.png", "x.jpg" and "x.tiff" name it too). Loaded once per name; a null image when neither exists.
+    // A picture the build prepared as a mapped bitmap (MappedBitmap) is read from that instead.
     static Image named(const QString &name);
     // A picture file with the orientation its EXIF data gives (the pixels as stored).
     static Image fromFile(const QString &path);
