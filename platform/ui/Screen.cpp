@@ -5,9 +5,13 @@
 #include "platform/foundation/Dispatch.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QImage>
 #include <QWidget>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -39,9 +43,41 @@ QWidget *Screen::display()
     return m_display;
 }
 
+namespace {
+
+// The first frame writes the whole backing store. Left to the first frame, every page of it is
+// a fault of its own (about 10 µs each on a virtual machine, four times the pages at scale 2);
+// made present here in one call they cost a tenth of that. Nothing is drawn: a paint with no
+// region only lets the store be read. Kernels without the call leave the pages to the frame.
+void makeBackingStorePresent(QWidget *window)
+{
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    QBackingStore *store = window->backingStore();
+    if (!store)
+        return;
+    store->resize(window->size());
+    store->beginPaint(QRegion());
+    if (QPaintDevice *device = store->paintDevice(); device && device->devType() == QInternal::Image) {
+        auto *image = static_cast<QImage *>(device);
+        const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+        const auto begin = quintptr(image->constBits()) & ~(page - 1);
+        const auto end = quintptr(image->constBits()) + quintptr(image->sizeInBytes());
+        if (image->constBits() && end > begin) {
+            ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+            ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+        }
+    }
+    store->endPaint();
+}
+
+} // namespace
+
 void Screen::show()
 {
     display()->show();
+    makeBackingStorePresent(display());
 }
 
 void Screen::afterFirstFrame(QObject *context, std::function<void()> work)
