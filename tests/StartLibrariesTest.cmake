@@ -3,15 +3,21 @@
 # nor a run up to its first paint (offline, LD_DEBUG=files) may hold any of THIRD_PARTY, and
 # the run may open none of our own late libraries (LATE_OWN).
 #   -DPROGRAM=<the app> -DHOME_DIR=<scratch folder> -DTHIRD_PARTY=<regex> -DLATE_OWN=<regex>
+
+# Stops with `title` and the lines of `text` that match `regex`, if any do.
+function(fail_on_lines text regex title)
+  string(REGEX MATCHALL "[^\n]*(${regex})[^\n]*" lines "${text}")
+  if(lines)
+    list(JOIN lines "\n" lines)
+    message(FATAL_ERROR "${title}:\n${lines}")
+  endif()
+endfunction()
+
 execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE start RESULT_VARIABLE ldd_result)
 if(NOT ldd_result EQUAL 0)
   message(FATAL_ERROR "ldd ${PROGRAM} failed: ${ldd_result}")
 endif()
-string(REGEX MATCHALL "[^\n]*(${THIRD_PARTY})[^\n]*" linked "${start}")
-if(linked)
-  list(JOIN linked "\n" linked)
-  message(FATAL_ERROR "The program links what should load late:\n${linked}")
-endif()
+fail_on_lines("${start}" "${THIRD_PARTY}" "The program links what should load late")
 
 file(REMOVE_RECURSE ${HOME_DIR})
 file(MAKE_DIRECTORY ${HOME_DIR})
@@ -22,12 +28,8 @@ execute_process(
 if(NOT run_result EQUAL 0)
   message(FATAL_ERROR "The program did not leave at its first paint: ${run_result}\n${out}")
 endif()
-string(REGEX MATCHALL "file=[^ \n]*(${THIRD_PARTY}|${LATE_OWN})[^\n]*" early "${loads}")
-if(early)
-  list(JOIN early "\n" early)
-  message(FATAL_ERROR "Loaded before the first frame:\n${early}")
-endif()
 string(REGEX MATCH "file=[^ \n]*libQt6Widgets" widgets "${loads}")
 if(NOT widgets)
   message(FATAL_ERROR "LD_DEBUG=files listed no loads; the check saw nothing")
 endif()
+fail_on_lines("${loads}" "file=[^ \n]*(${THIRD_PARTY}|${LATE_OWN})" "Loaded before the first frame")
