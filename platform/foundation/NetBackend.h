@@ -13,7 +13,8 @@ class HttpConnection;
 // libproxy and the resolver library it brings) is linked there alone, so the launch screen's
 // first frame loads none of it; the library opens with the first request, picture download
 // or reachability check. Its references back into the program (the interfaces below) resolve
-// against what programs linking platform_net export (NetBackendExports.list).
+// against what programs linking platform_net export (NetBackendExports.list); a program of
+// platform_foundation alone cannot open it, and finds nothing reachable.
 struct NetBackendModule {
     HttpClient *(*makeHttpClient)(QObject *parent);
     HttpConnection *(*makeConnection)(bool secure, QObject *parent);

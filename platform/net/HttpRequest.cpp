@@ -52,7 +52,7 @@ QSet<QString> &activeDownloads()
     return paths;
 }
 
-bool hasHeader(const HttpHeaders &headers, const QByteArray &name)
+bool replyHasHeader(const HttpHeaders &headers, const QByteArray &name)
 {
     return std::any_of(headers.begin(), headers.end(), [&name](const auto &h) { return sameHeaderName(h.first, name); });
 }
@@ -421,7 +421,7 @@ void HttpRequest::onMetaData()
         return;
     // A redirect that Qt follows is not the reply; the one it leads to is.
     const HttpHeaders headers = m_reply->headers();
-    if (code >= 300 && code < 400 && hasHeader(headers, "Location"))
+    if (code >= 300 && code < 400 && replyHasHeader(headers, "Location"))
         return;
     // Qt hands the body over as sent (send() names the codings), so its length is the one declared.
     const qint64 declared = m_reply->declaredLength();
