@@ -1,8 +1,9 @@
 #include "platform/foundation/Reachability.h"
 
+#include "platform/foundation/NetBackend.h"
+
 #include <QMutex>
 #include <QMutexLocker>
-#include <QNetworkInterface>
 
 namespace platform {
 
@@ -16,11 +17,6 @@ bool forcedOfflineByEnvironment()
 {
     const QByteArray value = qgetenv("BRIGHTWICK_OFFLINE").trimmed().toLower();
     return !value.isEmpty() && value != "0" && value != "false" && value != "no";
-}
-
-bool isRoutable(const QHostAddress &address)
-{
-    return !address.isLoopback() && !address.isLinkLocal() && !address.isNull();
 }
 
 } // namespace
@@ -53,17 +49,8 @@ void Reachability::setProbe(std::function<Status()> newProbe)
 
 Reachability::Status Reachability::detect()
 {
-    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
-        const auto flags = iface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)
-            || flags.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
-            if (isRoutable(entry.ip()))
-                return Status::ReachableViaWiFi;
-        }
-    }
-    return Status::NotReachable;
+    const NetBackendModule *network = NetBackend::module();
+    return network ? network->detectReachability() : Status::NotReachable;
 }
 
 } // namespace platform

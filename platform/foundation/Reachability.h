@@ -22,7 +22,7 @@ public:
     static void setOverride(std::optional<Status> status);
     // Replaces the detection (not the environment switch); an empty function restores it.
     static void setProbe(std::function<Status()> probe);
-    // What the machine's interfaces say.
+    // What the machine's interfaces say (through the network library, NetBackend).
     static Status detect();
 };
 

@@ -1,6 +1,9 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NetBackend.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpClientReply.h"
 #include "platform/net/HttpContentDecoding.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/NetworkActivityIndicator.h"
@@ -10,12 +13,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSet>
 #include <QStringDecoder>
 #include <QThread>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -29,12 +31,17 @@ bool onMainThread()
     return !QCoreApplication::instance() || Dispatch::isMainThread();
 }
 
-QNetworkAccessManager &manager()
+// Null when the network library cannot be opened.
+HttpClient *sharedHttpClient()
 {
-    static QPointer<QNetworkAccessManager> shared;
-    if (!shared)
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
-    return *shared;
+    static QPointer<HttpClient> shared;
+    if (!shared) {
+        const NetBackendModule *network = NetBackend::module();
+        if (!network)
+            return nullptr;
+        shared = network->makeHttpClient(QCoreApplication::instance());
+    }
+    return shared;
 }
 
 // Temporary files being written now (main thread only): two downloads into one file
@@ -45,30 +52,9 @@ QSet<QString> &activeDownloads()
     return paths;
 }
 
-// Qt reports an HTTP error status (404, 500, 400 ...) as a reply error too; those are
-// answers from the server, not transport failures.
-bool isTransportFailure(QNetworkReply::NetworkError error, int status)
+bool replyHasHeader(const HttpHeaders &headers, const QByteArray &name)
 {
-    if (error == QNetworkReply::NoError)
-        return status <= 0;
-    if (status <= 0)
-        return true;
-    return error < 200 || error == QNetworkReply::ProtocolUnknownError
-        || error == QNetworkReply::ProtocolFailure;
-}
-
-HttpError errorKind(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError: return HttpError::ConnectionRefused;
-    case QNetworkReply::HostNotFoundError: return HttpError::HostNotFound;
-    case QNetworkReply::TimeoutError: return HttpError::Timeout;
-    case QNetworkReply::OperationCanceledError: return HttpError::Cancelled;
-    case QNetworkReply::RemoteHostClosedError: return HttpError::ConnectionClosed;
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::ProtocolUnknownError: return HttpError::InvalidReply;
-    default: return HttpError::Other;
-    }
+    return std::any_of(headers.begin(), headers.end(), [&name](const auto &h) { return sameHeaderName(h.first, name); });
 }
 
 qint64 totalFromContentRange(const QByteArray &value)
@@ -350,33 +336,32 @@ void HttpRequest::send()
     if (RawHttpExchange::needsRawTarget(m_url))
         sendRaw(method, headers, payload);
     else
-        sendThroughManager(method, headers, payload);
+        sendThroughClient(method, headers, payload);
     restartTimer();
 }
 
-void HttpRequest::sendThroughManager(const QByteArray &method, const HttpHeaders &headers,
-                                     const QByteArray &payload)
+void HttpRequest::sendThroughClient(const QByteArray &method, const HttpHeaders &headers,
+                                    const QByteArray &payload)
 {
-    QNetworkRequest request(m_url);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-    QNetworkReply *reply = nullptr;
-    if (method == "GET")
-        reply = manager().get(request);
-    else if (method == "HEAD")
-        reply = manager().head(request);
-    else
-        reply = manager().sendCustomRequest(request, method, payload);
+    HttpClient *client = sharedHttpClient();
+    if (!client) {
+        // Reported from the event loop, as every other ending is.
+        QMetaObject::invokeMethod(this, [this, self = shared_from_this()] {
+            if (m_state == State::Running)
+                finishReply(HttpError::Other, QStringLiteral("The network library cannot be loaded"));
+        }, Qt::QueuedConnection);
+        return;
+    }
+    HttpClientReply *reply = client->send(method, m_url, headers, payload, 0);
     m_reply = reply;
-    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaData);
-    connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
-    connect(reply, &QNetworkReply::redirected, this, [this] {
+    connect(reply, &HttpClientReply::metaDataChanged, this, &HttpRequest::onMetaData);
+    connect(reply, &HttpClientReply::readyRead, this, &HttpRequest::onReadyRead);
+    connect(reply, &HttpClientReply::finished, this, &HttpRequest::onReplyFinished);
+    connect(reply, &HttpClientReply::redirected, this, [this] {
         m_data.clear();
         m_bodyBytes = 0;
     });
-    connect(reply, &QNetworkReply::uploadProgress, this, &HttpRequest::restartTimer);
-    connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::restartTimer);
+    connect(reply, &HttpClientReply::progressed, this, &HttpRequest::restartTimer);
 }
 
 void HttpRequest::sendRaw(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload)
@@ -431,17 +416,16 @@ void HttpRequest::onMetaData()
 {
     if (!m_reply || m_headersSeen)
         return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    const int code = m_reply->status();
+    if (code <= 0)
         return;
     // A redirect that Qt follows is not the reply; the one it leads to is.
-    const int code = status.toInt();
-    if (code >= 300 && code < 400 && m_reply->hasRawHeader("Location"))
+    const HttpHeaders headers = m_reply->headers();
+    if (code >= 300 && code < 400 && replyHasHeader(headers, "Location"))
         return;
     // Qt hands the body over as sent (send() names the codings), so its length is the one declared.
-    const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    onReplyHead(code, m_reply->rawHeaderPairs(),
-                declared.isValid() && effectiveMethod() != "HEAD" ? declared.toLongLong() : -1);
+    const qint64 declared = m_reply->declaredLength();
+    onReplyHead(code, headers, declared >= 0 && effectiveMethod() != "HEAD" ? declared : -1);
 }
 
 void HttpRequest::onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength)
@@ -538,16 +522,15 @@ void HttpRequest::onReplyFinished()
     onReadyRead();
     if (!m_reply || m_state != State::Running)
         return;
-    QNetworkReply *reply = m_reply;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        m_status = status.toInt();
-        m_responseHeaders = reply->rawHeaderPairs();
+    HttpClientReply *reply = m_reply;
+    if (const int status = reply->status(); status > 0) {
+        m_status = status;
+        m_responseHeaders = reply->headers();
     }
-    const QNetworkReply::NetworkError error = reply->error();
+    const HttpError error = reply->transportFailure();
     const QString text = reply->errorString();
     releaseTransport();
-    finishReply(isTransportFailure(error, m_status) ? errorKind(error) : HttpError::None, text);
+    finishReply(error, text);
 }
 
 void HttpRequest::finishReply(HttpError error, const QString &text)
@@ -633,7 +616,7 @@ void HttpRequest::abortTransfer()
 void HttpRequest::releaseTransport()
 {
     if (m_reply) {
-        QNetworkReply *reply = m_reply;
+        HttpClientReply *reply = m_reply;
         m_reply = nullptr;
         disconnect(reply, nullptr, this, nullptr);
         if (!reply->isFinished())

@@ -17,10 +17,9 @@
 #include <functional>
 #include <memory>
 
-class QNetworkReply;
-
 namespace platform {
 
+class HttpClientReply;
 class RawHttpExchange;
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
@@ -184,12 +183,12 @@ private:
     // Starts sending on the main thread; queues itself there when called elsewhere.
     void start();
     void send();
-    void sendThroughManager(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload);
+    void sendThroughClient(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload);
     void sendRaw(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload);
     // Claims the temporary file; false when another running request writes it.
     bool prepareDownload();
     void releaseTemporary();
-    // QNetworkReply's signals, turned into the reply events below.
+    // The client reply's signals, turned into the reply events below.
     void onMetaData();
     void onReadyRead();
     void onReplyFinished();
@@ -237,7 +236,7 @@ private:
     bool m_timedOut = false;
     bool m_cancelRequested = false;
     bool m_fileFailed = false;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpClientReply> m_reply;
     QPointer<RawHttpExchange> m_exchange;
     QTimer m_timer;
     QFile m_file;

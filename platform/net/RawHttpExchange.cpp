@@ -1,7 +1,7 @@
 #include "platform/net/RawHttpExchange.h"
 
-#include <QSslSocket>
-#include <QTcpSocket>
+#include "platform/foundation/NetBackend.h"
+#include "platform/net/HttpConnection.h"
 
 namespace platform {
 
@@ -50,17 +50,6 @@ bool isWritable(const QByteArray &method, const HttpHeaders &headers)
             return false;
     }
     return true;
-}
-
-HttpError rawErrorKind(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: return HttpError::ConnectionRefused;
-    case QAbstractSocket::HostNotFoundError: return HttpError::HostNotFound;
-    case QAbstractSocket::SocketTimeoutError: return HttpError::Timeout;
-    case QAbstractSocket::RemoteHostClosedError: return HttpError::ConnectionClosed;
-    default: return HttpError::Other;
-    }
 }
 
 } // namespace
@@ -150,35 +139,29 @@ void RawHttpExchange::connectTo(const QUrl &url)
         return;
 
     const bool secure = isSecure(url);
-    QTcpSocket *socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
-    m_socket = socket;
-    connect(socket, &QAbstractSocket::bytesWritten, this, &RawHttpExchange::progressed);
-    connect(socket, &QAbstractSocket::readyRead, this, &RawHttpExchange::onReadyRead);
-    connect(socket, &QAbstractSocket::disconnected, this, &RawHttpExchange::onClosed);
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        // The rest of the reply may still be in the socket's buffer.
-        if (error == QAbstractSocket::RemoteHostClosedError)
-            onClosed();
-        else
-            fail(rawErrorKind(error), m_socket ? m_socket->errorString() : QString());
-    });
-    const QString host = url.host(QUrl::FullyEncoded);
-    const quint16 port = quint16(url.port(secure ? 443 : 80));
-    if (secure) {
-        auto *tls = static_cast<QSslSocket *>(socket);
-        connect(tls, &QSslSocket::encrypted, this, &RawHttpExchange::sendRequest);
-        tls->connectToHostEncrypted(host, port);
-    } else {
-        connect(socket, &QAbstractSocket::connected, this, &RawHttpExchange::sendRequest);
-        socket->connectToHost(host, port);
+    const NetBackendModule *network = NetBackend::module();
+    if (!network) {
+        QMetaObject::invokeMethod(this, [this] {
+            fail(HttpError::Other, QStringLiteral("The network library cannot be loaded"));
+        }, Qt::QueuedConnection);
+        return;
     }
+    HttpConnection *socket = network->makeConnection(secure, this);
+    m_socket = socket;
+    connect(socket, &HttpConnection::bytesWritten, this, &RawHttpExchange::progressed);
+    connect(socket, &HttpConnection::readyRead, this, &RawHttpExchange::onReadyRead);
+    // The rest of the reply may still be in the connection's buffer.
+    connect(socket, &HttpConnection::closed, this, &RawHttpExchange::onClosed);
+    connect(socket, &HttpConnection::failed, this, &RawHttpExchange::fail);
+    connect(socket, &HttpConnection::opened, this, &RawHttpExchange::sendRequest);
+    socket->open(url.host(QUrl::FullyEncoded), quint16(url.port(secure ? 443 : 80)));
 }
 
 void RawHttpExchange::dropSocket()
 {
     if (!m_socket)
         return;
-    QTcpSocket *socket = m_socket;
+    HttpConnection *socket = m_socket;
     m_socket = nullptr;
     disconnect(socket, nullptr, this, nullptr);
     socket->abort();
@@ -216,7 +199,7 @@ void RawHttpExchange::onReadyRead()
 
 void RawHttpExchange::onClosed()
 {
-    QTcpSocket *socket = m_socket;
+    HttpConnection *socket = m_socket;
     if ((!socket && !m_received) || m_phase == Phase::Done)
         return;
     if (socket)

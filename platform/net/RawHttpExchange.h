@@ -8,9 +8,9 @@
 #include <QString>
 #include <QUrl>
 
-class QTcpSocket;
-
 namespace platform {
+
+class HttpConnection;
 
 // One HTTP/1.1 exchange over a connection of its own (TLS for https), with the request
 // target written exactly as the URL holds it. Qt's HTTP client normalises the path on the
@@ -91,7 +91,7 @@ private:
     QByteArray m_body;
     int m_redirects = 0;
 
-    QPointer<QTcpSocket> m_socket;
+    QPointer<HttpConnection> m_socket;
     Phase m_phase = Phase::Idle;
     QByteArray m_buffer;
     int m_status = 0;

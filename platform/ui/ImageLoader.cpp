@@ -1,15 +1,14 @@
 #include "platform/ui/ImageLoader.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NetBackend.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpClientReply.h"
 #include "platform/ui/ImageView.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace platform {
 
@@ -31,8 +30,7 @@ ImageLoader &ImageLoader::shared()
 }
 
 ImageLoader::ImageLoader(const QString &cacheDirectory, QObject *parent)
-    : QObject(parent), m_directory(cacheDirectory), m_cache(currentDirectory()),
-      m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_directory(cacheDirectory), m_cache(currentDirectory())
 {
     NotificationCenter::defaultCenter().addObserver(
         this, Application::DidReceiveMemoryWarningNotification,
@@ -44,6 +42,15 @@ ImageLoader::~ImageLoader() = default;
 QString ImageLoader::currentDirectory() const
 {
     return m_directory.isEmpty() ? Sandbox::caches() + QStringLiteral("/ImageCache") : m_directory;
+}
+
+HttpClient *ImageLoader::client()
+{
+    if (!m_client) {
+        if (const NetBackendModule *network = NetBackend::module())
+            m_client = network->makeHttpClient(this);
+    }
+    return m_client;
 }
 
 ImageCache &ImageLoader::cache()
@@ -145,18 +152,17 @@ void ImageLoader::fetch(const QUrl &url)
                 self->deliver(url, fromDisk);
                 return;
             }
-            QNetworkRequest request(url);
-            request.setTransferTimeout(kImageTimeoutMs);
+            HttpClient *client = self->client();
+            if (!client) {
+                self->deliver(url, QImage());
+                return;
+            }
             // Pictures come plain: with its own Accept-Encoding Qt decodes nothing, so its
             // brotli decoder, which a hostile body can crash, never runs.
-            request.setRawHeader("Accept-Encoding", "identity");
-            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                 QNetworkRequest::NoLessSafeRedirectPolicy);
-            QNetworkReply *reply = self->m_network->get(request);
-            connect(reply, &QNetworkReply::finished, self, [self, reply, url] {
+            HttpClientReply *reply = client->send("GET", url, {{"Accept-Encoding", "identity"}}, {}, kImageTimeoutMs);
+            connect(reply, &HttpClientReply::finished, self, [self, reply, url] {
                 reply->deleteLater();
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                if (reply->error() != QNetworkReply::NoError || status >= 300) {
+                if (reply->hasError() || reply->status() >= 300) {
                     self->deliver(url, QImage());
                     return;
                 }

@@ -10,12 +10,10 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace platform {
 
 class Button;
+class HttpClient;
 class ImageView;
 
 // Sets image views' and buttons' images from web addresses: the placeholder at once, the
@@ -62,6 +60,8 @@ private:
         Completion done;
     };
     QString currentDirectory() const;
+    // Made with the first download; null when the network library cannot be opened.
+    HttpClient *client();
     void fetch(const QUrl &url);
     // Loads for `target` and hands the image to `apply` while the target lives.
     void bind(QObject *target, const QUrl &url, std::function<void(const Image &)> apply, Completion done);
@@ -70,7 +70,7 @@ private:
 
     QString m_directory;
     ImageCache m_cache;
-    QNetworkAccessManager *m_network;
+    HttpClient *m_client = nullptr;
     QHash<QString, QList<Waiter>> m_waiting;
     QHash<QObject *, quint64> m_latest;
     quint64 m_nextTicket = 1;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/net/HttpClient.h"
+
+class QNetworkAccessManager;
+
+namespace platform {
+
+// HttpClient over a QNetworkAccessManager of its own.
+class QtHttpClient : public HttpClient {
+public:
+    explicit QtHttpClient(QObject *parent);
+
+    HttpClientReply *send(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
+                          const QByteArray &payload, int transferTimeoutMs) override;
+
+private:
+    QNetworkAccessManager *m_manager;
+};
+
+} // namespace platform
