@@ -1,6 +1,8 @@
 #include "platform/ui/Image.h"
 
+#include "platform/foundation/LateLibrary.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/SvgPictureModule.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QTransform>
 
 namespace platform {
@@ -24,6 +25,16 @@ QHash<QString, Image> &namedCache()
 {
     static QHash<QString, Image> cache;
     return cache;
+}
+
+// Qt SVG is in a library of its own, opened with the first picture that has no bitmap, so that
+// start-up does not load it (see platform/CMakeLists.txt). Null, logged once, when it cannot be
+// opened: such pictures are then missing.
+const SvgPictureModule *imageSvgPictureModule()
+{
+    static const SvgPictureModule *module =
+        LateLibrary::module<SvgPictureModule>(QStringLiteral(BW_SVGPICTURE_MODULE), "brightwickSvgPictureModule");
+    return module;
 }
 } // namespace
 
@@ -87,14 +98,9 @@ Image Image::named(const QString &name)
     else if (QImage png = picture(dir + base + QStringLiteral(".png")); !png.isNull())
         image = Image(png, 1.0);
     else if (QFile::exists(dir + base + QStringLiteral(".svg"))) {
-        QSvgRenderer renderer(dir + base + QStringLiteral(".svg"));
-        if (renderer.isValid()) {
-            QImage bitmap(renderer.defaultSize() * 2, QImage::Format_ARGB32_Premultiplied);
-            bitmap.fill(Qt::transparent);
-            QPainter painter(&bitmap);
-            renderer.render(&painter);
-            painter.end();
-            image = Image(bitmap, 2.0);
+        if (const SvgPictureModule *svg = imageSvgPictureModule()) {
+            if (QImage bitmap = svg->render(dir + base + QStringLiteral(".svg"), 2); !bitmap.isNull())
+                image = Image(bitmap, 2.0);
         }
     }
     if (!image.isNull())
