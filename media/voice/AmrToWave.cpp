@@ -1,6 +1,7 @@
 #include "media/voice/AmrToWave.h"
 
-#include <opencore-amrnb/interf_dec.h>
+#include "media/voice/VoiceCodecs.h"
+#include "media/voice/VoiceCodecsModule.h"
 
 #include <QtEndian>
 
@@ -58,7 +59,8 @@ int amrToWaveTakeFrame(const unsigned char *bytes, qsizetype position, qsizetype
 }
 
 struct AmrToWaveDecoderExit {
-    void operator()(void *state) const { Decoder_Interface_exit(state); }
+    const VoiceCodecsModule *codecs;
+    void operator()(void *state) const { codecs->amrDecoderExit(state); }
 };
 
 } // namespace
@@ -140,7 +142,10 @@ QByteArray AmrToWave::amrDataToWave(const QByteArray &data)
     if (size == 0)
         return {};
 
-    std::unique_ptr<void, AmrToWaveDecoderExit> decoder(Decoder_Interface_init());
+    const VoiceCodecsModule *codecs = VoiceCodecs::module();
+    if (!codecs)
+        return {};
+    std::unique_ptr<void, AmrToWaveDecoderExit> decoder(codecs->amrDecoderInit(), AmrToWaveDecoderExit {codecs});
     if (!decoder)
         return {};
     // Each frame's PCM lands straight in its place after the header.
@@ -152,7 +157,7 @@ QByteArray AmrToWave::amrDataToWave(const QByteArray &data)
         pcm.resize(qsizetype(frames + 1) * kPcmBytesPerFrame);
         short *out = reinterpret_cast<short *>(pcm.data() + qsizetype(frames) * kPcmBytesPerFrame);
         std::memset(out, 0, kPcmBytesPerFrame);
-        Decoder_Interface_Decode(decoder.get(), frame, out, 0);
+        codecs->amrDecode(decoder.get(), frame, out, 0);
         if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
             for (int i = 0; i < kSamplesPerFrame; ++i)
                 out[i] = qToLittleEndian(out[i]);

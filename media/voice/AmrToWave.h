@@ -17,8 +17,8 @@ public:
     static constexpr int kPcmBytesPerFrame = kSamplesPerFrame * 2;
     static constexpr int kWaveHeaderSize = 48;
 
-    // The WAV image, or empty data when the input is no AMR (after unwrapping a 3GP file)
-    // or its first frame cannot be taken.
+    // The WAV image, or empty data when the input is no AMR (after unwrapping a 3GP file),
+    // its first frame cannot be taken or the decoder's library (VoiceCodecs) cannot be opened.
     static QByteArray amrDataToWave(const QByteArray &data);
     // "#!AMR\n" and the payload of the first "mdat" among the top-level boxes that follow
     // "ftyp"; the input unchanged when it is no 3GP file; empty data for a 3GP file whose

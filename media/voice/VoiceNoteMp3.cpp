@@ -3,9 +3,10 @@
 
 #include "media/voice/VoiceNoteRecorder.h"
 
-#include <QIODevice>
+#include "media/voice/VoiceCodecs.h"
+#include "media/voice/VoiceCodecsModule.h"
 
-#include <lame/lame.h>
+#include <QIODevice>
 
 namespace {
 constexpr int kVoiceNoteFramesPerBlock = 8192;
@@ -14,23 +15,35 @@ constexpr int kVoiceNoteMp3BufferBytes = 8192;
 
 // Owns the encoder for the length of one conversion.
 struct VoiceNoteLame {
-    lame_global_flags *flags = lame_init();
+    explicit VoiceNoteLame(const VoiceCodecsModule &codecs)
+        : codecs(codecs)
+        , flags(codecs.lameInit())
+    {
+    }
     ~VoiceNoteLame()
     {
         if (flags)
-            lame_close(flags);
+            codecs.lameClose(flags);
     }
+    VoiceNoteLame(const VoiceNoteLame &) = delete;
+    VoiceNoteLame &operator=(const VoiceNoteLame &) = delete;
+
+    const VoiceCodecsModule &codecs;
+    lame_global_flags *flags;
 };
 } // namespace
 
 bool VoiceNoteRecorder::encodePcmToMp3(QIODevice &pcm, QIODevice &mp3)
 {
-    VoiceNoteLame lame;
+    const VoiceCodecsModule *codecs = VoiceCodecs::module();
+    if (!codecs)
+        return false;
+    VoiceNoteLame lame(*codecs);
     if (!lame.flags)
         return false;
-    lame_set_in_samplerate(lame.flags, 11025);
-    lame_set_VBR(lame.flags, vbr_default);
-    if (lame_init_params(lame.flags) < 0)
+    codecs->lameSetInSamplerate(lame.flags, 11025);
+    codecs->lameSetVbr(lame.flags, vbr_default);
+    if (codecs->lameInitParams(lame.flags) < 0)
         return false;
 
     short pcmBuffer[kVoiceNoteFramesPerBlock * 2];
@@ -48,9 +61,9 @@ bool VoiceNoteRecorder::encodePcmToMp3(QIODevice &pcm, QIODevice &mp3)
         const int frames = int(got / kVoiceNoteBytesPerFrame);
         int written = 0;
         if (frames > 0)
-            written = lame_encode_buffer_interleaved(lame.flags, pcmBuffer, frames, mp3Buffer, sizeof mp3Buffer);
+            written = codecs->lameEncodeBufferInterleaved(lame.flags, pcmBuffer, frames, mp3Buffer, sizeof mp3Buffer);
         else
-            written = lame_encode_flush(lame.flags, mp3Buffer, sizeof mp3Buffer);
+            written = codecs->lameEncodeFlush(lame.flags, mp3Buffer, sizeof mp3Buffer);
         if (written < 0)
             return false;
         if (written > 0 && mp3.write(reinterpret_cast<const char *>(mp3Buffer), written) != written)

@@ -75,7 +75,8 @@ public:
     bool audio_PCMtoMP3();
 
     // Encodes 16-bit interleaved stereo PCM at 11025 Hz read from `pcm` (from its current
-    // position to its end) into MP3 written to `mp3`. False when the encoder or a write fails.
+    // position to its end) into MP3 written to `mp3`. False when the encoder (or its library:
+    // VoiceCodecs) or a write fails.
     static bool encodePcmToMp3(QIODevice &pcm, QIODevice &mp3);
 
     // The composer's follow-up to a kept recording (the chat screen sends it).

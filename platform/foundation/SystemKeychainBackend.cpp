@@ -1,5 +1,6 @@
 #include "platform/foundation/SystemKeychainBackend.h"
 
+#include "platform/foundation/LateLibrary.h"
 #include "platform/foundation/Plist.h"
 
 #include <QCoreApplication>
@@ -7,8 +8,6 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QVariantMap>
-
-#include <qt6keychain/keychain.h>
 
 #include <memory>
 
@@ -61,6 +60,14 @@ void stopWorker()
     workerThread = nullptr;
 }
 
+// Null, logged once, when the keychain library cannot be opened.
+const SystemKeychainModule *systemKeychainModule()
+{
+    static const SystemKeychainModule *module =
+        LateLibrary::module<SystemKeychainModule>(QStringLiteral(BW_SYSTEMKEYCHAIN_MODULE), "brightwickSystemKeychainModule");
+    return module;
+}
+
 } // namespace
 
 QObject *SystemKeychainBackend::workerContext()
@@ -98,6 +105,9 @@ KeychainStatus SystemKeychainBackend::statusOf(Outcome outcome)
 
 SystemKeychainBackend::JobResult SystemKeychainBackend::run(Op op, const QString &key, const QByteArray &data)
 {
+    const SystemKeychainModule *module = systemKeychainModule();
+    if (!module)
+        return {Outcome::Failed, {}};
     QObject *worker = workerContext();
     if (!worker || QThread::currentThread() == worker->thread())
         return {Outcome::Unavailable, {}};
@@ -107,48 +117,17 @@ SystemKeychainBackend::JobResult SystemKeychainBackend::run(Op op, const QString
         JobResult result;
     };
     auto pending = std::make_shared<Pending>();
-    const QString service = m_serviceName;
-    QMetaObject::invokeMethod(worker, [pending, op, service, key, data] {
-        QKeychain::Job *job = nullptr;
-        switch (op) {
-        case Op::Read: job = new QKeychain::ReadPasswordJob(service); break;
-        case Op::Write: {
-            auto *write = new QKeychain::WritePasswordJob(service);
-            write->setBinaryData(data);
-            job = write;
-            break;
-        }
-        case Op::Delete: job = new QKeychain::DeletePasswordJob(service); break;
-        }
-        job->setAutoDelete(true);
-        // Never let qtkeychain park a secret in a plain settings file.
-        job->setInsecureFallback(false);
-        job->setKey(key);
-        QObject::connect(job, &QKeychain::Job::finished, job, [pending, op](QKeychain::Job *finished) {
-            pending->result.outcome = outcomeOf(finished->error());
-            if (op == Op::Read && pending->result.outcome == Outcome::Ok)
-                pending->result.data = static_cast<QKeychain::ReadPasswordJob *>(finished)->binaryData();
+    QMetaObject::invokeMethod(worker, [module, pending, op, service = m_serviceName, key, data] {
+        module->start(op, service, key, data, [pending](Outcome outcome, const QByteArray &found) {
+            pending->result = {outcome, found};
             pending->done.release();
         });
-        job->start();
     }, Qt::QueuedConnection);
 
     // A secret service that never answers is as good as none.
     if (!pending->done.tryAcquire(1, kJobTimeoutMs))
         return {Outcome::Unavailable, {}};
     return pending->result;
-}
-
-SystemKeychainBackend::Outcome SystemKeychainBackend::outcomeOf(int error)
-{
-    switch (error) {
-    case QKeychain::NoError: return Outcome::Ok;
-    case QKeychain::EntryNotFound: return Outcome::NotFound;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-    case QKeychain::OtherError: return Outcome::Unavailable;
-    default: return Outcome::Failed;
-    }
 }
 
 bool SystemKeychainBackend::fallBackIfUnavailable(Outcome outcome)

@@ -1,81 +1,34 @@
 #include "platform/net/XmlDocument.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xpath.h>
-#include <libxml/xpathInternals.h>
-
-#include <QStringDecoder>
-
-#include <mutex>
+#include "platform/foundation/LateLibrary.h"
+#include "platform/net/XmlDocumentModule.h"
 
 namespace platform {
 
 namespace {
 
-xmlDocPtr docOf(void *doc)
+// libxml2 lives in a library of its own, opened with the first document so that the app's
+// start-up does not load it (see platform/CMakeLists.txt). Null when it cannot be opened: every
+// document is then unreadable, as a reply that is no XML.
+const XmlDocumentModule *xmlDocumentModule()
 {
-    return static_cast<xmlDocPtr>(doc);
-}
-
-void initialiseOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
-}
-
-// Takes and frees libxml2's text. A leading U+FEFF is the text's own character here (the
-// document's byte-order mark, if any, went with the parse), so it is kept.
-QString xmlDocumentTakeText(xmlChar *content)
-{
-    if (!content)
-        return QString();
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(QByteArrayView(reinterpret_cast<const char *>(content)));
-    xmlFree(content);
-    return text;
-}
-
-QString stringValue(xmlNodePtr node)
-{
-    return xmlDocumentTakeText(xmlNodeGetContent(node));
-}
-
-xmlNodePtr findElement(xmlNodePtr node, const xmlChar *localName)
-{
-    for (xmlNodePtr n = node; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE)
-            continue;
-        if (xmlStrEqual(n->name, localName))
-            return n;
-        // An undeclared prefix stays part of the name ("soap:Body"); compare after it.
-        const xmlChar *colon = xmlStrchr(n->name, ':');
-        if (!n->ns && colon && xmlStrEqual(colon + 1, localName))
-            return n;
-        if (xmlNodePtr found = findElement(n->children, localName))
-            return found;
-    }
-    return nullptr;
+    static const XmlDocumentModule *module =
+        LateLibrary::module<XmlDocumentModule>(QStringLiteral(BW_XMLDOCUMENT_MODULE), "brightwickXmlDocumentModule");
+    return module;
 }
 
 } // namespace
 
 XmlDocument::XmlDocument(const QByteArray &utf8)
 {
-    initialiseOnce();
-    if (utf8.isEmpty())
-        return;
-    // No XML_PARSE_NOENT (entity substitution) and no DTD loading: external entities stay
-    // unresolved references, and NONET keeps libxml2 off the network.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    m_doc = xmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options);
+    if (const XmlDocumentModule *module = xmlDocumentModule())
+        m_doc = module->parse(utf8);
 }
 
 XmlDocument::~XmlDocument()
 {
     if (m_doc)
-        xmlFreeDoc(docOf(m_doc));
+        xmlDocumentModule()->release(m_doc);
 }
 
 XmlDocument::XmlDocument(XmlDocument &&other) noexcept
@@ -88,7 +41,7 @@ XmlDocument &XmlDocument::operator=(XmlDocument &&other) noexcept
 {
     if (this != &other) {
         if (m_doc)
-            xmlFreeDoc(docOf(m_doc));
+            xmlDocumentModule()->release(m_doc);
         m_doc = other.m_doc;
         other.m_doc = nullptr;
     }
@@ -100,41 +53,14 @@ std::optional<QString> XmlDocument::stringForXPath(const QString &xpath,
 {
     if (!m_doc)
         return std::nullopt;
-    xmlXPathContextPtr context = xmlXPathNewContext(docOf(m_doc));
-    if (!context)
-        return std::nullopt;
-    for (auto it = namespaces.cbegin(); it != namespaces.cend(); ++it) {
-        xmlXPathRegisterNs(context, reinterpret_cast<const xmlChar *>(it.key().toUtf8().constData()),
-                           reinterpret_cast<const xmlChar *>(it.value().toUtf8().constData()));
-    }
-    const QByteArray expression = xpath.toUtf8();
-    xmlXPathObjectPtr result =
-        xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(expression.constData()), context);
-    std::optional<QString> value;
-    if (result) {
-        if (result->type == XPATH_NODESET) {
-            if (result->nodesetval && result->nodesetval->nodeNr > 0)
-                value = stringValue(result->nodesetval->nodeTab[0]);
-        } else {
-            if (xmlChar *text = xmlXPathCastToString(result))
-                value = xmlDocumentTakeText(text);
-        }
-        xmlXPathFreeObject(result);
-    }
-    xmlXPathFreeContext(context);
-    return value;
+    return xmlDocumentModule()->stringForXPath(m_doc, xpath, namespaces);
 }
 
 std::optional<QString> XmlDocument::firstElementNamed(const QString &localName) const
 {
     if (!m_doc)
         return std::nullopt;
-    const QByteArray name = localName.toUtf8();
-    xmlNodePtr found = findElement(xmlDocGetRootElement(docOf(m_doc)),
-                                   reinterpret_cast<const xmlChar *>(name.constData()));
-    if (!found)
-        return std::nullopt;
-    return stringValue(found);
+    return xmlDocumentModule()->firstElementNamed(m_doc, localName);
 }
 
 } // namespace platform

@@ -12,7 +12,8 @@ namespace platform {
 // A parsed XML document (libxml2) for reading SOAP replies. Parsing never touches the
 // network and never loads or substitutes external entities, so a reply cannot make the
 // app read a local file or fetch a URL. Safe to use from any thread (one document per
-// thread at a time).
+// thread at a time). libxml2 is in a library of its own that the first document opens; when
+// it cannot be opened (logged), no document is valid.
 class XmlDocument {
 public:
     // Parses UTF-8 bytes; isValid() is false when they are not well-formed XML.

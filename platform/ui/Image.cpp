@@ -1,7 +1,9 @@
 #include "platform/ui/Image.h"
 
+#include "platform/foundation/LateLibrary.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/MappedBitmap.h"
+#include "platform/ui/SvgPictureModule.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QTransform>
 
 namespace platform {
@@ -40,6 +41,15 @@ QImage preparedBitmap(const QString &base, int *scale)
     return {};
 }
 
+// Qt SVG is in a library of its own, opened with the first picture that has no bitmap, so that
+// start-up does not load it (see platform/CMakeLists.txt). Null, logged once, when it cannot be
+// opened: such pictures are then missing.
+const SvgPictureModule *imageSvgPictureModule()
+{
+    static const SvgPictureModule *module =
+        LateLibrary::module<SvgPictureModule>(QStringLiteral(BW_SVGPICTURE_MODULE), "brightwickSvgPictureModule");
+    return module;
+}
 } // namespace
 
 Image::Image(const QImage &bitmap, qreal scale, Orientation orientation)
@@ -105,14 +115,9 @@ Image Image::named(const QString &name)
     else if (QImage png = picture(dir + base + QStringLiteral(".png")); !png.isNull())
         image = Image(png, 1.0);
     else if (QFile::exists(dir + base + QStringLiteral(".svg"))) {
-        QSvgRenderer renderer(dir + base + QStringLiteral(".svg"));
-        if (renderer.isValid()) {
-            QImage bitmap(renderer.defaultSize() * 2, QImage::Format_ARGB32_Premultiplied);
-            bitmap.fill(Qt::transparent);
-            QPainter painter(&bitmap);
-            renderer.render(&painter);
-            painter.end();
-            image = Image(bitmap, 2.0);
+        if (const SvgPictureModule *svg = imageSvgPictureModule()) {
+            if (QImage bitmap = svg->render(dir + base + QStringLiteral(".svg"), 2); !bitmap.isNull())
+                image = Image(bitmap, 2.0);
         }
     }
     if (!image.isNull())
