@@ -106,9 +106,11 @@ Image Image::named(const QString &name)
     };
     Image image;
     int mappedScale = 1;
+    // A prepared bitmap costs a mapping, not a decode, so it is not kept here: its pages go
+    // with its last user (the launch screen's picture, once the tab shell replaces it).
     if (QImage mapped = preparedBitmap(base, &mappedScale); !mapped.isNull())
-        image = Image(mapped, mappedScale);
-    else if (QImage bitmap = picture(dir + base + QStringLiteral("@2x.png")); !bitmap.isNull())
+        return Image(mapped, mappedScale);
+    if (QImage bitmap = picture(dir + base + QStringLiteral("@2x.png")); !bitmap.isNull())
         image = Image(bitmap, 2.0);
     else if (QImage plain = picture(dir + name); !plain.isNull() && name.contains(QLatin1Char('.')))
         image = Image(plain, 1.0);
