@@ -24,11 +24,9 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QUrl>
 
 #include <cstdio>
@@ -40,6 +38,13 @@ namespace {
 const QString kStartTimeKey = QStringLiteral("startTime");
 const QString kEndTimeKey = QStringLiteral("endTime");
 const QString kWelcomeTag = QStringLiteral("welocomePic");
+
+// Whether the downloaded file is a picture that decodes to its end.
+bool rootPictureFileDecodesWhole(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && WelcomePictureReply::pictureDecodesWhole(file.readAll());
+}
 
 // The period texts are compared as text with this form; a calendar year keeps the order
 // right in the last days of December.
@@ -66,32 +71,6 @@ void becomeGuest()
 void hideNetworkActivity()
 {
     platform::Application::shared().setNetworkActivityIndicatorVisible(false);
-}
-
-// Whether the file is a picture that decodes to its end. Qt's readers may draw a picture cut
-// short (a JPEG, with its missing rows grey), so a PNG or JPEG must also reach the mark that
-// ends its data.
-bool rootPictureDecodesWhole(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (reader.read().isNull())
-        return false;
-    if (format == "png")
-        return bytes.endsWith(QByteArray::fromHex("0000000049454e44ae426082"));
-    if (format == "jpeg" || format == "jpg") {
-        QByteArray end = bytes;
-        while (end.endsWith('\0'))
-            end.chop(1);
-        return end.endsWith("\xFF\xD9");
-    }
-    return true;
 }
 
 } // namespace
@@ -323,7 +302,7 @@ void RootViewController::applyWelcomePicture(const WelcomePictureReply &reply)
     // a period without its picture.
     download->setFinishedCallback([start, end, arrived](platform::HttpRequest &done) {
         // An error page is no picture, nor is one cut short: the old period and picture stay.
-        const bool whole = done.statusCode() >= 200 && done.statusCode() < 300 && rootPictureDecodesWhole(arrived);
+        const bool whole = done.statusCode() >= 200 && done.statusCode() < 300 && rootPictureFileDecodesWhole(arrived);
         if (!whole || std::rename(QFile::encodeName(arrived).constData(),
                                QFile::encodeName(welcomePicturePath()).constData()) != 0) {
             QFile::remove(arrived);

@@ -3,6 +3,9 @@
 #include "core/foundation/HXJModel.h"
 #include "core/requests/SoapCall.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 WelcomePictureReply WelcomePictureReply::read(const QByteArray &body)
 {
     return fromObject(SoapCall::readResult(body, QString::fromLatin1(kResultElement)).toMap());
@@ -21,4 +24,23 @@ WelcomePictureReply WelcomePictureReply::fromObject(const QVariantMap &reply)
     out.endTime = HXJModel::toStringWithJsonValue(msg.value(QStringLiteral("endTime")));
     out.pictureUrl = HXJModel::toStringWithJsonValue(msg.value(QStringLiteral("welcomePagePicUrl")));
     return out;
+}
+
+bool WelcomePictureReply::pictureDecodesWhole(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (reader.read().isNull())
+        return false;
+    if (format == "png")
+        return bytes.endsWith(QByteArray::fromHex("0000000049454e44ae426082"));
+    if (format == "jpeg" || format == "jpg") {
+        QByteArray end = bytes;
+        while (end.endsWith('\0'))
+            end.chop(1);
+        return end.endsWith("\xFF\xD9");
+    }
+    return true;
 }
