@@ -20,9 +20,12 @@ struct PagedList {
     QPointer<platform::LoadMoreFooter> footer;
 };
 
+// An empty PagedList (no header, no footer) when the screen is not there.
 template <typename Screen>
 PagedList pagedList(Screen *screen)
 {
+    if (!screen)
+        return {};
     const QPointer<Screen> guard(screen);
     return {[guard] {
                 QStringList ids;
@@ -65,7 +68,7 @@ protected:
         for (const char *row : c.rows) {
             platform::ViewController *before = platform::UiTrace::topViewController();
             EXPECT_TRUE(tapText(QString::fromUtf8(row))());
-            testsupport::waitFor([&] { return platform::UiTrace::topViewController() != before; });
+            EXPECT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != before; })) << row;
             settle();
         }
         platform::ViewController *screen = platform::UiTrace::topViewController();
@@ -73,7 +76,7 @@ protected:
             const auto tapAvatar = [](auto *feed) { return feed && platform::TouchSimulator::tap(feed->userImageView()); };
             EXPECT_TRUE(c.album ? tapAvatar(qobject_cast<BabyPhotoViewController *>(screen))
                                 : tapAvatar(qobject_cast<HappyTimeViewController *>(screen)));
-            testsupport::waitFor([&] { return platform::UiTrace::topViewController() != screen; });
+            EXPECT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != screen; }));
             screen = platform::UiTrace::topViewController();
         }
         if (c.album)
