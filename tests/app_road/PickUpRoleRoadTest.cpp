@@ -76,14 +76,6 @@ protected:
 
     CustomTabBarController *shell() const { return app ? app->tabBarViewController() : nullptr; }
 
-    // The cell of a row, scrolled into view.
-    static platform::TableViewCell *cellAt(platform::TableView *table, const IndexPath &path)
-    {
-        table->scrollToRow(path, platform::TableView::ScrollPosition::None, false);
-        testsupport::spin();
-        return table->cellForRow(path);
-    }
-
     // Taps the row of `section` that shows `text`.
     static bool tapRowShowing(platform::TableView *table, int section, const QString &text)
     {
