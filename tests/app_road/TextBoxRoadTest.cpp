@@ -42,21 +42,8 @@ protected:
     void typeIntoEachBox(const TextBoxCase &c)
     {
         SCOPED_TRACE(c.road.name);
-        shell->tapTab(c.road.tab);
-        settle();
-        const auto leave = [this] {
-            nav()->popToRootViewController(false);
-            testsupport::spin();
-        };
-        for (const ShellStep &step : c.road.steps) {
-            SCOPED_TRACE(step.name);
-            platform::ViewController *before = platform::UiTrace::topViewController();
-            const bool opened = step.tap() && testsupport::waitFor([&] { return platform::UiTrace::topViewController() != before; }, 5000ms);
-            EXPECT_TRUE(opened);
-            if (!opened)
-                return leave();
-            settle();
-        }
+        if (openRoad(c.road).isEmpty())
+            return;
         const QList<platform::TextView *> boxes = shownBoxes();
         EXPECT_FALSE(boxes.isEmpty());
         const QString typed = QStringLiteral("明天带水壶");
@@ -78,7 +65,7 @@ protected:
             EXPECT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }, 1000ms));
         }
         platform::UiTrace::topViewController()->view()->window()->endEditing();
-        leave();
+        backToTheTabs();
     }
 };
 
