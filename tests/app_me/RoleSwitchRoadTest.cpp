@@ -25,9 +25,7 @@ class RoleSwitchRoadTest : public DevServerRoadFixture {
 protected:
     static bool tapRow(platform::TableView *table, int section, int row)
     {
-        table->scrollToRow(IndexPath{section, row}, platform::TableView::ScrollPosition::None, false);
-        testsupport::spin();
-        platform::TableViewCell *cell = table->cellForRow(IndexPath{section, row});
+        platform::TableViewCell *cell = cellAt(table, IndexPath{section, row});
         return cell && TouchSimulator::tap(cell);
     }
 

@@ -9,6 +9,8 @@
 #include "platform/foundation/KeychainItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "tools/devserver/DevServer.h"
 
 #include <QApplication>
@@ -42,6 +44,14 @@ protected:
             if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
                 return found;
         return nullptr;
+    }
+
+    // The cell of a row, scrolled into view; null when the row is not there.
+    static platform::TableViewCell *cellAt(platform::TableView *table, const platform::IndexPath &path)
+    {
+        table->scrollToRow(path, platform::TableView::ScrollPosition::None, false);
+        testsupport::spin();
+        return table->cellForRow(path);
     }
 
     // Starts the app with a kept login of the first province, as after an earlier session,

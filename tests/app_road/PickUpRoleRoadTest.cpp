@@ -13,6 +13,8 @@
 #include "pickup/SafePickUpViewController.h"
 #include "pickup/TeacherSafePickCell.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -75,14 +77,6 @@ protected:
     }
 
     CustomTabBarController *shell() const { return app ? app->tabBarViewController() : nullptr; }
-
-    // The cell of a row, scrolled into view.
-    static platform::TableViewCell *cellAt(platform::TableView *table, const IndexPath &path)
-    {
-        table->scrollToRow(path, platform::TableView::ScrollPosition::None, false);
-        testsupport::spin();
-        return table->cellForRow(path);
-    }
 
     // Taps the row of `section` that shows `text`.
     static bool tapRowShowing(platform::TableView *table, int section, const QString &text)
@@ -174,8 +168,20 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] { return (login = loginShown()); }, 5000ms));
         // Touchable once it has come up.
         ASSERT_TRUE(testsupport::waitFor([&] { return login->isAppeared() && platform::AlertView::visibleAlerts().isEmpty(); }));
-        login->username->setText(account);
-        login->password->setText(password);
+        // With the keyboard closed, a tap into each box, then the keyboard's text. What a logout
+        // left in a box is cleared first, as with the box's clear button.
+        for (platform::TextField *box : {login->username, login->password}) {
+            box->setText(QString());
+            box->window()->endEditing();
+            ASSERT_TRUE(testsupport::waitFor([] {
+                return platform::Keyboard::shared().firstResponder() == nullptr && platform::Animation::runningCount() == 0;
+            }));
+            ASSERT_TRUE(TouchSimulator::tap(box));
+            ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }, 1000ms));
+            const QString &typed = box == login->username ? account : password;
+            testsupport::typeText(platform::Keyboard::shared().firstResponder(), typed);
+            ASSERT_EQ(box->text(), typed);
+        }
         ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("登 录")); }));
         if (!role.isEmpty()) {
             BQTableAlert *choice = nullptr;

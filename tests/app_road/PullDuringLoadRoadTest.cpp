@@ -20,9 +20,12 @@ struct PagedList {
     QPointer<platform::LoadMoreFooter> footer;
 };
 
+// An empty PagedList (no header, no footer) when the screen is not there.
 template <typename Screen>
 PagedList pagedList(Screen *screen)
 {
+    if (!screen)
+        return {};
     const QPointer<Screen> guard(screen);
     return {[guard] {
                 QStringList ids;
@@ -37,11 +40,9 @@ PagedList pagedList(Screen *screen)
 }
 
 struct PullCase {
-    const char *name;
-    std::vector<const char *> rows;   // texts tapped from the discovery tab
-    bool own;                         // then the header picture: the user's own list
+    ShellRoad road;     // from the discovery tab to the list
     bool album;
-    const char *route;                // the page's path or SOAP action
+    const char *route;  // the page's path or SOAP action
 };
 
 } // namespace
@@ -58,24 +59,12 @@ protected:
         return n;
     }
 
+    // The list at the end of the case's road; an empty PagedList when it did not open.
     PagedList open(const PullCase &c)
     {
-        shell->tapTab(2);
-        settle();
-        for (const char *row : c.rows) {
-            platform::ViewController *before = platform::UiTrace::topViewController();
-            EXPECT_TRUE(tapText(QString::fromUtf8(row))());
-            testsupport::waitFor([&] { return platform::UiTrace::topViewController() != before; });
-            settle();
-        }
+        if (openRoad(c.road).isEmpty())
+            return {};
         platform::ViewController *screen = platform::UiTrace::topViewController();
-        if (c.own) {
-            const auto tapAvatar = [](auto *feed) { return feed && platform::TouchSimulator::tap(feed->userImageView()); };
-            EXPECT_TRUE(c.album ? tapAvatar(qobject_cast<BabyPhotoViewController *>(screen))
-                                : tapAvatar(qobject_cast<HappyTimeViewController *>(screen)));
-            testsupport::waitFor([&] { return platform::UiTrace::topViewController() != screen; });
-            screen = platform::UiTrace::topViewController();
-        }
         if (c.album)
             return pagedList(qobject_cast<BabyPhotoViewController *>(screen));
         return pagedList(qobject_cast<HappyTimeViewController *>(screen));
@@ -101,13 +90,14 @@ TEST_F(PullDuringLoadRoadTest, APullWhileAPageLoadsAsksForItsOwnPageAndDropsTheO
 {
     openShellAs(QStringLiteral("13800000001"), "Sun2024go");
     const PullCase cases[] = {
-        {"moments feed", {"家园圈"}, false, false, "/babyHappyMoment/getHappyMoment"},
-        {"my moments", {"家园圈"}, true, false, "/babyHappyMoment/getMyHappyMoment"},
-        {"album feed", {"Pindrel", "班级圈"}, false, true, "babyAlbum"},
-        {"my album", {"Pindrel", "班级圈"}, true, true, "myBabyAlbum"},
+        {{"moments feed", 2, {text("家园圈")}}, false, "/babyHappyMoment/getHappyMoment"},
+        {{"my moments", 2, {text("家园圈"), avatar<HappyTimeViewController>("my moments")}}, false,
+         "/babyHappyMoment/getMyHappyMoment"},
+        {{"album feed", 2, {text("Pindrel"), text("班级圈")}}, true, "babyAlbum"},
+        {{"my album", 2, {text("Pindrel"), text("班级圈"), avatar<BabyPhotoViewController>("my album")}}, true, "myBabyAlbum"},
     };
     for (const PullCase &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.road.name);
         const QString route = QString::fromLatin1(c.route);
         PagedList list = open(c);
         ASSERT_TRUE(list.header && list.footer);
@@ -132,7 +122,6 @@ TEST_F(PullDuringLoadRoadTest, APullWhileAPageLoadsAsksForItsOwnPageAndDropsTheO
         EXPECT_EQ(QSet<QString>(twoPages.begin(), twoPages.end()).size(), twoPages.size()) << "no post twice";
 
         platform::ProgressHUD::dismiss();
-        nav()->popToRootViewController(false);
-        testsupport::spin();
+        backToTheTabs();
     }
 }

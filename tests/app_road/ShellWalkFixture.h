@@ -63,6 +63,36 @@ protected:
 
     platform::NavigationController *nav() const { return shell ? shell->navigationController() : nullptr; }
 
+    // Back at the tabs, whatever was open.
+    void backToTheTabs()
+    {
+        nav()->popToRootViewController(false);
+        testsupport::spin();
+    }
+
+    // Taps the road's tab, then its steps, each once the screen before is settled. The screens
+    // in front along the way, the tab's first; empty (and back at the tabs) when a step opened
+    // nothing.
+    QList<QPointer<platform::ViewController>> openRoad(const ShellRoad &road)
+    {
+        using namespace std::chrono_literals;
+        shell->tapTab(road.tab);
+        settle();
+        QList<QPointer<platform::ViewController>> path{front()};
+        for (const ShellStep &step : road.steps) {
+            SCOPED_TRACE(step.name);
+            const bool opened = step.tap() && testsupport::waitFor([&] { return front() != path.last(); }, 5000ms);
+            EXPECT_TRUE(opened);
+            if (!opened) {
+                backToTheTabs();
+                return {};
+            }
+            settle();
+            path.append(front());
+        }
+        return path;
+    }
+
     // The screen a person sees: the top of the shell's stack or what is presented over it.
     static platform::ViewController *front()
     {

@@ -42,41 +42,30 @@ protected:
     void typeIntoEachBox(const TextBoxCase &c)
     {
         SCOPED_TRACE(c.road.name);
-        shell->tapTab(c.road.tab);
-        settle();
-        const auto leave = [this] {
-            nav()->popToRootViewController(false);
-            testsupport::spin();
-        };
-        for (const ShellStep &step : c.road.steps) {
-            SCOPED_TRACE(step.name);
-            platform::ViewController *before = platform::UiTrace::topViewController();
-            const bool opened = step.tap() && testsupport::waitFor([&] { return platform::UiTrace::topViewController() != before; }, 5000ms);
-            EXPECT_TRUE(opened);
-            if (!opened)
-                return leave();
-            settle();
-        }
+        if (openRoad(c.road).isEmpty())
+            return;
         const QList<platform::TextView *> boxes = shownBoxes();
         EXPECT_FALSE(boxes.isEmpty());
         const QString typed = QStringLiteral("明天带水壶");
         for (platform::TextView *box : boxes) {
+            // A screen may open with its box editing already: only the tap may start it here.
+            box->window()->endEditing();
+            ASSERT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }, 1000ms));
+            testsupport::spin();
             const QPointF at = platform::TouchSimulator::centerOf(box);
             platform::TouchSimulator::press(at);
             platform::TouchSimulator::release(at, 80);
-            testsupport::spin(50ms);
-            EXPECT_EQ(platform::Keyboard::shared().firstResponder(), box);
+            EXPECT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }, 1000ms));
             testsupport::typeText(platform::Keyboard::shared().firstResponder(), typed);
             EXPECT_TRUE(box->text().contains(typed)) << box->text().toStdString();
         }
         testsupport::screenshot(platform::UiTrace::topViewController()->view()->window(), QStringLiteral("road-typing-") + QString::fromUtf8(c.road.name));
         if (c.beside) {
             ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(c.beside))));
-            testsupport::spin(50ms);
-            EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
+            EXPECT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }, 1000ms));
         }
         platform::UiTrace::topViewController()->view()->window()->endEditing();
-        leave();
+        backToTheTabs();
     }
 };
 
@@ -91,8 +80,7 @@ TEST_F(TextBoxRoadTest, ATeacherTypesIntoEveryTextBoxAfterATapIntoIt)
                auto *mine = qobject_cast<HappyTimeViewController *>(platform::UiTrace::topViewController());
                if (!mine || !platform::TouchSimulator::tap(mine->publishButton()))
                    return false;
-               testsupport::spin(50ms);
-               return platform::TouchSimulator::tapButton(QStringLiteral("发布视频"));
+               return testsupport::waitFor([] { return platform::TouchSimulator::tapButton(QStringLiteral("发布视频")); }, 2000ms);
            }}}},
          nullptr},
         {{"album-publisher", 2,

@@ -28,29 +28,14 @@ protected:
     void walkThereAndBack(const ShellRoad &c)
     {
         SCOPED_TRACE(c.name);
-        shell->tapTab(c.tab);
-        settle();
-        QList<QPointer<platform::ViewController>> path{front()};
-        for (const ShellStep &step : c.steps) {
-            SCOPED_TRACE(step.name);
-            const bool opened = step.tap() && testsupport::waitFor([&] { return front() != path.last(); }, 5000ms);
-            EXPECT_TRUE(opened);
-            if (!opened) {
-                nav()->popToRootViewController(false);
-                testsupport::spin();
-                return;
-            }
-            settle();
-            path.append(front());
-        }
+        const QList<QPointer<platform::ViewController>> path = openRoad(c);
         for (qsizetype i = path.size() - 1; i > 0; --i) {
             SCOPED_TRACE(path.at(i) ? path.at(i)->metaObject()->className() : "gone");
             const bool back = tapBack() && testsupport::waitFor([&] { return front() == path.at(i - 1); }, 3000ms);
             EXPECT_TRUE(back) << "in front: " << platform::UiTrace::topScreen().toStdString();
             if (!back) {
                 // Stuck: the next case starts from the tabs again.
-                nav()->popToRootViewController(false);
-                testsupport::spin();
+                backToTheTabs();
                 return;
             }
             settle();
