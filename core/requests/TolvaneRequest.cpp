@@ -3,6 +3,7 @@
 #include "core/foundation/HXJModel.h"
 #include "core/foundation/HXJModelJsonReader.h"
 #include "core/foundation/StringKit.h"
+#include "core/requests/JsonReplyEnvelope.h"
 #include "platform/net/HttpQueue.h"
 
 #include <QJsonDocument>
@@ -197,12 +198,11 @@ std::optional<QVariantMap> TolvaneRequest::jsonObject() const
 
 std::optional<QVariantMap> TolvaneRequest::readEnvelope(const QString &codeKey, const QString &messageKey)
 {
-    const std::optional<QVariantMap> reply = jsonObject();
-    if (reply) {
-        m_resultCode = HXJModel::toIntegerWithJsonValue(reply->value(codeKey));
-        m_resultMsg = HXJModel::toStringWithJsonValue(reply->value(messageKey));
-    }
-    return reply;
+    const JsonReplyEnvelope envelope = JsonReplyEnvelope::read(responseData(), codeKey, messageKey);
+    envelope.applyTo(*this);
+    if (!envelope.parsed)
+        return std::nullopt;
+    return envelope.object;
 }
 
 void TolvaneRequest::finishOrFail(bool accepted)

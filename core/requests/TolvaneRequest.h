@@ -143,9 +143,9 @@ protected:
     // Wires a prepared HTTP request to this request and starts it: on the shared queue,
     // or synchronously (returning after the reply or the time-out, callbacks run).
     void startHttpRequest(const platform::HttpRequestPtr &request, bool synchronous = false);
-    // Reads the status and message of a JSON reply into ResultCode and ResultMsg (through
-    // the tolerant converters) and answers the reply object; nothing, with both left as
-    // they were, when the reply is not a JSON object.
+    // JsonReplyEnvelope::read() of the reply, applied to ResultCode and ResultMsg, answering
+    // the reply object; nothing, with both left as they were, when the reply is not a JSON
+    // object.
     std::optional<QVariantMap> readEnvelope(const QString &codeKey = QStringLiteral("code"),
                                             const QString &messageKey = QStringLiteral("msg"));
     // The finish callback when the reply was accepted, else the failed one.
