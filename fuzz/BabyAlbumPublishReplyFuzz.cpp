@@ -4,13 +4,9 @@
 // cleans every result, is a JSON object whose "result" is "success".
 
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/ReplyFuzzValues.h"
 
 #include "album/BabyAlbumPublishReply.h"
-#include "core/requests/SoapCall.h"
-#include "platform/net/XmlDocument.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 BW_FUZZ_TARGET(baby_album_publish_reply)
 {
@@ -21,11 +17,8 @@ BW_FUZZ_TARGET(baby_album_publish_reply)
     BW_FUZZ_CHECK(reply.published == again.published && reply.msg == again.msg);
     if (!body.contains("babyAlbumPublishResult"))
         BW_FUZZ_CHECK(!reply.published && reply.msg.isEmpty());
-    const platform::XmlDocument document(body);
-    const std::optional<QString> result =
-        document.isValid() ? document.firstElementNamed(QStringLiteral("babyAlbumPublishResult")) : std::nullopt;
-    const QJsonDocument json =
-        QJsonDocument::fromJson(result ? SoapCall::cleanControlCharacters(*result).toUtf8() : QByteArray());
-    BW_FUZZ_CHECK(reply.published == (json.object().value(QStringLiteral("result")).toString() == QLatin1String("success")));
+    const auto json = fuzzsupport::replySoapResultJson(body, QStringLiteral("babyAlbumPublishResult"));
+    BW_FUZZ_CHECK(reply.published
+                  == (json && json->object().value(QStringLiteral("result")).toString() == QLatin1String("success")));
     return 0;
 }

@@ -9,7 +9,6 @@
 #include "fuzz/ReplyFuzzValues.h"
 
 #include "notices/messages/MessageCentreDeviceReply.h"
-#include "platform/net/XmlDocument.h"
 
 #include <QJsonArray>
 
@@ -20,12 +19,7 @@ BW_FUZZ_TARGET(message_centre_device_reply)
     const std::optional<QString> text = MessageCentreDeviceReply::read(input);
     BW_FUZZ_CHECK(MessageCentreDeviceReply::read(input) == text);
     const QString element = QString::fromLatin1(MessageCentreDeviceReply::kOperation) + QStringLiteral("Result");
-    const platform::XmlDocument document(input);
-    const std::optional<QString> result = document.isValid() ? document.firstElementNamed(element) : std::nullopt;
-    QJsonParseError error{};
-    if (result)
-        QJsonDocument::fromJson(SoapCall::cleanControlCharacters(*result).toUtf8(), &error);
-    BW_FUZZ_CHECK(text.has_value() == (result && error.error == QJsonParseError::NoError));
+    BW_FUZZ_CHECK(text.has_value() == fuzzsupport::replySoapResultJson(input, element).has_value());
 
     const QString written = fuzzsupport::replyTexts(input, 1).first();
     const std::optional<QString> object = MessageCentreDeviceReply::read(fuzzsupport::replySoap(

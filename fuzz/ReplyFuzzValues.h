@@ -6,6 +6,7 @@
 #include "fuzz/FuzzTarget.h"
 
 #include "core/requests/SoapCall.h"
+#include "platform/net/XmlDocument.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,6 +55,22 @@ inline QByteArray replySoap(const QString &resultElement, const QByteArray &resu
            "xmlns=\"http://tempuri.org/\"><"
         + element + ">" + SoapCall::escapedValue(QString::fromUtf8(resultText)).toUtf8() + "</" + element
         + "></Response></soap:Body></soap:Envelope>";
+}
+
+// What a SOAP reply's `element` carries, found without the reader under test: the
+// element's text, cleaned of control characters as SoapCall cleans every result, as JSON;
+// nothing when the body has no such element or its text is no JSON.
+inline std::optional<QJsonDocument> replySoapResultJson(const QByteArray &body, const QString &element)
+{
+    const platform::XmlDocument document(body);
+    const std::optional<QString> result = document.isValid() ? document.firstElementNamed(element) : std::nullopt;
+    if (!result)
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(SoapCall::cleanControlCharacters(*result).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return json;
 }
 
 // The body compactly rewritten when it is JSON; nothing otherwise.

@@ -144,7 +144,7 @@ QString CommentStore::addPost(Kind kind, QJsonObject post, const QDateTime &now)
     post.insert(QStringLiteral("published"), number);
     if (!post.contains(QStringLiteral("topic")))
         post.insert(QStringLiteral("topic"), QJsonArray());
-    m_posts[kind].insert(id, commentStoreDated(post, now.addMSecs(-now.time().msec())));
+    m_posts[kind].insert(id, commentStoreDated(post, now));
     return id;
 }
 
@@ -161,7 +161,7 @@ std::optional<QString> CommentStore::copyPost(Kind kind, const QString &id, cons
     copy.insert(QStringLiteral("classId"), classId);
     copy.insert(QStringLiteral("published"), ++m_published);
     copy.insert(QStringLiteral("topic"), QJsonArray());
-    posts.insert(copyId, commentStoreDated(copy, now.addMSecs(-now.time().msec())));
+    posts.insert(copyId, commentStoreDated(copy, now));
     return copyId;
 }
 

@@ -23,7 +23,6 @@
 #include "tools/devserver/SampleArticles.h"
 #include "tools/devserver/SamplePictures.h"
 #include "tools/devserver/ServiceRoutes.h"
-#include "tools/devserver/SoapEnvelope.h"
 #include "tools/devserver/SoapRoutes.h"
 #include "tools/devserver/CommentRoutes.h"
 #include "tools/devserver/SettingRoutes.h"
@@ -246,20 +245,18 @@ void DevServer::configure(Service &service)
         const HttpCall call(req, name, ServiceRoutes::normalisedPath(QString::fromStdString(req.path)));
         LoggedRequest logged{name, call.method(), call.path(), {}, {}};
         if (name.startsWith(QLatin1String("SOAP")) && call.method() == QLatin1String("POST")) {
-            QString error;
-            if (const auto soap = SoapEnvelope::parse(call.body(), &error)) {
+            if (const auto &soap = call.soapRequest()) {
                 logged.operation = soap->operation;
                 logged.fields = soap->fields;
             }
         }
-        const QString soapAction = QString::fromStdString(req.get_header_value("SOAPAction")).remove(QLatin1Char('"'));
         {
             std::lock_guard lock(m_logMutex);
             if (m_requestLog.size() >= kRequestLogLimit)
                 m_requestLog.removeFirst();
             m_requestLog.append(std::move(logged));
         }
-        if (const std::chrono::milliseconds wait = latencyOf(call.path(), soapAction); wait.count() > 0)
+        if (const std::chrono::milliseconds wait = latencyOf(call.path(), call.soapAction()); wait.count() > 0)
             std::this_thread::sleep_for(wait);
         if (!table->dispatch(call, res))
             Reply::text(res, 404, QStringLiteral("Not Found"));

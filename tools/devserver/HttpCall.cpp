@@ -36,6 +36,25 @@ QByteArray HttpCall::body() const
     return QByteArray::fromStdString(m_request.body);
 }
 
+const std::optional<SoapRequest> &HttpCall::soapRequest(QString *error) const
+{
+    if (!m_soapRead) {
+        m_soap = SoapEnvelope::parse(body(), &m_soapError);
+        m_soapRead = true;
+    }
+    if (error)
+        *error = m_soapError;
+    return m_soap;
+}
+
+QString HttpCall::soapAction() const
+{
+    QString value = header("SOAPAction").trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
 std::optional<QList<MultipartPart>> HttpCall::multipartParts() const
 {
     std::string type = m_request.get_header_value(kRawMultipartHeader);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/devserver/SoapEnvelope.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -33,12 +35,20 @@ public:
     // The parts of a multipart body (see ServiceRoutes::postRawMultipart); nothing when
     // the body is not multipart or not readable.
     std::optional<QList<MultipartPart>> multipartParts() const;
+    // The body read as a SOAP envelope, once however often it is asked for (the request log
+    // and the SOAP routes both want it); nothing, with the reason in `error`, when it is none.
+    const std::optional<SoapRequest> &soapRequest(QString *error = nullptr) const;
+    // The SOAPAction header without its quotes.
+    QString soapAction() const;
     const httplib::Request &raw() const { return m_request; }
 
 private:
     const httplib::Request &m_request;
     QString m_service;
     QString m_path;
+    mutable bool m_soapRead = false;
+    mutable std::optional<SoapRequest> m_soap;
+    mutable QString m_soapError;
 };
 
 } // namespace devserver

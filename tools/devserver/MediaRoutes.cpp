@@ -28,6 +28,17 @@ void mediaClip(DevServer &, const HttpCall &call, httplib::Response &res)
 // (".MP4") shows its spinner for a moment before the player opens on the growing file.
 constexpr qint64 kMediaVideoBytesPerSecond = 500 * 1000;
 
+// The lesson video, sent as a network would, so the app's progressive download plays it
+// while it still arrives; 404 when ffmpeg could not make it.
+void mediaRoutesSendLesson(httplib::Response &res)
+{
+    const QByteArray video = SampleVideo::lesson();
+    if (video.isEmpty())
+        Reply::text(res, 404, QStringLiteral("Not Found"));
+    else
+        SampleVideo::throttled(res, video, "video/mp4", kMediaVideoBytesPerSecond);
+}
+
 // The resource square's files: every video address plays the lesson video, every audio
 // address one of four tunes (picked by the number in its name), so players get real media.
 void mediaResource(DevServer &, const HttpCall &call, httplib::Response &res)
@@ -35,11 +46,7 @@ void mediaResource(DevServer &, const HttpCall &call, httplib::Response &res)
     const QString name = call.path().section(QLatin1Char('/'), -1);
     const QString suffix = name.section(QLatin1Char('.'), -1).toLower();
     if (suffix == QLatin1String("mp4")) {
-        const QByteArray video = SampleVideo::lesson();
-        if (video.isEmpty())
-            Reply::text(res, 404, QStringLiteral("Not Found"));
-        else
-            SampleVideo::throttled(res, video, "video/mp4", kMediaVideoBytesPerSecond);
+        mediaRoutesSendLesson(res);
         return;
     }
     if (suffix == QLatin1String("mp3")) {
@@ -60,16 +67,12 @@ void mediaResource(DevServer &, const HttpCall &call, httplib::Response &res)
     Reply::text(res, 404, QStringLiteral("Not Found"));
 }
 
-// The lesson video, sent as a network would, so the app's progressive download plays it
-// while it still arrives.
 void mediaLessonVideo(DevServer &, const HttpCall &call, httplib::Response &res)
 {
-    const QByteArray video = call.path() == QLatin1String("/video/lesson-01") ? SampleVideo::lesson() : QByteArray();
-    if (video.isEmpty()) {
+    if (call.path() == QLatin1String("/video/lesson-01"))
+        mediaRoutesSendLesson(res);
+    else
         Reply::text(res, 404, QStringLiteral("Not Found"));
-        return;
-    }
-    SampleVideo::throttled(res, video, "video/mp4", kMediaVideoBytesPerSecond);
 }
 
 } // namespace

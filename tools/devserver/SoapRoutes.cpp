@@ -26,14 +26,6 @@ QString jsonText(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QString unquoted(QString value)
-{
-    value = value.trimmed();
-    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-        value = value.mid(1, value.size() - 2);
-    return value;
-}
-
 } // namespace
 
 SoapRoutes::SoapRoutes(ServiceRoutes &routes) : m_routes(routes)
@@ -55,7 +47,7 @@ void SoapRoutes::addPlain(const QString &serviceFile, const QString &operation, 
     m_routes.post(QStringLiteral("/%1/%2").arg(serviceFile, operation),
                   [operation, handler = std::move(handler)](const HttpCall &call, httplib::Response &res) {
                       QString error;
-                      const auto request = SoapEnvelope::parse(call.body(), &error);
+                      const auto &request = call.soapRequest(&error);
                       if (!request) {
                           Reply::text(res, 400, error);
                           return;
@@ -69,12 +61,12 @@ void SoapRoutes::addPlain(const QString &serviceFile, const QString &operation, 
 void SoapRoutes::dispatch(const QString &serviceFile, const HttpCall &call, httplib::Response &res) const
 {
     QString error;
-    const auto request = SoapEnvelope::parse(call.body(), &error);
+    const auto &request = call.soapRequest(&error);
     if (!request) {
         sendFault(res, "soap:Client", QStringLiteral("Server was unable to read request. ") + error);
         return;
     }
-    const QString action = unquoted(call.header("SOAPAction"));
+    const QString action = call.soapAction();
     const QString expected = QString::fromLatin1(SoapEnvelope::kServiceNamespace) + request->operation;
     if (request->operationNamespace != QLatin1String(SoapEnvelope::kServiceNamespace)
         || (!action.isEmpty() && action != expected)) {
