@@ -26,6 +26,7 @@
 #include "platform/ui/Screenshot.h"
 #include "bench/support/BenchMain.h"
 #include "bench/support/LaunchScreen.h"
+#include "tools/devserver/DevServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,6 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -240,25 +240,17 @@ int loggedInShellChild(int argc, char **argv)
 
 void BM_PeakMemoryLoggedInAtTheShell(benchmark::State &state)
 {
-    QTemporaryDir scratch;
-    const QString envFile = scratch.filePath(QStringLiteral("devserver.env"));
-    QProcess devserver;
-    devserver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    devserver.setStandardOutputFile(QProcess::nullDevice());
-    devserver.start(QStringLiteral(BW_DEVSERVER_PATH), {QStringLiteral("--env-file"), envFile});
-    for (int i = 0; i < 200 && !QFile::exists(envFile); ++i)
-        QThread::msleep(50);
-    QFile lines(envFile);
-    if (!lines.open(QIODevice::ReadOnly)) {
+    // Served from this process's own threads while it waits for the child.
+    devserver::DevServer devserver;
+    devserver.setLog([](const QString &) {});
+    if (!devserver.start()) {
         state.SkipWithError("the devserver did not start");
         return;
     }
     QProcessEnvironment environment = platformEnvironment();
-    for (const QByteArray &line : lines.readAll().split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            environment.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)).trimmed());
-    }
+    const QMap<QString, QString> urls = devserver.environment();
+    for (auto it = urls.cbegin(); it != urls.cend(); ++it)
+        environment.insert(it.key(), it.value());
     for (auto _ : state) {
         QTemporaryDir home;
         QProcessEnvironment child = environment;
@@ -282,8 +274,6 @@ void BM_PeakMemoryLoggedInAtTheShell(benchmark::State &state)
         state.counters["minimal_window_peak_kb"] = double(window.peakKb);
         state.counters["ratio"] = window.peakKb > 0 ? peakKb / double(window.peakKb) : 0;
     }
-    devserver.terminate();
-    devserver.waitForFinished(5000);
 }
 BENCHMARK(BM_PeakMemoryLoggedInAtTheShell)->Iterations(1)->Unit(benchmark::kMillisecond);
 
