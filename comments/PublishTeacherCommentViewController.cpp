@@ -191,12 +191,15 @@ void PublishTeacherCommentViewController::buildViews()
     m_recorder->onConversionFailed = [this] { clipLost(); };
     m_voiceButton->addTarget(platform::Control::Event::TouchDown, [this](platform::Control *) { m_recorder->recordStart(); });
     m_voiceButton->addTarget(platform::Control::Event::TouchUpInside, [this](platform::Control *) { m_recorder->recordEnd(); });
-    m_voiceButton->addTarget(platform::Control::Event::TouchUpOutside, [this](platform::Control *) {
+    // Slid off the button, or the press became a scroll of the page: no clip is kept.
+    const auto dropRecording = [this](platform::Control *) {
         m_recorder->recordCancel();
         // With no clip attached the voice view stays hidden.
         if (!hasClip())
             m_voiceView->setHidden(true);
-    });
+    };
+    m_voiceButton->addTarget(platform::Control::Event::TouchUpOutside, dropRecording);
+    m_voiceButton->addTarget(platform::Control::Event::TouchCancel, dropRecording);
     reloadImageGridView();
 }
 

@@ -19,6 +19,7 @@ void UITouchView::registerTouches()
     addTarget(Event::TouchDown, [this](platform::Control *) { highlightAll(); });
     addTarget(Event::TouchUpInside, [this](platform::Control *) { unhighlightAll(); });
     addTarget(Event::TouchUpOutside, [this](platform::Control *) { unhighlightAll(); });
+    addTarget(Event::TouchCancel, [this](platform::Control *) { unhighlightAll(); });
 }
 
 void UITouchView::highlightAll()

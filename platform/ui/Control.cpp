@@ -8,7 +8,14 @@ namespace platform {
 namespace {
 // A finger may wander this far outside the control and still count as inside.
 constexpr int kTouchSlop = 70;
+
+// One finger, so at most one control follows a press at a time.
+QPointer<Control> &controlFollowingPress()
+{
+    static QPointer<Control> control;
+    return control;
 }
+} // namespace
 
 Control::Control(QWidget *parent)
     : View(parent)
@@ -76,6 +83,24 @@ int Control::controlState() const
     return s;
 }
 
+void Control::cancelTracking()
+{
+    if (!m_tracking)
+        return;
+    m_tracking = false;
+    if (controlFollowingPress() == this)
+        controlFollowingPress() = nullptr;
+    setHighlighted(false);
+    sendActions(Event::TouchCancel);
+}
+
+void Control::cancelTrackingInside(const QWidget *container)
+{
+    Control *control = controlFollowingPress();
+    if (control && container && container->isAncestorOf(control))
+        control->cancelTracking();
+}
+
 void Control::mousePressEvent(QMouseEvent *event)
 {
     if (!m_enabled || event->button() != Qt::LeftButton) {
@@ -84,6 +109,7 @@ void Control::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_tracking = true;
+    controlFollowingPress() = this;
     setHighlighted(true);
     event->accept();
     sendActions(Event::TouchDown);
@@ -103,6 +129,7 @@ void Control::mouseReleaseEvent(QMouseEvent *event)
     if (!m_tracking)
         return;
     m_tracking = false;
+    controlFollowingPress() = nullptr;
     QPointer<Control> self(this);
     setHighlighted(false);
     const bool inside = rect().adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop).contains(event->position().toPoint());

@@ -10,11 +10,13 @@ namespace platform {
 
 // Base of the controls: enabled, selected and highlighted state, and actions per event.
 // A control takes its own presses; a tap recogniser on a view above it does not see them.
+// A press that the content around the control takes over (a scroll starting under the
+// finger) is cancelled: the highlight goes, TouchCancel is sent and the release does nothing.
 class Control : public View {
     Q_OBJECT
 public:
     enum State { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };
-    enum class Event { TouchDown, TouchUpInside, TouchUpOutside, ValueChanged, EditingDidBegin, EditingChanged, EditingDidEnd, EditingDidEndOnExit };
+    enum class Event { TouchDown, TouchUpInside, TouchUpOutside, TouchCancel, ValueChanged, EditingDidBegin, EditingChanged, EditingDidEnd, EditingDidEndOnExit };
     using Action = std::function<void(Control *)>;
 
     explicit Control(QWidget *parent = nullptr);
@@ -34,6 +36,9 @@ public:
     // The state bits for per-state appearance.
     int controlState() const;
 
+    // Cancels the press of the control that follows one, when it lies inside `container`.
+    static void cancelTrackingInside(const QWidget *container);
+
 protected:
     virtual void stateChanged() { update(); }
     // The press turned into a tap inside the control (after TouchUpInside was sent).
@@ -43,6 +48,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void cancelTracking();
+
     std::map<Event, std::vector<Action>> m_actions;
     bool m_enabled = true;
     bool m_selected = false;

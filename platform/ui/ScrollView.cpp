@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
 #include <QEasingCurve>
@@ -174,7 +175,12 @@ void ScrollView::onPan()
             wanted.setY(m_offset.y());
         const QPointF clamped = clamp(wanted);
         // Past an edge the content follows at half speed (or not at all without bounce).
-        applyOffset(m_bounces ? clamped + (wanted - clamped) / 2 : clamped);
+        const QPointF next = m_bounces ? clamped + (wanted - clamped) / 2 : clamped;
+        // Once the content moves, the press is the scroll's: the button it started on
+        // must not act on the release, which lands on it again as it moved along.
+        if (next != m_offset)
+            Control::cancelTrackingInside(this);
+        applyOffset(next);
         break;
     }
     case GestureRecognizer::State::Ended:

@@ -183,12 +183,17 @@ TEST(UITouchView, HighlightsTheWholeTree)
     touch.addSubview(button);
     touch.addSubview(holder);
     holder->addSubview(label);
-    touch.sendActions(platform::Control::Event::TouchDown);
-    EXPECT_TRUE(touch.isHighlighted());
-    EXPECT_TRUE(button->isHighlighted());
-    touch.sendActions(platform::Control::Event::TouchUpOutside);
-    EXPECT_FALSE(touch.isHighlighted());
-    EXPECT_FALSE(button->isHighlighted());
+    // Every way a press ends takes the highlight off again, a press taken over by a scroll too.
+    for (const auto end : {platform::Control::Event::TouchUpInside, platform::Control::Event::TouchUpOutside,
+                           platform::Control::Event::TouchCancel}) {
+        SCOPED_TRACE(int(end));
+        touch.sendActions(platform::Control::Event::TouchDown);
+        EXPECT_TRUE(touch.isHighlighted());
+        EXPECT_TRUE(button->isHighlighted());
+        touch.sendActions(end);
+        EXPECT_FALSE(touch.isHighlighted());
+        EXPECT_FALSE(button->isHighlighted());
+    }
 }
 
 TEST(SmallHelpers, PairsColoursAndLineParsing)

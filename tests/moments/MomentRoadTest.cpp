@@ -30,6 +30,8 @@
 #include "platform/ui/Window.h"
 #include "widgets/CustomImageView.h"
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 class MomentRoadTest : public testsupport::DevServerWindowTest {
@@ -203,4 +205,81 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
     testsupport::spin(std::chrono::milliseconds(300));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("moments-feed-share"));
     platform::ShareSdk::shared().visibleSheet()->dismiss();
+}
+
+// A person who puts a finger on a post's 赞 or 评论 and drags the feed up scrolls the feed and
+// does nothing else: no praise goes to the server, no thread opens. A tap still praises.
+TEST_F(MomentRoadTest, ADragThatStartsOnAPostsButtonsOnlyScrollsTheFeed)
+{
+    using platform::TouchSimulator;
+    signIn(QStringLiteral("10001"), UserTypeTeacher, QStringLiteral("王老师"),
+           {{QStringLiteral("classId"), QStringLiteral("61001")}, {QStringLiteral("classRoleId"), QStringLiteral("10001")},
+            {QStringLiteral("schoolId"), QStringLiteral("51001")}});
+    auto *screen = openFeed();
+    ASSERT_TRUE(settled(screen));
+    // Every post loaded, so no page arrives in the middle of a drag.
+    for (qsizetype before = 0; before != screen->listArray().size();) {
+        before = screen->listArray().size();
+        screen->loadMoreFooter()->beginRefreshing();
+        ASSERT_TRUE(settled(screen));
+    }
+    platform::ProgressHUD::dismiss();
+    // The newest post that 王老师 has not praised yet, with posts below it to scroll to.
+    const auto praisedByMe = [](const QString &id) {
+        return s_server->store().praisers(QStringLiteral("002"), id).contains(QStringLiteral("10001"));
+    };
+    const QStringList shown = classesShown(screen);
+    ASSERT_GE(shown.size(), 3);
+    const auto unpraised = std::find_if(shown.begin(), shown.end() - 2, [&](const QString &id) { return !praisedByMe(id); });
+    ASSERT_NE(unpraised, shown.end() - 2);
+    const QString postId = *unpraised;
+    const int section = int(unpraised - shown.begin());
+    const auto praisesSent = [] {
+        int sent = 0;
+        for (const devserver::LoggedRequest &request : s_server->requestLog())
+            sent += request.operation == QStringLiteral("ClickUpOperate") ? 1 : 0;
+        return sent;
+    };
+    const int sentBefore = praisesSent();
+    platform::TableView *table = screen->tableView();
+    // The post's row with its 赞 and 评论, brought to the bottom of the feed: it stays in sight
+    // while the feed moves up under the finger.
+    const auto actionsRow = [&]() -> HappyTimeAndbabyPhotoComentCell * {
+        for (int row = 0; row < table->numberOfRows(section); ++row) {
+            table->scrollToRow({section, row}, platform::TableView::ScrollPosition::Bottom, false);
+            testsupport::spin();
+            if (auto *cell = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(table->cellForRow({section, row})))
+                return cell;
+        }
+        return nullptr;
+    };
+    using ButtonOf = CustomButton *(HappyTimeAndbabyPhotoComentCell::*)() const;
+    const std::pair<const char *, ButtonOf> buttons[] = {{"赞", &HappyTimeAndbabyPhotoComentCell::praiseButton},
+                                                         {"评论", &HappyTimeAndbabyPhotoComentCell::commentButton}};
+    for (const auto &[name, buttonOf] : buttons) {
+        SCOPED_TRACE(name);
+        HappyTimeAndbabyPhotoComentCell *actions = actionsRow();
+        ASSERT_NE(actions, nullptr);
+        platform::Button *button = (actions->*buttonOf)();
+        const QPointF offsetBefore = table->contentOffset();
+        const QPointF start = TouchSimulator::centerOf(button);
+        TouchSimulator::press(start);
+        for (int step = 1; step <= 7; ++step)
+            TouchSimulator::move(start - QPointF(0, 25 * step), 30);
+        TouchSimulator::release(start - QPointF(0, 175), 200);
+        testsupport::spin(std::chrono::milliseconds(300));
+        EXPECT_EQ(table->contentOffset().y(), offsetBefore.y() + 175) << "the feed followed the finger";
+        EXPECT_EQ(nav->topViewController(), screen) << "no reply thread opened";
+        EXPECT_EQ(praisesSent(), sentBefore);
+        EXPECT_FALSE(praisedByMe(postId));
+        EXPECT_EQ(platform::ProgressHUD::status(), QString());
+    }
+
+    // The same button tapped praises the post.
+    HappyTimeAndbabyPhotoComentCell *actions = actionsRow();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(TouchSimulator::tap(actions->praiseButton()));
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == HappyTimeFeedActions::kPraisedText; }, 8000ms));
+    EXPECT_EQ(praisesSent(), sentBefore + 1);
+    EXPECT_TRUE(praisedByMe(postId));
 }
