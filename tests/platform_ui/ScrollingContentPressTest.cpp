@@ -138,9 +138,24 @@ protected:
 
 // Once the content starts to scroll, the button the press began on lets go: its highlight is
 // off while the finger still moves, and the release neither taps it nor counts as outside.
-// A press that stays put, or wobbles less than a scroll needs, still taps at once.
+// That holds for a slow drag up and for a quick flick down from the top, where the content
+// follows only halfway and bounces back. A press that stays put, or wobbles less than a
+// scroll needs, still taps at once.
 TEST_F(ScrollingContentPressTest, APressThatScrollsTheContentCancelsTheButtonAndATapStillActs)
 {
+    struct Gesture {
+        const char *name;
+        QPointF step;
+        int steps;
+        int msPerStep;
+        int releaseAfterMs;
+        QPointF offsetWhileMoving;
+        QPointF offsetAtRest;
+    };
+    const Gesture gestures[] = {
+        {"drag up", QPointF(0, -25), 7, 30, 200, QPointF(0, 175), QPointF(0, 175)},
+        {"flick down from the top", QPointF(0, 35), 3, 10, 10, QPointF(0, -52.5), QPointF(0, 0)},
+    };
     for (const Container &c : containers()) {
         SCOPED_TRACE(c.name);
         PressRows rows;
@@ -149,34 +164,38 @@ TEST_F(ScrollingContentPressTest, APressThatScrollsTheContentCancelsTheButtonAnd
         testsupport::spin();
         const QString titles[] = {QStringLiteral("赞 8"), QStringLiteral("评论 8")};
         for (const QString &title : titles) {
-            SCOPED_TRACE(title.toStdString());
-            list->setContentOffset(QPointF(0, 0));
-            testsupport::spin();
-            Button *button = UiTrace::findButton(title);
-            ASSERT_NE(button, nullptr);
-            rows.events.clear();
+            for (const Gesture &g : gestures) {
+                SCOPED_TRACE(title.toStdString() + ", " + g.name);
+                list->setContentOffset(QPointF(0, 0));
+                testsupport::spin();
+                Button *button = UiTrace::findButton(title);
+                ASSERT_NE(button, nullptr);
+                rows.events.clear();
 
-            const QPointF start = TouchSimulator::centerOf(button);
-            TouchSimulator::press(start);
-            EXPECT_TRUE(button->isHighlighted());
-            for (int step = 1; step <= 7; ++step)
-                TouchSimulator::move(start - QPointF(0, 25 * step), 30);
-            EXPECT_EQ(list->contentOffset(), QPointF(0, 175));
-            EXPECT_FALSE(button->isHighlighted()) << "the scroll took the press";
-            TouchSimulator::release(start - QPointF(0, 175), 200);
-            testsupport::spin();
-            EXPECT_EQ(list->contentOffset(), QPointF(0, 175));
-            EXPECT_EQ(rows.events, (QStringList{"down " + title, "cancel " + title}));
-            EXPECT_FALSE(button->isHighlighted());
+                const QPointF start = TouchSimulator::centerOf(button);
+                TouchSimulator::press(start);
+                EXPECT_TRUE(button->isHighlighted());
+                for (int step = 1; step <= g.steps; ++step)
+                    TouchSimulator::move(start + g.step * step, g.msPerStep);
+                EXPECT_EQ(list->contentOffset(), g.offsetWhileMoving);
+                EXPECT_FALSE(button->isHighlighted()) << "the scroll took the press";
+                TouchSimulator::release(start + g.step * g.steps, g.releaseAfterMs);
+                ASSERT_TRUE(testsupport::waitFor([&] { return !list->isDecelerating(); }));
+                testsupport::spin();
+                EXPECT_EQ(list->contentOffset(), g.offsetAtRest);
+                EXPECT_EQ(rows.events, (QStringList{"down " + title, "cancel " + title}));
+                EXPECT_FALSE(button->isHighlighted());
+            }
 
             rows.events.clear();
+            const QPointF resting = list->contentOffset();
             ASSERT_TRUE(TouchSimulator::tapButton(title));
-            const QPointF there = TouchSimulator::centerOf(button);
+            const QPointF there = TouchSimulator::centerOf(UiTrace::findButton(title));
             TouchSimulator::press(there);
             TouchSimulator::move(there + QPointF(3, -6), 40);
             TouchSimulator::release(there + QPointF(3, -6), 40);
             EXPECT_EQ(rows.events, (QStringList{"down " + title, "inside " + title, "down " + title, "inside " + title}));
-            EXPECT_EQ(list->contentOffset(), QPointF(0, 175)) << "a tap does not scroll";
+            EXPECT_EQ(list->contentOffset(), resting) << "a tap does not scroll";
         }
         delete list;
         testsupport::spin();
