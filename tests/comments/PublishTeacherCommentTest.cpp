@@ -283,10 +283,17 @@ TEST_F(PublishTeacherCommentTest, AVoiceClipUploadsOnPublishAndARetryCarriesOneC
     auto *screen = open();
     chooseChildren(screen, {1});
     EXPECT_TRUE(screen->voiceView()->isHidden());
-    // A recording slid away while no clip is attached leaves the voice view hidden.
-    screen->voiceButton()->sendActions(platform::Control::Event::TouchDown);
-    screen->voiceButton()->sendActions(platform::Control::Event::TouchUpOutside);
-    EXPECT_TRUE(screen->voiceView()->isHidden());
+    // A recording slid away, or whose press the page's scroll took over, stops and keeps
+    // nothing: with no clip attached the voice view stays hidden.
+    for (const auto end : {platform::Control::Event::TouchUpOutside, platform::Control::Event::TouchCancel}) {
+        SCOPED_TRACE(int(end));
+        screen->voiceButton()->sendActions(platform::Control::Event::TouchDown);
+        ASSERT_NE(screen->recorder()->recorder(), nullptr);
+        EXPECT_TRUE(screen->recorder()->recorder()->isRecording());
+        screen->voiceButton()->sendActions(end);
+        EXPECT_FALSE(screen->recorder()->recorder()->isRecording());
+        EXPECT_TRUE(screen->voiceView()->isHidden());
+    }
     microphone.hold(screen->recorder(), 1.5);
     EXPECT_FALSE(screen->hasClip());
     EXPECT_TRUE(screen->voiceView()->isHidden());
