@@ -74,9 +74,14 @@ AppDelegate *AppDelegate::shared()
 
 void AppDelegate::announceLogin()
 {
+    rebuildTabs();
+    platform::NotificationCenter::defaultCenter().post(AppNotifications::RegisterSuccess);
+}
+
+void AppDelegate::rebuildTabs()
+{
     if (AppDelegate *app = shared(); app && app->tabBarViewController())
         app->tabBarViewController()->changeViewControllers();
-    platform::NotificationCenter::defaultCenter().post(AppNotifications::RegisterSuccess);
 }
 
 bool AppDelegate::didFinishLaunching(const QVariantMap &options)

@@ -38,6 +38,8 @@ public:
     // After a login, a re-login or a role switch: the tab shell rebuilds its tabs for the
     // new role, then "Notification_For_Register_Success" goes out.
     static void announceLogin();
+    // The tab shell's tabs made anew for the login state and role now.
+    static void rebuildTabs();
 
     // --- lifecycle
     bool didFinishLaunching(const QVariantMap &options) override;

@@ -221,16 +221,28 @@ void LoginViewController::buttonClicked(Button *sender)
         presentViewController(new NavigationController(reset), true);
         break;
     }
-    case kGuestButtonTag: {
-        SettingData &data = SettingData::sharedSettingData();
-        data.userType = UserTypeGuest;
-        data.loginDict.clear();
-        data.currentClassDict.clear();
+    case kGuestButtonTag:
+        lookAroundAsGuest();
         break;
-    }
     default:
         break;
     }
+}
+
+void LoginViewController::lookAroundAsGuest()
+{
+    backgroundPressed();
+    SettingData &data = SettingData::sharedSettingData();
+    data.userType = UserTypeGuest;
+    data.loginDict.clear();
+    data.currentClassDict.clear();
+    // Shown after a logout or a failed role switch too, where the phone may go to someone
+    // else: the shell stands as a guest's (the learning tab first, the login prompt on the
+    // others) and its tabs drop what they held of the person before.
+    if (data.isLogoIn)
+        data.upDateLoginStatus(false);
+    AppDelegate::rebuildTabs();
+    dismissViewController(true);
 }
 
 void LoginViewController::registerClick()

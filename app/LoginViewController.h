@@ -21,7 +21,7 @@ struct SoapResultReply;
 // The screen on which a user logs in: it asks the user service for the account's province
 // (or lets the user pick the platform), logs in, keeps the credentials for the next start,
 // rebuilds the tab shell for the new role, announces the login and closes. It also opens
-// registration and password reset and can switch the app to guest mode. Presented modally
+// registration and password reset, and its guest button closes it on a guest's tab shell. Presented modally
 // without a navigation controller; its view is the layout named by `nibName()`.
 class LoginViewController : public platform::ViewController,
                             public platform::AlertViewDelegate,
@@ -109,4 +109,6 @@ private:
     void announceLogin();
     void completeLogin();
     void clearStoredCredentials();
+    // The guest button: nobody is logged in any more and the screen closes on a guest's shell.
+    void lookAroundAsGuest();
 };

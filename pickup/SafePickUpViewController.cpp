@@ -375,6 +375,9 @@ void SafePickUpViewController::dateSelected(const QDate &day)
 
 void SafePickUpViewController::classesSwitch()
 {
+    // The open row was a child of the class before.
+    selectIndex.reset();
+    tableSection->reloadData();
     tableSection->setContentOffset(QPointF(0, 0));
     SettingData &data = SettingData::sharedSettingData();
     if (data.selectedRow >= 0 && data.selectedRow < data.classesArray.size())

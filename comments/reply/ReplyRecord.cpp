@@ -11,6 +11,12 @@ QString replyRecordText(const QVariantMap &reply, const char *key)
     return reply.value(QLatin1String(key)).toString();
 }
 
+// An answer in the thread: "回复", the answered person and `content`.
+QString replyRecordAnswer(const QVariantMap &reply, const QString &content)
+{
+    return QStringLiteral("回复%1：%2").arg(replyRecordText(reply, "followsname"), content);
+}
+
 } // namespace
 
 bool ReplyRecord::isPostComment(const QVariantMap &reply)
@@ -58,9 +64,10 @@ QString ReplyRecord::threadWriter(const QVariantMap &reply)
 
 QString ReplyRecord::threadText(const QVariantMap &reply)
 {
-    if (isPostComment(reply))
-        return NSStringEmoji::decodeString(replyRecordText(reply, "parentcontent"));
-    return QStringLiteral("回复%1：%2").arg(replyRecordText(reply, "followsname"), replyRecordText(reply, "parentcontent"));
+    // Answers are sent emoji-coded like comments, so both show emoji, as the lines under a
+    // post do; the stored text keeps its codes.
+    const QString content = NSStringEmoji::decodeString(replyRecordText(reply, "parentcontent"));
+    return isPostComment(reply) ? content : replyRecordAnswer(reply, content);
 }
 
 qreal ReplyRecord::threadRowHeight(const QVariantMap &reply)
@@ -68,8 +75,8 @@ qreal ReplyRecord::threadRowHeight(const QVariantMap &reply)
     if (!voiceUrl(reply, ReplyList::TeacherComments).isEmpty())
         return kThreadVoiceRowHeight;
     // The row is sized by the text as stored, emoji codes and all.
-    const QString text = isPostComment(reply) ? replyRecordText(reply, "parentcontent") : threadText(reply);
-    return measure(text).height() + 50;
+    const QString stored = replyRecordText(reply, "parentcontent");
+    return measure(isPostComment(reply) ? stored : replyRecordAnswer(reply, stored)).height() + 50;
 }
 
 ReplyLine ReplyRecord::line(const QVariantMap &reply, ReplyList list)

@@ -52,7 +52,7 @@ public:
 
     // --- thread rows
     static QString threadWriter(const QVariantMap &reply);
-    // A comment on the post decoded; an answer as "回复%@：%@" with the text as stored.
+    // A comment on the post decoded; an answer as "回复%@：%@" with the text decoded too.
     static QString threadText(const QVariantMap &reply);
     static qreal threadRowHeight(const QVariantMap &reply);
 

@@ -20,16 +20,25 @@ QVMessageInputView::QVMessageInputView(const QRectF &frame, QVMessageInputViewTe
     const QRectF fieldFrame = textViewFrameForType(SettingData::sharedSettingData().textViewType, frame.width());
     if (fieldFrame.isEmpty())
         return;
+    const QRectF outlineFrame(fieldFrame.x() - 1, 0, fieldFrame.width() + 8, frame.height());
+    // The field's white fills the outline's rounded line and grows with it; the text view,
+    // taller and narrower than the line, paints nothing of its own.
+    auto *fieldBackground = new platform::View(outlineFrame.marginsRemoved(QVMessagesView::inputFieldOutlineInsets()));
+    fieldBackground->setBackgroundColor(Qt::white);
+    fieldBackground->setCornerRadius(QVMessagesView::kInputFieldOutlineRadius);
+    fieldBackground->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    fieldBackground->setUserInteractionEnabled(false);
+    addSubview(fieldBackground);
+
     m_textView = new QVDismissiveTextView(fieldFrame);
-    m_textView->setBackgroundColor(Qt::white);
+    m_textView->setBackgroundColor(Qt::transparent);
     m_textView->setContentInset({});
     m_textView->setScrollEnabled(true);
     m_textView->setFont(QVBubbleView::font());
     m_textView->setAutoresizingMask(FlexibleWidth);
     addSubview(m_textView);
 
-    auto *field = new platform::ImageView(QRectF(fieldFrame.x() - 1, 0, fieldFrame.width() + 8, frame.height()),
-                                          QVMessagesView::inputField());
+    auto *field = new platform::ImageView(outlineFrame, QVMessagesView::inputField());
     field->setBackgroundColor(Qt::transparent);
     // The outline grows with the bar as the text takes more lines.
     field->setAutoresizingMask(FlexibleWidth | FlexibleHeight);

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 
 #include <QColor>
+#include <QMarginsF>
 #include <QString>
 
 namespace platform {
@@ -26,6 +27,10 @@ public:
 
     static platform::Image inputBar();
     static platform::Image inputField();
+    // Where inputField() draws its rounded line, as insets from the picture's edges at any
+    // size, and the line's corner radius.
+    static QMarginsF inputFieldOutlineInsets() { return QMarginsF(1.5, 6, 1.5, 6); }
+    static constexpr qreal kInputFieldOutlineRadius = 6;
 
     static platform::Image bubbleDefaultIncoming();
     static platform::Image bubbleDefaultIncomingSelected();

@@ -57,15 +57,34 @@ void TextInput::takeKeyboard(const QString &text)
 void TextInput::giveUpKeyboard()
 {
     m_first = false;
-    if (m_editor->hasFocus())
-        m_editor->clearFocus();
+    // Also while the window is not active: it would hand the focus back to the editor, and with
+    // it the keyboard, as soon as it is active again.
+    m_editor->clearFocus();
     Keyboard::shared().inputResignedFirstResponder(m_input);
 }
 
 void TextInput::followEditorFocus(QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && !m_first) {
-        becomeFirstResponder();
+    if (event->type() == QEvent::Show && m_first && !m_editor->hasFocus()) {
+        // A screen's will-appear step runs before its view joins the window, so an input made
+        // first responder there got the keyboard but not the focus, which the move into the
+        // window took away: the typing goes to it once it is on display.
+        m_editor->setFocus(Qt::OtherFocusReason);
+    } else if (event->type() == QEvent::FocusIn && !m_first) {
+        // Qt hands the focus on by itself as well: to the first box of a window that becomes
+        // active, or the next one when the focused widget hides. A phone opens the keyboard only
+        // for a tap or the app's own call, so such focus is given back.
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::ActiveWindowFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::PopupFocusReason:
+            m_editor->clearFocus();
+            break;
+        default:
+            becomeFirstResponder();
+            break;
+        }
     } else if (event->type() == QEvent::FocusOut && m_first) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)

@@ -51,7 +51,8 @@ protected:
     void takeKeyboard(const QString &text);
     void giveUpKeyboard();
     // Focus arriving at the editor makes the input first responder and focus leaving it
-    // resigns it, except when a pop-up or another window only borrows the focus.
+    // resigns it, except when a pop-up or another window only borrows the focus; a first
+    // responder that comes on display takes the focus.
     void followEditorFocus(QEvent *event);
 
     // The text as last accepted, against which the next edit is put to the delegate.

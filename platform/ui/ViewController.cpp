@@ -174,6 +174,9 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
             return;
         m_appearance = Appearance::Disappearing;
         viewWillDisappear(animated);
+        // A screen on its way out gives the keyboard up: it would ride into the next screen.
+        if (m_view)
+            m_view->endEditing();
     }
     m_transitionAnimated = animated;
     for (ViewController *child : appearanceChildren())

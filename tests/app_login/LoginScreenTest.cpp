@@ -285,18 +285,21 @@ TEST_F(LoginScreenTest, OnlyARefusalForgetsTheKeptCredentials)
     }
 }
 
-TEST_F(LoginScreenTest, TheGuestButtonSwitchesToGuestModeAndStays)
+// Also where a failed role switch left the person logged in: a guest is nobody logged in.
+TEST_F(LoginScreenTest, TheGuestButtonSwitchesToGuestModeAndClosesTheScreen)
 {
     SettingData &data = SettingData::sharedSettingData();
     data.userType = UserTypeTeacher;
+    data.upDateLoginStatus(true);
     data.loginDict = {{"a", 1}};
     data.currentClassDict = {{"classId", "c1"}};
     ASSERT_TRUE(TouchSimulator::tap(screen->view()->viewWithTag(LoginViewController::kGuestButtonTag)));
     EXPECT_EQ(data.userType, UserTypeGuest);
+    EXPECT_FALSE(data.isLogoIn);
     EXPECT_TRUE(data.loginDict.isEmpty());
     EXPECT_TRUE(data.currentClassDict.isEmpty());
-    testsupport::spin(std::chrono::milliseconds(50));
-    EXPECT_EQ(presenter->presentedViewController(), screen.data());
+    EXPECT_TRUE(dismissed());
+    EXPECT_EQ(announced, 0);
 }
 
 TEST_F(LoginScreenTest, ScreenshotOfTheForm)

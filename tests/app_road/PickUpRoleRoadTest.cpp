@@ -387,3 +387,105 @@ TEST_F(PickUpRoleRoadTest, ThePickUpTabFollowsEachLoginAndRoleOfTheRun)
     expectTabsFor(teacherSun, QStringLiteral("the parent"));
     EXPECT_EQ(m_shownAtLogin.size(), 4);
 }
+
+// 先随便看看 leaves the login screen, whether a guest opened it or a logout put it up: the tabs
+// are a guest's (the learning tab in front, the login prompt on every other tab) and hold
+// nothing of the teacher who logged out.
+TEST_F(PickUpRoleRoadTest, TheGuestButtonLeavesTheLoginScreenForAGuestsTabs)
+{
+    const Person teacherSun{"teacher-13800000001", true, QStringLiteral("10001$11000000"), QStringLiteral("61001"),
+                            QStringLiteral("王芳老师")};
+    const struct {
+        const char *what;
+        bool afterLogout;
+    } cases[] = {{"a guest's 立即登录", false}, {"a logout", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.afterLogout) {
+            launchLoggedIn(QStringLiteral("13800000001"), "Sun2024go");
+        } else {
+            launch();
+            passTheLaunchPopUp();
+        }
+        CustomTabBarController *tabs = waitForShell(15000ms);
+        ASSERT_NE(tabs, nullptr);
+        testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty() && !platform::ProgressHUD::isVisible(); },
+                             4000ms);
+        for (platform::AlertView *alert : platform::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        if (c.afterLogout) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(teacherSun); }, 8000ms));
+            logOut();
+        } else {
+            tabs->tapTab(3);
+            ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("立即登录")); }));
+        }
+        LoginViewController *login = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] { return (login = loginShown()) && login->isAppeared(); }, 5000ms));
+        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("先随便看看")));
+        ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() == nullptr; }, 3000ms));
+
+        const SettingData &data = SettingData::sharedSettingData();
+        EXPECT_FALSE(data.isLogoIn);
+        EXPECT_EQ(data.userType, UserTypeGuest);
+        EXPECT_TRUE(data.loginDict.isEmpty());
+        EXPECT_TRUE(data.currentClassDict.isEmpty());
+        EXPECT_EQ(tabs->navigationController()->topViewController(), tabs);
+        EXPECT_NE(qobject_cast<ClassroomViewController *>(tabs->viewControllers().value(0)), nullptr);
+        EXPECT_EQ(tabs->selectedIndex(), 0);
+        for (auto *pickUp : tabs->findChildren<SafePickUpViewController *>())
+            EXPECT_TRUE(pickUp->listArray.isEmpty() && pickUp->sections.allKeys.isEmpty());
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                              QStringLiteral("guest-tabs-after-") + QString::fromLatin1(c.afterLogout ? "logout" : "prompt"));
+        for (int tab = 1; tab < 4; ++tab) {
+            SCOPED_TRACE(tab);
+            tabs->tapTab(tab);
+            EXPECT_EQ(tabs->selectedIndex(), 0);
+            ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("我知道了")); }));
+            ASSERT_TRUE(testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); }));
+        }
+        quit();
+    }
+}
+
+// 接送 → a child's row opened → 我的 → 我的班级 → 中二班 → ✓ → 接送: the other class's children,
+// every row closed.
+TEST_F(PickUpRoleRoadTest, AClassSwitchClosesTheOpenRow)
+{
+    const Person classOne{"大一班", true, QStringLiteral("10001$11000000"), QStringLiteral("61001"), QStringLiteral("王芳老师")};
+    const Person classTwo{"中二班", true, QStringLiteral("10001$11000000"), QStringLiteral("61002"), QStringLiteral("王芳老师")};
+    launchLoggedIn(QStringLiteral("13800000001"), "Sun2024go");
+    CustomTabBarController *tabs = waitForShell(15000ms);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(classOne); }, 8000ms));
+    auto *pickUp = qobject_cast<SafePickUpViewController *>(tabs->selectedViewController());
+    ASSERT_NE(pickUp, nullptr);
+    platform::TableView *table = pickUp->tableSection;
+    const auto openRows = [table] {
+        int open = 0;
+        for (int section = 0; section < table->numberOfSections(); ++section)
+            for (int row = 0; row < table->numberOfRows(section); ++row)
+                open += table->rectForRow(IndexPath{section, row}).height() == TeacherSafePickCell::kExpandedHeight ? 1 : 0;
+        return open;
+    };
+    bool tapped = false;
+    for (int section = 0; section < table->numberOfSections() && !tapped; ++section)
+        tapped = tapRowShowing(table, section, QStringLiteral("3号"));
+    ASSERT_TRUE(tapped);
+    ASSERT_EQ(openRows(), 1);
+
+    tabs->tapTab(3);
+    auto *me = qobject_cast<MainBWKViewController *>(tabs->selectedViewController());
+    ASSERT_NE(me, nullptr);
+    ASSERT_TRUE(tapRowShowing(me->tableView(), 1, QStringLiteral("我的班级")));
+    platform::PopoverList *list = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] { return (list = me->classPopoverView()) != nullptr; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tapRowShowing(list->listView(), 0, QStringLiteral("中二班")); }));
+    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+
+    tabs->tapTab(0);
+    ASSERT_EQ(tabs->selectedViewController(), pickUp);
+    ASSERT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(classTwo); }, 8000ms));
+    EXPECT_EQ(openRows(), 0);
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("pickup-class-switched"));
+}

@@ -1,13 +1,18 @@
 #include "ShellWalkFixture.h"
 
 #include "album/BabyPhotoViewController.h"
+#include "app/SetUserNameViewController.h"
 #include "comments/TeacherCommentViewController.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "tools/devserver/DataStore.h"
 #include "widgets/NoticeShareChooser.h"
+
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -96,4 +101,35 @@ TEST_F(TextBoxRoadTest, AParentTypesTheReasonOfALeaveNote)
 {
     openShellAs(QStringLiteral("13800000002"), "Moon2024go");
     typeIntoEachBox({{"leave-note", 3, {text("在线请假"), rightItem("new leave note")}}, nullptr});
+}
+
+// 我的 → 我的信息 → 姓 名: the box has the keyboard as the editor opens, and the keyboard's keys
+// reach it without a tap into it; 保存 there and 保存 on the personal data send the new name.
+TEST_F(TextBoxRoadTest, ANameTypedAsTheNameEditorOpensIsSaved)
+{
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    const auto path = openRoad({"name editor", 3, {text("我的信息"), text("姓 名：")}});
+    ASSERT_EQ(path.size(), 3);
+    auto *editor = qobject_cast<SetUserNameViewController *>(path.last().data());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->textField->text(), QStringLiteral("王芳"));
+    EXPECT_EQ(platform::Keyboard::shared().firstResponder(), editor->textField);
+
+    // Keys go where the focus is: the delete key twice, then the new name.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    }
+    testsupport::typeText(QApplication::focusWidget(), QStringLiteral("王芳芳"));
+    EXPECT_EQ(editor->textField->text(), QStringLiteral("王芳芳"));
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("road-name-editor-typed"));
+
+    ASSERT_TRUE(rightItem("保存").tap());
+    ASSERT_TRUE(testsupport::waitFor([&] { return front() == path.at(1); }));
+    settle();
+    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("保存")));
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        const auto account = dev.store().account(QStringLiteral("13800000001"));
+        return account && account->userName == QStringLiteral("王芳芳");
+    }, 5000ms));
 }

@@ -5,7 +5,9 @@
 
 #include "comments/TeacherCommentHeadCell.h"
 #include "comments/TeacherCommentViewController.h"
+#include "comments/reply/ReplyTableCell.h"
 #include "comments/reply/ReplyViewController.h"
+#include "comments/reply/TeacherCommentFootCell.h"
 #include "core/Palette.h"
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessageInputView.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "widgets/CustomButton.h"
+#include "widgets/NSStringEmoji.h"
 #include "widgets/UniversalFooterCell.h"
 
 #include <QPlainTextEdit>
@@ -44,6 +47,17 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().size() == 3 && !screen->isFetching(); }));
         // Let the pictures arrive.
         testsupport::waitFor([] { return false; }, 600ms);
+    }
+
+    // The thread of the post of `section`, opened by its comment button.
+    ReplyViewController *openThreadOf(int section)
+    {
+        auto *actions = qobject_cast<UniversalFooterCell *>(row({section, screen->tableView()->numberOfRows(section) - 1}));
+        if (!actions || !platform::TouchSimulator::tap(actions->commentButton()))
+            return nullptr;
+        ReplyViewController *thread = nullptr;
+        testsupport::waitFor([&] { return (thread = qobject_cast<ReplyViewController *>(nav->topViewController())); });
+        return thread;
     }
 
     platform::TableViewCell *row(const platform::IndexPath &path)
@@ -88,12 +102,8 @@ TEST_F(CommentListRoadTest, ATeacherPagesPlaysAClipAndRepliesInAThread)
 
     // The third post's thread takes a reply, which comes back into the list.
     const int before = int(screen->listArray().at(2).value("topic").toList().size());
-    const int actionRow = screen->tableView()->numberOfRows(2) - 1;
-    auto *actions = qobject_cast<UniversalFooterCell *>(row({2, actionRow}));
-    ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(actions->commentButton()));
-    ReplyViewController *thread = nullptr;
-    ASSERT_TRUE(testsupport::waitFor([&] { return (thread = qobject_cast<ReplyViewController *>(nav->topViewController())); }));
+    ReplyViewController *thread = openThreadOf(2);
+    ASSERT_NE(thread, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == before; }));
     QVDismissiveTextView *field = thread->inputToolBarView()->textView();
     field->becomeFirstResponder();
@@ -117,4 +127,39 @@ TEST_F(CommentListRoadTest, AParentSeesTheChildsClass)
     EXPECT_EQ(screen->teacherLabel()->text(), QStringLiteral("李妈妈家长"));
     EXPECT_EQ(screen->tableView()->tableHeaderView()->frame().height(), 160);
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-parent"));
+}
+
+// The first post's answer to 欧阳晓晓妈妈 is stored with an emoji code; its line in the list and
+// its row in the thread both show the emoji.
+TEST_F(CommentListRoadTest, AnAnswerShowsItsEmojiInTheListAndInTheThread)
+{
+    logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王老师"),
+          {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}});
+    openList();
+    const QString shown = QStringLiteral("晓晓这周也很棒，吃饭不挑食了") + NSStringEmoji::decodeEmojiString(QStringLiteral("f003"));
+    const auto showsAnswer = [&](platform::TableViewCell *cell) {
+        if (auto *line = qobject_cast<TeacherCommentFootCell *>(cell))
+            return line->replyLabel()->text().endsWith(QStringLiteral("回复欧阳晓晓妈妈:") + shown);
+        if (auto *row = qobject_cast<ReplyTableCell *>(cell))
+            return row->replyLabel()->text() == QStringLiteral("回复欧阳晓晓妈妈：") + shown;
+        return false;
+    };
+    // Each row of the section scrolled into view, as a person looks through them.
+    const auto rowsShowingTheAnswer = [&](platform::TableView *table) {
+        int found = 0;
+        for (int r = 0; r < table->numberOfRows(0); ++r) {
+            table->scrollToRow({0, r}, platform::TableView::ScrollPosition::None, false);
+            testsupport::spin();
+            found += showsAnswer(table->cellForRow({0, r})) ? 1 : 0;
+        }
+        return found;
+    };
+    EXPECT_EQ(rowsShowingTheAnswer(screen->tableView()), 1);
+
+    ReplyViewController *thread = openThreadOf(0);
+    ASSERT_NE(thread, nullptr);
+    platform::TableView *replies = thread->replyTable();
+    ASSERT_TRUE(testsupport::waitFor([&] { return replies->numberOfRows(0) == 5; }));
+    EXPECT_EQ(rowsShowingTheAnswer(replies), 1);
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-thread-emoji"));
 }

@@ -48,8 +48,11 @@ TEST_F(ReplyCellsTest, ThreadRowsShowWriterTextAndClipAndAreSizedByTheStoredText
         {"comment on the post, two lines", replyRecord("李妈妈", "李妈妈", thirty, "001"), "李妈妈", thirty, 36 + 50, false},
         {"codes shown decoded, sized as stored", replyRecord("李妈妈", "", coded, "001"), "李妈妈",
          QStringLiteral("赞😀😀😀😀😀"), 36 + 50, false},
-        {"answer reads 回复 and the name", replyRecord("王老师", "李妈妈", "好的[f001]", "002"), "王老师",
-         QStringLiteral("回复李妈妈：好的[f001]"), 18 + 50, false},
+        {"answer reads 回复 and the name, codes shown decoded", replyRecord("王老师", "李妈妈", "好的[f001]", "002"), "王老师",
+         QStringLiteral("回复李妈妈：好的😀"), 18 + 50, false},
+        // 37 characters stored (three lines of the measure), 17 shown (one).
+        {"answer shown decoded, sized as stored", replyRecord("王老师", "李妈妈", coded, "002"), "王老师",
+         QStringLiteral("回复李妈妈：赞😀😀😀😀😀"), 54 + 50, false},
         {"no writer name: the answered name", replyRecord("", "陈晨", "谢谢", "001"), "陈晨", "谢谢", 18 + 50, false},
         {"voice with a long text is still 68", replyRecord("陈晨", "王老师", thirty, "001", kClip, "5"), "陈晨", thirty, 68, true},
     };

@@ -329,7 +329,7 @@ TEST_F(ReplyThreadTest, AFailedOrRefusedSendGivesTheTextBack)
     }
 }
 
-TEST_F(ReplyThreadTest, TheFieldOutlineGrowsWithTheTextAndShrinksAfterTheSend)
+TEST_F(ReplyThreadTest, TheFieldOutlineAndItsWhiteGrowWithTheTextAndShrinkAfterTheSend)
 {
     openThread(ReplyViewController::ReplyTypeTeacherComment);
     ASSERT_TRUE(loaded(2));
@@ -343,21 +343,42 @@ TEST_F(ReplyThreadTest, TheFieldOutlineGrowsWithTheTextAndShrinksAfterTheSend)
             outline = image;
     }
     ASSERT_NE(outline, nullptr);
-    // The rounded outline is as tall as the bar and holds the text's white box.
+    // The rounded outline is as tall as the bar and holds the text.
     const auto outlineHoldsTheText = [&] {
         const QRectF text = field()->frame();
         return outline->frame() == QRectF(text.x() - 1, 0, text.width() + 8, bar->frame().height())
             && outline->frame().bottom() + 0.5 >= text.bottom();
     };
+    // Whatever paints a colour over the field lies inside the outline's rounded line: no strip
+    // of white shows under it or beside it.
+    const auto paintedInsideTheLine = [&] {
+        const QRectF line = outline->frame().marginsRemoved(QVMessagesView::inputFieldOutlineInsets());
+        bool painted = false;
+        for (platform::View *view : bar->subviews()) {
+            if (view->backgroundColor().alpha() == 0 || !view->frame().intersects(outline->frame()))
+                continue;
+            painted = true;
+            if (!line.contains(view->frame())) {
+                ADD_FAILURE() << view->metaObject()->className() << " paints " << view->frame().top() << ".."
+                              << view->frame().bottom() << " x " << view->frame().left() << ".." << view->frame().right()
+                              << ", the line is " << line.top() << ".." << line.bottom() << " x " << line.left() << ".."
+                              << line.right();
+                return false;
+            }
+        }
+        return painted;
+    };
     const auto settled = [&](const std::function<bool()> &also) {
         return testsupport::waitFor([&] { return platform::Animation::runningCount() == 0 && also(); });
     };
     EXPECT_TRUE(outlineHoldsTheText());
+    EXPECT_TRUE(paintedInsideTheLine());
 
     type(QStringLiteral("明天上午十点\n带孩子去公园\n记得带水"));
     ASSERT_TRUE(settled([&] { return bar->frame().height() > QVMessageInputView::kStandardHeight; }));
     EXPECT_TRUE(outlineHoldsTheText()) << "outline " << outline->frame().height() << ", bar " << bar->frame().height()
                                        << ", text bottom " << field()->frame().bottom();
+    EXPECT_TRUE(paintedInsideTheLine());
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("reply-thread-three-lines"));
 
     const int before = int(requestsFor("createReply").size());
@@ -365,6 +386,7 @@ TEST_F(ReplyThreadTest, TheFieldOutlineGrowsWithTheTextAndShrinksAfterTheSend)
     ASSERT_TRUE(testsupport::waitFor([&] { return requestsFor("createReply").size() > before; }));
     ASSERT_TRUE(settled([&] { return bar->frame().height() == QVMessageInputView::kStandardHeight; }));
     EXPECT_TRUE(outlineHoldsTheText());
+    EXPECT_TRUE(paintedInsideTheLine());
 }
 
 TEST_F(ReplyThreadTest, BlankTextCannotBeSentAndLocalRefusalsKeepTheText)
