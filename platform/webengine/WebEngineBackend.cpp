@@ -76,7 +76,8 @@ void webEngineBackendAllowRoot()
 // window and making a new one: the whole phone is black until the new one's first frame.
 // Drawn by the software scene graph, the page reaches the window as a picture and the window
 // stays as it is (the engine composes its pages in software, as it does without a display).
-// Set before the engine starts, which picks its own compositing by it.
+// An OpenGL window from the start would load the GL driver before the first frame. Set before
+// the engine starts, which picks its own compositing by it.
 void webEngineBackendDrawInSoftware()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
