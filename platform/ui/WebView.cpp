@@ -44,10 +44,12 @@ public:
     QWidget *widget() override { return nullptr; }
 };
 
-// The web engine shares its pictures with the widgets through one global GL context, which
+// The web engine reads the global GL context when it starts and cannot do without one, which
 // QGuiApplication would make at its start under Qt::AA_ShareOpenGLContexts; that loads the GL
 // driver (under X a software renderer with LLVM) before the first frame. It is made here, as
-// QGuiApplication makes it, before the engine's library is opened.
+// QGuiApplication makes it, before the engine's library is opened. The attribute itself stays
+// off: set while the application runs it only earns Qt's warning, and nothing shares with the
+// context, since the engine's pages are drawn by the software scene graph.
 void webViewShareGlContexts()
 {
     if (QOpenGLContext::globalShareContext())
@@ -56,8 +58,6 @@ void webViewShareGlContexts()
     context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
     qt_gl_set_global_share_context(context);
-    // Contexts made from now on share with it, as they would under the attribute from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 // The web engine lives in a library of its own, opened with the first web view so that the

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQuickWindow>
 #include <QSet>
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -70,6 +71,18 @@ void webEngineBackendAllowRoot()
     qWarning("Running as root: the web engine runs without its sandbox.");
 }
 
+// The engine's view draws its pages through Qt Quick. On the default OpenGL scene graph that
+// view turns the phone's window into an OpenGL one, which Qt does by destroying the native
+// window and making a new one: the whole phone is black until the new one's first frame.
+// Drawn by the software scene graph, the page reaches the window as a picture and the window
+// stays as it is (the engine composes its pages in software, as it does without a display).
+// An OpenGL window from the start would load the GL driver before the first frame. Set before
+// the engine starts, which picks its own compositing by it.
+void webEngineBackendDrawInSoftware()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
 // Runs before the engine itself shuts down with the application: pages go before their
 // profile, and the profile before the engine.
 void webEngineBackendShutDown()
@@ -88,6 +101,7 @@ QWebEngineProfile *WebEngineBackend::profile()
     if (webEngineBackendProfile)
         return webEngineBackendProfile;
     webEngineBackendAllowRoot();
+    webEngineBackendDrawInSoftware();
     auto *profile = new QWebEngineProfile(QStringLiteral("Brightwick"));
     profile->setPersistentStoragePath(QDir(Sandbox::library()).filePath(QStringLiteral("WebEngine")));
     profile->setCachePath(QDir(Sandbox::caches()).filePath(QStringLiteral("WebEngine")));

@@ -21,6 +21,7 @@
 #include "tools/devserver/SampleVideo.h"
 
 #include "support/NavigationScreenTest.h"
+#include "support/PrivateDisplay.h"
 
 #include <httplib.h>
 
@@ -30,7 +31,6 @@
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -503,36 +503,16 @@ TEST(VideoDownloadOnADisplayTest, TheFirstPlayOfASlowDownloadPlaysOnARealDisplay
 {
     if (qgetenv("QT_QPA_PLATFORM") == "xcb")
         GTEST_SKIP() << "already on a display: the case above runs there";
-    QProcess display;
-    display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("640x1136x24")});
-    ASSERT_TRUE(display.waitForStarted(10000)) << "Xvfb is missing (install xvfb)";
-    QByteArray number;
-    while (!number.contains('\n') && display.waitForReadyRead(10000))
-        number += display.readAllStandardOutput();
-    ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb named no display";
+    testsupport::PrivateDisplay display;
+    ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
 
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
-    // Under AddressSanitizer: libxkbcommon-x11 copies the server's keymap names with strndup
-    // over a length-bounded reply whose text has no terminator, which the interceptor reads as
-    // an overflow in the system library at the X connection's start; and the X platform's D-Bus
-    // and GL driver keep allocations past exit (the driver unloaded, so no frame names it). The
-    // same case runs offscreen with leak checking in this suite; here only the display is new.
-    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":intercept_strndup=0:detect_leaks=0"));
-    run.setProcessEnvironment(env);
+    run.setProcessEnvironment(display.environment());
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=VideoDownloadTest.TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArrives")});
     const bool ended = run.waitForFinished(180000);
     const QByteArray output = run.readAll();
-    display.terminate();
-    display.waitForFinished(5000);
     ASSERT_TRUE(ended) << output.toStdString();
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.exitCode(), 0) << output.right(4000).toStdString();

@@ -1,0 +1,75 @@
+// The first web view of a run on a real X display, opened as the app opens it (see
+// probe/FirstWebViewProbe.cpp): the page joins the phone's window. Were the window made anew
+// for it, the whole phone would be black until the new window's first frame.
+#include "support/PrivateDisplay.h"
+#include "support/WebTestServer.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kFirstWebViewColour[] = "#0a78c8";
+
+// What the probe reported, a value per name ("message" lines gathered apart).
+struct FirstWebViewReport {
+    QMap<QString, QString> values;
+    QStringList messages;
+};
+
+FirstWebViewReport firstWebViewReport(const QByteArray &output)
+{
+    FirstWebViewReport report;
+    static const QRegularExpression line(QStringLiteral(R"(^(\S+) (.*)$)"));
+    for (const QString &text : QString::fromLocal8Bit(output).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        if (match.captured(1) == QLatin1String("message"))
+            report.messages << match.captured(2);
+        else
+            report.values.insert(match.captured(1), match.captured(2));
+    }
+    return report;
+}
+
+} // namespace
+
+TEST(FirstWebViewOnADisplay, ThePageJoinsThePhonesWindowAsItIs)
+{
+    WebTestServer server;
+    server.server.Get("/portal", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(std::string("<!doctype html><html><body style=\"margin:0; background:") + kFirstWebViewColour
+                            + "\"><h1>晨光幼儿园微门户</h1></body></html>",
+                        "text/html; charset=utf-8");
+    });
+    server.start();
+    testsupport::PrivateDisplay display;
+    ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+
+    QProcess probe;
+    probe.setProcessEnvironment(display.environment());
+    probe.start(QStringLiteral(BW_FIRST_WEB_VIEW_PROBE), {server.url("/portal"), QString::fromLatin1(kFirstWebViewColour)});
+    const bool ended = probe.waitForFinished(180000);
+    const QByteArray output = probe.readAllStandardOutput();
+    const std::string errors = probe.readAllStandardError().right(4000).toStdString();
+    ASSERT_TRUE(ended) << output.toStdString() << errors;
+    ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit) << errors;
+    ASSERT_EQ(probe.exitCode(), 0) << "the page did not load: " << output.toStdString() << errors;
+
+    const FirstWebViewReport report = firstWebViewReport(output);
+    ASSERT_FALSE(report.values.value(QStringLiteral("window-before")).isEmpty()) << output.toStdString();
+    EXPECT_EQ(report.values.value(QStringLiteral("window-after")).toStdString(),
+              report.values.value(QStringLiteral("window-before")).toStdString())
+        << "the phone's window was made anew for the page";
+    EXPECT_EQ(report.values.value(QStringLiteral("page-shown")).toStdString(), "1")
+        << "the page's colour never showed in the phone's window";
+    // Qt's and the engine's complaints about how the GL contexts were set up.
+    for (const char *complaint : {"must be set before QCoreApplication", "initialized from a plugin",
+                                  "OpenGL context creation failed"}) {
+        EXPECT_TRUE(report.messages.filter(QLatin1String(complaint)).isEmpty())
+            << report.messages.filter(QLatin1String(complaint)).join(QLatin1Char('\n')).toStdString();
+    }
+}
