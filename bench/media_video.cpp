@@ -6,6 +6,7 @@
 #include "media/video/VideoDownloadFiles.h"
 #include "platform/av/LivePlayer.h"
 #include "platform/av/VideoFrameView.h"
+#include "platform/foundation/Config.h"
 #include "platform/httpserver/FileServer.h"
 
 #include <benchmark/benchmark.h>
@@ -158,7 +159,7 @@ struct MediaBenchServed {
     {
         httplib::Client client("127.0.0.1", server.listeningPort());
         qint64 received = 0;
-        client.Get(("/" + VideoDownloadFiles::kFileName).toStdString(), [&received](const char *, size_t length) {
+        client.Get(platform::Config::fileServerUrl(VideoDownloadFiles::kFileName).path().toStdString(), [&received](const char *, size_t length) {
             received += qint64(length);
             return true;
         });

@@ -1,10 +1,12 @@
 // The embedded file server as the movie player uses it: many small requests on one
 // kept-alive connection, the same on eight connections at once, and one large file streamed
 // whole. Each run is paired with the same work against nginx (one worker, sendfile) serving
-// the same folder as a process of its own, the pairs alternated; "ratio" is the median of
-// the pairs' ratios (ours over nginx's rate, higher is better). Without an nginx on the PATH
-// (bench/anchors.sh installs it) only our own rates are reported.
+// the same folder at the same addresses (under the run's prefix) as a process of its own, the
+// pairs alternated; "ratio" is the median of the pairs' ratios (ours over nginx's rate,
+// higher is better). Without an nginx on the PATH (bench/anchors.sh installs it) only our own
+// rates are reported.
 #include "platform/httpserver/FileServer.h"
+#include "platform/foundation/Config.h"
 #include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +39,12 @@ constexpr int kRequestsPerRun = 2000;
 constexpr int kConnections = 8;
 constexpr int kPairs = 9;
 
+// The target of `name` in the served folder, as the app's player asks for it.
+std::string servedTarget(const char *name)
+{
+    return platform::Config::fileServerUrl(QLatin1String(name)).path().toStdString();
+}
+
 quint16 freeLoopbackPort()
 {
     QTcpServer probe;
@@ -65,7 +73,9 @@ public:
                           "  keepalive_requests 1000000;\n  default_type application/octet-stream;\n"
                           "  client_body_temp_path tmp; proxy_temp_path tmp; fastcgi_temp_path tmp;\n"
                           "  uwsgi_temp_path tmp; scgi_temp_path tmp;\n"
-                          "  server { listen 127.0.0.1:" + QByteArray::number(m_port) + "; root " + QFile::encodeName(root) + "; }\n}\n");
+                          "  server { listen 127.0.0.1:" + QByteArray::number(m_port) + ";\n"
+                          "    location /" + platform::Config::fileServerPathPrefix().toLatin1() + "/ { alias "
+                          + QFile::encodeName(root) + "/; }\n  }\n}\n");
         conf.close();
         QDir(m_prefix.path()).mkpath(QStringLiteral("tmp"));
         m_process.setProgram(program);
@@ -163,7 +173,7 @@ bool getSmallFiles(quint16 port, int requests)
 {
     httplib::Client c = client(port);
     for (int i = 0; i < requests; ++i) {
-        auto reply = c.Get("/small.bin");
+        auto reply = c.Get(servedTarget("small.bin"));
         if (!reply || reply->status != 200 || qint64(reply->body.size()) != kSmallSize)
             return false;
     }
@@ -196,7 +206,7 @@ Run largeFileRun(quint16 port)
     return timedRun(double(kLargeSize) / 1e6, [port] {
         httplib::Client c = client(port);
         qint64 received = 0;
-        auto reply = c.Get("/large.mp4", [&received](const char *, size_t length) {
+        auto reply = c.Get(servedTarget("large.mp4"), [&received](const char *, size_t length) {
             received += qint64(length);
             return true;
         });

@@ -71,7 +71,7 @@ QString VideoDownloadFiles::finalFile()
 
 QUrl VideoDownloadFiles::localUrl()
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(platform::Config::fileServerPort()).arg(kFileName));
+    return platform::Config::fileServerUrl(kFileName);
 }
 
 QString VideoDownloadFiles::completedFileFor(const QString &url)

@@ -18,7 +18,7 @@ class MediaPlayback;
 // The full-screen movie player a screen presents over itself: the video fitted on black,
 // a "完成" button and the times on a bar at the top, play and pause at the bottom.
 //
-//   auto *player = new MoviePlayerController(QUrl("http://127.0.0.1:12345/vedio.mp4"));
+//   auto *player = new MoviePlayerController(Config::fileServerUrl(QStringLiteral("vedio.mp4")));
 //   screen->presentViewController(player, true);
 //   player->play();
 //

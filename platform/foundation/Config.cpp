@@ -3,6 +3,7 @@
 #include "platform/BuildConfig.h"
 
 #include <QByteArray>
+#include <QRandomGenerator>
 
 namespace platform {
 
@@ -65,6 +66,21 @@ quint16 Config::fileServerPort()
     if (ok && port > 0 && port < 65536)
         return static_cast<quint16>(port);
     return BW_FILE_SERVER_PORT;
+}
+
+QString Config::fileServerPathPrefix()
+{
+    static const QString prefix = [] {
+        quint32 bits[4];
+        QRandomGenerator::system()->fillRange(bits);
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bits), sizeof bits).toHex());
+    }();
+    return prefix;
+}
+
+QUrl Config::fileServerUrl(const QString &file)
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2/%3").arg(fileServerPort()).arg(fileServerPathPrefix(), file));
 }
 
 QString Config::key(Key key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 namespace platform {
 
@@ -21,6 +22,13 @@ public:
     static QString envName(Server server);
     // Port of the embedded file server (BRIGHTWICK_FILE_SERVER_PORT, default 12345).
     static quint16 fileServerPort();
+    // The first path segment of every address the file server answers: 128 bits from the
+    // system's random source, drawn once per run. Only the app knows it and hands it to its
+    // own player, so another local process cannot fetch the private home's videos by name.
+    static QString fileServerPathPrefix();
+    // The address of `file` (a path below the file server's root) for the app's player; the
+    // only place such an address is made.
+    static QUrl fileServerUrl(const QString &file);
     // SDK keys and gateway credentials. Never print these.
     static QString key(Key key);
     static QString appStoreId();

@@ -169,6 +169,8 @@ struct FileServer::Running {
     QString root;
     // The root as resolved when the server started; a root made later is resolved per request.
     QString rootCanonical;
+    // "/<the run's prefix>/": what every served path starts with.
+    std::string pathPrefix;
     LengthProvider lengthProvider;
     std::chrono::milliseconds growthTimeout {0};
     std::chrono::seconds idleTimeout {5};
@@ -281,11 +283,14 @@ struct FileServer::Running {
             if (!skipBody(fd, in, have, request.bodyLength()))
                 return;
             const bool keepAlive = request.keepAlive() && !request.hasUnsizedBody();
+            const std::optional<std::string> below = request.pathBelow(pathPrefix);
             bool ok;
-            if (!request.isGetOrHead())
+            if (!below)
+                ok = sendBare(fd, out, 404, {}, keepAlive);
+            else if (!request.isGetOrHead())
                 ok = sendBare(fd, out, 405, "Allow: GET, HEAD\r\n", keepAlive);
             else
-                ok = serveFile(fd, out, request, keepAlive);
+                ok = serveFile(fd, out, request, *below, keepAlive);
             if (!ok || !keepAlive || stopping)
                 return;
         }
@@ -361,10 +366,11 @@ struct FileServer::Running {
         return fileServerSendAll(fd, out.data(), out.size());
     }
 
-    bool serveFile(int fd, std::string &out, const FileServerRequest &request, bool keepAlive)
+    // `below` is the request's path after the prefix, from its '/' on.
+    bool serveFile(int fd, std::string &out, const FileServerRequest &request, const std::string &below, bool keepAlive)
     {
         const std::optional<QString> path
-            = resolve(rootCanonical.isEmpty() ? QFileInfo(root).canonicalFilePath() : rootCanonical, request.path());
+            = resolve(rootCanonical.isEmpty() ? QFileInfo(root).canonicalFilePath() : rootCanonical, below);
         std::optional<FileServerOpenFile> file;
         if (path)
             file.emplace(*path);
@@ -490,6 +496,7 @@ bool FileServer::start(QString *error)
     auto running = std::make_unique<Running>();
     running->root = m_root;
     running->rootCanonical = QFileInfo(m_root).canonicalFilePath();
+    running->pathPrefix = '/' + Config::fileServerPathPrefix().toStdString() + '/';
     running->lengthProvider = m_lengthProvider;
     running->growthTimeout = m_growthTimeout;
     running->idleTimeout = std::max(std::chrono::seconds(1), m_idleTimeout);

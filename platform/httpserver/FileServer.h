@@ -13,6 +13,11 @@ namespace platform {
 // GET and HEAD only, with Range support (206 and Content-Range). Any path that leaves the
 // document root ("..", encoded dots, symbolic links out) is answered 404.
 //
+// Loopback is open to every local user, so a file is served only below the run's secret
+// first segment (Config::fileServerPathPrefix(), in every address Config::fileServerUrl()
+// makes): "/<prefix>/vedio.mp4" names "vedio.mp4" of the root, and any request without the
+// prefix is answered 404 whatever its method.
+//
 // A kept-alive connection ends after idleTimeout() without a request, however many it
 // carried; kMaxConnections connections are answered at once and later ones wait their turn.
 //

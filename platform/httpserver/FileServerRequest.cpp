@@ -217,4 +217,16 @@ FileServerRequest::RangeChoice FileServerRequest::chooseRange(qint64 length) con
     return r;
 }
 
+std::optional<std::string> FileServerRequest::pathBelow(std::string_view prefix) const
+{
+    if (prefix.empty() || m_path.size() < prefix.size())
+        return std::nullopt;
+    unsigned char differ = 0;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        differ |= static_cast<unsigned char>(m_path[i] ^ prefix[i]);
+    if (differ != 0)
+        return std::nullopt;
+    return m_path.substr(prefix.size() - 1);
+}
+
 } // namespace platform

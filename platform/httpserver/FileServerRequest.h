@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,9 @@ public:
     // connection closes after the answer.
     bool hasUnsizedBody() const { return m_unsizedBody; }
     RangeChoice chooseRange(qint64 length) const;
+    // The path after `prefix` ("/<secret>/"), from the prefix's last '/' on, when the path
+    // starts with it; compared in a time that does not tell how much of a guess was right.
+    std::optional<std::string> pathBelow(std::string_view prefix) const;
 
     bool operator==(const FileServerRequest &) const = default;
 

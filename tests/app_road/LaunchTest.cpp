@@ -318,12 +318,20 @@ TEST_F(LaunchTest, TheFileServerFollowsTheAppIntoTheBackgroundAndBack)
         file.write("0123456789");
     }
     platform::UserDefaults::standard().setValue(QStringLiteral("file_length"), 5000.0);
-    for (const auto &[name, length] : {std::pair{"vedio.mp4", "5000"}, std::pair{"other.mp4", "10"}}) {
-        auto head = platform::HttpRequest::create(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(app->httpServer().listeningPort()).arg(QLatin1String(name))));
+    // Only at the addresses the app makes for its player: the same file without the run's
+    // prefix is not there for another local process.
+    const auto headStatus = [](const QUrl &url) {
+        auto head = platform::HttpRequest::create(url);
         head->setMethod("HEAD");
         head->startSynchronous();
-        EXPECT_EQ(head->responseHeader("Content-Length"), QByteArray(length)) << name;
+        return std::pair{head->statusCode(), head->responseHeader("Content-Length")};
+    };
+    for (const auto &[name, length] : {std::pair{"vedio.mp4", "5000"}, std::pair{"other.mp4", "10"}}) {
+        const QUrl url = platform::Config::fileServerUrl(QLatin1String(name));
+        EXPECT_EQ(url.port(), app->httpServer().listeningPort());
+        EXPECT_EQ(headStatus(url), std::pair(200, QByteArray(length))) << name;
+        EXPECT_EQ(headStatus(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(url.port()).arg(QLatin1String(name)))).first, 404)
+            << name;
     }
 
     auto &application = platform::Application::shared();

@@ -5,6 +5,7 @@
 
 #include "core/AppNotifications.h"
 #include "platform/av/MoviePlayerController.h"
+#include "platform/foundation/Config.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/httpserver/FileServer.h"
@@ -247,7 +248,10 @@ TEST_F(VideoDownloadTest, PastTheThresholdThePlayerOpensOnTheGrowingFileAtItsWho
     host->setGate(VideoDownloadFiles::kStartThreshold + 1);
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->moviePlayer() != nullptr; }, 10s));
     QPointer<platform::MoviePlayerController> player = screen->moviePlayer();
-    EXPECT_EQ(player->contentUrl(), QUrl(QStringLiteral("http://127.0.0.1:%1/vedio.mp4").arg(fileServer.listeningPort())));
+    // Under the run's prefix, without which the file server answers no one.
+    EXPECT_EQ(player->contentUrl(), QUrl(QStringLiteral("http://127.0.0.1:%1/%2/vedio.mp4")
+                                             .arg(fileServer.listeningPort())
+                                             .arg(platform::Config::fileServerPathPrefix())));
     EXPECT_EQ(screen->presentedViewController(), player.data());
 
     // What the file server tells a reader of the growing file.

@@ -3,10 +3,9 @@
 // of all one made in a callback of Qt's event loop: that loop runs on GLib's dispatcher,
 // so GLib's frames sit under every such allocation once the stack is unwound in full.
 
+#include "support/LeakProbe.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,18 +13,6 @@
 #include <array>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLeakSuppressionSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLeakSuppressionSanitized = true;
-#else
-constexpr bool kLeakSuppressionSanitized = false;
-#endif
-#else
-constexpr bool kLeakSuppressionSanitized = false;
-#endif
 
 void *volatile leakSuppressionSink = nullptr;
 
@@ -50,25 +37,15 @@ TEST(LeakSuppressionTest, DISABLED_ProbeLosesAnObjectInAnEventLoopCallback)
 
 TEST(LeakSuppressionTest, ALeakInAnEventLoopCallbackIsReportedUnderTheSuppressions)
 {
-    if (!kLeakSuppressionSanitized)
+    if (!testsupport::kLeakChecked)
         GTEST_SKIP() << "leak checking needs the sanitized build (scripts/test.sh --sanitize)";
-    const QString source = qEnvironmentVariable("BRIGHTWICK_SOURCE_DIR");
-    ASSERT_FALSE(source.isEmpty());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
+    ASSERT_FALSE(qEnvironmentVariable("BRIGHTWICK_SOURCE_DIR").isEmpty());
     // Full unwinding reaches through the system libraries that keep no frame pointers.
-    environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                       QStringLiteral("suppressions=%1/scripts/lsan-suppressions.txt:fast_unwind_on_malloc=0:"
-                                      "print_suppressions=0")
-                           .arg(source));
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    probe.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=LeakSuppressionTest.DISABLED_ProbeLosesAnObjectInAnEventLoopCallback")});
-    ASSERT_TRUE(probe.waitForFinished(120000));
-    const QString report = QString::fromUtf8(probe.readAllStandardError());
-    EXPECT_NE(probe.exitCode(), 0);
+    const testsupport::LeakProbeRun probe = testsupport::runLeakProbe(
+        QStringLiteral("LeakSuppressionTest.DISABLED_ProbeLosesAnObjectInAnEventLoopCallback"), true);
+    ASSERT_TRUE(probe.finished);
+    const QString &report = probe.report;
+    EXPECT_NE(probe.exitCode, 0);
     EXPECT_TRUE(report.contains(QLatin1String("Direct leak of 48 byte(s) in 1 object(s)"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QLatin1String("leakSuppressionProbeLosesAnObject"))) << report.toStdString();
     // And only it: the start-up of a window program leaves nothing else unsuppressed.

@@ -1,12 +1,17 @@
 #include "platform/httpserver/FileServer.h"
 
+#include "platform/foundation/Config.h"
+
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QNetworkInterface>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -19,6 +24,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <thread>
 
@@ -107,6 +113,12 @@ quint16 freePort()
     return probe.serverPort();
 }
 
+// The target that names `path` (from its '/') below the root: under the run's prefix.
+QByteArray served(const QByteArray &path)
+{
+    return '/' + platform::Config::fileServerPathPrefix().toLatin1() + path;
+}
+
 QByteArray get(const QByteArray &target, const QByteArray &extra = {})
 {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extra + "\r\n";
@@ -135,9 +147,10 @@ protected:
         ASSERT_TRUE(server.start());
     }
 
-    RawReply fetch(const QByteArray &target, const QByteArray &extra = {})
+    // `path` below the root, under the run's prefix.
+    RawReply fetch(const QByteArray &path, const QByteArray &extra = {})
     {
-        return rawRequest("127.0.0.1", server.listeningPort(), get(target, extra));
+        return rawRequest("127.0.0.1", server.listeningPort(), get(served(path), extra));
     }
 };
 
@@ -153,7 +166,7 @@ TEST_F(FileServerTest, ServesTheFileByteForByte)
     EXPECT_EQ(fetch("/sub/link-in.mp4").body, video);  // a link that stays inside
 
     const RawReply head = rawRequest("127.0.0.1", server.listeningPort(),
-                                     "HEAD /vedio.mp4 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+                                     "HEAD " + served("/vedio.mp4") + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(head.header("Content-Length"), QByteArray::number(video.size()));
     EXPECT_TRUE(head.body.isEmpty());
@@ -216,11 +229,92 @@ TEST_F(FileServerTest, RefusesEveryPathOutOfTheRoot)
     }
 }
 
+// Loopback is open to every local user, who must not fetch the private home's videos: only
+// the run's secret prefix opens a file, and whatever else is asked is answered as if nothing
+// were there, whatever the method.
+TEST_F(FileServerTest, AnswersNothingWithoutTheRunsPrefix)
+{
+    const QByteArray prefix = platform::Config::fileServerPathPrefix().toLatin1();
+    QByteArray wrong = prefix;
+    wrong[wrong.size() - 1] = wrong.back() == '0' ? '1' : '0';
+    const QByteArray otherRun = randomBytes(16).toHex();
+    // Without the prefix nothing is there whatever the method; with it, a path that leaves the
+    // root is refused as before.
+    const struct {
+        QByteArray target;
+        bool prefixed;
+    } cases[] = {
+        {"/vedio.mp4", false},
+        {"/" + wrong + "/vedio.mp4", false},
+        {"/" + otherRun + "/vedio.mp4", false},
+        {"/" + prefix.toUpper() + "/vedio.mp4", false},
+        {"/" + prefix.left(prefix.size() - 1) + "/vedio.mp4", false},
+        {"/" + prefix + "vedio.mp4", false},
+        {"/" + prefix, false},
+        {"/sub/" + prefix + "/../vedio.mp4", false},
+        {"/" + prefix + "/../vedio.mp4", true},
+        {"/" + prefix + "/../Temp/vedio.mp4", true},
+        {"/" + prefix + "/%2e%2e/Temp/vedio.mp4", true},
+        {"/" + prefix + "/sub/../../Temp/vedio.mp4", true},
+    };
+    for (const auto &c : cases) {
+        for (const QByteArray method : {"GET", "HEAD", "POST"}) {
+            if (c.prefixed && method == "POST")
+                continue;
+            const RawReply reply = rawRequest("127.0.0.1", server.listeningPort(),
+                                              method + ' ' + c.target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+            EXPECT_EQ(reply.status, 404) << method.constData() << ' ' << c.target.constData();
+            EXPECT_EQ(reply.header("Content-Length"), "9") << method.constData() << ' ' << c.target.constData();
+        }
+    }
+    // The same file with the run's prefix, however the client spells it.
+    for (const QByteArray &target : {served("/vedio.mp4"), "/" + QUrl::toPercentEncoding(QString::fromLatin1(prefix), {}, "0123456789abcdef") + "/vedio.mp4",
+                                     served("//./vedio.mp4?t=1")}) {
+        const RawReply reply = rawRequest("127.0.0.1", server.listeningPort(), get(target));
+        EXPECT_EQ(reply.status, 200) << target.constData();
+        EXPECT_EQ(reply.body, video) << target.constData();
+    }
+}
+
+// The address the app hands its player names the file under the prefix, and the prefix is the
+// run's own: 128 bits, drawn again by every run.
+TEST(FileServerAddressTest, CarriesAPrefixOfItsOwnRun)
+{
+    qputenv("BRIGHTWICK_FILE_SERVER_PORT", "23456");
+    const QUrl url = platform::Config::fileServerUrl(QStringLiteral("vedio.mp4"));
+    qunsetenv("BRIGHTWICK_FILE_SERVER_PORT");
+    const QString prefix = platform::Config::fileServerPathPrefix();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(prefix).hasMatch()) << prefix.toStdString();
+    EXPECT_EQ(url, QUrl(QStringLiteral("http://127.0.0.1:23456/%1/vedio.mp4").arg(prefix)));
+    EXPECT_EQ(platform::Config::fileServerPathPrefix(), prefix);
+
+    QStringList runs = {prefix};
+    for (int run = 0; run < 2; ++run) {
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=FileServerAddressTest.DISABLED_PrintsThePrefix")});
+        ASSERT_TRUE(other.waitForFinished(60000));
+        const QRegularExpressionMatch printed
+            = QRegularExpression(QStringLiteral("prefix=([0-9a-f]{32})")).match(QString::fromLatin1(other.readAllStandardOutput()));
+        ASSERT_TRUE(printed.hasMatch());
+        runs << printed.captured(1);
+    }
+    runs.removeDuplicates();
+    EXPECT_EQ(runs.size(), 3) << runs.join(QLatin1Char(' ')).toStdString();
+}
+
+// Run only by the test above, in processes of their own.
+TEST(FileServerAddressTest, DISABLED_PrintsThePrefix)
+{
+    std::printf("prefix=%s\n", qPrintable(platform::Config::fileServerPathPrefix()));
+}
+
 TEST_F(FileServerTest, ServesGetAndHeadOnly)
 {
     for (const QByteArray method : {"POST", "PUT", "DELETE", "OPTIONS"}) {
         const RawReply reply = rawRequest("127.0.0.1", server.listeningPort(),
-                                          method + " /vedio.mp4 HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n"
+                                          method + " " + served("/vedio.mp4") + " HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n"
                                                    "Connection: close\r\n\r\nabcd");
         EXPECT_EQ(reply.status, 405) << method.constData();
         EXPECT_EQ(reply.header("Allow"), "GET, HEAD");
@@ -313,7 +407,7 @@ TEST(FileServerLifecycleTest, StopReleasesThePortAndStartWorksAgain)
         ASSERT_TRUE(server.start()) << round;
         EXPECT_TRUE(server.isRunning());
         EXPECT_EQ(server.listeningPort(), port);
-        EXPECT_EQ(rawRequest("127.0.0.1", port, get("/a.txt")).body, "hello");
+        EXPECT_EQ(rawRequest("127.0.0.1", port, get(served("/a.txt"))).body, "hello");
         server.stop();
         EXPECT_FALSE(server.isRunning());
         EXPECT_FALSE(rawRequest("127.0.0.1", port, get("/a.txt")).connected);
@@ -462,7 +556,7 @@ TEST_F(FileServerTest, KeptAliveConnectionCarriesEveryRequestUntilItIdles)
     ASSERT_TRUE(connection.connected());
     for (int i = 0; i < 40; ++i) {
         const int first = i * 1000;
-        connection.send(keptAliveGet("/vedio.mp4", QByteArray::number(first) + '-' + QByteArray::number(first + 99)));
+        connection.send(keptAliveGet(served("/vedio.mp4"), QByteArray::number(first) + '-' + QByteArray::number(first + 99)));
         const auto [status, body] = connection.reply();
         ASSERT_EQ(status, 206) << "request " << i;
         EXPECT_EQ(body, video.mid(first, 100)) << "request " << i;
@@ -475,12 +569,12 @@ TEST_F(FileServerTest, ConnectionsBeyondTheLimitWaitForAFreeOne)
     std::vector<std::unique_ptr<KeptAliveConnection>> held;
     for (int i = 0; i < FileServer::kMaxConnections; ++i) {
         held.push_back(std::make_unique<KeptAliveConnection>(server.listeningPort()));
-        held.back()->send(keptAliveGet("/vedio.mp4", "0-9"));
+        held.back()->send(keptAliveGet(served("/vedio.mp4"), "0-9"));
         ASSERT_EQ(held.back()->reply().first, 206) << "connection " << i;
     }
     KeptAliveConnection waiting(server.listeningPort());
     ASSERT_TRUE(waiting.connected());
-    waiting.send(keptAliveGet("/vedio.mp4", "10-19"));
+    waiting.send(keptAliveGet(served("/vedio.mp4"), "10-19"));
     EXPECT_EQ(waiting.reply(300).first, 0) << "answered while every worker held a connection";
     held.front()->close();
     const auto [status, body] = waiting.reply();
@@ -494,9 +588,9 @@ TEST_F(FileServerTest, AnswersRequestsSentTogetherInTurn)
 {
     KeptAliveConnection connection(server.listeningPort());
     ASSERT_TRUE(connection.connected());
-    connection.send(keptAliveGet("/vedio.mp4", "0-9")
-                    + "POST /vedio.mp4 HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nGET /"
-                    + keptAliveGet("/missing.mp4", "0-9") + keptAliveGet("/vedio.mp4", "-3"));
+    connection.send(keptAliveGet(served("/vedio.mp4"), "0-9")
+                    + "POST " + served("/vedio.mp4") + " HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nGET /"
+                    + keptAliveGet(served("/missing.mp4"), "0-9") + keptAliveGet(served("/vedio.mp4"), "-3"));
     EXPECT_EQ(connection.reply(), std::make_pair(206, video.left(10)));
     EXPECT_EQ(connection.reply().first, 405);
     EXPECT_EQ(connection.reply(), std::make_pair(404, QByteArray("Not Found")));
@@ -510,7 +604,7 @@ TEST_F(FileServerTest, ClientsThatLeaveMidReplyFreeTheirWorker)
     for (int i = 0; i < FileServer::kMaxConnections + 2; ++i) {
         KeptAliveConnection leaving(server.listeningPort());
         ASSERT_TRUE(leaving.connected());
-        leaving.send(keptAliveGet("/large.mp4", "0-"));
+        leaving.send(keptAliveGet(served("/large.mp4"), "0-"));
         char some[1000];
         ASSERT_GT(::recv(leaving.fd(), some, sizeof some, 0), 0);
     }
