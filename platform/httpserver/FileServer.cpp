@@ -286,7 +286,7 @@ struct FileServer::Running {
             const std::optional<std::string> below = request.pathBelow(pathPrefix);
             bool ok;
             if (!below)
-                ok = sendBare(fd, out, 404, {}, keepAlive);
+                ok = sendBare(fd, out, 404, {}, keepAlive, request.isHead());
             else if (!request.isGetOrHead())
                 ok = sendBare(fd, out, 405, "Allow: GET, HEAD\r\n", keepAlive);
             else
@@ -353,8 +353,11 @@ struct FileServer::Running {
         }
     }
 
-    // A reply with no body beyond a short text.
-    bool sendBare(int fd, std::string &out, int status, std::string_view extraHeaders, bool keepAlive) const
+    // A reply with no body beyond a short text. An answer to HEAD announces the text's length
+    // but leaves the text out: on a kept-alive connection the client would read it as the start
+    // of the next reply.
+    bool sendBare(int fd, std::string &out, int status, std::string_view extraHeaders, bool keepAlive,
+                  bool headOnly = false) const
     {
         beginHead(out, status);
         out += extraHeaders;
@@ -362,7 +365,8 @@ struct FileServer::Running {
         if (!text.empty())
             out += "Content-Type: text/plain; charset=utf-8\r\n";
         endHead(out, qint64(text.size()), keepAlive);
-        out += text;
+        if (!headOnly)
+            out += text;
         return fileServerSendAll(fd, out.data(), out.size());
     }
 
@@ -375,7 +379,7 @@ struct FileServer::Running {
         if (path)
             file.emplace(*path);
         if (!file || !file->isOpen())
-            return sendBare(fd, out, 404, {}, keepAlive);
+            return sendBare(fd, out, 404, {}, keepAlive, request.isHead());
         const qint64 size = file->knownSize();
         const qint64 announced = lengthProvider ? lengthProvider(relativeToRoot(*path)) : 0;
         const qint64 length = announced > size ? announced : size;

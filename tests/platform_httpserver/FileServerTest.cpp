@@ -597,6 +597,21 @@ TEST_F(FileServerTest, AnswersRequestsSentTogetherInTurn)
     EXPECT_EQ(connection.reply(), std::make_pair(206, video.right(3)));
 }
 
+// An answer to HEAD carries no body, also when it refuses: the next reply on the connection
+// starts right after its head.
+TEST_F(FileServerTest, RefusedHeadLeavesTheConnectionAtTheNextReply)
+{
+    for (const QByteArray &missing : {served("/missing.mp4"), QByteArray("/vedio.mp4")}) {
+        const RawReply reply = rawRequest("127.0.0.1", server.listeningPort(),
+                                          "HEAD " + missing + " HTTP/1.1\r\nHost: x\r\n\r\n"
+                                              + get(served("/vedio.mp4")));
+        EXPECT_EQ(reply.status, 404) << missing.constData();
+        EXPECT_EQ(reply.header("Content-Length"), "9") << missing.constData();
+        EXPECT_TRUE(reply.body.startsWith("HTTP/1.1 200 ")) << missing.constData() << ": " << reply.body.left(40).constData();
+        EXPECT_TRUE(reply.body.endsWith(video)) << missing.constData();
+    }
+}
+
 TEST_F(FileServerTest, ClientsThatLeaveMidReplyFreeTheirWorker)
 {
     const QByteArray large = randomBytes(8 * 1024 * 1024);
