@@ -16,12 +16,13 @@ namespace platform {
 // The memory cache is bounded twice, least recently used first out: by all the bytes it holds
 // (`memoryLimitBytes`), and by the bytes of the pictures it alone still holds
 // (`unsharedLimitBytes`). A picture a view shows costs nothing to keep; one whose screen has
-// gone would otherwise stay decoded for the rest of the run. About a screenful of those is kept,
-// so that rows scrolled back into view find theirs at once; older ones are read again from disk.
+// gone would otherwise stay decoded for the rest of the run. About a row's worth of those is
+// kept, so that the rows just scrolled past find theirs at once; older ones are read again
+// from disk.
 class ImageCache {
 public:
     static constexpr qint64 kDefaultMemoryLimit = 32 * 1024 * 1024;
-    static constexpr qint64 kDefaultUnsharedLimit = 3 * 1024 * 1024;
+    static constexpr qint64 kDefaultUnsharedLimit = 1024 * 1024;
 
     explicit ImageCache(const QString &directory, qint64 memoryLimitBytes = kDefaultMemoryLimit,
                         qint64 unsharedLimitBytes = kDefaultUnsharedLimit);

@@ -32,10 +32,10 @@ protected:
             const QByteArray &body = req.matches[1] == "blue" ? blue : red;
             res.set_content(body.toStdString(), "image/png");
         });
-        // Pictures of about 2 MB once decoded, as a screen-wide photo is.
+        // Pictures of 640 KB once decoded, as an article's picture is.
         server.server.Get(R"(/large-(\d)\.png)", [this](const httplib::Request &req, httplib::Response &res) {
             ++server.hits;
-            const QByteArray body = testsupport::imageBytes(QColor::fromHsv(std::stoi(req.matches[1]) * 40, 200, 200), QSize(700, 700));
+            const QByteArray body = testsupport::imageBytes(QColor::fromHsv(std::stoi(req.matches[1]) * 40, 200, 200), QSize(400, 400));
             res.set_content(body.toStdString(), "image/png");
         });
         server.server.Get("/broken.png", [this](const httplib::Request &, httplib::Response &res) {
@@ -154,18 +154,18 @@ TEST_F(ImageLoaderTest, AMemoryWarningEmptiesBothCaches)
     EXPECT_EQ(server.hits, 2);
 }
 
-TEST_F(ImageLoaderTest, PicturesOfAScreenThatWentAreLetGoBeyondAScreenful)
+TEST_F(ImageLoaderTest, PicturesOfAScreenThatWentAreLetGoOldestFirst)
 {
     ImageLoader loader;
     const auto show = [&](ImageView &view, const char *path) {
         loader.setImage(&view, url(path), placeholder);
-        return testsupport::waitFor([&] { return view.image().size() == QSizeF(700, 700); });
+        return testsupport::waitFor([&] { return view.image().size() == QSizeF(400, 400); });
     };
     // Shown all along, and the first in: never let go while it shows.
     ImageView stays(QRectF(0, 0, 40, 40));
     ASSERT_TRUE(show(stays, "/large-1.png"));
     {
-        // A screen with two pictures (about 4 MB), then the screen goes.
+        // A screen with two pictures (1.3 MB, more than a row's worth), then the screen goes.
         ImageView first(QRectF(0, 0, 40, 40));
         ImageView second(QRectF(0, 0, 40, 40));
         ASSERT_TRUE(show(first, "/large-2.png"));
