@@ -547,10 +547,14 @@ void BM_MemoryOnTheNewcomersRoad(benchmark::State &state)
             break;
         }
         const double anchorMb = minimalWindowPeakKb() / 1024;
+        if (anchorMb <= 0) {
+            state.SkipWithError("the anchor window did not report its peak");
+            break;
+        }
         std::printf("road %-16s                    peak %6.1f MB  the minimal window with tabs\n", "anchor", anchorMb);
         std::fflush(stdout);
         state.counters["minimal_window_peak_mb"] = anchorMb;
-        state.counters["ratio"] = anchorMb > 0 ? end.peakMb / anchorMb : 0;
+        state.counters["ratio"] = end.peakMb / anchorMb;
     }
 }
 BENCHMARK(BM_MemoryOnTheNewcomersRoad)->Iterations(1)->Unit(benchmark::kMillisecond);
