@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/foundation/Allocator.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/foundation/Dispatch.h"
@@ -34,6 +35,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    platform::Allocator::boundArenas();
     platform::Screen::useDeviceScale();
     QApplication qtApplication(argc, argv);
     platform::Sandbox::ensureLayout();

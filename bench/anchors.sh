@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs the benchmarks that measure the app against an anchor in the same run (start-up
-# against a plain window, offscreen and under Xvfb; the file server against nginx; settings
-# saves of 200 entries against 10; a record page against the bare JSON parse) and prints each
-# one's ratio. nginx is installed when missing. Measurements run pinned to the given cores
-# (default 0,1); keep builds off them. The load average is printed before and after each
+# against a plain window, offscreen and under Xvfb; memory logged in at the shell and on a new
+# person's road from the launch screen through the guest home and the login screen to the
+# shell, against the same window; the file server against nginx; settings saves of 200
+# entries against 10; a record page against the bare JSON parse) and prints each one's ratio.
+# nginx and xdotool (the road's taps and keys) are installed when missing. Measurements run
+# pinned to the given cores (default 0,1); keep builds off them. The load average is printed before and after each
 # program: repeat a run taken under load.
 #
 #   bench/anchors.sh [--before DIR] [--rounds N] [--cores LIST]
@@ -26,9 +28,12 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
 if ! command -v nginx >/dev/null && [ ! -x /usr/sbin/nginx ]; then
-  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
   $sudo apt-get install -y --no-install-recommends nginx-light >/dev/null
+fi
+if ! command -v xdotool >/dev/null; then
+  $sudo apt-get install -y --no-install-recommends xdotool >/dev/null
 fi
 "$root/scripts/build.sh" bench_app_startup bench_minimal_window bench_net_fileserver bench_foundation_plist bench_app_model_fill brightwick >/dev/null
 
@@ -38,6 +43,7 @@ runs=(
   "bench_app_startup;WholeProcess;no"
   "bench_app_startup;WholeProcess;xvfb"
   "bench_app_startup;LoggedInAtTheShell;xvfb;once"
+  "bench_app_startup;NewcomersRoad;xvfb;once"
   "bench_net_fileserver;.;no"
   "bench_foundation_plist;Growth;no"
   "bench_app_model_fill;FromBytes;no"
@@ -57,7 +63,10 @@ one() {
   fi
   echo "== $label $program ($filter${xvfb:+, $xvfb}) load: $(cut -d' ' -f1-3 /proc/loadavg)"
   if [ "$xvfb" = xvfb ]; then
-    env ${app_env[@]+"${app_env[@]}"} QT_QPA_PLATFORM=xcb xvfb-run -a taskset -c "$cores" "$bin" --benchmark_filter="$filter" 2>/dev/null | grep -E '^(BM_|atomic|serial)'
+    # The road taps the phone's tab bar: the screen must hold the phone at the device scale.
+    local screen="-screen 0 1280x1024x24"
+    [ "$filter" = NewcomersRoad ] && screen="-screen 0 1280x1200x24"
+    env ${app_env[@]+"${app_env[@]}"} QT_QPA_PLATFORM=xcb xvfb-run -a -s "$screen" taskset -c "$cores" "$bin" --benchmark_filter="$filter" 2>/dev/null | grep -E '^(BM_|atomic|serial|road)'
   else
     env ${app_env[@]+"${app_env[@]}"} taskset -c "$cores" "$bin" --benchmark_filter="$filter" 2>/dev/null | grep -E '^(BM_|atomic|serial)'
   fi

@@ -2,13 +2,18 @@
 // what a first screen of any app holds (a label, a four-tab QTabWidget and a button) that
 // leaves at its first paint, the way the app does under BRIGHTWICK_EXIT_AT_FIRST_PAINT.
 // Built on Qt Widgets alone, so it loads only what any Qt Widgets program loads.
+// With BW_PRINT_PEAK_KB set it prints its own peak resident size as it leaves: the parent's
+// rusage would also count the memory of the process that spawned it, up to the exec.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -28,6 +33,17 @@ private:
 
 } // namespace
 
+static void printPeak()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            std::printf("peak_kb=%s\n", line.mid(6).trimmed().split(' ').value(0).constData());
+    }
+}
+
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
@@ -41,5 +57,8 @@ int main(int argc, char **argv)
     layout->addWidget(tabs, 1);
     layout->addWidget(new QPushButton(QStringLiteral("Continue")));
     window.show();
-    return application.exec();
+    const int result = application.exec();
+    if (qEnvironmentVariableIsSet("BW_PRINT_PEAK_KB"))
+        printPeak();
+    return result;
 }

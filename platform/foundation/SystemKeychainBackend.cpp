@@ -4,8 +4,10 @@
 #include "platform/foundation/Plist.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSemaphore>
+#include <QStandardPaths>
 #include <QThread>
 #include <QVariantMap>
 
@@ -60,6 +62,20 @@ void stopWorker()
     workerThread = nullptr;
 }
 
+// The secret service answers over the session bus. With no bus address, no bus in the
+// runtime folder and no dbus-launch to start one (a headless machine, a bare X server),
+// nothing can answer, and opening the keychain library to learn so would load the D-Bus and
+// GLib stack under it (about 2.5 MB resident) for the rest of the run.
+bool sessionBusMayAnswer()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+        return true;
+    return !QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty();
+}
+
 // Null, logged once, when the keychain library cannot be opened.
 const SystemKeychainModule *systemKeychainModule()
 {
@@ -105,6 +121,8 @@ KeychainStatus SystemKeychainBackend::statusOf(Outcome outcome)
 
 SystemKeychainBackend::JobResult SystemKeychainBackend::run(Op op, const QString &key, const QByteArray &data)
 {
+    if (!sessionBusMayAnswer())
+        return {Outcome::Unavailable, {}};
     const SystemKeychainModule *module = systemKeychainModule();
     if (!module)
         return {Outcome::Failed, {}};

@@ -8,11 +8,11 @@
 
 namespace platform {
 
-ImageCache::ImageCache(const QString &directory, qint64 memoryLimitBytes)
+ImageCache::ImageCache(const QString &directory, qint64 memoryLimitBytes, qint64 unsharedLimitBytes)
     : m_directory(directory)
+    , m_memoryLimit(memoryLimitBytes)
+    , m_unsharedLimit(unsharedLimitBytes)
 {
-    // QCache counts cost in units we choose: kilobytes keep large limits inside an int.
-    m_memory.setMaxCost(qsizetype(memoryLimitBytes / 1024));
 }
 
 QString ImageCache::filePath(const QUrl &url) const
@@ -21,18 +21,50 @@ QString ImageCache::filePath(const QUrl &url) const
     return m_directory + QLatin1Char('/') + QString::fromLatin1(digest);
 }
 
-QImage ImageCache::memoryImage(const QUrl &url) const
+QImage ImageCache::memoryImage(const QUrl &url)
 {
-    const QImage *image = m_memory.object(keyOf(url));
-    return image ? *image : QImage();
+    const auto found = m_memoryIndex.constFind(keyOf(url));
+    if (found == m_memoryIndex.constEnd())
+        return QImage();
+    m_memory.splice(m_memory.begin(), m_memory, *found);
+    return m_memory.front().image;
 }
 
 void ImageCache::storeInMemory(const QUrl &url, const QImage &image)
 {
     if (image.isNull())
         return;
-    const qsizetype cost = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
-    m_memory.insert(keyOf(url), new QImage(image), cost);
+    const QString key = keyOf(url);
+    if (const auto found = m_memoryIndex.constFind(key); found != m_memoryIndex.constEnd())
+        forget(*found);
+    m_memory.push_front(MemoryEntry{key, image});
+    m_memoryIndex.insert(key, m_memory.begin());
+    m_memoryBytes += image.sizeInBytes();
+    trimMemory();
+}
+
+void ImageCache::forget(MemoryList::iterator entry)
+{
+    m_memoryBytes -= entry->image.sizeInBytes();
+    m_memoryIndex.remove(entry->key);
+    m_memory.erase(entry);
+}
+
+void ImageCache::trimMemory()
+{
+    qint64 unshared = 0;
+    for (auto entry = m_memory.begin(); entry != m_memory.end();) {
+        const auto next = std::next(entry);
+        // Detached: no view, cell or caller holds the picture any more, only this cache.
+        if (entry->image.isDetached()) {
+            unshared += entry->image.sizeInBytes();
+            if (unshared > m_unsharedLimit)
+                forget(entry);
+        }
+        entry = next;
+    }
+    while (m_memoryBytes > m_memoryLimit && !m_memory.empty())
+        forget(std::prev(m_memory.end()));
 }
 
 QImage ImageCache::readFile(const QString &path)
@@ -56,6 +88,8 @@ bool ImageCache::writeFile(const QString &path, const QByteArray &data)
 void ImageCache::clearMemory()
 {
     m_memory.clear();
+    m_memoryIndex.clear();
+    m_memoryBytes = 0;
 }
 
 void ImageCache::clearDisk()

@@ -89,6 +89,9 @@ void ImageLoader::load(const QUrl &url, QObject *owner, Completion done)
         return;
     }
     const QImage hit = cache().memoryImage(url);
+    // Pictures whose views have gone since the last request are let go here, the asked-for
+    // one held above.
+    cache().trimMemory();
     if (!hit.isNull()) {
         if (done)
             done(Image(hit), url);

@@ -8,6 +8,7 @@
 #include <QBackingStore>
 #include <QEvent>
 #include <QImage>
+#include <QPixmapCache>
 #include <QWidget>
 
 #include <sys/mman.h>
@@ -76,6 +77,11 @@ void makeBackingStorePresent(QWidget *window)
 
 void Screen::show()
 {
+    // A view fading in or out is drawn through a picture of all of it, and Qt files each frame's
+    // picture in its pixmap cache until the next frame's is made: two full-screen pictures
+    // (2.8 MB each at the device scale) at once for every fade of a screen-wide view. Kept below
+    // that size, the cache still serves small pictures and holds no frame.
+    QPixmapCache::setCacheLimit(kPixmapCacheLimitKb);
     display()->show();
     makeBackingStorePresent(display());
 }

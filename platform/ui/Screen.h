@@ -46,6 +46,8 @@ public:
     // painted or the phone is not showing, and after kFirstFrameWaitMs at the latest (a window
     // that is never exposed paints nothing). Dropped when `context` goes first.
     void afterFirstFrame(QObject *context, std::function<void()> work);
+    // Qt's pixmap cache, in kilobytes (Qt's own default is 10240).
+    static constexpr int kPixmapCacheLimitKb = 1024;
     static constexpr int kFirstFrameWaitMs = 1000;
 
 protected:

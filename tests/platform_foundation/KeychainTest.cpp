@@ -126,6 +126,46 @@ TEST(SystemKeychainTest, WithoutASecretServiceItemsLiveForTheRunAndTheAppSaysSoO
         << "no insecure fallback file";
 }
 
+// Run only as the child of the test below, with no session bus to be had: items live for the
+// run and the keychain library (with the secret service library under it) is never opened.
+TEST(SystemKeychainChild, DISABLED_NoSessionBus)
+{
+    auto backend = std::make_shared<platform::SystemKeychainBackend>(QStringLiteral("com.brightwick.keychain-test"));
+    Keychain::setBackend(backend);
+    KeychainItem item(QStringLiteral("deviceid"));
+    item.setAccount(QStringLiteral("ABCDEF"));
+    EXPECT_EQ(item.lastStatus(), KeychainStatus::Ok);
+    EXPECT_EQ(KeychainItem(QStringLiteral("deviceid")).account(), QStringLiteral("ABCDEF"));
+    EXPECT_TRUE(backend->isRunOnly());
+    Keychain::setBackend(nullptr);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char *library : {"keychain", "libsecret"}) {
+        EXPECT_FALSE(mapped.contains(library)) << library;
+    }
+}
+
+TEST(SystemKeychainTest, WithNoSessionBusToBeHadTheKeychainLibraryStaysClosed)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    // Nor a dbus-launch to start a bus.
+    env.insert(QStringLiteral("PATH"), runtime.path());
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=SystemKeychainChild.DISABLED_NoSessionBus")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
 // Run only as the child of the test below, inside a private session bus with an unlocked
 // secret service: writes an item through the system keychain and reads it back through
 // a second backend, as a second run of the app would.

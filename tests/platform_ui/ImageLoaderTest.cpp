@@ -17,8 +17,7 @@
 
 using namespace platform;
 
-namespace {
-
+// Outside an anonymous namespace: each test derives from it.
 class ImageLoaderTest : public testsupport::SandboxTest {
 protected:
     void SetUp() override
@@ -31,6 +30,12 @@ protected:
             if (req.matches[1] == "slow")
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             const QByteArray &body = req.matches[1] == "blue" ? blue : red;
+            res.set_content(body.toStdString(), "image/png");
+        });
+        // Pictures of 640 KB once decoded, as an article's picture is.
+        server.server.Get(R"(/large-(\d)\.png)", [this](const httplib::Request &req, httplib::Response &res) {
+            ++server.hits;
+            const QByteArray body = testsupport::imageBytes(QColor::fromHsv(std::stoi(req.matches[1]) * 40, 200, 200), QSize(400, 400));
             res.set_content(body.toStdString(), "image/png");
         });
         server.server.Get("/broken.png", [this](const httplib::Request &, httplib::Response &res) {
@@ -56,8 +61,6 @@ protected:
     WebTestServer server;
     Image placeholder;
 };
-
-} // namespace
 
 TEST_F(ImageLoaderTest, ShowsThePlaceholderThenThePictureAndCachesIt)
 {
@@ -149,4 +152,38 @@ TEST_F(ImageLoaderTest, AMemoryWarningEmptiesBothCaches)
     loader.setImage(&view, url("/blue.png"), placeholder);
     ASSERT_TRUE(testsupport::waitFor([&] { return view.image().size() == QSizeF(12, 12); }));
     EXPECT_EQ(server.hits, 2);
+}
+
+TEST_F(ImageLoaderTest, PicturesOfAScreenThatWentAreLetGoOldestFirst)
+{
+    ImageLoader loader;
+    const auto show = [&](ImageView &view, const char *path) {
+        loader.setImage(&view, url(path), placeholder);
+        return testsupport::waitFor([&] { return view.image().size() == QSizeF(400, 400); });
+    };
+    // Shown all along, and the first in: never let go while it shows.
+    ImageView stays(QRectF(0, 0, 40, 40));
+    ASSERT_TRUE(show(stays, "/large-1.png"));
+    {
+        // A screen with two pictures (1.3 MB, more than a row's worth), then the screen goes.
+        ImageView first(QRectF(0, 0, 40, 40));
+        ImageView second(QRectF(0, 0, 40, 40));
+        ASSERT_TRUE(show(first, "/large-2.png"));
+        ASSERT_TRUE(show(second, "/large-3.png"));
+    }
+    // The next screen's picture: the older picture of the screen that went is let go, the newer
+    // one is kept for a way back.
+    ImageView next(QRectF(0, 0, 40, 40));
+    loader.setImage(&next, url("/red.png"), placeholder);
+    ASSERT_TRUE(testsupport::waitFor([&] { return next.image().size() == QSizeF(8, 8); }));
+    EXPECT_FALSE(loader.cache().memoryImage(url("/large-1.png")).isNull());
+    EXPECT_TRUE(loader.cache().memoryImage(url("/large-2.png")).isNull());
+    EXPECT_FALSE(loader.cache().memoryImage(url("/large-3.png")).isNull());
+    EXPECT_EQ(loader.cache().memoryCount(), 3);
+
+    // Asked for again, the picture let go comes from the disk, not the network.
+    const int hits = server.hits;
+    ImageView back(QRectF(0, 0, 40, 40));
+    ASSERT_TRUE(show(back, "/large-2.png"));
+    EXPECT_EQ(server.hits, hits);
 }
