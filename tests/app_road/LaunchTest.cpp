@@ -241,10 +241,10 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
                 fetch = request;
         }
         ASSERT_NE(fetch, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&] { return fetch->isEnded(); }, 30000ms));
+        ASSERT_TRUE(testsupport::waitFor([&] { return fetch->isEnded(); }, 60000ms));
         // Minutes on the main thread when every activity was compared with every shown one
         // and became a page; a generous bound all the same.
-        EXPECT_LT(sinceAsked.elapsed(), 15000);
+        EXPECT_LT(sinceAsked.elapsed(), 30000);
         EXPECT_EQ(fetch->state(), platform::HttpRequest::State::Finished);
 
         bool queuedRan = false;

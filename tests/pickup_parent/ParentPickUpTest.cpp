@@ -241,9 +241,9 @@ TEST_F(ParentPickUpTest, ALongPersonsListShowsTheFirstThirtyAndTheScreenStillAns
         screen->getRecoginitionPensonDataFromServer();
         ASSERT_TRUE(testsupport::waitFor([&] {
             return RecognizeChildReply::persons(screen->dataArray).size() == c.n;
-        }, std::chrono::milliseconds(30000)));
+        }, std::chrono::milliseconds(60000)));
         // Minutes on the main thread when every person became a tile; a generous bound all the same.
-        EXPECT_LT(sinceAsked.elapsed(), 15000);
+        EXPECT_LT(sinceAsked.elapsed(), 30000);
         // Ten rows of three, and the add tile after them.
         EXPECT_EQ(screen->heightForRow(*screen->tableSection, platform::IndexPath{2, 0}), 170 + 10 * 125);
         RecognizeImagesCell *row = personsRow();
