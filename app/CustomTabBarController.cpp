@@ -27,9 +27,11 @@
 #include "platform/ui/TabBarItem.h"
 #include "app/LoginViewController.h"
 
+#include <QMultiHash>
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -43,6 +45,49 @@ void giveTabItem(platform::ViewController *root, const QString &title, const QSt
 {
     root->setTabBarItem(new platform::TabBarItem(title, platform::Image::named(image + QStringLiteral("_nor.png")),
                                                  platform::Image::named(image + QStringLiteral("_sel.png")), root));
+}
+
+// A key that activities equal by content always share (numbers and flags by value, maps by
+// sorted keys), so that finding the shown ones costs a hash look-up each, not a scan of
+// every shown one: a long list from the server would make that quadratic.
+QString shellActivityKey(const QVariant &value)
+{
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<QVariantMap>()) {
+        const QVariantMap map = value.toMap();
+        QString key = QStringLiteral("{");
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            key += it.key() + QLatin1Char(':') + shellActivityKey(it.value()) + QLatin1Char(',');
+        return key + QLatin1Char('}');
+    }
+    if (type == QMetaType::fromType<QVariantList>()) {
+        QString key = QStringLiteral("[");
+        for (const QVariant &item : value.toList())
+            key += shellActivityKey(item) + QLatin1Char(',');
+        return key + QLatin1Char(']');
+    }
+    bool number = false;
+    const double amount = value.toDouble(&number);
+    if (number && type != QMetaType::fromType<QString>())
+        return QStringLiteral("#") + QString::number(amount, 'g', 17);
+    return QStringLiteral("'") + value.toString();
+}
+
+// The activities of `all` that equal (by content) none of `shown`, in their order.
+QVariantList shellActivitiesNotShown(const QVariantList &all, const QVariantList &shown)
+{
+    QMultiHash<QString, qsizetype> shownByKey;
+    shownByKey.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        shownByKey.insert(shellActivityKey(shown.at(i)), i);
+    QVariantList remaining;
+    for (const QVariant &activity : all) {
+        const auto [first, last] = shownByKey.equal_range(shellActivityKey(activity));
+        const bool wasShown = std::any_of(first, last, [&](qsizetype at) { return shown.at(at) == activity; });
+        if (!wasShown)
+            remaining << activity;
+    }
+    return remaining;
 }
 
 // The shell's start-up fetches: the network indicator stays off, the request belongs to the
@@ -189,12 +234,8 @@ void CustomTabBarController::getApptActivityInfoList()
     startShellFetch<GetActivityInfoListRequest>(
         this, GetActivityInfoListRequest::initRequest(),
         [](CustomTabBarController &self, GetActivityInfoListRequest &done) {
-            const QVariantList shown = SettingData::sharedSettingData().fistActArray;
-            QVariantList remaining;
-            for (const QVariant &activity : done.resultArray) {
-                if (!shown.contains(activity))
-                    remaining << activity;
-            }
+            const QVariantList remaining =
+                shellActivitiesNotShown(done.resultArray, SettingData::sharedSettingData().fistActArray);
             if (remaining.isEmpty())
                 return;
             auto *popView = new QMVWinterActivityPopView;

@@ -260,6 +260,7 @@ void AppShareSheet::show(QObject *owner, Column column, const QString &pictureUr
     }
     auto request = platform::HttpRequest::create(url);
     request->setTimeout(kPictureTimeoutMs);
+    request->setMaxBodyBytes(platform::HttpRequest::kMaxPictureReplyBytes);
     request->setOwner(owner);
     request->setFinishedCallback([showWith](platform::HttpRequest &r) {
         const bool ok = r.statusCode() >= 200 && r.statusCode() < 300;

@@ -1,7 +1,8 @@
 // The decoder of compressed reply bodies. Any body in any coding either decodes or gives
 // nothing, the same again for the same bytes; a coding it was not made for never decodes.
 // The rest of the input, put through zlib's own encoder as gzip, zlib and bare deflate,
-// decodes back to itself, and never once it is cut short or has a byte after its end.
+// decodes back to itself, and never once it is cut short or has a byte after its end; with a
+// ceiling on the decoded size, only while it fits.
 //
 // Input: one byte choosing the coding of the whole input, then the bytes.
 
@@ -55,6 +56,9 @@ BW_FUZZ_TARGET(http_content_decoding)
         BW_FUZZ_CHECK(HttpContentDecoding::decode(encoded, container.name) == body);
         BW_FUZZ_CHECK(!HttpContentDecoding::decode(encoded + body.left(1) + '\0', container.name));
         BW_FUZZ_CHECK(!HttpContentDecoding::decode(encoded.chopped(1), container.name));
+        // A ceiling lets through a body of its size and nothing a byte larger.
+        BW_FUZZ_CHECK(HttpContentDecoding::decode(encoded, container.name, body.size()) == body);
+        BW_FUZZ_CHECK(body.isEmpty() || !HttpContentDecoding::decode(encoded, container.name, body.size() - 1));
     }
     return 0;
 }

@@ -13,10 +13,15 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kPopButtonWidth = 80;
 constexpr double kPopButtonHeight = 40;
+// The page control under the pages has room for six dots. A longer list is none the pop-up
+// is meant for, and each page holds its picture in the view tree: the rest stay unbuilt.
+constexpr int kPopMaxPages = 6;
 
 // "Params" and "BtnPicUrl" may come as numbers; anything that is no text counts as empty.
 QString textValue(const QVariant &value)
@@ -44,7 +49,8 @@ void QMVWinterActivityPopView::initPopImageV(const QVariantList &activities)
     addSubview(m_scrollView);
     m_scrollView->setUserInteractionEnabled(true);
 
-    for (int i = 0; i < m_array.size(); ++i) {
+    const int pages = int(std::min<qsizetype>(m_array.size(), kPopMaxPages));
+    for (int i = 0; i < pages; ++i) {
         const QVariantMap activity = m_array.at(i).toMap();
         auto *page = new platform::ImageView(QRectF(i * width, 0, width, height));
         page->setUserInteractionEnabled(true);
@@ -76,13 +82,13 @@ void QMVWinterActivityPopView::initPopImageV(const QVariantList &activities)
     addSubview(m_closeButton);
 
     m_pageControl = new platform::PageControl(QRectF((width - 100) / 2, height - 50, 100, 20));
-    m_pageControl->setNumberOfPages(int(m_array.size()));
+    m_pageControl->setNumberOfPages(pages);
     m_pageControl->setEnabled(false);
     m_pageControl->setCurrentPageIndicatorTintColor(Qt::white);
     m_pageControl->setPageIndicatorTintColor(QColor(30, 32, 40, int(0.4 * 255)));
     addSubview(m_pageControl);
 
-    m_scrollView->setContentSize(QSizeF(width * m_array.size(), 0));
+    m_scrollView->setContentSize(QSizeF(width * pages, 0));
     m_scrollView->setBounces(false);
     m_scrollView->setPagingEnabled(true);
     m_scrollView->onDidEndDecelerating = [this](platform::ScrollView *) { scrollViewDidEndDecelerating(); };
@@ -102,7 +108,7 @@ void QMVWinterActivityPopView::scrollViewDidEndDecelerating()
 
 void QMVWinterActivityPopView::enterApp(int tag)
 {
-    if (tag < 0 || tag >= m_array.size())
+    if (tag < 0 || tag >= m_entryButtons.size())
         return;
     const QString address = activityAddress(m_array.at(tag).toMap());
     if (m_buttonSelectBlock)

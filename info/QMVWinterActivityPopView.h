@@ -25,7 +25,8 @@ public:
 
     QMVWinterActivityPopView();
 
-    // Sizes the view to the whole screen and builds one page per activity.
+    // Sizes the view to the whole screen and builds one page per activity, for as many as
+    // the page control has dots for (six); array() keeps them all.
     void initPopImageV(const QVariantList &activities);
 
     void setButtonSelectBlock(ButtonSelectBlock block) { m_buttonSelectBlock = std::move(block); }

@@ -457,7 +457,7 @@ std::optional<qreal> PickChildrenViewController::heightForRow(platform::TableVie
         return selectIndex == path ? ParentsSafePickCell::kExpandedHeight : ParentsSafePickCell::kRowHeight;
     default:
         return dataArray.isEmpty() ? RecognizeImagesCell::heightForPersons(0)
-                                   : RecognizeImagesCell::heightForPersons(int(RecognizeChildReply::persons(dataArray).size()));
+                                   : RecognizeImagesCell::heightForPersons(RecognizeChildReply::persons(dataArray).size());
     }
 }
 

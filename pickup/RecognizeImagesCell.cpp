@@ -8,7 +8,23 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 const QString RecognizeImagesCell::kReuseIdentifier = QStringLiteral("recognizeImagesCellIdentifier");
+
+namespace {
+
+// A family names a handful of persons allowed to pick its child up. Ten rows of tiles hold
+// more than any family's; past them a reply would only grow the row and the view tree,
+// a picture per tile, so the rest are left out.
+constexpr int kRecognizeMaxShownPersons = 30;
+
+int recognizeShownPersons(qsizetype n)
+{
+    return int(std::clamp<qsizetype>(n, 0, kRecognizeMaxShownPersons));
+}
+
+} // namespace
 
 RecognizeImagesCell::RecognizeImagesCell(qreal width)
     : TableViewCell(Style::Default, kReuseIdentifier)
@@ -38,9 +54,9 @@ RecognizeImagesCell::RecognizeImagesCell(qreal width)
     contentView()->addSubview(addPersonButton);
 }
 
-qreal RecognizeImagesCell::heightForPersons(int n)
+qreal RecognizeImagesCell::heightForPersons(qsizetype n)
 {
-    return 170 + (n / 3) * 125;
+    return 170 + (recognizeShownPersons(n) / 3) * 125;
 }
 
 QRectF RecognizeImagesCell::tileFrame(int i)
@@ -67,7 +83,8 @@ void RecognizeImagesCell::showPersons(const QVariantList &persons)
         tile->setHidden(true);
         tile->setFrame(QRectF());
     }
-    for (int i = 0; i < persons.size(); ++i) {
+    const int shown = recognizeShownPersons(persons.size());
+    for (int i = 0; i < shown; ++i) {
         const QVariantMap person = persons.at(i).toMap();
         CustmoasButton *tile = i < pictureImageViews.size() ? pictureImageViews.at(i) : addPerson();
         tile->setHidden(false);
@@ -77,5 +94,5 @@ void RecognizeImagesCell::showPersons(const QVariantList &persons)
         tile->setTitle(person.value(QStringLiteral("name")).toString());
         tile->setPkID(person.value(QStringLiteral("pkid")).toString());
     }
-    addPersonButton->setFrame(tileFrame(int(persons.size())));
+    addPersonButton->setFrame(tileFrame(shown));
 }

@@ -23,12 +23,13 @@ public:
 
     explicit RecognizeImagesCell(qreal width = 320);
 
-    // The row's height for n persons (none, or no child: 170).
-    static qreal heightForPersons(int n);
+    // The row's height for n persons (none, or no child: 170), by the tiles shown.
+    static qreal heightForPersons(qsizetype n);
     // Where the tile at grid index i lies.
     static QRectF tileFrame(int i);
 
-    // Shows `persons` ({"pkid", "name", "smallPhotoUrl"}) and puts the add tile after them.
+    // Shows `persons` ({"pkid", "name", "smallPhotoUrl"}), the first thirty at most, and
+    // puts the add tile after them.
     void showPersons(const QVariantList &persons);
     // One more tile in the pool; answers it.
     CustmoasButton *addPerson();

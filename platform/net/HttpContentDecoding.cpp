@@ -24,7 +24,7 @@ bool contentDecodingHasZlibHeader(const QByteArray &body)
     return (first & 0x0F) == Z_DEFLATED && (first >> 4) <= 7 && (first * 256 + second) % 31 == 0;
 }
 
-std::optional<QByteArray> contentDecodingInflate(const QByteArray &body, ContentCoding coding)
+std::optional<QByteArray> contentDecodingInflate(const QByteArray &body, ContentCoding coding, qsizetype maxSize)
 {
     if (quint64(body.size()) > quint64(UINT_MAX))
         return std::nullopt;
@@ -46,7 +46,8 @@ std::optional<QByteArray> contentDecodingInflate(const QByteArray &body, Content
         if (status != Z_OK && status != Z_STREAM_END)
             break;
         out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
-        if (out.size() > kContentDecodingBombSize && out.size() > kContentDecodingBombRatio * body.size()) {
+        const bool bomb = out.size() > kContentDecodingBombSize && out.size() > kContentDecodingBombRatio * body.size();
+        if (bomb || (maxSize >= 0 && out.size() > maxSize)) {
             status = Z_DATA_ERROR;
             break;
         }
@@ -63,7 +64,8 @@ std::optional<QByteArray> contentDecodingInflate(const QByteArray &body, Content
 
 } // namespace
 
-std::optional<QByteArray> HttpContentDecoding::decode(const QByteArray &body, const QByteArray &contentEncoding)
+std::optional<QByteArray> HttpContentDecoding::decode(const QByteArray &body, const QByteArray &contentEncoding,
+                                                      qsizetype maxSize)
 {
     // Codings are listed in the order they were applied, so they come off last first.
     QList<QByteArray> codings = contentEncoding.toLower().split(',');
@@ -74,11 +76,12 @@ std::optional<QByteArray> HttpContentDecoding::decode(const QByteArray &body, co
         if (coding.isEmpty() || coding == "identity")
             step = decoded;
         else if (coding == "gzip" || coding == "x-gzip")
-            step = contentDecodingInflate(decoded, ContentCoding::Gzip);
+            step = contentDecodingInflate(decoded, ContentCoding::Gzip, maxSize);
         else if (coding == "deflate")
-            step = contentDecodingInflate(decoded, contentDecodingHasZlibHeader(decoded) ? ContentCoding::Zlib
-                                                                                          : ContentCoding::RawDeflate);
-        if (!step)
+            step = contentDecodingInflate(decoded,
+                                          contentDecodingHasZlibHeader(decoded) ? ContentCoding::Zlib : ContentCoding::RawDeflate,
+                                          maxSize);
+        if (!step || (maxSize >= 0 && step->size() > maxSize))
             return std::nullopt;
         decoded = std::move(*step);
     }

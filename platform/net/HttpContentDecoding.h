@@ -19,8 +19,10 @@ class HttpContentDecoding {
 public:
     HttpContentDecoding() = delete;
 
-    // The body unchanged for no coding or "identity".
-    static std::optional<QByteArray> decode(const QByteArray &body, const QByteArray &contentEncoding);
+    // The body unchanged for no coding or "identity". With maxSize >= 0, a body that decodes
+    // to more than maxSize bytes (at any step) gives nothing, found before more is made.
+    static std::optional<QByteArray> decode(const QByteArray &body, const QByteArray &contentEncoding,
+                                            qsizetype maxSize = -1);
 
     // The "Accept-Encoding" of every request that keeps its body in memory.
     static constexpr const char *kAcceptedEncodings = "gzip, deflate";

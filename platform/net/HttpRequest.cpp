@@ -112,12 +112,25 @@ HttpRequest::HttpRequest(const QUrl &url)
     : m_url(url)
 {
     m_timer.setParent(this);
+    m_replyTimer.setParent(this);
     m_file.setParent(this);
     m_timer.setSingleShot(true);
+    m_replyTimer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         abortTransfer();
         fail(HttpError::Timeout, QStringLiteral("The request timed out"));
     });
+    connect(&m_replyTimer, &QTimer::timeout, this, [this] {
+        abortTransfer();
+        fail(HttpError::Timeout, QStringLiteral("The reply took longer than %1 ms").arg(replyTimeLimit()));
+    });
+}
+
+int HttpRequest::replyTimeLimit() const
+{
+    if (m_replyTimeLimitMs >= 0)
+        return m_replyTimeLimitMs;
+    return m_destination.isEmpty() ? kDefaultReplyTimeLimitMs : 0;
 }
 
 HttpRequest::~HttpRequest()
@@ -436,8 +449,12 @@ void HttpRequest::onReplyHead(int status, const HttpHeaders &headers, qint64 bod
     m_status = status;
     m_responseHeaders = headers;
     m_declaredLength = bodyLength;
-    if (m_destination.isEmpty())
+    if (const int limit = replyTimeLimit(); limit > 0 && m_state == State::Running)
+        m_replyTimer.start(limit);
+    if (m_destination.isEmpty()) {
+        failIfTooLarge(bodyLength);
         return;
+    }
 
     const QString temporary = temporaryFileDownloadPath();
     m_file.setFileName(temporary);
@@ -455,6 +472,7 @@ void HttpRequest::onReplyHead(int status, const HttpHeaders &headers, qint64 bod
         // the partial file cannot be continued.
         if (m_status == 416)
             QFile::remove(temporary);
+        failIfTooLarge(bodyLength);
         return;
     }
     if (!m_bodyToFile) {
@@ -485,8 +503,22 @@ void HttpRequest::onReadyRead()
 {
     if (!m_reply)
         return;
+    const auto self = shared_from_this();
     onMetaData();
+    // The head alone may have ended the request (a body announced too large).
+    if (!m_reply)
+        return;
     onReplyData(m_reply->readAll());
+}
+
+bool HttpRequest::failIfTooLarge(qint64 bodyBytes)
+{
+    if (m_maxBodyBytes < 0 || bodyBytes <= m_maxBodyBytes || m_state != State::Running)
+        return false;
+    abortTransfer();
+    m_data.clear();
+    fail(HttpError::TooLarge, QStringLiteral("The reply's body passed %1 bytes").arg(m_maxBodyBytes));
+    return true;
 }
 
 void HttpRequest::onReplyData(const QByteArray &chunk)
@@ -498,7 +530,9 @@ void HttpRequest::onReplyData(const QByteArray &chunk)
         return;
     m_bodyBytes += chunk.size();
     if (!writingToFile()) {
-        m_data += chunk;
+        const auto self = shared_from_this();
+        if (!failIfTooLarge(m_data.size() + chunk.size()))
+            m_data += chunk;
         return;
     }
     // Flushed at once: the local file server reads the growing file while it downloads.
@@ -536,6 +570,7 @@ void HttpRequest::onReplyFinished()
 void HttpRequest::finishReply(HttpError error, const QString &text)
 {
     m_timer.stop();
+    m_replyTimer.stop();
     if (error != HttpError::None) {
         fail(error, text);
         return;
@@ -552,10 +587,10 @@ void HttpRequest::finishReply(HttpError error, const QString &text)
     // Likewise a compressed body counts only when it decodes whole.
     if (!writingToFile() && !m_data.isEmpty()) {
         const QByteArray coding = responseHeader("Content-Encoding");
-        std::optional<QByteArray> decoded = HttpContentDecoding::decode(m_data, coding);
+        std::optional<QByteArray> decoded = HttpContentDecoding::decode(m_data, coding, m_maxBodyBytes);
         if (!decoded) {
-            fail(HttpError::InvalidReply,
-                 QStringLiteral("The reply's body does not decode as %1").arg(QString::fromLatin1(coding)));
+            fail(HttpError::InvalidReply, QStringLiteral("The reply's body does not decode as %1 within %2 bytes")
+                                              .arg(QString::fromLatin1(coding)).arg(m_maxBodyBytes));
             return;
         }
         m_data = std::move(*decoded);
@@ -608,6 +643,7 @@ void HttpRequest::end(State state)
 void HttpRequest::abortTransfer()
 {
     m_timer.stop();
+    m_replyTimer.stop();
     releaseTransport();
     if (m_file.isOpen())
         m_file.close();

@@ -53,7 +53,12 @@ void replaceHeader(HttpHeaders &headers, const QByteArray &name, const QByteArra
 // for transport failures (a reply shorter than its Content-Length, or a coded body that
 // does not decode whole, among them), time-outs and cancel(), and leaves the request in State::Failed with error() saying why.
 // Time-out: the request fails when no data moves for timeout() milliseconds (10 s unless
-// set).
+// set), and when a reply kept in memory takes longer than replyTimeLimit() from its head
+// to its end, however steadily its bytes trickle in.
+//
+// A reply kept in memory brings at most maxBodyBytes() of body, after decoding: one that
+// announces, sends or decodes to more fails at that point with HttpError::TooLarge and
+// keeps nothing. A server that never ends its body thus costs a bounded amount of memory.
 //
 // Download to a file: with a destination path the reply body is written to a temporary
 // file (destination + ".download" unless set) and moved to the destination when the
@@ -73,6 +78,11 @@ public:
     enum class State { Ready, Running, Finished, Failed };
 
     static constexpr int kDefaultTimeoutMs = 10000;
+    // Body ceilings by the kind of reply: JSON and SOAP replies run to a few hundred kB, and
+    // the ceiling leaves them room many times over; a picture is a few MB.
+    static constexpr qint64 kMaxTextReplyBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kMaxPictureReplyBytes = 32 * 1024 * 1024;
+    static constexpr int kDefaultReplyTimeLimitMs = 120000;
 
     static std::shared_ptr<HttpRequest> create(const QUrl &url = {});
     ~HttpRequest() override;
@@ -102,6 +112,15 @@ public:
 
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
+    // The most body kept in memory (kMaxTextReplyBytes unless set). A download's file is not
+    // limited; its error page, kept in memory, is.
+    void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
+    qint64 maxBodyBytes() const { return m_maxBodyBytes; }
+    // The longest a reply may take from its head to its end; 0 for no limit. Unless set:
+    // kDefaultReplyTimeLimitMs for a reply kept in memory, no limit for a download to a
+    // file (a long video takes what it takes).
+    void setReplyTimeLimit(int milliseconds) { m_replyTimeLimitMs = milliseconds; }
+    int replyTimeLimit() const;
 
     // Caller's bookkeeping, never sent: a tag and a dictionary that reach the callbacks.
     void setTag(const QString &tag) { m_tag = tag; }
@@ -197,6 +216,8 @@ private:
     void onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength);
     void onReplyData(const QByteArray &chunk);
     void finishReply(HttpError error, const QString &text);
+    // Fails the request when its body would pass the ceiling; true when it did.
+    bool failIfTooLarge(qint64 bodyBytes);
     // Fails the request when its download file could not be opened.
     bool failIfFileFailed();
     // Stops and lets go of the reply or the exchange in flight, if any.
@@ -216,6 +237,8 @@ private:
     QList<HttpFilePart> m_files;
     QByteArray m_body;
     int m_timeoutMs = kDefaultTimeoutMs;
+    qint64 m_maxBodyBytes = kMaxTextReplyBytes;
+    int m_replyTimeLimitMs = -1;  // unset: by the kind of request
     QString m_tag;
     QVariantMap m_userInfo;
     const QObject *m_ownerAddress = nullptr;
@@ -239,6 +262,7 @@ private:
     QPointer<HttpClientReply> m_reply;
     QPointer<RawHttpExchange> m_exchange;
     QTimer m_timer;
+    QTimer m_replyTimer;
     QFile m_file;
     bool m_headersSeen = false;
     qint64 m_declaredLength = -1;  // the reply's Content-Length when the body is sent as is

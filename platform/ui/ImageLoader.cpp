@@ -10,6 +10,10 @@
 #include "platform/net/HttpClientReply.h"
 #include "platform/ui/ImageView.h"
 
+#include <QTimer>
+
+#include <memory>
+
 namespace platform {
 
 namespace {
@@ -155,37 +159,70 @@ void ImageLoader::fetch(const QUrl &url)
                 self->deliver(url, fromDisk);
                 return;
             }
-            HttpClient *client = self->client();
-            if (!client) {
-                self->deliver(url, QImage());
-                return;
-            }
-            // Pictures come plain: with its own Accept-Encoding Qt decodes nothing, so its
-            // brotli decoder, which a hostile body can crash, never runs.
-            HttpClientReply *reply = client->send("GET", url, {{"Accept-Encoding", "identity"}}, {}, kImageTimeoutMs);
-            connect(reply, &HttpClientReply::finished, self, [self, reply, url] {
-                reply->deleteLater();
-                if (reply->hasError() || reply->status() >= 300) {
-                    self->deliver(url, QImage());
+            self->download(url);
+        });
+    });
+}
+
+void ImageLoader::download(const QUrl &url)
+{
+    HttpClient *client = this->client();
+    if (!client) {
+        deliver(url, QImage());
+        return;
+    }
+    // Pictures come plain: with its own Accept-Encoding Qt decodes nothing, so its brotli
+    // decoder, which a hostile body can crash, never runs.
+    HttpClientReply *reply = client->send("GET", url, {{"Accept-Encoding", "identity"}}, {}, kImageTimeoutMs);
+    // The body is taken as it arrives and kept within the ceiling, and the reply has a time
+    // limit besides the idle time-out: a body that never ends fails the load instead of
+    // growing without end. Qt's finished follows abort().
+    if (m_replyTimeLimitMs > 0) {
+        auto *deadline = new QTimer(reply);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, reply, &HttpClientReply::abort);
+        deadline->start(m_replyTimeLimitMs);
+    }
+    auto body = std::make_shared<QByteArray>();
+    const auto take = [reply, body, ceiling = m_maxReplyBytes] {
+        const QByteArray chunk = reply->readAll();
+        if (reply->declaredLength() > ceiling || body->size() + chunk.size() > ceiling) {
+            body->clear();
+            reply->abort();
+            return false;
+        }
+        body->append(chunk);
+        return true;
+    };
+    connect(reply, &HttpClientReply::readyRead, this, take);
+    QPointer<ImageLoader> self(this);
+    connect(reply, &HttpClientReply::finished, this, [self, reply, body, take, url] {
+        reply->deleteLater();
+        if (reply->hasError() || reply->status() >= 300 || !take()) {
+            self->deliver(url, QImage());
+            return;
+        }
+        const QByteArray data = std::move(*body);
+        const QString file = self->cache().filePath(url);
+        Dispatch::background([self, data, file, url] {
+            const QImage image = QImage::fromData(data);
+            // Only pictures are kept: an error page must not poison the cache.
+            if (!image.isNull())
+                ImageCache::writeFile(file, data);
+            Dispatch::main(self, [self, image, url] {
+                if (!self)
                     return;
-                }
-                const QByteArray data = reply->readAll();
-                const QString file = self->cache().filePath(url);
-                Dispatch::background([self, data, file, url] {
-                    const QImage image = QImage::fromData(data);
-                    // Only pictures are kept: an error page must not poison the cache.
-                    if (!image.isNull())
-                        ImageCache::writeFile(file, data);
-                    Dispatch::main(self, [self, image, url] {
-                        if (!self)
-                            return;
-                        self->cache().storeInMemory(url, image);
-                        self->deliver(url, image);
-                    });
-                });
+                self->cache().storeInMemory(url, image);
+                self->deliver(url, image);
             });
         });
     });
+}
+
+void ImageLoader::setReplyLimits(qint64 maxBytes, int timeLimitMs)
+{
+    m_maxReplyBytes = maxBytes;
+    m_replyTimeLimitMs = timeLimitMs;
 }
 
 void ImageLoader::deliver(const QUrl &url, const QImage &image)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Image.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/ui/ImageCache.h"
 
 #include <QHash>
@@ -53,6 +54,11 @@ public:
     // Downloads that are in flight now (one per address).
     int pendingCount() const { return int(m_waiting.size()); }
 
+    // The most bytes a picture's reply may bring and the longest it may take in all, 0 for no
+    // limit (by default HttpRequest's picture ceiling and reply time limit); past either the
+    // load fails.
+    void setReplyLimits(qint64 maxBytes, int timeLimitMs);
+
 private:
     struct Waiter {
         QPointer<QObject> owner;
@@ -62,7 +68,9 @@ private:
     QString currentDirectory() const;
     // Made with the first download; null when the network library cannot be opened.
     HttpClient *client();
+    // From the disk cache, else from the network.
     void fetch(const QUrl &url);
+    void download(const QUrl &url);
     // Loads for `target` and hands the image to `apply` while the target lives.
     void bind(QObject *target, const QUrl &url, std::function<void(const Image &)> apply, Completion done);
     void deliver(const QUrl &url, const QImage &image);
@@ -74,6 +82,8 @@ private:
     QHash<QString, QList<Waiter>> m_waiting;
     QHash<QObject *, quint64> m_latest;
     quint64 m_nextTicket = 1;
+    qint64 m_maxReplyBytes = HttpRequest::kMaxPictureReplyBytes;
+    int m_replyTimeLimitMs = HttpRequest::kDefaultReplyTimeLimitMs;
 };
 
 } // namespace platform

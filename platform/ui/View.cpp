@@ -168,14 +168,23 @@ void View::attach(View *view, int index)
     View *host = contentHost();
     if (view->parentWidget() != host)
         view->setParent(host);
-    // `index` is the place among the other subviews, back to front.
-    QList<View *> others = subviews();
-    others.removeOne(view);
-    index = std::clamp(index, 0, int(others.size()));
-    if (index >= others.size())
-        view->raise();
-    else
-        view->stackUnder(others.at(index));
+    // An index past every child of the host means the top. Screens add a view per element
+    // of a reply this way, so that case looks at no sibling: a view just given its parent
+    // is already the host's last child, the top of the stack.
+    const QObjectList &children = host->children();
+    if (index >= children.size()) {
+        if (children.last() != view)
+            view->raise();
+    } else {
+        // `index` is the place among the other subviews, back to front.
+        QList<View *> others = subviews();
+        others.removeOne(view);
+        index = std::clamp(index, 0, int(others.size()));
+        if (index >= others.size())
+            view->raise();
+        else
+            view->stackUnder(others.at(index));
+    }
     view->applyGeometry();
     view->QWidget::setVisible(!view->m_hidden);
 }

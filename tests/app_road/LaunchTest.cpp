@@ -10,16 +10,22 @@
 #include "platform/fileserver/LateFileServer.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "core/AppNotifications.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -52,6 +58,17 @@ protected:
     }
 
     QString activityUrl() const { return server.url(QStringLiteral("/activity/getActivityInfoList")); }
+
+    // A shell that asks for the activities after a login, the launch having shown `shownAtLaunch`.
+    std::unique_ptr<CustomTabBarController> shellAskingForActivities(const QVariantList &shownAtLaunch)
+    {
+        server.clearRequests();
+        SettingData::sharedSettingData().fistActArray = shownAtLaunch;
+        auto shell = std::make_unique<CustomTabBarController>();
+        shell->getApptActivityInfoList();
+        EXPECT_TRUE(server.waitForRequests(1, 6000ms));
+        return shell;
+    }
 
     QByteArray twoActivities() const
     {
@@ -178,11 +195,7 @@ TEST_F(LaunchTest, AfterALoginTheShellShowsOnlyTheActivitiesTheLaunchDidNotShow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        server.clearRequests();
-        SettingData::sharedSettingData().fistActArray = c.shownAtLaunch;
-        auto shell = std::make_unique<CustomTabBarController>();
-        shell->getApptActivityInfoList();
-        ASSERT_TRUE(server.waitForRequests(1, 6000ms));
+        const auto shell = shellAskingForActivities(c.shownAtLaunch);
         if (c.popUp.isEmpty()) {
             testsupport::spin(200ms);
             EXPECT_FALSE(shell->noticeWindow()->isShowing());
@@ -194,6 +207,63 @@ TEST_F(LaunchTest, AfterALoginTheShellShowsOnlyTheActivitiesTheLaunchDidNotShow)
         EXPECT_EQ(pops.first()->array(), c.popUp);
         pops.first()->closeButtonClick();
         EXPECT_FALSE(shell->noticeWindow()->isShowing());
+    }
+}
+
+TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
+{
+    QJsonArray many;
+    for (int i = 0; i < 50000; ++i)
+        many.append(QJsonObject{{"PKID", QString::number(i)},
+                                {"PictureUrl", server.url(QStringLiteral("/p/%1.png").arg(i))},
+                                {"URL", QStringLiteral("http://example.org/%1").arg(i)},
+                                {"Params", "userId"},
+                                {"BtnPicUrl", server.url(QStringLiteral("/b.png"))}});
+    const QByteArray reply = QJsonDocument(QJsonObject{{"code", 200}, {"msg", ""}, {"result", many}}).toJson(QJsonDocument::Compact);
+    ASSERT_LT(reply.size(), platform::HttpRequest::kMaxTextReplyBytes);  // a reply the request takes whole
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(reply));
+    const struct {
+        const char *name;
+        QVariantList shownAtLaunch;
+        int pages;  // 0: no pop-up
+    } cases[] = {
+        {"none shown at launch", {}, 6},
+        {"all shown at launch", many.toVariantList(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shell = shellAskingForActivities(c.shownAtLaunch);
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        platform::HttpRequestPtr fetch;
+        for (const platform::HttpRequestPtr &request : platform::HttpQueue::shared().operations()) {
+            if (request->url().path().endsWith(QStringLiteral("getActivityInfoList")))
+                fetch = request;
+        }
+        ASSERT_NE(fetch, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&] { return fetch->isEnded(); }, 60000ms));
+        // Minutes on the main thread when every activity was compared with every shown one
+        // and became a page; a generous bound all the same.
+        EXPECT_LT(sinceAsked.elapsed(), 30000);
+        EXPECT_EQ(fetch->state(), platform::HttpRequest::State::Finished);
+
+        bool queuedRan = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(testsupport::waitFor([&] { return queuedRan; }, 1000ms));
+        if (c.pages == 0) {
+            EXPECT_FALSE(shell->noticeWindow()->isShowing());
+            continue;
+        }
+        ASSERT_TRUE(shell->noticeWindow()->isShowing());
+        const auto pops = shell->noticeWindow()->window()->findChildren<QMVWinterActivityPopView *>();
+        ASSERT_EQ(pops.size(), 1);
+        QMVWinterActivityPopView *pop = pops.first();
+        EXPECT_EQ(pop->array().size(), 50000);
+        EXPECT_EQ(pop->pageControl()->numberOfPages(), c.pages);
+        EXPECT_EQ(pop->scrollView()->subviews().size(), c.pages);
+        EXPECT_EQ(pop->scrollView()->contentSize().width(), pop->frame().width() * c.pages);
+        ASSERT_TRUE(platform::TouchSimulator::tap(pop->closeButton()));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !shell->noticeWindow()->isShowing(); }, 1000ms));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomImageView.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -222,6 +223,50 @@ TEST_F(ParentPickUpTest, ThePersonsGridGrowsByRowsOfThreeAndTheAddTileComesLast)
         for (CustmoasButton *tile : row->pictureImageViews)
             shown += !tile->isHidden();
         EXPECT_EQ(shown, c.n);
+    }
+}
+
+TEST_F(ParentPickUpTest, ALongPersonsListShowsTheFirstThirtyAndTheScreenStillAnswersATap)
+{
+    const struct {
+        int n;
+    } cases[] = {{31}, {50000}};
+    open();
+    ASSERT_TRUE(loaded());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.n);
+        setPersons("STU7", c.n);
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        screen->getRecoginitionPensonDataFromServer();
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return RecognizeChildReply::persons(screen->dataArray).size() == c.n;
+        }, std::chrono::milliseconds(60000)));
+        // Minutes on the main thread when every person became a tile; a generous bound all the same.
+        EXPECT_LT(sinceAsked.elapsed(), 30000);
+        // Ten rows of three, and the add tile after them.
+        EXPECT_EQ(screen->heightForRow(*screen->tableSection, platform::IndexPath{2, 0}), 170 + 10 * 125);
+        RecognizeImagesCell *row = personsRow();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->addPersonButton->frame(), QRectF(10, 25 + 10 * 130, 95, 120));
+        EXPECT_EQ(row->pictureImageViews.size(), 30);
+        int shown = 0;
+        for (CustmoasButton *tile : row->pictureImageViews)
+            shown += !tile->isHidden();
+        EXPECT_EQ(shown, 30);
+        EXPECT_EQ(row->pictureImageViews.last()->title(), QStringLiteral("接送人29"));
+
+
+        // A tap on the last tile is answered at once.
+        CustmoasButton *last = row->pictureImageViews.last();
+        const QRectF rowRect = screen->tableSection->rectForRow(platform::IndexPath{2, 0});
+        screen->tableSection->scrollRectToVisible(last->frame().translated(rowRect.topLeft()), false);
+        testsupport::spin();
+        ASSERT_TRUE(TouchSimulator::tap(last));
+        ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); },
+                                         std::chrono::milliseconds(1000)));
+        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
+        testsupport::spin();
     }
 }
 

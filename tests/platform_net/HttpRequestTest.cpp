@@ -300,22 +300,6 @@ TEST_F(HttpRequestTest, RequestBuiltOnAnotherThreadRunsOnTheMainThread)
 
 namespace {
 
-// `plain` in one zlib container: 16 + 15 window bits for gzip, 15 for zlib, -15 bare deflate.
-QByteArray httpTestDeflated(const QByteArray &plain, int windowBits)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(plain.size()))) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
-    stream.avail_in = uInt(plain.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
-
 FakeReply httpTestCoded(const QByteArray &body, const QByteArray &coding)
 {
     FakeReply reply = FakeReply::text(body).withHeader("Content-Encoding", coding);
@@ -329,7 +313,7 @@ FakeReply httpTestCoded(const QByteArray &body, const QByteArray &coding)
 TEST_F(HttpRequestTest, RepliesAreAskedInGzipOrDeflateAndCountOnlyWhenTheyDecodeWhole)
 {
     const QByteArray text = R"({"code":200,"msg":"成功"})" + QByteArray(3000, ' ');
-    const QByteArray gzip = httpTestDeflated(text, 16 + MAX_WBITS);
+    const QByteArray gzip = deflated(text, 16 + MAX_WBITS);
     // {"code":200} as a brotli stream, then more than 64 KiB that belong to no stream: Qt's
     // brotli decoder crashed the app on such a body.
     const QByteArray brotli = QByteArray("\xb0\x00\x10{\"code\":200}\x03", 16);
@@ -340,9 +324,9 @@ TEST_F(HttpRequestTest, RepliesAreAskedInGzipOrDeflateAndCountOnlyWhenTheyDecode
     } cases[] = {
         {"plain", FakeReply::json(text), text},
         {"gzip", httpTestCoded(gzip, "gzip"), text},
-        {"deflate in zlib", httpTestCoded(httpTestDeflated(text, MAX_WBITS), "deflate"), text},
-        {"bare deflate", httpTestCoded(httpTestDeflated(text, -MAX_WBITS), "Deflate"), text},
-        {"gzip then gzip", httpTestCoded(httpTestDeflated(gzip, 16 + MAX_WBITS), "gzip, gzip"), text},
+        {"deflate in zlib", httpTestCoded(deflated(text, MAX_WBITS), "deflate"), text},
+        {"bare deflate", httpTestCoded(deflated(text, -MAX_WBITS), "Deflate"), text},
+        {"gzip then gzip", httpTestCoded(deflated(gzip, 16 + MAX_WBITS), "gzip, gzip"), text},
         {"brotli with trailing bytes", httpTestCoded(brotli + QByteArray(70 * 1024, 'z'), "br"), {}},
         {"brotli cut to 3 bytes", httpTestCoded(brotli.left(3), "br"), {}},
         {"brotli", httpTestCoded(brotli, "br"), {}},

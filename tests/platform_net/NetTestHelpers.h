@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTcpServer>
 
+#include <zlib.h>
+
 // What a request's callbacks saw, in order.
 struct CallbackLog {
     QStringList events;
@@ -56,4 +58,20 @@ inline QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// `plain` in one zlib container: 16 + 15 window bits for gzip, 15 for zlib, -15 bare deflate.
+inline QByteArray deflated(const QByteArray &plain, int windowBits)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(plain.size()))) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    stream.avail_in = uInt(plain.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 
+#include "support/EndlessBody.h"
 #include "support/WebTestServer.h"
 #include "support/TestSupport.h"
 
@@ -51,6 +52,20 @@ protected:
         server.server.Get("/missing.png", [](const httplib::Request &, httplib::Response &res) {
             res.status = 404;
             res.set_content(std::string(), "image/png");
+        });
+        // Bodies that never end: fast, announced as a terabyte, and a trickle that never stalls.
+        const QByteArray pngStart = red.left(16);
+        server.server.Get("/endless.png", [pngStart](const httplib::Request &, httplib::Response &res) {
+            testsupport::serveEndlessBody(res, testsupport::EndlessFraming::Chunked, pngStart.repeated(4096),
+                                           std::chrono::milliseconds(1), "image/png");
+        });
+        server.server.Get("/huge-length.png", [pngStart](const httplib::Request &, httplib::Response &res) {
+            testsupport::serveEndlessBody(res, testsupport::EndlessFraming::HugeLength, pngStart.repeated(4096),
+                                           std::chrono::milliseconds(1), "image/png");
+        });
+        server.server.Get("/trickle.png", [pngStart](const httplib::Request &, httplib::Response &res) {
+            testsupport::serveEndlessBody(res, testsupport::EndlessFraming::Chunked, pngStart.left(4),
+                                           std::chrono::milliseconds(40), "image/png");
         });
         server.start();
         placeholder = Image(QImage(4, 4, QImage::Format_ARGB32));
@@ -186,4 +201,28 @@ TEST_F(ImageLoaderTest, PicturesOfAScreenThatWentAreLetGoOldestFirst)
     ImageView back(QRectF(0, 0, 40, 40));
     ASSERT_TRUE(show(back, "/large-2.png"));
     EXPECT_EQ(server.hits, hits);
+}
+
+TEST_F(ImageLoaderTest, APictureWhoseBodyNeverEndsFailsWithinTheCeilingAndTheTimeLimit)
+{
+    ImageLoader loader;
+    loader.setReplyLimits(256 * 1024, 800);
+    const struct {
+        const char *path;
+        bool loads;
+    } cases[] = {
+        {"/endless.png", false},      // past the ceiling
+        {"/huge-length.png", false},  // announced past it
+        {"/trickle.png", false},      // past the time limit, though bytes keep coming
+        {"/red.png", true},           // a picture within both
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        ImageView view(QRectF(0, 0, 40, 40));
+        bool done = false;
+        loader.setImage(&view, url(c.path), placeholder, [&](const Image &, const QUrl &) { done = true; });
+        ASSERT_TRUE(testsupport::waitFor([&] { return done; }, std::chrono::milliseconds(4000)));
+        EXPECT_EQ(view.image().size(), c.loads ? QSizeF(8, 8) : QSizeF(4, 4));
+        EXPECT_EQ(QFileInfo::exists(loader.cache().filePath(url(c.path))), c.loads);
+    }
 }
