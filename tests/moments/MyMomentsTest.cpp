@@ -74,6 +74,8 @@ protected:
                 sent << r;
         return sent;
     }
+    // Waits until `calls` requests for the list went out and the screen is at rest; count
+    // them before the pull that asks, whose request can reach the server before it returns.
     bool idle(HappyTimeShareViewController *screen, int calls)
     {
         return testsupport::waitFor([&] {
@@ -195,8 +197,9 @@ TEST_F(MyMomentsTest, AFailedPullUpKeepsTheListAndAsksForTheSamePageAgain)
         EXPECT_EQ(myPagesAsked().last(), QStringLiteral("2"));
     }
     setPage(2, {post("d")});
+    const int beforeLast = myCalls();
     screen->loadMoreFooter()->beginRefreshing();
-    ASSERT_TRUE(idle(screen, myCalls() + 1));
+    ASSERT_TRUE(idle(screen, beforeLast + 1));
     EXPECT_EQ(myPagesAsked().last(), QStringLiteral("2"));
     EXPECT_EQ(ids(screen), (QStringList{"a", "b", "c", "d"}));
 }
@@ -397,8 +400,9 @@ TEST_F(MyMomentsTest, ThePublishSheetOpensBothPublishScreensAndAPublicationStart
         testsupport::spin();
     }
 
+    const int beforeMore = myCalls();
     screen->loadMoreFooter()->beginRefreshing();
-    ASSERT_TRUE(idle(screen, myCalls() + 1));
+    ASSERT_TRUE(idle(screen, beforeMore + 1));
     screen->tableView()->setContentOffset(QPointF(0, 300));
     setPage(1, {post("new"), post("a")});
     const int before = myCalls();
