@@ -25,6 +25,8 @@
 #include "widgets/CustomImageView.h"
 #include "widgets/UniversalFooterCell.h"
 
+#include <algorithm>
+
 using platform::TouchSimulator;
 
 namespace {
@@ -336,7 +338,11 @@ TEST_F(MyMomentsTest, ADeletionRemovesThePostItNamedWhateverTheListHoldsByThen)
     QStringList sent;
     for (const testsupport::RecordedRequest &r : deletesSent())
         sent << soapChildren(r.body, "happyMomentsDelete").value(1).second;
-    EXPECT_EQ(sent, (QStringList{"M1", "N", "M2"}));
+    // The two questions travel at once, each on a connection of its own, so either may
+    // reach the server first.
+    ASSERT_EQ(sent.size(), 3);
+    std::sort(sent.begin() + 1, sent.end());
+    EXPECT_EQ(sent, (QStringList{"M1", "M2", "N"}));
 }
 
 TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
