@@ -111,6 +111,8 @@ protected:
     int pageCalls() const { return callsTo(first, kPagePath); }
     QString lastPageAsked() const { return first.lastRequest(kPagePath).queryItem(QStringLiteral("pageNum")); }
     // Waits until `calls` page requests went out and the screen has taken the last one.
+    // Count the calls before the pull or post that asks: Qt sends from its own thread, so
+    // the request can reach the server before that call returns.
     bool fetched(HappyTimeViewController *screen, int calls)
     {
         return testsupport::waitFor([&] {

@@ -186,8 +186,9 @@ TEST_F(MomentFeedTest, APublishedMomentBringsTheFirstPageBackAtTheTop)
         serveFourPosts();
         auto *screen = openFeed();
         ASSERT_TRUE(fetched(screen, pageCalls()));
+        const int shown = pageCalls();
         screen->loadMoreFooter()->beginRefreshing();
-        ASSERT_TRUE(fetched(screen, pageCalls() + 1));
+        ASSERT_TRUE(fetched(screen, shown + 1));
         screen->tableView()->setContentOffset(QPointF(0, 400));
         const int before = pageCalls();
 

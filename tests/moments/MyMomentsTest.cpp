@@ -25,6 +25,8 @@
 #include "widgets/CustomImageView.h"
 #include "widgets/UniversalFooterCell.h"
 
+#include <algorithm>
+
 using platform::TouchSimulator;
 
 namespace {
@@ -74,6 +76,8 @@ protected:
                 sent << r;
         return sent;
     }
+    // Waits until `calls` requests for the list went out and the screen is at rest; count
+    // them before the pull that asks, whose request can reach the server before it returns.
     bool idle(HappyTimeShareViewController *screen, int calls)
     {
         return testsupport::waitFor([&] {
@@ -195,8 +199,9 @@ TEST_F(MyMomentsTest, AFailedPullUpKeepsTheListAndAsksForTheSamePageAgain)
         EXPECT_EQ(myPagesAsked().last(), QStringLiteral("2"));
     }
     setPage(2, {post("d")});
+    const int beforeLast = myCalls();
     screen->loadMoreFooter()->beginRefreshing();
-    ASSERT_TRUE(idle(screen, myCalls() + 1));
+    ASSERT_TRUE(idle(screen, beforeLast + 1));
     EXPECT_EQ(myPagesAsked().last(), QStringLiteral("2"));
     EXPECT_EQ(ids(screen), (QStringList{"a", "b", "c", "d"}));
 }
@@ -333,7 +338,11 @@ TEST_F(MyMomentsTest, ADeletionRemovesThePostItNamedWhateverTheListHoldsByThen)
     QStringList sent;
     for (const testsupport::RecordedRequest &r : deletesSent())
         sent << soapChildren(r.body, "happyMomentsDelete").value(1).second;
-    EXPECT_EQ(sent, (QStringList{"M1", "N", "M2"}));
+    // The two questions travel at once, each on a connection of its own, so either may
+    // reach the server first.
+    ASSERT_EQ(sent.size(), 3);
+    std::sort(sent.begin() + 1, sent.end());
+    EXPECT_EQ(sent, (QStringList{"M1", "M2", "N"}));
 }
 
 TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
@@ -397,8 +406,9 @@ TEST_F(MyMomentsTest, ThePublishSheetOpensBothPublishScreensAndAPublicationStart
         testsupport::spin();
     }
 
+    const int beforeMore = myCalls();
     screen->loadMoreFooter()->beginRefreshing();
-    ASSERT_TRUE(idle(screen, myCalls() + 1));
+    ASSERT_TRUE(idle(screen, beforeMore + 1));
     screen->tableView()->setContentOffset(QPointF(0, 300));
     setPage(1, {post("new"), post("a")});
     const int before = myCalls();
