@@ -93,8 +93,9 @@ TEST_F(ArticleRequestTest, RepliesEndInTheCallbackTheyCallFor)
         EXPECT_EQ(request->ResultCode(), c.code);
         EXPECT_EQ(request->ResultMsg(), QString::fromUtf8(c.msg));
         EXPECT_EQ(request->learningMethodArr.has_value(), c.articles >= 0);
-        if (c.articles >= 0)
+        if (c.articles >= 0) {
             EXPECT_EQ(request->learningMethodArr->size(), c.articles);
+        }
         EXPECT_EQ(request->totalpage, QString::fromUtf8(c.totalpage));
     }
 }
