@@ -112,7 +112,7 @@ TEST(ArticleReplyReading, KeepsEachArticleInReplyOrderWithOtherKeysAndNonDiction
     EXPECT_TRUE(reply.lists->at(1).isEmpty());
     EXPECT_EQ(InformationArticle(reply.lists->at(0)).pkId(), QStringLiteral("9"));
     EXPECT_EQ(InformationArticle(reply.lists->at(2)).pkId(), QStringLiteral("10"));
-    for (const QByteArray body : {QByteArray(), QByteArray("[]"), QByteArray("null"), QByteArray("{\"code\":")}) {
+    for (const QByteArray &body : {QByteArray(), QByteArray("[]"), QByteArray("null"), QByteArray("{\"code\":")}) {
         const LearningMethodReply bad = LearningMethodReply::read(body);
         EXPECT_FALSE(bad.parsed);
         EXPECT_FALSE(bad.accepted);
