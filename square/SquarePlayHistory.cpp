@@ -125,7 +125,7 @@ bool SquarePlayHistory::addClassroomEntry(const QVariantMap &item)
 QVariantMap SquarePlayHistory::sectionEntry(const QVariantMap &item)
 {
     QVariantMap entry = item;
-    for (const QString key : {QStringLiteral("Res_address_m3u8"), QStringLiteral("Res_image_m3u8")}) {
+    for (const QString &key : {QStringLiteral("Res_address_m3u8"), QStringLiteral("Res_image_m3u8")}) {
         const QVariant value = item.value(key);
         // The text form the screens have always stored: "(null)" for a member that is not there.
         entry.insert(key, HXJModel::isNilOrNull(value) ? QStringLiteral("(null)")

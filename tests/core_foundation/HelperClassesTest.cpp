@@ -71,8 +71,9 @@ TEST_F(ToolClassTest, CallsAndMessagesOnlyFromDevicesThatCanPhone)
         tool->makePhoneCallWithPhoneNumber(QStringLiteral("13800000000"));
         tool->makePhoneSmsWithPhoneNumber(QStringLiteral("13800000000"));
         EXPECT_EQ(platform::UrlOpener::recorded().size(), c.opens ? 2 : 0) << c.machine;
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("当前设备不能发短信!")) << c.machine;
+        }
     }
     platform::Device::setMachine(QStringLiteral("iPod4,1"));
     tool->makePhoneCallWithPhoneNumber(QStringLiteral("1"));

@@ -90,8 +90,9 @@ TEST(StringKit, RandomTextsRoundTripAndRandomEscapesStayTotal)
         for (char &b : bytes)
             b = "%0123456789ABCDEFabcdefz+ "[random.bounded(27)];
         const auto decoded = StringKit::stringByURLDecoding(QString::fromLatin1(bytes));
-        if (decoded)
+        if (decoded) {
             EXPECT_LE(decoded->size(), bytes.size());
+        }
     }
 }
 

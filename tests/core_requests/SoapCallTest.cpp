@@ -113,8 +113,9 @@ TEST(SoapReply, ReadsTheResultElementBeforeItsJson)
         SCOPED_TRACE(c.name);
         const QVariant json = SoapCall::readResult(c.reply, c.element);
         EXPECT_EQ(json.isValid(), c.expected.isValid());
-        if (c.expected.isValid())
+        if (c.expected.isValid()) {
             EXPECT_EQ(QJsonDocument::fromVariant(json), QJsonDocument::fromVariant(c.expected));
+        }
     }
 }
 

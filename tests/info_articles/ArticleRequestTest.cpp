@@ -93,8 +93,9 @@ TEST_F(ArticleRequestTest, RepliesEndInTheCallbackTheyCallFor)
         EXPECT_EQ(request->ResultCode(), c.code);
         EXPECT_EQ(request->ResultMsg(), QString::fromUtf8(c.msg));
         EXPECT_EQ(request->learningMethodArr.has_value(), c.articles >= 0);
-        if (c.articles >= 0)
+        if (c.articles >= 0) {
             EXPECT_EQ(request->learningMethodArr->size(), c.articles);
+        }
         EXPECT_EQ(request->totalpage, QString::fromUtf8(c.totalpage));
     }
 }
@@ -111,7 +112,7 @@ TEST(ArticleReplyReading, KeepsEachArticleInReplyOrderWithOtherKeysAndNonDiction
     EXPECT_TRUE(reply.lists->at(1).isEmpty());
     EXPECT_EQ(InformationArticle(reply.lists->at(0)).pkId(), QStringLiteral("9"));
     EXPECT_EQ(InformationArticle(reply.lists->at(2)).pkId(), QStringLiteral("10"));
-    for (const QByteArray body : {QByteArray(), QByteArray("[]"), QByteArray("null"), QByteArray("{\"code\":")}) {
+    for (const QByteArray &body : {QByteArray(), QByteArray("[]"), QByteArray("null"), QByteArray("{\"code\":")}) {
         const LearningMethodReply bad = LearningMethodReply::read(body);
         EXPECT_FALSE(bad.parsed);
         EXPECT_FALSE(bad.accepted);

@@ -112,8 +112,9 @@ TEST_F(VoiceNoteRecorderTest, KeepsRoundsOrDiscardsByLengthAndHidesTheOverlay)
         EXPECT_EQ(kept - keptBefore, c.recorderTime > 0 ? 1 : 0);
         // A discarded recording leaves no file behind; a kept one has its MP3.
         EXPECT_EQ(QFile::exists(recorder->urlPlay()), c.recorderTime > 0);
-        if (c.recorderTime > 0)
+        if (c.recorderTime > 0) {
             EXPECT_GT(QFileInfo(recorder->mp3PathString()).size(), 1000);
+        }
         EXPECT_TRUE(overlayGone());
     }
     EXPECT_EQ(settings.sampleRate, 11025.0);

@@ -184,8 +184,9 @@ TEST_F(MessageCentreTest, ATeachersTabAsksTheHomePageAndOpensEachFeature)
         tapRow(c.row);
         ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() != nav->viewControllers().first(); }));
         EXPECT_STREQ(nav->topViewController()->metaObject()->className(), c.screen);
-        if (auto *pickUp = qobject_cast<SafePickUpViewController *>(nav->topViewController()))
+        if (auto *pickUp = qobject_cast<SafePickUpViewController *>(nav->topViewController())) {
             EXPECT_TRUE(pickUp->fromMessageHome());
+        }
         nav->popViewController(false);
         testsupport::spin();
     }

@@ -140,8 +140,9 @@ TEST(PickUpEventTest, TheSummaryIsTheLatestPunchedEventElseTheFirst)
         SCOPED_TRACE(c.name);
         const auto summary = PickUpEvent::summaryEvent(c.events);
         ASSERT_EQ(summary.has_value(), c.type != nullptr);
-        if (c.type)
+        if (c.type) {
             EXPECT_EQ(PickUpEvent::text(*summary, QStringLiteral("attendanceInformation")), QString::fromLatin1(c.type));
+        }
     }
     EXPECT_FALSE(PickUpEvent::eventAt(events({QStringLiteral("1"), QStringLiteral("1")}), 2));
     EXPECT_TRUE(PickUpEvent::eventAt(events({QStringLiteral("1"), QStringLiteral("1")}), 1));

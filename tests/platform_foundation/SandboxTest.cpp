@@ -85,8 +85,9 @@ TEST(SandboxHomeTest, AnOpenHomeIsClosedAtStartAndNewFilesStayPrivate)
         ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0644), 0);
         ASSERT_TRUE(QFile::link(outside, real + QStringLiteral("/Documents/link")));
         const QString named = throughLink ? base.path() + QStringLiteral("/named") : real;
-        if (throughLink)
+        if (throughLink) {
             ASSERT_TRUE(QFile::link(real, named));
+        }
 
         Sandbox::setHome(named);
         Sandbox::ensureLayout();

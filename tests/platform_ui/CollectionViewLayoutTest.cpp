@@ -28,7 +28,7 @@ TEST(CollectionViewLayout, FillsLinesAndJustifiesFullOnes)
         CollectionViewFlowLayout layout;
         layout.itemSize = {100, 100};
         layout.sectionInset = c.inset;
-        layout.prepare(c.width, {{c.items, {}}});
+        layout.prepare(c.width, {{c.items, {}, {}}});
         for (size_t i = 0; i < c.expected.size(); ++i)
             EXPECT_EQ(layout.itemRect({0, int(i)}), c.expected[i]) << c.name << " item " << i;
         EXPECT_DOUBLE_EQ(layout.contentHeight(), c.height) << c.name;
@@ -40,8 +40,8 @@ TEST(CollectionViewLayout, SectionsWithHeadersAndVariableSizes)
     CollectionViewFlowLayout layout;
     layout.headerReferenceSize = {0, 30};
     layout.footerReferenceSize = {0, 12};
-    layout.prepare(320, {{3, [](int item) { return item == 0 ? QSizeF(150, 60) : QSizeF(100, 40); }},
-                         {2, {}}});
+    layout.prepare(320, {{3, [](int item) { return item == 0 ? QSizeF(150, 60) : QSizeF(100, 40); }, {}},
+                         {2, {}, {}}});
     EXPECT_EQ(layout.headerRect(0), QRectF(0, 0, 320, 30));
     EXPECT_EQ(layout.itemRect({0, 0}), QRectF(0, 30, 150, 60));
     // The shorter item is centred on its line; the full line is justified.
@@ -62,7 +62,7 @@ TEST(CollectionViewLayout, VisibleBandOfALargeGridIsSmall)
     layout.itemSize = {70, 70};
     layout.minimumInteritemSpacing = 5;
     layout.minimumLineSpacing = 5;
-    layout.prepare(320, {{10000, {}}});
+    layout.prepare(320, {{10000, {}, {}}});
     const auto band = layout.itemsIn(50000, 50000 + 568);
     ASSERT_FALSE(band.empty());
     EXPECT_LE(band.size(), 4u * 9u);

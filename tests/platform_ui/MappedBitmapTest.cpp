@@ -138,7 +138,7 @@ TEST(MappedBitmapTest, MappedFilesKeepTheirPixelsForEveryCopyAndRefuseWhatIsNotO
 
 TEST(MappedBitmapTest, LaunchPicturesPreparedByTheBuildShowTheSamePixelsAsTheirPngs)
 {
-    for (const QString name : {QStringLiteral("启动页"), QStringLiteral("启动页4")}) {
+    for (const QString &name : {QStringLiteral("启动页"), QStringLiteral("启动页4")}) {
         const Image launch = Image::named(name + QStringLiteral(".png"));
         ASSERT_FALSE(launch.isNull()) << name.toStdString();
         EXPECT_EQ(launch.scale(), 2.0) << name.toStdString();

@@ -368,8 +368,9 @@ TEST_F(ClassroomScreensTest, PropertiesReaderTakesKeyValueLines)
         SCOPED_TRACE(v.name);
         const auto descriptions = ClassroomPropertiesReply::sectionDescriptions(v.value);
         ASSERT_EQ(descriptions.has_value(), v.descriptions.has_value());
-        if (descriptions)
+        if (descriptions) {
             EXPECT_EQ(descriptions->size(), *v.descriptions);
+        }
     }
 }
 
@@ -558,8 +559,9 @@ TEST_F(ClassroomScreensTest, BadRepliesSayTheyFailedOrStaySilentAsTheyShould)
             testsupport::spin(std::chrono::milliseconds(300));
             EXPECT_FALSE(platform::ProgressHUD::isVisible()) << hud().toStdString();
         }
-        if (c.sections)
+        if (c.sections) {
             EXPECT_TRUE(waitForSections(screen, c.sections));
+        }
         EXPECT_EQ(screen->squareCollectionView()->numberOfSections(), c.sections);
         popScreen();
     }

@@ -83,8 +83,9 @@ TEST(SpeciesCutTest, HandMadeShapes)
         const QString reply = speciesCutReply(c.groups);
         EXPECT_EQ(speciesCutShow(SquareSpeciesCut::groups(reply)), speciesCutShow(c.expected));
         // Where the reply is JSON without blanks the cut keeps, a JSON reader agrees.
-        if (!c.groups.contains(QLatin1Char('\n')))
+        if (!c.groups.contains(QLatin1Char('\n'))) {
             EXPECT_EQ(speciesCutShow(SpeciesReplyModel::readWithJson(reply)), speciesCutShow(c.expected));
+        }
     }
 }
 

@@ -214,8 +214,9 @@ TEST_F(ResourceRequestTest, RepliesEndInOneOfTwoOutcomes)
         const ResourceOutcome outcome = run(ResourceServiceRequest::resourceSearch(QStringLiteral("月亮"), "MP4", 1));
         EXPECT_EQ(outcome.finished + outcome.failed, 1);
         EXPECT_EQ(outcome.failed, c.fails ? 1 : 0);
-        if (!c.fails)
+        if (!c.fails) {
             EXPECT_EQ(outcome.result, c.result);
+        }
     }
 }
 
