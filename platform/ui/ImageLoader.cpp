@@ -186,7 +186,7 @@ void ImageLoader::download(const QUrl &url)
     auto body = std::make_shared<QByteArray>();
     const auto take = [reply, body, ceiling = m_maxReplyBytes] {
         const QByteArray chunk = reply->readAll();
-        if (reply->declaredLength() > ceiling || body->size() + chunk.size() > ceiling) {
+        if (ceiling >= 0 && (reply->declaredLength() > ceiling || body->size() + chunk.size() > ceiling)) {
             body->clear();
             reply->abort();
             return false;

@@ -54,9 +54,9 @@ public:
     // Downloads that are in flight now (one per address).
     int pendingCount() const { return int(m_waiting.size()); }
 
-    // The most bytes a picture's reply may bring and the longest it may take in all, 0 for no
-    // limit (by default HttpRequest's picture ceiling and reply time limit); past either the
-    // load fails.
+    // The most bytes a picture's reply may bring (negative for no limit) and the longest it may
+    // take in all (0 for no limit), as HttpRequest counts them; by default its picture ceiling
+    // and reply time limit. Past either the load fails.
     void setReplyLimits(qint64 maxBytes, int timeLimitMs);
 
 private:

@@ -226,3 +226,14 @@ TEST_F(ImageLoaderTest, APictureWhoseBodyNeverEndsFailsWithinTheCeilingAndTheTim
         EXPECT_EQ(QFileInfo::exists(loader.cache().filePath(url(c.path))), c.loads);
     }
 }
+
+// Limits switched off, as HttpRequest takes them (a negative ceiling, a time limit of 0): a
+// picture loads whole.
+TEST_F(ImageLoaderTest, WithoutLimitsAPictureLoads)
+{
+    ImageLoader loader;
+    loader.setReplyLimits(-1, 0);
+    ImageView view(QRectF(0, 0, 40, 40));
+    loader.setImage(&view, url("/blue.png"), placeholder);
+    ASSERT_TRUE(testsupport::waitFor([&] { return view.image().size() == QSizeF(12, 12); }));
+}
