@@ -20,10 +20,12 @@ TEST(SeedClockTest, SeedMomentsStayWhereTheStartPutThemAndNeverAfterIt)
         QDateTime expected;
     } cases[] = {
         {1, QTime(17, 40), QDateTime(QDate(2026, 3, 9), QTime(17, 40))},
-        {0, QTime(7, 30), QDateTime(QDate(2026, 3, 10), QTime(7, 30))},
-        // Later today: into the eight hours gone by, in order.
-        {0, QTime(9, 0), QDateTime(QDate(2026, 3, 10), QTime(3, 0))},
-        {0, QTime(12, 0), QDateTime(QDate(2026, 3, 10), QTime(4, 0))},
+        // Today: kept in the first four of the eight hours gone by, the rest of the day in order
+        // into the last four, whichever side of the start the clock lies on.
+        {0, QTime(3, 0), QDateTime(QDate(2026, 3, 10), QTime(3, 0))},
+        {0, QTime(7, 30), QDateTime(QDate(2026, 3, 10), QTime(4, 42))},
+        {0, QTime(9, 0), QDateTime(QDate(2026, 3, 10), QTime(5, 0))},
+        {0, QTime(12, 0), QDateTime(QDate(2026, 3, 10), QTime(5, 36))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.clockTime.toString().toStdString());
@@ -38,6 +40,27 @@ TEST(SeedClockTest, SeedMomentsStayWhereTheStartPutThemAndNeverAfterIt)
     EXPECT_LE(clock.replyAt(late, 0, 3, 500), clock.replyAt(late, 1, 3, 400));
     EXPECT_LE(clock.replyAt(late, 2, 3, 10), clock.start());
     EXPECT_GE(clock.replyAt(late, 0, 3, 500), late);
+}
+
+// A devserver started at 11:05:30 put a seed of 11:05 after one of 16:20, and every list
+// that showed today's newest first began with the wrong one until the afternoon.
+TEST(SeedClockTest, TodaysSeedsKeepTheirOrderAndLieBeforeTheStartWheneverItStarts)
+{
+    for (int startMinute = 0; startMinute < 24 * 60; startMinute += 7) {
+        const SeedClock clock(QDateTime(QDate(2026, 3, 10), QTime(0, 0).addSecs(startMinute * 60 + 30)));
+        SCOPED_TRACE(clock.start().toString().toStdString());
+        QDateTime before = clock.at(0, QTime(0, 0));
+        for (int minute = 1; minute < 24 * 60; ++minute) {
+            const QDateTime at = clock.at(0, QTime(0, 0).addSecs(minute * 60));
+            ASSERT_LE(at, clock.start()) << minute;
+            ASSERT_GE(at, before) << minute;
+            before = at;
+        }
+        // Seeds a few minutes apart stay apart, to the second the records carry.
+        if (startMinute >= 60) {
+            EXPECT_LT(clock.at(0, QTime(11, 5)), clock.at(0, QTime(16, 20)));
+        }
+    }
 }
 
 TEST(SeedClockTest, PostsKeepTheDatesOfTheStartWhateverTheDayTheyAreAskedOn)

@@ -11,12 +11,18 @@ SeedClock::SeedClock(const QDateTime &start)
 
 QDateTime SeedClock::at(int daysAgo, const QTime &clock) const
 {
-    const QDateTime moment(m_start.date().addDays(-daysAgo), clock);
-    if (moment <= m_start)
-        return moment;
+    if (daysAgo != 0)
+        return QDateTime(m_start.date().addDays(-daysAgo), clock);
+    // Today's seeds keep their clock in the first half of the day gone by; from there on the
+    // rest of the day is squeezed into the second half. One map for all of them keeps their
+    // order whichever side of the start each clock lies on.
     const QDateTime midnight(m_start.date(), QTime(0, 0));
     const qint64 passed = midnight.secsTo(m_start);
-    return midnight.addSecs(qint64(clock.msecsSinceStartOfDay() / 1000) * passed / 86400);
+    const qint64 kept = passed / 2;
+    const qint64 second = clock.msecsSinceStartOfDay() / 1000;
+    if (second <= kept)
+        return midnight.addSecs(second);
+    return midnight.addSecs(kept + (second - kept) * (passed - kept) / (86400 - kept));
 }
 
 QDateTime SeedClock::replyAt(const QDateTime &post, int index, int count, int minutesAgo) const

@@ -13,8 +13,8 @@ public:
     explicit SeedClock(const QDateTime &start);
 
     const QDateTime &start() const { return m_start; }
-    // `daysAgo` days before the start, at `clock`. A moment of the start's own day that lies
-    // after the start is squeezed into the part of the day gone by (in the same order).
+    // `daysAgo` days before the start, at `clock`. The start's own day is mapped into the part
+    // of the day gone by, in the order of the clocks.
     QDateTime at(int daysAgo, const QTime &clock) const;
     // The `index`-th of `count` replies to a post made at `post`, written `minutesAgo` before
     // the start: never before the post nor after the start, in their order.
