@@ -517,8 +517,15 @@ TEST(VideoDownloadOnADisplayTest, TheFirstPlayOfASlowDownloadPlaysOnARealDisplay
               {QStringLiteral("--gtest_filter=VideoDownloadTest.TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArrives")});
     const bool ended = run.waitForFinished(180000);
     const QByteArray output = run.readAll();
-    ASSERT_TRUE(ended) << output.toStdString();
+    // The sound stack's complaints about a machine without a sound card drown the test's own
+    // lines: what is told on a failure leaves them out.
+    QByteArray told;
+    for (const QByteArray &line : output.split('\n')) {
+        if (!line.startsWith("ALSA lib") && !line.startsWith("AL lib") && !line.startsWith("qt.multimedia"))
+            told += line + '\n';
+    }
+    ASSERT_TRUE(ended) << told.right(6000).toStdString();
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 0) << output.right(4000).toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.right(4000).toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << told.right(6000).toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << told.right(6000).toStdString();
 }
