@@ -161,7 +161,8 @@ protected:
             }
             platform::ProgressHUD::dismiss();
             ClassroomVideoListScreen *screen = pushScreen(make());
-            EXPECT_TRUE(waitForHud(c.hud)) << c.name << " " << hud().toStdString();
+            EXPECT_TRUE(waitForHud(c.hud)) << c.name << " " << hud().toStdString() << ", calls " << videoCalls().size()
+                                           << ", fetching " << screen->paging().isFetching();
             ASSERT_TRUE(settled(screen));
             EXPECT_EQ(headerText(screen), QString()) << c.name;
             EXPECT_EQ(screen->pageNumber(), 1) << c.name;
