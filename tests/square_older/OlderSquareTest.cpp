@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TouchSimulator.h"
+#include "platform/ui/UiTrace.h"
 #include "square/SearchHisstoryViewController.h"
 #include "square/ClassroomVideoGrid.h"
 #include "square/SearchViewController.h"
@@ -142,6 +143,16 @@ protected:
         grid->tapAt(grid->rectForItem(platform::IndexPath{0, item}).center() - grid->contentOffset());
         testsupport::spin();
     }
+    // What the HUD showed and when it went, oldest first.
+    static std::string hudTrace()
+    {
+        QStringList told;
+        for (const platform::UiTrace::Entry &entry : platform::UiTrace::shared().entries()) {
+            if (entry.kind.startsWith(QLatin1String("hud.")))
+                told << entry.kind + QLatin1Char(' ') + entry.text;
+        }
+        return told.join(QLatin1String(" | ")).toStdString();
+    }
     struct ReplyCase {
         const char *name;
         QByteArray raw;
@@ -162,7 +173,7 @@ protected:
             platform::ProgressHUD::dismiss();
             ClassroomVideoListScreen *screen = pushScreen(make());
             EXPECT_TRUE(waitForHud(c.hud)) << c.name << " " << hud().toStdString() << ", calls " << videoCalls().size()
-                                           << ", fetching " << screen->paging().isFetching();
+                                           << ", fetching " << screen->paging().isFetching() << ", HUDs " << hudTrace();
             ASSERT_TRUE(settled(screen));
             EXPECT_EQ(headerText(screen), QString()) << c.name;
             EXPECT_EQ(screen->pageNumber(), 1) << c.name;
