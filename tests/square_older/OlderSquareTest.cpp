@@ -171,9 +171,13 @@ protected:
                 catalogue->rawStatus = c.status;
             }
             platform::ProgressHUD::dismiss();
+            platform::UiTrace::shared().clear();
             ClassroomVideoListScreen *screen = pushScreen(make());
-            EXPECT_TRUE(waitForHud(c.hud)) << c.name << " " << hud().toStdString() << ", calls " << videoCalls().size()
-                                           << ", fetching " << screen->paging().isFetching() << ", HUDs " << hudTrace();
+            // Told at all, not still showing when looked at: a loaded machine can look only after
+            // the HUD's time is up.
+            EXPECT_TRUE(testsupport::waitFor([&] { return hudTrace().find(" " + c.hud.toStdString()) != std::string::npos; }))
+                << c.name << ", calls " << videoCalls().size() << ", fetching " << screen->paging().isFetching()
+                << ", HUDs " << hudTrace();
             ASSERT_TRUE(settled(screen));
             EXPECT_EQ(headerText(screen), QString()) << c.name;
             EXPECT_EQ(screen->pageNumber(), 1) << c.name;
