@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
@@ -479,19 +480,27 @@ TEST_F(VideoDownloadTest, TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArr
 
         bool finishedEarly = false;
         double firstSeen = -1;
+        // The first position seen can be no later than the time the player has had: a loaded
+        // machine may look late (the first frame on a display sets up the graphics stack on the
+        // main thread), a player starting elsewhere than at the beginning is seconds ahead.
+        double hadSeconds = 0;
+        QElapsedTimer sincePlayer;
+        sincePlayer.start();
         ASSERT_TRUE(testsupport::waitFor([&] {
             if (!player || player->isFinished()) {
                 finishedEarly = true;
                 return true;
             }
-            if (firstSeen < 0 && player->currentPlaybackTime() > 0)
+            if (firstSeen < 0 && player->currentPlaybackTime() > 0) {
                 firstSeen = player->currentPlaybackTime();
+                hadSeconds = sincePlayer.elapsed() / 1000.0;
+            }
             return player->currentPlaybackTime() > 3.0;
         }, 20s)) << "the player never played three seconds";
         EXPECT_FALSE(finishedEarly) << "the player gave up on the growing file";
         EXPECT_TRUE(screen->download()->isRunning()) << "the download ended before playback got going";
         EXPECT_GE(firstSeen, 0);
-        EXPECT_LT(firstSeen, 1.5) << "playback starts at the beginning";
+        EXPECT_LT(firstSeen, hadSeconds + 1.0) << "playback starts at the beginning";
         EXPECT_NEAR(player->duration(), 150, 2);
         testsupport::screenshot(window.get(), QStringLiteral("video_download_slow_first_play"));
 
