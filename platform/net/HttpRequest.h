@@ -57,7 +57,8 @@ void replaceHeader(HttpHeaders &headers, const QByteArray &name, const QByteArra
 // to its end, however steadily its bytes trickle in.
 //
 // A reply kept in memory brings at most maxBodyBytes() of body, after decoding: one that
-// announces, sends or decodes to more fails at that point with HttpError::TooLarge and
+// announces or sends more fails at that point with HttpError::TooLarge, one that would decode
+// to more with HttpError::InvalidReply (it does not decode within the ceiling), and either
 // keeps nothing. A server that never ends its body thus costs a bounded amount of memory.
 //
 // Download to a file: with a destination path the reply body is written to a temporary

@@ -519,22 +519,18 @@ TEST(VideoDownloadOnADisplayTest, TheFirstPlayOfASlowDownloadPlaysOnARealDisplay
     testsupport::PrivateDisplay display;
     ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
 
-    QProcess run;
-    run.setProcessEnvironment(display.environment());
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=VideoDownloadTest.TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArrives")});
-    const bool ended = run.waitForFinished(180000);
-    const QByteArray output = run.readAll();
+    const testsupport::ChildTestRun run = testsupport::runOwnTest(
+        QStringLiteral("VideoDownloadTest.TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArrives"), display.environment(),
+        180s);
     // The sound stack's complaints about a machine without a sound card drown the test's own
     // lines: what is told on a failure leaves them out.
     QByteArray told;
-    for (const QByteArray &line : output.split('\n')) {
+    for (const QByteArray &line : run.output.split('\n')) {
         if (!line.startsWith("ALSA lib") && !line.startsWith("AL lib") && !line.startsWith("qt.multimedia"))
             told += line + '\n';
     }
-    ASSERT_TRUE(ended) << told.right(6000).toStdString();
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 0) << told.right(6000).toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << told.right(6000).toStdString();
+    ASSERT_TRUE(run.finished) << told.right(6000).toStdString();
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << told.right(6000).toStdString();
+    EXPECT_TRUE(run.passedOne()) << told.right(6000).toStdString();
 }

@@ -155,15 +155,10 @@ TEST(SystemKeychainTest, WithNoSessionBusToBeHadTheKeychainLibraryStaysClosed)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     // Nor a dbus-launch to start a bus.
     env.insert(QStringLiteral("PATH"), runtime.path());
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=SystemKeychainChild.DISABLED_NoSessionBus")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    const testsupport::ChildTestRun child = testsupport::runOwnTest(QStringLiteral("SystemKeychainChild.DISABLED_NoSessionBus"), env);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.passedOne()) << child.output.toStdString();
 }
 
 // Run only as the child of the test below, inside a private session bus with an unlocked

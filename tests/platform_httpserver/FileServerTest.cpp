@@ -290,13 +290,10 @@ TEST(FileServerAddressTest, CarriesAPrefixOfItsOwnRun)
 
     QStringList runs = {prefix};
     for (int run = 0; run < 2; ++run) {
-        QProcess other;
-        other.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=FileServerAddressTest.DISABLED_PrintsThePrefix")});
-        ASSERT_TRUE(other.waitForFinished(60000));
+        const testsupport::ChildTestRun other = testsupport::runOwnTest(QStringLiteral("FileServerAddressTest.DISABLED_PrintsThePrefix"));
+        ASSERT_TRUE(other.finished);
         const QRegularExpressionMatch printed
-            = QRegularExpression(QStringLiteral("prefix=([0-9a-f]{32})")).match(QString::fromLatin1(other.readAllStandardOutput()));
+            = QRegularExpression(QStringLiteral("prefix=([0-9a-f]{32})")).match(QString::fromLatin1(other.output));
         ASSERT_TRUE(printed.hasMatch());
         runs << printed.captured(1);
     }

@@ -123,4 +123,21 @@ QByteArray jpegWithExifOrientation(const QImage &image, int orientation)
     return jpeg.left(2) + app1 + jpeg.mid(2);
 }
 
+ChildTestRun runOwnTest(const QString &filter, const QProcessEnvironment &environment, std::chrono::milliseconds timeout)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filter});
+    ChildTestRun run;
+    run.finished = child.waitForFinished(int(timeout.count()));
+    if (!run.finished)
+        child.kill();
+    run.exitStatus = child.exitStatus();
+    run.exitCode = child.exitCode();
+    run.output = child.readAll();
+    return run;
+}
+
 } // namespace testsupport

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,6 +33,20 @@ void typeText(QWidget *widget, const QString &text);
 // Saves a PNG of the widget into $BRIGHTWICK_SCREENSHOTS/<name>.png when that is set.
 // Returns the path written, or an empty string.
 QString screenshot(QWidget *widget, const QString &name);
+
+// One of this test program's own tests (`filter`, disabled ones included) run in a child
+// process with `environment`: what a test needs of a fresh process, another display or a
+// machine without some service. Its output and error come merged.
+struct ChildTestRun {
+    bool finished = false;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    int exitCode = -1;
+    QByteArray output;
+    bool passedOne() const { return output.contains("[  PASSED  ] 1 test"); }
+};
+ChildTestRun runOwnTest(const QString &filter,
+                        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                        std::chrono::milliseconds timeout = std::chrono::milliseconds(60000));
 
 // Path of a file under tests/fixtures.
 QString fixturePath(const QString &relative);
