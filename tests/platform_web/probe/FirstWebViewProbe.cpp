@@ -19,10 +19,10 @@
 #include "platform/ui/Window.h"
 #include "widgets/QXWebViewController.h"
 
+#include "support/ScreenPaintWatch.h"
+
 #include <QApplication>
 #include <QColor>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -57,26 +57,6 @@ public:
     {
         QXWebViewController::webViewDidFailLoad(view, code, description);
         ended = true;
-    }
-};
-
-// Notes when anything of a screen is first painted (the screen itself, or a page over all of
-// it), watching every widget of the application.
-class ProbePaintWatch : public QObject {
-public:
-    QElapsedTimer *clock = nullptr;
-    QPointer<QWidget> screen;
-    qint64 paintedAtMs = -1;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && paintedAtMs < 0 && screen && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (widget == screen || screen->isAncestorOf(widget))
-                paintedAtMs = clock->elapsed();
-        }
-        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -115,9 +95,7 @@ int main(int argc, char **argv)
 
     // A tap pushes the web page's screen, as the app's entries do.
     QPointer<ProbeWebScreen> page;
-    QElapsedTimer clock;
-    ProbePaintWatch watch;
-    watch.clock = &clock;
+    testsupport::ScreenPaintWatch watch;
     auto *open = new platform::Button(QRectF(110, 200, 100, 100));
     open->addTarget(platform::Control::Event::TouchUpInside, [&](platform::Control *) {
         page = new ProbeWebScreen(QStringLiteral("微门户"), QUrl(QString::fromLocal8Bit(argv[1])));
@@ -130,7 +108,7 @@ int main(int argc, char **argv)
 
     QWidget *display = screen.display();
     const WId before = display->winId();
-    clock.start();
+    watch.clock.start();
     platform::TouchSimulator::tap(open);
     if (!QTest::qWaitFor([&] { return page && page->ended; }, 90000))
         std::fprintf(stderr, "the page's load never ended\n");
@@ -140,7 +118,7 @@ int main(int argc, char **argv)
 
     std::printf("window-before %llu\n", static_cast<unsigned long long>(before));
     std::printf("window-after %llu\n", static_cast<unsigned long long>(display->winId()));
-    std::printf("tap-to-first-frame-ms %lld\n", static_cast<long long>(watch.paintedAtMs));
+    std::printf("tap-to-first-frame-ms %lld\n", static_cast<long long>(watch.paintedMs));
     std::printf("page-shown %d\n", shown ? 1 : 0);
     for (const QString &message : std::as_const(probeMessages))
         std::printf("message %s\n", qPrintable(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
