@@ -1,18 +1,29 @@
 // The web view and start-up. The launch screen's first paint before any web view was made
 // and again once the engine runs: the same when the engine starts lazily (were it started at
-// launch, the first would carry its start). Then the first load of a page in a new view
+// launch, the first would carry its start). The tap that opens the run's first web page: how
+// long until the page's screen is first painted, its loading HUD shows and the engine's page
+// exists (once a run, the engine's start in it). Then the first load of a page in a new view
 // through WebView against a bare engine view loading the same loopback page, alternating,
 // once the engine runs (its start is reported on its own); reports the ratio.
 #include "platform/webengine/WebEngineBackend.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewDelegate.h"
+#include "platform/ui/Window.h"
+#include "widgets/QXWebViewController.h"
 #include "bench/support/LaunchScreen.h"
+#include "tests/support/ScreenPaintWatch.h"
 #include "tests/support/WebTestServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWebEngineView>
 
 #include <functional>
@@ -26,12 +37,12 @@ const char kWebViewBenchPage[] = R"(<!doctype html><html><head><title>阳光幼�
 <body><h1>阳光幼儿园</h1><p>欢迎来到我们的班级主页。本周主题：认识秋天。</p>
 <ul><li>周一：落叶拼贴画</li><li>周三：果园参观</li><li>周五：亲子故事会</li></ul></body></html>)";
 
-bool webViewBenchWait(const std::function<bool()> &done)
+bool webViewBenchWait(const std::function<bool()> &done, qint64 limitMs = kWebViewBenchWaitMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > kWebViewBenchWaitMs)
+        if (timer.elapsed() > limitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
@@ -90,6 +101,65 @@ void BM_LaunchScreenFirstPaintBeforeAnyWebView(benchmark::State &state)
     state.counters["engine_started"] = platform::WebEngineBackend::hasStarted() ? 1 : 0;
 }
 BENCHMARK(BM_LaunchScreenFirstPaintBeforeAnyWebView)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_TapToTheFirstWebPagesScreen(benchmark::State &state)
+{
+    WebTestServer server;
+    server.server.Get("/portal", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(kWebViewBenchPage, "text/html; charset=utf-8");
+    });
+    server.start();
+    const QUrl portal(server.url("/portal"));
+    double firstFrame = 0, hud = 0, engine = 0;
+    for (auto _ : state) {
+        if (platform::WebEngineBackend::hasStarted()) {
+            state.SkipWithError("the engine ran before the first web page's tap");
+            return;
+        }
+        platform::Window window;
+        auto *start = new platform::ViewController;
+        auto *navigation = new platform::NavigationController(start);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        auto *open = new platform::Button(QRectF(110, 200, 100, 100));
+        QPointer<QXWebViewController> page;
+        testsupport::ScreenPaintWatch watch;
+        open->addTarget(platform::Control::Event::TouchUpInside, [&](platform::Control *) {
+            page = new QXWebViewController(QStringLiteral("微门户"), portal);
+            watch.screen = page->view();
+            navigation->pushViewController(page, true);
+        });
+        start->view()->addSubview(open);
+        webViewBenchWait([] { return false; }, 300);
+        qApp->installEventFilter(&watch);
+        double hudMs = -1, engineMs = -1;
+        watch.clock.start();
+        platform::TouchSimulator::tap(open);
+        const bool ready = webViewBenchWait([&] {
+            const double now = double(watch.clock.nsecsElapsed()) / 1e6;
+            if (hudMs < 0 && platform::ProgressHUD::isVisible())
+                hudMs = now;
+            if (engineMs < 0 && page && page->webView() && page->webView()->backend())
+                engineMs = now;
+            return watch.paintedMs >= 0 && hudMs >= 0 && engineMs >= 0;
+        });
+        qApp->removeEventFilter(&watch);
+        platform::ProgressHUD::dismiss();
+        if (!ready) {
+            state.SkipWithError("the page's screen, its HUD or its engine never came");
+            return;
+        }
+        firstFrame += watch.paintedMs;
+        hud += hudMs;
+        engine += engineMs;
+    }
+    const double n = double(state.iterations());
+    state.counters["first_frame_ms"] = firstFrame / n;
+    state.counters["loading_hud_ms"] = hud / n;
+    state.counters["engine_ready_ms"] = engine / n;
+}
+// The engine starts once a run: the first tap is the one measured.
+BENCHMARK(BM_TapToTheFirstWebPagesScreen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FirstPageLoadWebViewAgainstBareView(benchmark::State &state)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/LateLibrary.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/WebViewBackend.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "platform/ui/WebViewError.h"
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QtDebug>
+
+#include <utility>
 
 // QtGui's setter of the context every other one shares with (exported, not in its public
 // headers; QGuiApplication calls it at start under Qt::AA_ShareOpenGLContexts).
@@ -73,6 +76,9 @@ WebViewBackend *makeWebEngineBackend()
     return make ? make() : new WebViewMissingEngine();
 }
 
+// How often a page waiting for its engine looks whether its screen has come in.
+constexpr int kWebViewEngineWaitPollMs = 16;
+
 WebView::BackendFactory &factory()
 {
     static WebView::BackendFactory instance;
@@ -90,9 +96,40 @@ WebView::WebView(const QRectF &frame, QWidget *parent)
     : View(frame, parent)
 {
     setBackgroundColor(Qt::white);
-    m_backend = factory() ? factory()() : nullptr;
+    if (WebViewBackend *made = factory() ? factory()() : nullptr) {
+        adopt(made);
+        return;
+    }
+    m_engineWait.start();
+    QTimer::singleShot(0, this, [this] { makeEngineWhenShown(); });
+}
+
+WebView::~WebView()
+{
     if (!m_backend)
-        m_backend = makeWebEngineBackend();
+        return;
+    // The delegate may already be half gone; nothing is reported while the view dies.
+    m_delegate = nullptr;
+    m_backend->shouldStart = {};
+    m_backend->disconnect(this);
+}
+
+void WebView::makeEngineWhenShown()
+{
+    if (m_closed)
+        return;
+    // A hidden view has nothing to show first; a window that is never exposed paints nothing.
+    const bool showing = isVisible() && (!m_painted || Animation::runningCount() > 0);
+    if (showing && m_engineWait.elapsed() < kEngineWaitMs) {
+        QTimer::singleShot(kWebViewEngineWaitPollMs, this, [this] { makeEngineWhenShown(); });
+        return;
+    }
+    adopt(makeWebEngineBackend());
+}
+
+void WebView::adopt(WebViewBackend *backend)
+{
+    m_backend = backend;
     m_backend->setParent(this);
     m_backend->shouldStart = [this](const QUrl &url, WebViewNavigationType type) {
         return !m_delegate || m_delegate->webViewShouldStartLoad(*this, url, type);
@@ -114,19 +151,32 @@ WebView::WebView(const QRectF &frame, QWidget *parent)
         page->setGeometry(rect());
         page->show();
     }
+    for (auto &work : std::exchange(m_waiting, {}))
+        work(*m_backend);
+    emit backendReady();
 }
 
-WebView::~WebView()
+void WebView::withBackend(std::function<void(WebViewBackend &)> work)
 {
-    // The delegate may already be half gone; nothing is reported while the view dies.
-    m_delegate = nullptr;
-    m_backend->shouldStart = {};
-    m_backend->disconnect(this);
+    if (m_backend)
+        work(*m_backend);
+    else
+        m_waiting.push_back(std::move(work));
 }
 
-void WebView::loadRequest(const QUrl &url) { m_backend->load(url); }
+void WebView::loadRequest(const QUrl &url)
+{
+    if (!m_backend) {
+        m_waitingUrl = url;
+        m_waitingLoad = true;
+    }
+    withBackend([url](WebViewBackend &backend) { backend.load(url); });
+}
+
 void WebView::closePage()
 {
+    // A page closed before its engine was made never makes it.
+    m_closed = true;
     m_delegate = nullptr;
     endEditing();
     stopLoading();
@@ -135,16 +185,32 @@ void WebView::closePage()
     deleteLater();
 }
 
-void WebView::stopLoading() { m_backend->stop(); }
-void WebView::goBack() { m_backend->goBack(); }
-bool WebView::canGoBack() const { return m_backend->canGoBack(); }
-bool WebView::isLoading() const { return m_backend->isLoading(); }
-QUrl WebView::url() const { return m_backend->url(); }
+void WebView::stopLoading()
+{
+    m_waitingLoad = false;
+    withBackend([](WebViewBackend &backend) { backend.stop(); });
+}
+
+// Before the engine there is no history to walk back through.
+void WebView::goBack()
+{
+    if (m_backend)
+        m_backend->goBack();
+}
+bool WebView::canGoBack() const { return m_backend && m_backend->canGoBack(); }
+bool WebView::isLoading() const { return m_backend ? m_backend->isLoading() : m_waitingLoad; }
+QUrl WebView::url() const { return m_backend ? m_backend->url() : m_waitingUrl; }
 
 void WebView::layoutSubviews()
 {
-    if (QWidget *page = m_backend->widget())
+    if (QWidget *page = m_backend ? m_backend->widget() : nullptr)
         page->setGeometry(rect());
+}
+
+void WebView::paintEvent(QPaintEvent *event)
+{
+    View::paintEvent(event);
+    m_painted = true;
 }
 
 } // namespace platform

@@ -2,11 +2,12 @@
 
 #include "platform/ui/View.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QUrl>
 
 #include <functional>
-#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +17,12 @@ class WebViewDelegate;
 // A web page inside a screen. The page is fetched and drawn by a backend: the app's web
 // engine, or one that tests put in place through setBackendFactory() before the screen
 // creates its web view.
+//
+// The engine's page is made after the view first shows, once the slide that brings it in
+// has ended (kEngineWaitMs at the latest): the first engine of a run takes over a second to
+// start on the main thread, and the screen that holds the page shows before that instead of
+// after it. Until then loads and stops wait, in order, for the page; the delegate hears of
+// them as the engine runs them.
 class WebView : public View {
     Q_OBJECT
 public:
@@ -37,17 +44,38 @@ public:
     bool isLoading() const;
     QUrl url() const;
 
+    // Null while the engine's page is still to be made.
     WebViewBackend *backend() const { return m_backend; }
 
     // Backend of every web view created from now on; an empty factory restores the app's.
     static void setBackendFactory(BackendFactory factory);
 
+    // Longest wait for the view to show and its slide to end before the engine is made.
+    static constexpr int kEngineWaitMs = 1000;
+
+signals:
+    // The backend is in place; the engine's page exists from here on.
+    void backendReady();
+
 protected:
     void layoutSubviews() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void adopt(WebViewBackend *backend);
+    void makeEngineWhenShown();
+    // Runs `work` on the backend now, or once it is made.
+    void withBackend(std::function<void(WebViewBackend &)> work);
+
     WebViewDelegate *m_delegate = nullptr;
     WebViewBackend *m_backend = nullptr;
+    bool m_painted = false;
+    bool m_closed = false;
+    QElapsedTimer m_engineWait;
+    std::vector<std::function<void(WebViewBackend &)>> m_waiting;
+    // What url() and isLoading() answer while the page waits for the engine.
+    QUrl m_waitingUrl;
+    bool m_waitingLoad = false;
 };
 
 } // namespace platform

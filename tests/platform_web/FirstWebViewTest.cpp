@@ -1,6 +1,8 @@
 // The first web view of a run on a real X display, opened as the app opens it (see
 // probe/FirstWebViewProbe.cpp): the page joins the phone's window. Were the window made anew
-// for it, the whole phone would be black until the new window's first frame.
+// for it, the whole phone would be black until the new window's first frame. The tap that
+// opens it shows the page's screen at once; the engine, whose first start takes over a second,
+// comes behind it.
 #include "support/PrivateDisplay.h"
 #include "support/WebTestServer.h"
 
@@ -12,6 +14,8 @@
 namespace {
 
 const char kFirstWebViewColour[] = "#0a78c8";
+// Far above a frame's time even on a loaded machine, below the engine's first start.
+constexpr int kFirstWebViewTapAnswerMs = 700;
 
 // What the probe reported, a value per name ("message" lines gathered apart).
 struct FirstWebViewReport {
@@ -64,6 +68,11 @@ TEST(FirstWebViewOnADisplay, ThePageJoinsThePhonesWindowAsItIs)
     EXPECT_EQ(report.values.value(QStringLiteral("window-after")).toStdString(),
               report.values.value(QStringLiteral("window-before")).toStdString())
         << "the phone's window was made anew for the page";
+    bool measured = false;
+    const int answerMs = report.values.value(QStringLiteral("tap-to-first-frame-ms")).toInt(&measured);
+    ASSERT_TRUE(measured) << output.toStdString();
+    EXPECT_GE(answerMs, 0) << "the page's screen was never painted";
+    EXPECT_LT(answerMs, kFirstWebViewTapAnswerMs) << "the tap showed nothing until the engine had started";
     EXPECT_EQ(report.values.value(QStringLiteral("page-shown")).toStdString(), "1")
         << "the page's colour never showed in the phone's window";
     // Qt's and the engine's complaints about how the GL contexts were set up.

@@ -287,9 +287,8 @@ TEST_F(WebEngineTest, ErrorPagesClosedPortsAndSilentServersReachTheFailCall)
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const QUrl closedPort(QStringLiteral("http://127.0.0.1:%1/page").arg(probe.serverPort()));
     probe.close();
-    auto *backend = qobject_cast<WebEngineBackend *>(view->backend());
-
     ASSERT_TRUE(loadAndWait(at("/page")));
+    auto *backend = qobject_cast<WebEngineBackend *>(view->backend());
     const struct {
         QUrl url;
         int code;

@@ -59,6 +59,8 @@ TEST_F(AudioWebPageTest, TheSongPlaysAndAPushTapEndsIt)
 TEST_F(AudioWebPageTest, AMissingAddressEndsTheLoadingHud)
 {
     AudioWebViewController *page = open(QStringLiteral("/audio/missing.mp3"));
+    // The screen asks for its HUD as the engine, made once the screen shows, starts the load.
+    ASSERT_TRUE(testsupport::engineViewOf(page->webView()));
     EXPECT_TRUE(platform::ProgressHUD::isVisible());
     EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, audioWebWait));
     EXPECT_EQ(navigation->topViewController(), page);

@@ -7,14 +7,18 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewBackend.h"
 
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace testsupport {
 
+// Waits for the view's engine page, which is made once the view has shown.
 inline QWebEngineView *engineViewOf(platform::WebView *view)
 {
-    return view && view->backend() ? qobject_cast<QWebEngineView *>(view->backend()->widget()) : nullptr;
+    const QPointer<platform::WebView> alive(view);
+    waitFor([&] { return !alive || alive->backend(); }, std::chrono::seconds(30));
+    return alive && alive->backend() ? qobject_cast<QWebEngineView *>(alive->backend()->widget()) : nullptr;
 }
 
 inline QVariant evaluateInPage(QWebEngineView *engine, const QString &script,

@@ -1,19 +1,31 @@
 // Opens the first web view of its run the way the app does, for the web tests to run on a real
-// display: the phone's window is up and painted before it, the engine's library is opened only
-// with the view (nothing of the engine is linked here) and the application starts with no GL
-// attribute. Reports on stdout, a line each: the window's native id before and after the page
-// came, whether the X server shows the page's colour in the window, and every Qt message.
+// display: the phone's window is up and painted before it, a tap on a screen pushes the web
+// page's screen, the engine's library is opened only with the view (nothing of the engine is
+// linked here) and the application starts with no GL attribute. Reports on stdout, a line
+// each: the window's native id before and after the page came, the milliseconds from the tap
+// to the first frame that shows the page's screen, whether the X server shows the page's
+// colour in the window, and every Qt message.
 //
 //   web_first_view_probe URL COLOUR
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewDelegate.h"
+#include "platform/ui/Window.h"
+#include "widgets/QXWebViewController.h"
+
+#include "support/ScreenPaintWatch.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
@@ -30,12 +42,22 @@ void probeKeepMessage(QtMsgType, const QMessageLogContext &, const QString &text
     probeMessages << text;
 }
 
-class ProbeDelegate : public platform::WebViewDelegate {
+// The app's web screen, which also says how its loads ended.
+class ProbeWebScreen : public QXWebViewController {
 public:
+    using QXWebViewController::QXWebViewController;
     bool ended = false;
     bool finished = false;
-    void webViewDidFinishLoad(platform::WebView &) override { ended = finished = true; }
-    void webViewDidFailLoad(platform::WebView &, int, const QString &) override { ended = true; }
+    void webViewDidFinishLoad(platform::WebView &view) override
+    {
+        QXWebViewController::webViewDidFinishLoad(view);
+        ended = finished = true;
+    }
+    void webViewDidFailLoad(platform::WebView &view, int code, const QString &description) override
+    {
+        QXWebViewController::webViewDidFailLoad(view, code, description);
+        ended = true;
+    }
 };
 
 // The window's middle as the X server has it, which is what a person sees.
@@ -58,6 +80,11 @@ int main(int argc, char **argv)
     }
     platform::Sandbox::ensureLayout();
     platform::Screen &screen = platform::Screen::main();
+    platform::Window window;
+    auto *start = new platform::ViewController;
+    auto *navigation = new platform::NavigationController(start);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
     screen.show();
     bool painted = false;
     screen.afterFirstFrame(&application, [&] { painted = true; });
@@ -66,25 +93,35 @@ int main(int argc, char **argv)
         return 3;
     }
 
+    // A tap pushes the web page's screen, as the app's entries do.
+    QPointer<ProbeWebScreen> page;
+    testsupport::ScreenPaintWatch watch;
+    auto *open = new platform::Button(QRectF(110, 200, 100, 100));
+    open->addTarget(platform::Control::Event::TouchUpInside, [&](platform::Control *) {
+        page = new ProbeWebScreen(QStringLiteral("微门户"), QUrl(QString::fromLocal8Bit(argv[1])));
+        watch.screen = page->view();
+        navigation->pushViewController(page, true);
+    });
+    start->view()->addSubview(open);
+    application.installEventFilter(&watch);
+    QTest::qWait(100);
+
     QWidget *display = screen.display();
     const WId before = display->winId();
-    ProbeDelegate delegate;
-    auto *view = new platform::WebView(screen.bounds(), display);
-    view->setDelegate(&delegate);
-    view->show();
-    view->loadRequest(QUrl(QString::fromLocal8Bit(argv[1])));
-    if (!QTest::qWaitFor([&] { return delegate.ended; }, 90000))
+    watch.clock.start();
+    platform::TouchSimulator::tap(open);
+    if (!QTest::qWaitFor([&] { return page && page->ended; }, 90000))
         std::fprintf(stderr, "the page's load never ended\n");
+    const bool finished = page && page->finished;
     const QColor colour(QString::fromLocal8Bit(argv[2]));
-    const bool shown = delegate.finished && QTest::qWaitFor([&] { return probeShownMiddle(display) == colour; }, 30000);
+    const bool shown = finished && QTest::qWaitFor([&] { return probeShownMiddle(display) == colour; }, 30000);
 
     std::printf("window-before %llu\n", static_cast<unsigned long long>(before));
     std::printf("window-after %llu\n", static_cast<unsigned long long>(display->winId()));
+    std::printf("tap-to-first-frame-ms %lld\n", static_cast<long long>(watch.paintedMs));
     std::printf("page-shown %d\n", shown ? 1 : 0);
     for (const QString &message : std::as_const(probeMessages))
         std::printf("message %s\n", qPrintable(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     std::fflush(stdout);
-    view->setDelegate(nullptr);
-    delete view;
-    return delegate.finished ? 0 : 1;
+    return finished ? 0 : 1;
 }
