@@ -319,6 +319,10 @@ struct FileServer::Running {
         if (connection.refused)
             return;
         connection.in.append(scratch.data(), size_t(got));
+        // A head ends only with a line, or is too large only past the limit: bytes trickled
+        // within a line do not make this thread read the whole head again.
+        if (!std::memchr(scratch.data(), '\n', size_t(got)) && connection.in.size() < FileServerRequest::kMaxHeadSize)
+            return;
         const FileServerRequest request = FileServerRequest::parse(connection.in);
         if (request.state() == FileServerRequest::State::Incomplete)
             return;
