@@ -27,7 +27,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -43,6 +43,9 @@ constexpr auto kGrowthPoll = std::chrono::milliseconds(20);
 constexpr int kFileServerWriteTimeoutSeconds = 5;
 // Room for a head of the largest size taken plus requests sent after it on the same connection.
 constexpr size_t kFileServerReadBuffer = 2 * FileServerRequest::kMaxHeadSize;
+// After a refusal what the client still sends is read and dropped, this long and this much at most.
+constexpr auto kFileServerLinger = std::chrono::seconds(1);
+constexpr size_t kFileServerLingerBytes = size_t(kFileServerMaxRequestBody) * 16;
 
 std::string mimeType(const QString &path)
 {
@@ -162,6 +165,8 @@ bool fileServerSendAll(int fd, const char *data, size_t length, int flags = 0)
 } // namespace
 
 struct FileServer::Running {
+    using Clock = std::chrono::steady_clock;
+
     int listenFd = -1;
     // Wakes the accepting thread when the server stops.
     int wakeFd = -1;
@@ -177,16 +182,41 @@ struct FileServer::Running {
     std::atomic<bool> stopping {false};
     std::thread acceptor;
 
-    // Accepted connections wait in `waiting` until a worker takes them; workers start as
-    // connections come, up to kMaxConnections, so an app that never plays a video pays for
-    // no thread but the accepting one. `serving` holds the connections being answered, for
-    // stop() to end them.
+    // A connection whose first request head the accepting thread reads, all of them side by
+    // side, so that no worker waits on a client that has not shown the prefix; or one refused
+    // and drained before it is closed. Touched by the accepting thread only, oldest first.
+    struct Unanswered {
+        int fd;
+        std::string in;
+        Clock::time_point deadline;
+        bool refused = false;
+        size_t drained = 0;
+    };
+    std::vector<Unanswered> unanswered;
+
+    // A connection whose request head is whole and has the prefix, for a worker.
+    struct Ready {
+        int fd;
+        std::string in;
+    };
+    // A connection a worker holds. Between requests it is idle, and may be dropped for a
+    // ready one; `dropped` until its worker is free again.
+    struct Held {
+        bool idle = false;
+        bool dropped = false;
+        Clock::time_point idleSince;
+    };
+
+    // Workers start as ready connections come, up to kMaxConnections, so an app that never
+    // plays a video pays for no thread but the accepting one. `serving` holds the connections
+    // workers hold, for stop() to end them.
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<int> waiting;
-    std::set<int> serving;
+    std::deque<Ready> ready;
+    std::map<int, Held> serving;
     std::vector<std::thread> workers;
-    size_t idle = 0;
+    size_t freeWorkers = 0;
+    size_t startingWorkers = 0;
 
     ~Running()
     {
@@ -198,102 +228,258 @@ struct FileServer::Running {
 
     void accept()
     {
+        std::vector<char> scratch(kFileServerReadBuffer);
+        std::vector<pollfd> watched;
         for (;;) {
-            pollfd ready[2] = {{listenFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-            if (::poll(ready, 2, -1) < 0 && errno != EINTR)
+            endOverdue();
+            watched.assign({{listenFd, POLLIN, 0}, {wakeFd, POLLIN, 0}});
+            for (const Unanswered &connection : unanswered)
+                watched.push_back({connection.fd, POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), millisecondsToNextDeadline()) < 0) {
+                if (errno == EINTR)
+                    continue;
                 return;
-            if (stopping || ready[1].revents)
+            }
+            if (stopping || watched[1].revents)
                 return;
-            if (!(ready[0].revents & POLLIN))
-                continue;
+            for (size_t i = 2; i < watched.size(); ++i) {
+                if (watched[i].revents)
+                    readFrom(unanswered[i - 2], scratch);
+            }
+            std::erase_if(unanswered, [](const Unanswered &connection) { return connection.fd < 0; });
+            if (watched[0].revents & POLLIN)
+                acceptWaiting();
+        }
+    }
+
+    void acceptWaiting()
+    {
+        for (int i = 0; i < kMaxWaitingConnections; ++i) {
             const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) {
                 // Out of descriptors the connection stays queued and the poll ready: not a spin.
                 if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED)
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                continue;
+                return;
             }
             const int on = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            // The idle timeout is the socket's own receive timeout: a read needs no poll first.
+            // Bounds each wait for the rest of a request body, which is read past.
             const timeval idleFor {time_t(idleTimeout.count()), 0};
             setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idleFor, sizeof idleFor);
             const timeval writeFor {kFileServerWriteTimeoutSeconds, 0};
             setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &writeFor, sizeof writeFor);
-            std::lock_guard<std::mutex> lock(mutex);
-            waiting.push_back(fd);
-            if (waiting.size() > idle && workers.size() < size_t(kMaxConnections))
-                workers.emplace_back([this] { work(); });
-            else
-                wake.notify_one();
+            // Past the cap the oldest gives way: the app's player sends its head as it connects,
+            // so it is read long before it would be the oldest.
+            if (unanswered.size() >= size_t(kMaxWaitingConnections)) {
+                ::close(unanswered.front().fd);
+                unanswered.erase(unanswered.begin());
+            }
+            unanswered.push_back({fd, {}, Clock::now() + idleTimeout});
         }
+    }
+
+    void endOverdue()
+    {
+        const Clock::time_point now = Clock::now();
+        std::erase_if(unanswered, [now](const Unanswered &connection) {
+            if (connection.deadline > now)
+                return false;
+            ::close(connection.fd);
+            return true;
+        });
+    }
+
+    int millisecondsToNextDeadline() const
+    {
+        if (unanswered.empty())
+            return -1;
+        Clock::time_point next = unanswered.front().deadline;
+        for (const Unanswered &connection : unanswered)
+            next = std::min(next, connection.deadline);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+        return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    }
+
+    // Takes what the client sent; a whole head is refused here or handed to a worker. The
+    // connection's fd is -1 once it is closed or handed over.
+    void readFrom(Unanswered &connection, std::vector<char> &scratch)
+    {
+        const size_t room = connection.refused ? scratch.size() : scratch.size() - connection.in.size();
+        const ssize_t got = ::recv(connection.fd, scratch.data(), room, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (connection.refused && got > 0)
+            connection.drained += size_t(got);
+        if (got <= 0 || connection.drained >= kFileServerLingerBytes) {
+            ::close(connection.fd);
+            connection.fd = -1;
+            return;
+        }
+        if (connection.refused)
+            return;
+        connection.in.append(scratch.data(), size_t(got));
+        // A head ends only with a line, or is too large only past the limit: bytes trickled
+        // within a line do not make this thread read the whole head again.
+        if (!std::memchr(scratch.data(), '\n', size_t(got)) && connection.in.size() < FileServerRequest::kMaxHeadSize)
+            return;
+        const FileServerRequest request = FileServerRequest::parse(connection.in);
+        if (request.state() == FileServerRequest::State::Incomplete)
+            return;
+        if (const std::optional<int> status = refusal(request)) {
+            std::string out;
+            bareReply(out, *status, {}, false, request.isHead());
+            fileServerSendAll(connection.fd, out.data(), out.size(), MSG_DONTWAIT);
+            ::shutdown(connection.fd, SHUT_WR);
+            connection.refused = true;
+            connection.deadline = Clock::now() + kFileServerLinger;
+            return;
+        }
+        handOver({connection.fd, std::move(connection.in)});
+        connection.fd = -1;
+    }
+
+    // The status of a request that is answered without a worker and its connection closed:
+    // one that cannot be read, one without the run's prefix, one with a body too large to skip.
+    std::optional<int> refusal(const FileServerRequest &request) const
+    {
+        if (request.state() == FileServerRequest::State::Malformed)
+            return 400;
+        if (request.state() == FileServerRequest::State::TooLarge)
+            return 431;
+        if (!request.pathBelow(pathPrefix))
+            return 404;
+        if (request.bodyLength() > kFileServerMaxRequestBody)
+            return 413;
+        return std::nullopt;
+    }
+
+    // Whether the ready connections outnumber the workers that will take them. Mutex held.
+    bool workersShort() const
+    {
+        const size_t freeing = size_t(std::count_if(serving.begin(), serving.end(),
+                                                    [](const auto &held) { return held.second.dropped; }));
+        return ready.size() > freeWorkers + startingWorkers + freeing;
+    }
+
+    void handOver(Ready connection)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ready.push_back(std::move(connection));
+        if (!workersShort()) {
+            wake.notify_one();
+        } else if (workers.size() < size_t(kMaxConnections)) {
+            ++startingWorkers;
+            workers.emplace_back([this] { work(); });
+        } else {
+            dropLongestIdle();
+        }
+    }
+
+    // Ends the connection idle longest between requests, so that its worker takes a ready one.
+    // Mutex held.
+    void dropLongestIdle()
+    {
+        Held *longest = nullptr;
+        int longestFd = -1;
+        for (auto &[fd, held] : serving) {
+            if (held.idle && !held.dropped && (!longest || held.idleSince < longest->idleSince)) {
+                longest = &held;
+                longestFd = fd;
+            }
+        }
+        if (!longest)
+            return;
+        longest->dropped = true;
+        ::shutdown(longestFd, SHUT_RDWR);
     }
 
     void work()
     {
         std::unique_lock<std::mutex> lock(mutex);
+        --startingWorkers;
         for (;;) {
-            ++idle;
-            wake.wait(lock, [this] { return !waiting.empty() || stopping; });
-            --idle;
+            ++freeWorkers;
+            wake.wait(lock, [this] { return !ready.empty() || stopping; });
+            --freeWorkers;
             if (stopping)
                 return;
-            const int fd = waiting.front();
-            waiting.pop_front();
-            serving.insert(fd);
+            Ready next = std::move(ready.front());
+            ready.pop_front();
+            serving[next.fd] = {};
             lock.unlock();
-            serveConnection(fd);
+            serveConnection(next.fd, next.in);
             lock.lock();
-            serving.erase(fd);
-            ::close(fd);
+            serving.erase(next.fd);
+            ::close(next.fd);
         }
     }
 
-    // Answers request after request until the client closes, idles, asks to close or
-    // sends what cannot be answered.
-    void serveConnection(int fd)
+    // Answers request after request, the first already whole in `first`, until the client
+    // closes, is late with a head, asks to close or sends what is refused.
+    void serveConnection(int fd, const std::string &first)
     {
         std::vector<char> in(kFileServerReadBuffer);
-        size_t have = 0;
+        std::memcpy(in.data(), first.data(), first.size());
+        size_t have = first.size();
         std::string out;
         for (;;) {
             FileServerRequest request = FileServerRequest::parse(std::string_view(in.data(), have));
-            while (request.state() == FileServerRequest::State::Incomplete) {
-                const ssize_t got = ::recv(fd, in.data() + have, in.size() - have, 0);
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0 || stopping)
-                    return;
-                have += size_t(got);
-                request = FileServerRequest::parse(std::string_view(in.data(), have));
-            }
-            if (request.state() != FileServerRequest::State::Complete) {
-                const int status = request.state() == FileServerRequest::State::TooLarge ? 431 : 400;
-                sendBare(fd, out, status, {}, false);
+            if (request.state() == FileServerRequest::State::Incomplete && !awaitHead(fd, in, have, request))
+                return;
+            if (const std::optional<int> status = refusal(request)) {
+                sendBare(fd, out, *status, {}, false, request.isHead());
                 lingerBeforeClose(fd);
                 return;
             }
             have -= request.headSize();
             std::memmove(in.data(), in.data() + request.headSize(), have);
-            if (request.bodyLength() > kFileServerMaxRequestBody) {
-                sendBare(fd, out, 413, {}, false);
-                lingerBeforeClose(fd);
-                return;
-            }
             if (!skipBody(fd, in, have, request.bodyLength()))
                 return;
             const bool keepAlive = request.keepAlive() && !request.hasUnsizedBody();
-            const std::optional<std::string> below = request.pathBelow(pathPrefix);
-            bool ok;
-            if (!below)
-                ok = sendBare(fd, out, 404, {}, keepAlive, request.isHead());
-            else if (!request.isGetOrHead())
-                ok = sendBare(fd, out, 405, "Allow: GET, HEAD\r\n", keepAlive);
-            else
-                ok = serveFile(fd, out, request, *below, keepAlive);
+            const bool ok = request.isGetOrHead()
+                ? serveFile(fd, out, request, *request.pathBelow(pathPrefix), keepAlive)
+                : sendBare(fd, out, 405, "Allow: GET, HEAD\r\n", keepAlive);
             if (!ok || !keepAlive || stopping)
                 return;
         }
+    }
+
+    // The next head on a kept-alive connection, due idleTimeout after the previous reply.
+    // Meanwhile the connection is idle: it gives its worker up at once to a ready connection
+    // that has none, and may be dropped for one that comes later.
+    bool awaitHead(int fd, std::vector<char> &in, size_t &have, FileServerRequest &request)
+    {
+        const Clock::time_point deadline = Clock::now() + idleTimeout;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (workersShort())
+                return false;
+            serving[fd].idle = true;
+            serving[fd].idleSince = Clock::now();
+        }
+        const bool whole = readHead(fd, in, have, request, deadline);
+        std::lock_guard<std::mutex> lock(mutex);
+        Held &held = serving[fd];
+        held.idle = false;
+        return whole && !held.dropped;
+    }
+
+    bool readHead(int fd, std::vector<char> &in, size_t &have, FileServerRequest &request,
+                  Clock::time_point deadline) const
+    {
+        while (request.state() == FileServerRequest::State::Incomplete) {
+            if (!readableBefore(fd, deadline) || stopping)
+                return false;
+            const ssize_t got = ::recv(fd, in.data() + have, in.size() - have, MSG_DONTWAIT);
+            if (got < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (got <= 0)
+                return false;
+            have += size_t(got);
+            request = FileServerRequest::parse(std::string_view(in.data(), have));
+        }
+        return true;
     }
 
     // Closing with unread bytes from the client resets the connection, and the reset can
@@ -301,14 +487,27 @@ struct FileServer::Running {
     static void lingerBeforeClose(int fd)
     {
         ::shutdown(fd, SHUT_WR);
-        const timeval briefly {1, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &briefly, sizeof briefly);
+        const Clock::time_point until = Clock::now() + kFileServerLinger;
         char sink[4096];
-        for (size_t drained = 0; drained < size_t(kFileServerMaxRequestBody) * 16;) {
-            const ssize_t got = ::recv(fd, sink, sizeof sink, 0);
-            if (got <= 0)
+        for (size_t drained = 0; drained < kFileServerLingerBytes && readableBefore(fd, until);) {
+            const ssize_t got = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
                 return;
-            drained += size_t(got);
+            drained += size_t(std::max<ssize_t>(got, 0));
+        }
+    }
+
+    // Whether `fd` has bytes (or its end) to read before `deadline`.
+    static bool readableBefore(int fd, Clock::time_point deadline)
+    {
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd readable {fd, POLLIN, 0};
+            const int polled = ::poll(&readable, 1, int(left.count()));
+            if (polled >= 0 || errno != EINTR)
+                return polled > 0;
         }
     }
 
@@ -356,8 +555,7 @@ struct FileServer::Running {
     // A reply with no body beyond a short text. An answer to HEAD announces the text's length
     // but leaves the text out: on a kept-alive connection the client would read it as the start
     // of the next reply.
-    bool sendBare(int fd, std::string &out, int status, std::string_view extraHeaders, bool keepAlive,
-                  bool headOnly = false) const
+    void bareReply(std::string &out, int status, std::string_view extraHeaders, bool keepAlive, bool headOnly) const
     {
         beginHead(out, status);
         out += extraHeaders;
@@ -367,6 +565,12 @@ struct FileServer::Running {
         endHead(out, qint64(text.size()), keepAlive);
         if (!headOnly)
             out += text;
+    }
+
+    bool sendBare(int fd, std::string &out, int status, std::string_view extraHeaders, bool keepAlive,
+                  bool headOnly = false) const
+    {
+        bareReply(out, status, extraHeaders, keepAlive, headOnly);
         return fileServerSendAll(fd, out.data(), out.size());
     }
 
@@ -458,8 +662,8 @@ struct FileServer::Running {
         return true;
     }
 
-    // Ends every connection: those being answered are shut down (their worker closes
-    // them), those still waiting are closed here.
+    // Ends every connection: those workers hold are shut down (their worker closes them),
+    // the others are closed here.
     void stop()
     {
         stopping = true;
@@ -469,13 +673,16 @@ struct FileServer::Running {
             acceptor.join();
         ::close(listenFd);
         listenFd = -1;
+        for (const Unanswered &connection : unanswered)
+            ::close(connection.fd);
+        unanswered.clear();
         {
             std::lock_guard<std::mutex> lock(mutex);
-            for (const int fd : serving)
-                ::shutdown(fd, SHUT_RDWR);
-            for (const int fd : waiting)
-                ::close(fd);
-            waiting.clear();
+            for (const auto &held : serving)
+                ::shutdown(held.first, SHUT_RDWR);
+            for (const Ready &connection : ready)
+                ::close(connection.fd);
+            ready.clear();
         }
         wake.notify_all();
         for (std::thread &worker : workers)

@@ -16,10 +16,15 @@ namespace platform {
 // Loopback is open to every local user, so a file is served only below the run's secret
 // first segment (Config::fileServerPathPrefix(), in every address Config::fileServerUrl()
 // makes): "/<prefix>/vedio.mp4" names "vedio.mp4" of the root, and any request without the
-// prefix is answered 404 whatever its method.
+// prefix is answered 404 whatever its method, and its connection closed.
 //
-// A kept-alive connection ends after idleTimeout() without a request, however many it
-// carried; kMaxConnections connections are answered at once and later ones wait their turn.
+// A request head must arrive whole within idleTimeout() of the connection's start or, on a
+// kept-alive connection, of the end of the previous reply; a connection that sends nothing or
+// trickles its head ends then. Heads are read for up to kMaxWaitingConnections connections at
+// once, the oldest dropped for a newer one. kMaxConnections requests with the prefix are
+// answered at once; one that finds every worker busy takes the worker of the connection idle
+// longest between requests, else it waits its turn. A request being answered is never cut for
+// another.
 //
 // A file still being downloaded is announced at its expected length (from the length
 // provider, asked with the requested file's path below the root, e.g. "vedio.mp4") and
@@ -54,6 +59,7 @@ public:
     void setIdleTimeout(std::chrono::seconds timeout) { m_idleTimeout = timeout; }
     std::chrono::seconds idleTimeout() const { return m_idleTimeout; }
     static constexpr int kMaxConnections = 8;
+    static constexpr int kMaxWaitingConnections = 32;
 
     // False (with the reason in `error`) when the port cannot be taken; the first such
     // failure is logged. Starting a running server does nothing.

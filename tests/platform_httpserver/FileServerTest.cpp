@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QCoreApplication>
 #include <QNetworkInterface>
@@ -561,7 +562,9 @@ TEST_F(FileServerTest, KeptAliveConnectionCarriesEveryRequestUntilItIdles)
     EXPECT_TRUE(connection.endedByServer(5000));
 }
 
-TEST_F(FileServerTest, ConnectionsBeyondTheLimitWaitForAFreeOne)
+// A request that finds every worker holding a kept-alive connection between requests takes the
+// worker of the one idle longest; the others keep theirs.
+TEST_F(FileServerTest, ARequestBeyondTheLimitTakesTheOldestIdleConnectionsWorker)
 {
     std::vector<std::unique_ptr<KeptAliveConnection>> held;
     for (int i = 0; i < FileServer::kMaxConnections; ++i) {
@@ -569,14 +572,13 @@ TEST_F(FileServerTest, ConnectionsBeyondTheLimitWaitForAFreeOne)
         held.back()->send(keptAliveGet(served("/vedio.mp4"), "0-9"));
         ASSERT_EQ(held.back()->reply().first, 206) << "connection " << i;
     }
-    KeptAliveConnection waiting(server.listeningPort());
-    ASSERT_TRUE(waiting.connected());
-    waiting.send(keptAliveGet(served("/vedio.mp4"), "10-19"));
-    EXPECT_EQ(waiting.reply(300).first, 0) << "answered while every worker held a connection";
-    held.front()->close();
-    const auto [status, body] = waiting.reply();
-    EXPECT_EQ(status, 206);
-    EXPECT_EQ(body, video.mid(10, 10));
+    KeptAliveConnection later(server.listeningPort());
+    ASSERT_TRUE(later.connected());
+    later.send(keptAliveGet(served("/vedio.mp4"), "10-19"));
+    EXPECT_EQ(later.reply(2000), std::make_pair(206, video.mid(10, 10)));
+    EXPECT_TRUE(held.front()->endedByServer(2000));
+    held.back()->send(keptAliveGet(served("/vedio.mp4"), "20-29"));
+    EXPECT_EQ(held.back()->reply(2000), std::make_pair(206, video.mid(20, 10)));
 }
 
 // Requests sent back to back in one write, a refused one with a body among them, are each
@@ -594,18 +596,35 @@ TEST_F(FileServerTest, AnswersRequestsSentTogetherInTurn)
     EXPECT_EQ(connection.reply(), std::make_pair(206, video.right(3)));
 }
 
-// An answer to HEAD carries no body, also when it refuses: the next reply on the connection
-// starts right after its head.
-TEST_F(FileServerTest, RefusedHeadLeavesTheConnectionAtTheNextReply)
+// A refusal carries no body for HEAD. One for a file missing under the prefix keeps the
+// connection for the next request; one without the prefix ends it, whatever else was sent.
+TEST_F(FileServerTest, RefusalWithoutThePrefixEndsTheConnection)
 {
-    for (const QByteArray &missing : {served("/missing.mp4"), QByteArray("/vedio.mp4")}) {
+    const struct {
+        QByteArray method;
+        QByteArray target;
+        bool kept;
+    } cases[] = {
+        {"HEAD", served("/missing.mp4"), true},
+        {"GET", served("/missing.mp4"), true},
+        {"HEAD", "/vedio.mp4", false},
+        {"GET", "/vedio.mp4", false},
+        {"OPTIONS", "/" + randomBytes(16).toHex() + "/vedio.mp4", false},
+    };
+    for (const auto &c : cases) {
+        const QByteArray label = c.method + ' ' + c.target;
         const RawReply reply = rawRequest("127.0.0.1", server.listeningPort(),
-                                          "HEAD " + missing + " HTTP/1.1\r\nHost: x\r\n\r\n"
-                                              + get(served("/vedio.mp4")));
-        EXPECT_EQ(reply.status, 404) << missing.constData();
-        EXPECT_EQ(reply.header("Content-Length"), "9") << missing.constData();
-        EXPECT_TRUE(reply.body.startsWith("HTTP/1.1 200 ")) << missing.constData() << ": " << reply.body.left(40).constData();
-        EXPECT_TRUE(reply.body.endsWith(video)) << missing.constData();
+                                          c.method + ' ' + c.target + " HTTP/1.1\r\nHost: x\r\n\r\n" + get(served("/vedio.mp4")));
+        EXPECT_EQ(reply.status, 404) << label.constData();
+        EXPECT_EQ(reply.header("Content-Length"), "9") << label.constData();
+        const QByteArray text = c.method == "HEAD" ? "" : "Not Found";
+        if (c.kept) {
+            EXPECT_TRUE(reply.body.startsWith(text + "HTTP/1.1 200 ")) << label.constData() << ": " << reply.body.left(40).constData();
+            EXPECT_TRUE(reply.body.endsWith(video)) << label.constData();
+        } else {
+            EXPECT_EQ(reply.header("Connection"), "close") << label.constData();
+            EXPECT_EQ(reply.body, text) << label.constData();
+        }
     }
 }
 
@@ -637,12 +656,176 @@ TEST_F(FileServerTest, UnreadableRequestsAreAnsweredAndTheConnectionClosed)
         {"GET /vedio.mp4 HTTP/1.1\r\nno colon\r\n\r\n", 400},
         {"GET /vedio.mp4 HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
         {"GET /vedio.mp4 HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", 431},
-        {"POST /vedio.mp4 HTTP/1.1\r\nContent-Length: 100000000\r\n\r\n", 413},
+        {"POST " + served("/vedio.mp4") + " HTTP/1.1\r\nContent-Length: 100000000\r\n\r\n", 413},
     };
     for (const auto &c : cases) {
         KeptAliveConnection connection(server.listeningPort());
         connection.send(c.request);
         EXPECT_EQ(connection.reply().first, c.status) << c.request.left(40).constData();
         EXPECT_TRUE(connection.endedByServer(2000)) << c.request.left(40).constData();
+    }
+}
+
+namespace {
+
+// Connections of another local user, who knows no prefix, opened all at once: the first ones
+// trickle an endless request head a byte at a time, `pace` apart, the others send nothing.
+// Each connection's end is noted when the server closes it.
+class SlowClients {
+public:
+    SlowClients(quint16 port, int trickling, int silent, std::chrono::milliseconds pace,
+                std::chrono::milliseconds watchFor)
+    {
+        for (int i = 0; i < trickling + silent; ++i) {
+            m_connections.push_back(std::make_unique<KeptAliveConnection>(port));
+            m_trickles.push_back(i < trickling);
+        }
+        m_closedAfter.assign(m_connections.size(), -1ms);
+        m_watcher = std::thread([this, pace, watchFor] { watch(pace, watchFor); });
+    }
+    ~SlowClients()
+    {
+        if (m_watcher.joinable())
+            m_watcher.join();
+    }
+
+    // Waits out the watch; the time from opening to the server's close of each connection,
+    // -1 for one still open.
+    std::vector<std::chrono::milliseconds> closedAfter()
+    {
+        m_watcher.join();
+        return m_closedAfter;
+    }
+
+private:
+    void watch(std::chrono::milliseconds pace, std::chrono::milliseconds watchFor)
+    {
+        const QByteArray endless = "GET /vedio.mp4 HTTP/1.1\r\nX-Slow: " + QByteArray(1 << 20, 'a');
+        const auto start = std::chrono::steady_clock::now();
+        auto nextByte = start;
+        for (qsizetype sent = 0;; ++sent) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - start > watchFor)
+                return;
+            std::vector<pollfd> open;
+            std::vector<size_t> which;
+            for (size_t i = 0; i < m_connections.size(); ++i) {
+                if (m_closedAfter[i] >= 0ms)
+                    continue;
+                open.push_back({m_connections[i]->fd(), POLLIN, 0});
+                which.push_back(i);
+                if (m_trickles[i] && now >= nextByte)
+                    m_connections[i]->send(endless.mid(sent % endless.size(), 1));
+            }
+            if (open.empty())
+                return;
+            if (now >= nextByte)
+                nextByte += pace;
+            ::poll(open.data(), open.size(), 10);
+            for (size_t k = 0; k < open.size(); ++k) {
+                if (!open[k].revents)
+                    continue;
+                char byte;
+                const ssize_t got = ::recv(open[k].fd, &byte, 1, MSG_DONTWAIT);
+                // Closed with unread bytes the server resets the connection: an error is an end too.
+                if (got == 0 || (got < 0 && errno != EAGAIN))
+                    m_closedAfter[which[k]] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start);
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<KeptAliveConnection>> m_connections;
+    std::vector<bool> m_trickles;
+    std::vector<std::chrono::milliseconds> m_closedAfter;
+    std::thread m_watcher;
+};
+
+QByteArray headRequest(const QByteArray &target)
+{
+    return "HEAD " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+}
+
+} // namespace
+
+// Another local user holds many connections open, trickling bytes faster than any idle time
+// would end them or sending nothing, while the app's player asks for a range and a HEAD: the
+// player is answered at once, and every slow connection ends at the head deadline.
+TEST_F(FileServerTest, SlowConnectionsLeaveThePlayerAnswered)
+{
+    server.stop();
+    server.setIdleTimeout(2s);
+    ASSERT_TRUE(server.start());
+    const struct {
+        int trickling;
+        int silent;
+    } cases[] = {
+        {8, 4},
+        {4, FileServer::kMaxWaitingConnections + 4},
+    };
+    for (const auto &c : cases) {
+        const std::string label = std::to_string(c.trickling) + " trickling, " + std::to_string(c.silent) + " silent";
+        SlowClients slow(server.listeningPort(), c.trickling, c.silent, 250ms, 6s);
+        QElapsedTimer timer;
+        timer.start();
+        auto range = std::async(std::launch::async, [this] { return fetch("/vedio.mp4", "Range: bytes=1000-1999\r\n"); });
+        auto head = std::async(std::launch::async, [this] {
+            return rawRequest("127.0.0.1", server.listeningPort(), headRequest(served("/vedio.mp4")));
+        });
+        const RawReply rangeReply = range.get();
+        const RawReply headReply = head.get();
+        EXPECT_LT(timer.elapsed(), 3000) << label;
+        EXPECT_EQ(rangeReply.status, 206) << label;
+        EXPECT_EQ(rangeReply.body, video.mid(1000, 1000)) << label;
+        EXPECT_EQ(headReply.status, 200) << label;
+        EXPECT_EQ(headReply.header("Content-Length"), QByteArray::number(video.size())) << label;
+
+        const std::vector<std::chrono::milliseconds> closed = slow.closedAfter();
+        for (size_t i = 0; i < closed.size(); ++i) {
+            EXPECT_GE(closed[i], 0ms) << label << ": connection " << i << " still open";
+            EXPECT_LT(closed[i], 3500ms) << label << ": connection " << i;
+        }
+    }
+}
+
+// A request head must arrive whole within the deadline, counted from the connection's start or,
+// on a kept-alive connection, from the end of the previous reply; bytes that keep coming do not
+// stretch it.
+TEST_F(FileServerTest, RequestHeadsMustArriveWithinTheDeadline)
+{
+    server.stop();
+    server.setIdleTimeout(1s);
+    ASSERT_TRUE(server.start());
+    const QByteArray request = keptAliveGet(served("/vedio.mp4"), "0-9");
+    const struct {
+        const char *name;
+        bool afterAReply;
+        int piece;  // bytes sent 50 ms apart
+        int status; // 0: ended unanswered
+    } cases[] = {
+        {"head in a few pieces", false, 20, 206},
+        {"head a byte at a time", false, 1, 0},
+        {"second head a byte at a time", true, 1, 0},
+        {"nothing", false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        KeptAliveConnection connection(server.listeningPort());
+        ASSERT_TRUE(connection.connected()) << c.name;
+        if (c.afterAReply) {
+            connection.send(request);
+            ASSERT_EQ(connection.reply().first, 206) << c.name;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        for (qsizetype at = 0; c.piece > 0 && at < request.size(); at += c.piece) {
+            connection.send(request.mid(at, c.piece));
+            pollfd ready {connection.fd(), POLLIN, 0};
+            if (::poll(&ready, 1, 50) > 0)
+                break;
+        }
+        EXPECT_EQ(connection.reply(3000).first, c.status) << c.name;
+        if (c.status == 0) {
+            EXPECT_LT(timer.elapsed(), 2500) << c.name;
+        }
     }
 }
