@@ -45,11 +45,12 @@ HttpClient *sharedHttpClient()
 }
 
 // Temporary files being written now (main thread only): two downloads into one file
-// would interleave their bytes.
+// would interleave their bytes. Never destroyed, like the queue whose requests release
+// their claims: no destructor at exit may find it gone.
 QSet<QString> &activeDownloads()
 {
-    static QSet<QString> paths;
-    return paths;
+    static auto *paths = new QSet<QString>;
+    return *paths;
 }
 
 bool replyHasHeader(const HttpHeaders &headers, const QByteArray &name)
@@ -186,14 +187,7 @@ void HttpRequest::setOwner(QObject *owner)
     m_ownerAddress = owner;
     if (owner) {
         // No callback at all: the owner is half destroyed, and callbacks reach for it.
-        m_ownerWatch = connect(owner, &QObject::destroyed, this, [this] {
-            if (isEnded())
-                return;
-            const auto self = shared_from_this();
-            const Callback dropped = std::move(m_cancelled);
-            m_cancelled = nullptr;
-            clearCallbacksAndCancel();
-        });
+        m_ownerWatch = connect(owner, &QObject::destroyed, this, &HttpRequest::stopSilently);
     }
 }
 
@@ -263,6 +257,16 @@ void HttpRequest::clearCallbacksAndCancel()
     runCancelledCallback();
     clearCallbacks();
     fail(HttpError::Cancelled, QStringLiteral("The request was cancelled"));
+}
+
+void HttpRequest::stopSilently()
+{
+    if (isEnded())
+        return;
+    const auto self = shared_from_this();
+    const Callback dropped = std::move(m_cancelled);
+    m_cancelled = nullptr;
+    clearCallbacksAndCancel();
 }
 
 void HttpRequest::runCancelledCallback()

@@ -227,6 +227,9 @@ private:
     void succeed();
     void fail(HttpError error, const QString &text);
     void end(State state);
+    // Stops a running request with no callback run at all, not even the cancelled one: for
+    // when what the callbacks reach is being torn down.
+    void stopSilently();
     void runCancelledCallback();
     void abortTransfer();
     bool writingToFile() const;
