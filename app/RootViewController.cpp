@@ -298,6 +298,7 @@ void RootViewController::applyWelcomePicture(const WelcomePictureReply &reply)
     auto download = platform::HttpRequest::create(QUrl(reply.pictureUrl));
     download->setDownloadDestinationPath(arrived);
     download->setTemporaryFileDownloadPath(welcomePicturePath() + QStringLiteral(".download"));
+    download->setMaxBodyBytes(platform::HttpRequest::kMaxPictureReplyBytes);
     // The period is stored once the picture is in place, so a failed download never leaves
     // a period without its picture.
     download->setFinishedCallback([start, end, arrived](platform::HttpRequest &done) {

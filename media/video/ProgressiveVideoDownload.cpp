@@ -5,6 +5,12 @@
 #include <QPointer>
 #include <QUrl>
 
+namespace {
+
+constexpr qint64 kVideoDownloadUnannouncedCeiling = 2LL * 1024 * 1024 * 1024;
+
+} // namespace
+
 ProgressiveVideoDownload::ProgressiveVideoDownload(QObject *owner) : QObject(owner), m_owner(owner)
 {
 }
@@ -37,6 +43,11 @@ ProgressiveVideoDownload::Start ProgressiveVideoDownload::start(const QString &u
     request->setDownloadDestinationPath(VideoDownloadFiles::finalFile());
     request->setTemporaryFileDownloadPath(VideoDownloadFiles::temporaryFile());
     request->setAllowResumeForFileDownloads(true);
+    // A long video takes what it takes and is as long as it says; one that says nothing
+    // must still end before it fills the phone.
+    request->setMaxBodyBytes(-1);
+    request->setMaxUnannouncedBodyBytes(kVideoDownloadUnannouncedCeiling);
+    request->setReplyTimeLimit(0);
     // The player reads the file by its name in the server's folder while it arrives, and
     // goes on asking for ranges after the download has ended.
     request->setKeepsTemporaryFile(true);

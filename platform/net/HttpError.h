@@ -13,7 +13,7 @@ enum class HttpError {
     ConnectionClosed,   // the peer closed the connection before the reply was complete
     InvalidReply,       // the peer did not speak HTTP
     FileError,          // a download could not be written or moved into place
-    TooLarge,           // the reply's body passed the most the request keeps in memory
+    TooLarge,           // the reply's body passed the request's ceiling
     Other,
 };
 

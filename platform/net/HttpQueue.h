@@ -2,7 +2,9 @@
 
 #include "platform/net/HttpRequest.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QPointer>
 
 class QObject;
 
@@ -11,7 +13,9 @@ namespace platform {
 // The shared queue every asynchronous request runs on. It holds each request until it
 // has ended, lists them, and cancels them. A screen that goes away cancels only what it
 // started (cancelAllOwnedBy): cancelling another screen's request would silently lose
-// its result. Use from the main thread (add() may be called from any thread).
+// its result. Use from the main thread (add() may be called from any thread). When the
+// application's event loop ends, or the application object goes, every request stops with
+// no callback run.
 class HttpQueue {
 public:
     static HttpQueue &shared();
@@ -29,10 +33,14 @@ public:
     void cancelAll();
 
 private:
+    void endWithApplication();
+    // Every request stops with no callback run.
+    void stopAll();
     void remove(HttpRequest *request);
     static void cancelEach(const QList<HttpRequestPtr> &requests);
 
     QList<HttpRequestPtr> m_operations;
+    QPointer<QCoreApplication> m_application;
 };
 
 } // namespace platform

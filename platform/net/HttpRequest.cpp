@@ -45,11 +45,12 @@ HttpClient *sharedHttpClient()
 }
 
 // Temporary files being written now (main thread only): two downloads into one file
-// would interleave their bytes.
+// would interleave their bytes. Never destroyed, like the queue whose requests release
+// their claims: no destructor at exit may find it gone.
 QSet<QString> &activeDownloads()
 {
-    static QSet<QString> paths;
-    return paths;
+    static auto *paths = new QSet<QString>;
+    return *paths;
 }
 
 bool replyHasHeader(const HttpHeaders &headers, const QByteArray &name)
@@ -126,13 +127,6 @@ HttpRequest::HttpRequest(const QUrl &url)
     });
 }
 
-int HttpRequest::replyTimeLimit() const
-{
-    if (m_replyTimeLimitMs >= 0)
-        return m_replyTimeLimitMs;
-    return m_destination.isEmpty() ? kDefaultReplyTimeLimitMs : 0;
-}
-
 HttpRequest::~HttpRequest()
 {
     releaseTransport();
@@ -186,14 +180,7 @@ void HttpRequest::setOwner(QObject *owner)
     m_ownerAddress = owner;
     if (owner) {
         // No callback at all: the owner is half destroyed, and callbacks reach for it.
-        m_ownerWatch = connect(owner, &QObject::destroyed, this, [this] {
-            if (isEnded())
-                return;
-            const auto self = shared_from_this();
-            const Callback dropped = std::move(m_cancelled);
-            m_cancelled = nullptr;
-            clearCallbacksAndCancel();
-        });
+        m_ownerWatch = connect(owner, &QObject::destroyed, this, &HttpRequest::stopSilently);
     }
 }
 
@@ -263,6 +250,16 @@ void HttpRequest::clearCallbacksAndCancel()
     runCancelledCallback();
     clearCallbacks();
     fail(HttpError::Cancelled, QStringLiteral("The request was cancelled"));
+}
+
+void HttpRequest::stopSilently()
+{
+    if (isEnded())
+        return;
+    const auto self = shared_from_this();
+    const Callback dropped = std::move(m_cancelled);
+    m_cancelled = nullptr;
+    clearCallbacksAndCancel();
 }
 
 void HttpRequest::runCancelledCallback()
@@ -459,14 +456,18 @@ void HttpRequest::onReplyHead(int status, const HttpHeaders &headers, qint64 bod
     const QString temporary = temporaryFileDownloadPath();
     m_file.setFileName(temporary);
     if (m_status == 206 && m_resumeOffset > 0) {
-        m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
         const qint64 announced = totalFromContentRange(headerValue(headers, "Content-Range"));
         m_expectedTotal = announced >= 0 ? announced : (bodyLength >= 0 ? m_resumeOffset + bodyLength : -1);
+        if (failIfTooLarge(m_expectedTotal))
+            return;
+        m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
     } else if (m_status >= 200 && m_status < 300) {
         // A server that ignores Range sends the whole file again: start the file over.
         m_resumeOffset = 0;
-        m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         m_expectedTotal = bodyLength;
+        if (failIfTooLarge(m_expectedTotal))
+            return;
+        m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     } else {
         // An error page is no part of the file; a range the server cannot satisfy means
         // the partial file cannot be continued.
@@ -511,13 +512,21 @@ void HttpRequest::onReadyRead()
     onReplyData(m_reply->readAll());
 }
 
+qint64 HttpRequest::bodyCeiling() const
+{
+    if (m_declaredLength >= 0 || m_maxUnannouncedBodyBytes < 0)
+        return m_maxBodyBytes;
+    return m_maxBodyBytes < 0 ? m_maxUnannouncedBodyBytes : qMin(m_maxBodyBytes, m_maxUnannouncedBodyBytes);
+}
+
 bool HttpRequest::failIfTooLarge(qint64 bodyBytes)
 {
-    if (m_maxBodyBytes < 0 || bodyBytes <= m_maxBodyBytes || m_state != State::Running)
+    const qint64 ceiling = bodyCeiling();
+    if (ceiling < 0 || bodyBytes <= ceiling || m_state != State::Running)
         return false;
     abortTransfer();
     m_data.clear();
-    fail(HttpError::TooLarge, QStringLiteral("The reply's body passed %1 bytes").arg(m_maxBodyBytes));
+    fail(HttpError::TooLarge, QStringLiteral("The reply's body passed %1 bytes").arg(ceiling));
     return true;
 }
 
@@ -529,12 +538,14 @@ void HttpRequest::onReplyData(const QByteArray &chunk)
     if (chunk.isEmpty())
         return;
     m_bodyBytes += chunk.size();
+    const auto self = shared_from_this();
     if (!writingToFile()) {
-        const auto self = shared_from_this();
         if (!failIfTooLarge(m_data.size() + chunk.size()))
             m_data += chunk;
         return;
     }
+    if (failIfTooLarge(downloadedBytes() + chunk.size()))
+        return;
     // Flushed at once: the local file server reads the growing file while it downloads.
     if (m_file.write(chunk) != chunk.size() || !m_file.flush()) {
         abortTransfer();
@@ -587,10 +598,10 @@ void HttpRequest::finishReply(HttpError error, const QString &text)
     // Likewise a compressed body counts only when it decodes whole.
     if (!writingToFile() && !m_data.isEmpty()) {
         const QByteArray coding = responseHeader("Content-Encoding");
-        std::optional<QByteArray> decoded = HttpContentDecoding::decode(m_data, coding, m_maxBodyBytes);
+        std::optional<QByteArray> decoded = HttpContentDecoding::decode(m_data, coding, bodyCeiling());
         if (!decoded) {
             fail(HttpError::InvalidReply, QStringLiteral("The reply's body does not decode as %1 within %2 bytes")
-                                              .arg(QString::fromLatin1(coding)).arg(m_maxBodyBytes));
+                                              .arg(QString::fromLatin1(coding)).arg(bodyCeiling()));
             return;
         }
         m_data = std::move(*decoded);
@@ -621,7 +632,9 @@ void HttpRequest::fail(HttpError error, const QString &text)
     m_errorString = text;
     if (m_file.isOpen())
         m_file.close();
-    if (!m_claimedTemporary.isEmpty() && !m_allowResume)
+    // A file past its ceiling is no start for a resume: the rest would only add to it.
+    const bool pastCeilingInFile = error == HttpError::TooLarge && m_status >= 200 && m_status < 300;
+    if (!m_claimedTemporary.isEmpty() && (!m_allowResume || pastCeilingInFile))
         QFile::remove(m_claimedTemporary);
     end(State::Failed);
 }

@@ -53,20 +53,25 @@ void replaceHeader(HttpHeaders &headers, const QByteArray &name, const QByteArra
 // for transport failures (a reply shorter than its Content-Length, or a coded body that
 // does not decode whole, among them), time-outs and cancel(), and leaves the request in State::Failed with error() saying why.
 // Time-out: the request fails when no data moves for timeout() milliseconds (10 s unless
-// set), and when a reply kept in memory takes longer than replyTimeLimit() from its head
-// to its end, however steadily its bytes trickle in.
+// set), and when a reply takes longer than replyTimeLimit() from its head to its end,
+// however steadily its bytes trickle in.
 //
-// A reply kept in memory brings at most maxBodyBytes() of body, after decoding: one that
-// announces or sends more fails at that point with HttpError::TooLarge, one that would decode
-// to more with HttpError::InvalidReply (it does not decode within the ceiling), and either
-// keeps nothing. A server that never ends its body thus costs a bounded amount of memory.
+// A reply brings at most maxBodyBytes() of body, after decoding, whether kept in memory or
+// written to a file (a file counts what an earlier download left in it): one that announces
+// or sends more fails at that point with HttpError::TooLarge, one that would decode to more
+// with HttpError::InvalidReply (it does not decode within the ceiling), and either keeps
+// nothing. A reply that announces no length may be held to a lower ceiling besides
+// (maxUnannouncedBodyBytes()). A server that never ends its body thus costs a bounded
+// amount of memory and storage, and its connection is closed when the request fails.
 //
 // Download to a file: with a destination path the reply body is written to a temporary
 // file (destination + ".download" unless set) and moved to the destination when the
 // reply is complete. With resume allowed, an existing temporary file is continued with
-// a Range request; a server that answers 200 instead of 206 starts the file over. An
-// error status (404, ...) leaves both files alone and its page in responseData(). A
-// download into a temporary file that another running request writes fails at once.
+// a Range request; a server that answers 200 instead of 206 starts the file over. A failed
+// download removes its temporary file, unless resume is allowed and it failed short of its
+// ceiling (a time-out, a cut connection): that part is continued next time. An error status
+// (404, ...) leaves both files alone and its page in responseData(). A download into a
+// temporary file that another running request writes fails at once.
 class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequest> {
     Q_OBJECT
 public:
@@ -113,15 +118,19 @@ public:
 
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
-    // The most body kept in memory (kMaxTextReplyBytes unless set). A download's file is not
-    // limited; its error page, kept in memory, is.
+    // The most body a reply may bring, in memory or in a download's file (kMaxTextReplyBytes
+    // unless set; negative for no ceiling).
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
     qint64 maxBodyBytes() const { return m_maxBodyBytes; }
-    // The longest a reply may take from its head to its end; 0 for no limit. Unless set:
-    // kDefaultReplyTimeLimitMs for a reply kept in memory, no limit for a download to a
-    // file (a long video takes what it takes).
+    // The most body a reply that announces no length may bring (negative, the default: as
+    // any other). For a download of no fixed ceiling, as a video's: one that announces its
+    // length ends there, one that does not must still end somewhere.
+    void setMaxUnannouncedBodyBytes(qint64 bytes) { m_maxUnannouncedBodyBytes = bytes; }
+    qint64 maxUnannouncedBodyBytes() const { return m_maxUnannouncedBodyBytes; }
+    // The longest a reply may take from its head to its end (kDefaultReplyTimeLimitMs unless
+    // set); 0 for no limit, as a long video's download takes what it takes.
     void setReplyTimeLimit(int milliseconds) { m_replyTimeLimitMs = milliseconds; }
-    int replyTimeLimit() const;
+    int replyTimeLimit() const { return m_replyTimeLimitMs; }
 
     // Caller's bookkeeping, never sent: a tag and a dictionary that reach the callbacks.
     void setTag(const QString &tag) { m_tag = tag; }
@@ -217,6 +226,8 @@ private:
     void onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength);
     void onReplyData(const QByteArray &chunk);
     void finishReply(HttpError error, const QString &text);
+    // The ceiling of this reply: maxBodyBytes(), lower when it announces no length.
+    qint64 bodyCeiling() const;
     // Fails the request when its body would pass the ceiling; true when it did.
     bool failIfTooLarge(qint64 bodyBytes);
     // Fails the request when its download file could not be opened.
@@ -227,6 +238,9 @@ private:
     void succeed();
     void fail(HttpError error, const QString &text);
     void end(State state);
+    // Stops a running request with no callback run at all, not even the cancelled one: for
+    // when what the callbacks reach is being torn down.
+    void stopSilently();
     void runCancelledCallback();
     void abortTransfer();
     bool writingToFile() const;
@@ -239,7 +253,8 @@ private:
     QByteArray m_body;
     int m_timeoutMs = kDefaultTimeoutMs;
     qint64 m_maxBodyBytes = kMaxTextReplyBytes;
-    int m_replyTimeLimitMs = -1;  // unset: by the kind of request
+    qint64 m_maxUnannouncedBodyBytes = -1;
+    int m_replyTimeLimitMs = kDefaultReplyTimeLimitMs;
     QString m_tag;
     QVariantMap m_userInfo;
     const QObject *m_ownerAddress = nullptr;

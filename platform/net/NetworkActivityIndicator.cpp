@@ -4,8 +4,9 @@ namespace platform {
 
 NetworkActivityIndicator &NetworkActivityIndicator::shared()
 {
-    static NetworkActivityIndicator indicator;
-    return indicator;
+    // Never destroyed: a request that ends during exit still reports to it.
+    static auto *indicator = new NetworkActivityIndicator;
+    return *indicator;
 }
 
 void NetworkActivityIndicator::setVisible(bool visible)

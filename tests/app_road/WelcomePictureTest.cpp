@@ -4,6 +4,8 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "support/EndlessBody.h"
+#include "support/WebTestServer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +29,16 @@ QByteArray png()
 QString at(qint64 secondsFromNow)
 {
     return CommonKit::yyyyMMddHHmmssWithDate(QDateTime::currentDateTime().addSecs(secondsFromNow));
+}
+
+// The SOAP service's answer that names the picture and its period.
+FakeReply welcomePictureReply(const QString &url, const QString &start, const QString &end)
+{
+    const QByteArray result = QStringLiteral(R"({"result":"success","msg":{"welcomePagePicUrl":"%1","startTime":"%2","endTime":"%3"}})")
+                                  .arg(url, start, end)
+                                  .toUtf8();
+    return FakeReply::xml("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<string xmlns=\"http://tempuri.org/\">" + result
+                          + "</string>");
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -246,14 +258,11 @@ TEST_F(WelcomePictureTest, AReplySlowerThanTheLaunchStillStoresThePictureAndItsP
     server.onAny(FakeReply::json(R"({"code":500,"msg":"用户名或密码错误"})"));
     server.on("GET", "/activity/getActivityInfoList", FakeReply::json(R"({"code":200,"msg":"","result":[]})"));
     server.on("GET", "/w.png", FakeReply::text(png()).withHeader("Content-Type", "image/png"));
-    const QByteArray result = QStringLiteral(R"({"result":"success","msg":{"welcomePagePicUrl":"%1","startTime":"%2","endTime":"%3"}})")
-                                  .arg(server.url(QStringLiteral("/w.png")), start, end)
-                                  .toUtf8();
+    const FakeReply answer = welcomePictureReply(server.url(QStringLiteral("/w.png")), start, end);
     const auto gate = std::make_shared<WelcomePictureGate>();
-    server.on("POST", "/SettingInterface.asmx/getWelcomePagePic", [gate, result](const RecordedRequest &) {
+    server.on("POST", "/SettingInterface.asmx/getWelcomePagePic", [gate, answer](const RecordedRequest &) {
         gate->wait();
-        return FakeReply::xml("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<string xmlns=\"http://tempuri.org/\">" + result
-                              + "</string>");
+        return answer;
     });
     const std::shared_ptr<void> releaseAtEnd(nullptr, [gate](void *) { gate->release(); });
 
@@ -264,4 +273,37 @@ TEST_F(WelcomePictureTest, AReplySlowerThanTheLaunchStillStoresThePictureAndItsP
     EXPECT_TRUE(testsupport::waitFor([&] { return defaults.stringForKey(QStringLiteral("startTime")) == start; }, 8000ms));
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("endTime")), end);
     EXPECT_EQ(RootViewController::chooseLaunchPicture(at(0)), RootViewController::welcomePicturePath());
+}
+
+// A picture's server that sends a picture's head and then zeros for ever, as fast as the
+// socket takes them: the download stops at a picture's ceiling, ends its connection and
+// leaves no file behind.
+TEST_F(WelcomePictureTest, APictureThatNeverEndsFailsAndLeavesNoFile)
+{
+    WebTestServer pictures;
+    pictures.server.set_write_timeout(60, 0);
+    const auto log = std::make_shared<testsupport::EndlessBodyLog>();
+    pictures.server.Get("/welcome.png", [log](const httplib::Request &, httplib::Response &res) {
+        testsupport::EndlessBody body;
+        body.chunk = QByteArray(64 * 1024, '\0');
+        body.contentType = "image/png";
+        body.head = png().left(33);
+        body.giveUpAfter = 256LL * 1024 * 1024;
+        body.log = log;
+        testsupport::serveEndlessBody(res, body);
+    });
+    pictures.start();
+    server.onAny(FakeReply::json(R"({"code":500,"msg":"用户名或密码错误"})"));
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(R"({"code":200,"msg":"","result":[]})"));
+    server.on("POST", "/SettingInterface.asmx/getWelcomePagePic",
+              welcomePictureReply(pictures.url("/welcome.png"), at(-60), at(86400)));
+
+    launch();
+    ASSERT_NE(waitForShell(), nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return log->sent > 0; }, 10s));
+    testsupport::expectRefusedAndLeft(*log);
+    EXPECT_TRUE(testsupport::waitFor([] {
+        return QDir(platform::Sandbox::documents()).entryList({QStringLiteral("welcomePicture*")}, QDir::Files).isEmpty();
+    }, 10s)) << QDir(platform::Sandbox::documents()).entryList().join(' ').toStdString();
+    EXPECT_FALSE(defaults.value(QStringLiteral("startTime")).isValid());
 }

@@ -3,6 +3,7 @@
 #include "support/EndlessBody.h"
 #include "support/WebTestServer.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using platform::HttpError;
@@ -21,6 +22,7 @@ constexpr qint64 kLimitTestCeiling = 256 * 1024;
 class HttpReplyLimitTest : public ::testing::Test {
 protected:
     WebTestServer server;
+    QList<testsupport::FastEndlessRoute> fast;
     // A type httplib never compresses on its own: the bytes go out as the routes write them.
     static constexpr const char *kPlain = "application/octet-stream";
 
@@ -48,6 +50,15 @@ protected:
         server.server.Get(R"(/+trickle)", [](const httplib::Request &, httplib::Response &res) {
             testsupport::serveEndlessBody(res, EndlessFraming::Chunked, QByteArray("[0,"), 40ms, kPlain);
         });
+        // Half the bytes it announces, then the connection ends.
+        server.server.Get(R"(/+cut)", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content_provider(size_t(kLimitTestCeiling), kPlain, [](size_t, size_t, httplib::DataSink &sink) {
+                const std::string half(size_t(kLimitTestCeiling / 2), 'h');
+                sink.write(half.data(), half.size());
+                return false;
+            });
+        });
+        fast = testsupport::routeFastEndlessBodies(server.server, "/+", "fast", kPlain);
         server.start();
     }
 
@@ -98,16 +109,81 @@ TEST_F(HttpReplyLimitTest, ABodyPastTheCeilingFailsTheRequestHoweverItComes)
     }
 }
 
-TEST_F(HttpReplyLimitTest, ADownloadToAFileIsNotHeldToTheCeiling)
+// Read as fast as the socket brings it, a body that never ends is refused as soon as it
+// passes the ceiling, and its connection ends then, whatever its framing.
+TEST_F(HttpReplyLimitTest, AFastEndlessBodyIsRefusedAtTheCeilingAndItsConnectionClosed)
 {
-    QTemporaryDir folder;
-    const QString destination = folder.filePath(QStringLiteral("past-ceiling.json"));
-    auto r = request("/", "past-ceiling");
-    r->setMaxBodyBytes(1024);
-    r->setDownloadDestinationPath(destination);
-    ASSERT_TRUE(runToEnd(r));
-    EXPECT_EQ(r->state(), HttpRequest::State::Finished);
-    EXPECT_EQ(readFile(destination).size(), kLimitTestCeiling + 1);
+    for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
+        for (const testsupport::FastEndlessRoute &route : fast) {
+            SCOPED_TRACE((prefix + route.name.c_str()).constData());
+            auto r = request(prefix, route.name.c_str());
+            r->setMaxBodyBytes(kLimitTestCeiling);
+            CallbackLog log;
+            recordCallbacks(r, log);
+            // Goes before the log: a request still running when a check fails stops silently.
+            QObject scope;
+            r->setOwner(&scope);
+            ASSERT_TRUE(runToEnd(r, 30s));
+            EXPECT_EQ(log.error, HttpError::TooLarge) << r->errorString().toStdString();
+            testsupport::expectRefusedAndLeft(*route.log);
+        }
+    }
+}
+
+// A download to a file is held to its ceiling and time limit as a reply in memory is; one
+// without a fixed ceiling (a video's) ends at the length it announced, or at the ceiling for
+// a reply that announces none. A failed download leaves no file, except the part a
+// resumable one got before an ordinary failure.
+TEST_F(HttpReplyLimitTest, ADownloadToAFileKeepsToTheCeilingAndTimeLimitOfItsKind)
+{
+    ASSERT_EQ(HttpRequest::create()->replyTimeLimit(), HttpRequest::kDefaultReplyTimeLimitMs);
+    constexpr qint64 kDefault = -2;  // the request's own ceiling
+    const struct {
+        const char *name;
+        const char *path;
+        qint64 ceiling, unannouncedCeiling;
+        bool resumable;
+        int timeLimitMs;  // 0: the request's own
+        HttpError error;
+        qint64 fileBytes, partBytes;  // -1: no such file
+    } cases[] = {
+        {"announced past the ceiling", "past-ceiling", kLimitTestCeiling, -1, false, 0, HttpError::TooLarge, -1, -1},
+        {"announced past it, resumable", "past-ceiling", kLimitTestCeiling, -1, true, 0, HttpError::TooLarge, -1, -1},
+        {"sent past it unannounced", "fast-chunked", kLimitTestCeiling, -1, false, 0, HttpError::TooLarge, -1, -1},
+        {"sent past the default ceiling", "fast-until-close", kDefault, -1, false, 0, HttpError::TooLarge, -1, -1},
+        {"within the ceiling", "ceiling", kLimitTestCeiling, -1, false, 0, HttpError::None, kLimitTestCeiling, -1},
+        {"past the time limit", "trickle", kLimitTestCeiling, -1, false, 600, HttpError::Timeout, -1, -1},
+        {"no fixed ceiling, announced", "past-ceiling", -1, kLimitTestCeiling, true, 0, HttpError::None,
+         kLimitTestCeiling + 1, -1},
+        {"no fixed ceiling, unannounced", "fast-chunked", -1, kLimitTestCeiling, true, 0, HttpError::TooLarge, -1, -1},
+        {"resumable, cut short", "cut", kLimitTestCeiling, -1, true, 0, HttpError::ConnectionClosed, -1,
+         kLimitTestCeiling / 2},
+    };
+    for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE((prefix + c.name).constData());
+            QTemporaryDir folder;
+            const QString destination = folder.filePath(QStringLiteral("download.bin"));
+            auto r = request(prefix, c.path);
+            r->setDownloadDestinationPath(destination);
+            r->setAllowResumeForFileDownloads(c.resumable);
+            if (c.ceiling != kDefault)
+                r->setMaxBodyBytes(c.ceiling);
+            r->setMaxUnannouncedBodyBytes(c.unannouncedCeiling);
+            if (c.timeLimitMs > 0)
+                r->setReplyTimeLimit(c.timeLimitMs);
+            CallbackLog log;
+            recordCallbacks(r, log);
+            // Goes before the log: a request still running when a check fails stops silently.
+            QObject scope;
+            r->setOwner(&scope);
+            ASSERT_TRUE(runToEnd(r, 30s));
+            EXPECT_EQ(log.error, c.error) << r->errorString().toStdString();
+            EXPECT_EQ(QFileInfo(destination).exists() ? QFileInfo(destination).size() : -1, c.fileBytes);
+            const QFileInfo part(r->temporaryFileDownloadPath());
+            EXPECT_EQ(part.exists() ? part.size() : -1, c.partBytes);
+        }
+    }
 }
 
 TEST_F(HttpReplyLimitTest, ATricklingBodyFailsAtTheReplysTimeLimitThoughItNeverStalls)

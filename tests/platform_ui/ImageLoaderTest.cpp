@@ -67,6 +67,7 @@ protected:
             testsupport::serveEndlessBody(res, testsupport::EndlessFraming::Chunked, pngStart.left(4),
                                            std::chrono::milliseconds(40), "image/png");
         });
+        fast = testsupport::routeFastEndlessBodies(server.server, "/", "fast", "image/png", pngStart);
         server.start();
         placeholder = Image(QImage(4, 4, QImage::Format_ARGB32));
     }
@@ -74,6 +75,7 @@ protected:
 
     QByteArray red, blue;
     WebTestServer server;
+    QList<testsupport::FastEndlessRoute> fast;
     Image placeholder;
 };
 
@@ -224,6 +226,23 @@ TEST_F(ImageLoaderTest, APictureWhoseBodyNeverEndsFailsWithinTheCeilingAndTheTim
         ASSERT_TRUE(testsupport::waitFor([&] { return done; }, std::chrono::milliseconds(4000)));
         EXPECT_EQ(view.image().size(), c.loads ? QSizeF(8, 8) : QSizeF(4, 4));
         EXPECT_EQ(QFileInfo::exists(loader.cache().filePath(url(c.path))), c.loads);
+    }
+}
+
+TEST_F(ImageLoaderTest, APictureWhoseBodyNeverEndsIsRefusedAtFullSpeedAndItsConnectionClosed)
+{
+    ImageLoader loader;
+    loader.setReplyLimits(256 * 1024, 0);
+    for (const testsupport::FastEndlessRoute &route : fast) {
+        SCOPED_TRACE(route.name);
+        const QUrl address = url(("/" + route.name).c_str());
+        ImageView view(QRectF(0, 0, 40, 40));
+        bool done = false;
+        loader.setImage(&view, address, placeholder, [&](const Image &, const QUrl &) { done = true; });
+        ASSERT_TRUE(testsupport::waitFor([&] { return done; }, std::chrono::seconds(30)));
+        EXPECT_EQ(view.image().size(), QSizeF(4, 4));
+        EXPECT_FALSE(QFileInfo::exists(loader.cache().filePath(address)));
+        testsupport::expectRefusedAndLeft(*route.log);
     }
 }
 

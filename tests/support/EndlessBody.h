@@ -1,19 +1,29 @@
 #pragma once
 
-// A reply body that does not end, for testing that a client gives up on it: `chunk` again
-// and again, `pause` apart, until the client goes away. So that a test of a client that
-// never gives up still ends (and does not eat the machine), the server stops by itself after
-// `giveUpAfter` bytes; set it well above what the client under test should take.
+// A reply body that does not end, for testing that a client gives up on it: `head` once,
+// then `chunk` again and again, `pause` apart (none: as fast as the socket takes them),
+// until the client goes away. So that a test of a client that never gives up still ends
+// (and does not eat the machine), the server stops by itself after `giveUpAfter` bytes; set
+// it well above what the client under test should take. A `log` tells the test what went
+// out and whether the server saw the client leave.
 //
-//   server.Get("/endless", [](const httplib::Request &, httplib::Response &res) {
-//       testsupport::serveEndlessBody(res, testsupport::EndlessFraming::Chunked, QByteArray(64 * 1024, 'x'), 1ms);
+//   server.Get("/endless", [log](const httplib::Request &, httplib::Response &res) {
+//       testsupport::EndlessBody body;
+//       body.framing = testsupport::EndlessFraming::UntilClose;
+//       body.log = log;
+//       testsupport::serveEndlessBody(res, body);
 //   });
 
 #include <httplib.h>
 
-#include <QByteArray>
+#include "support/TestSupport.h"
 
+#include <QByteArray>
+#include <QList>
+
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -25,29 +35,106 @@ enum class EndlessFraming {
     HugeLength,      // a Content-Length of a terabyte
 };
 
-inline void serveEndlessBody(httplib::Response &res, EndlessFraming framing, const QByteArray &chunk,
-                             std::chrono::milliseconds pause, const std::string &contentType = "application/json",
-                             qint64 giveUpAfter = 256LL * 1024 * 1024)
+// Written by the server's thread, read by the test's.
+struct EndlessBodyLog {
+    std::atomic<qint64> sent{0};
+    // A write failed: the client closed its end (the server's own write time-out aside).
+    std::atomic<bool> clientLeft{false};
+};
+
+struct EndlessBody {
+    EndlessFraming framing = EndlessFraming::Chunked;
+    QByteArray chunk = QByteArray(64 * 1024, 'x');
+    std::chrono::milliseconds pause{0};
+    std::string contentType = "application/json";
+    QByteArray head;
+    qint64 giveUpAfter = 1024LL * 1024 * 1024;
+    std::shared_ptr<EndlessBodyLog> log;
+};
+
+inline void serveEndlessBody(httplib::Response &res, const EndlessBody &body)
 {
-    const auto provide = [chunk, pause, giveUpAfter](size_t offset, httplib::DataSink &sink) {
-        if (qint64(offset) >= giveUpAfter)
+    const auto provide = [body](size_t offset, httplib::DataSink &sink) {
+        if (qint64(offset) >= body.giveUpAfter)
             return false;
-        if (pause.count() > 0)
-            std::this_thread::sleep_for(pause);
-        return sink.write(chunk.constData(), size_t(chunk.size()));
+        if (body.pause.count() > 0)
+            std::this_thread::sleep_for(body.pause);
+        const QByteArray &bytes = offset == 0 && !body.head.isEmpty() ? body.head : body.chunk;
+        const bool written = sink.write(bytes.constData(), size_t(bytes.size()));
+        if (body.log) {
+            if (written)
+                body.log->sent += bytes.size();
+            else
+                body.log->clientLeft = true;
+        }
+        return written;
     };
-    switch (framing) {
+    switch (body.framing) {
     case EndlessFraming::Chunked:
-        res.set_chunked_content_provider(contentType, provide);
+        res.set_chunked_content_provider(body.contentType, provide);
         break;
     case EndlessFraming::UntilClose:
-        res.set_content_provider(contentType, provide);
+        res.set_content_provider(body.contentType, provide);
         break;
     case EndlessFraming::HugeLength:
-        res.set_content_provider(size_t(1) << 40, contentType,
+        res.set_content_provider(size_t(1) << 40, body.contentType,
                                  [provide](size_t offset, size_t, httplib::DataSink &sink) { return provide(offset, sink); });
         break;
     }
+}
+
+inline void serveEndlessBody(httplib::Response &res, EndlessFraming framing, const QByteArray &chunk,
+                             std::chrono::milliseconds pause, const std::string &contentType = "application/json")
+{
+    EndlessBody body;
+    body.framing = framing;
+    body.chunk = chunk;
+    body.pause = pause;
+    body.contentType = contentType;
+    serveEndlessBody(res, body);
+}
+
+// A hostile server's bodies at full socket speed, one route per framing (at `pattern` and
+// the name: "<name>-chunked", "-until-close", "-huge-length"), each with its log (cleared
+// when a request comes). Its
+// writes wait a minute for a client that stops reading, so a failed write within seconds
+// means the client closed the connection.
+struct FastEndlessRoute {
+    EndlessFraming framing;
+    std::string name;
+    std::shared_ptr<EndlessBodyLog> log = std::make_shared<EndlessBodyLog>();
+};
+
+inline QList<FastEndlessRoute> routeFastEndlessBodies(httplib::Server &server, const std::string &pattern,
+                                                      const std::string &name, const std::string &contentType,
+                                                      const QByteArray &head = {})
+{
+    server.set_write_timeout(60, 0);
+    const QList<FastEndlessRoute> routes = {{EndlessFraming::Chunked, name + "-chunked"},
+                                            {EndlessFraming::UntilClose, name + "-until-close"},
+                                            {EndlessFraming::HugeLength, name + "-huge-length"}};
+    for (const FastEndlessRoute &route : routes) {
+        server.Get(pattern + route.name, [route, contentType, head](const httplib::Request &, httplib::Response &res) {
+            route.log->sent = 0;
+            route.log->clientLeft = false;
+            EndlessBody body;
+            body.framing = route.framing;
+            body.contentType = contentType;
+            body.head = head;
+            body.log = route.log;
+            serveEndlessBody(res, body);
+        });
+    }
+    return routes;
+}
+
+// The client refused the body after a bounded part of it (its read buffer and the sockets'
+// hold a few MiB) and closed the connection, as the server finds within seconds.
+inline void expectRefusedAndLeft(const EndlessBodyLog &log)
+{
+    EXPECT_TRUE(waitFor([&log] { return log.clientLeft.load(); }, std::chrono::seconds(10)))
+        << "the server still sends after " << log.sent << " bytes";
+    EXPECT_LT(log.sent, 64LL * 1024 * 1024);
 }
 
 } // namespace testsupport
