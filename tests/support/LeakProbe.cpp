@@ -92,12 +92,13 @@ void engineStacksCheckAtExit()
         return;
     std::fflush(nullptr);
     std::fprintf(stderr,
-                 "\n%s %d frames kept of each allocation; its suppression in scripts/lsan-suppressions.txt names "
-                 "its library whole and would hide the app's leaks in the engine's calls into the app. A suite "
-                 "that runs the real engine links Qt6::WebEngineWidgets, which keeps %d frames for it "
+                 "\n%s stacks of more than %d frames kept per allocation (malloc_context_size); its "
+                 "suppression in scripts/lsan-suppressions.txt names its library whole and would hide the "
+                 "app's leaks in the engine's calls into the app. A suite that runs the real engine links "
+                 "Qt6::WebEngineWidgets, which keeps %d frames for it "
                  "(tests/CMakeLists.txt); one that does not mean to gives its web views the recording backend "
                  "(platform::WebView::setBackendFactory).\n",
-                 kEngineStacksFailure, engineStacksFramesKept, kEngineFramesKept);
+                 kEngineStacksFailure, kEngineFramesKept, kEngineFramesKept);
     std::fflush(stderr);
     std::_Exit(1);
 }
