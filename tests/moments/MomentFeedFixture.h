@@ -2,7 +2,9 @@
 
 // The class moments feed on a window, the JSON API on a fake server that answers the pages
 // the test scripts (other pages are empty), pictures and voice clips on the same server,
-// and text metrics that do not depend on the installed font (MomentMetrics.h).
+// and text metrics that do not depend on the installed font (MomentMetrics.h). A tapped video
+// opens the movie player's web view on the recording backend: the tests look at what the
+// player is asked to show, and the real engine stays in the suites that link it.
 
 #include "app_account/AccountScreenFixture.h"
 #include "moments/MomentMetrics.h"
@@ -10,8 +12,10 @@
 #include "core/SettingData.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RecordingWebBackend.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/WebView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,6 +40,7 @@ protected:
     {
         AccountScreenFixture::SetUp();
         momenttest::install();
+        platform::WebView::setBackendFactory([] { return new platform::RecordingWebBackend(); });
         const auto held = pages;
         first.on("GET", kPagePath, [held](const testsupport::RecordedRequest &request) {
             const std::lock_guard lock(held->lock);
@@ -52,6 +57,7 @@ protected:
     {
         momenttest::uninstall();
         AccountScreenFixture::TearDown();
+        platform::WebView::setBackendFactory({});
     }
 
     void signIn(UserType type)

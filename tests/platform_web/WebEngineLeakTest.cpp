@@ -2,7 +2,8 @@
 // suite's report. The engine calls the app's overrides (the navigation check of the app's
 // page) from inside its own code, so the engine's frames sit under everything the app
 // allocates there: a leak of the app's in such a call must still be reported, however the
-// stack is unwound.
+// stack is unwound, and a run of the engine that keeps whole stacks (where the suppression
+// would hide it) must fail.
 #include "platform/webengine/WebEngineBackend.h"
 
 #include "support/LeakProbe.h"
@@ -76,4 +77,19 @@ TEST(WebEngineLeakTest, ALeakInTheEnginesCallIntoTheAppIsReportedUnderTheSuppres
         // And only it: the engine's own objects stay suppressed.
         EXPECT_EQ(report.count(QLatin1String("leak of")), 1) << fullUnwind << report.toStdString();
     }
+}
+
+TEST(WebEngineLeakTest, TheEngineRunWithWholeStacksFailsInsteadOfHidingTheLeak)
+{
+    if (!testsupport::kLeakChecked)
+        GTEST_SKIP() << "leak checking needs the sanitized build (scripts/test.sh --sanitize)";
+    ASSERT_FALSE(qEnvironmentVariable("BRIGHTWICK_SOURCE_DIR").isEmpty());
+    // The sanitizer's own depth, as a suite gets it that tests/CMakeLists.txt does not mark as
+    // running the engine.
+    const testsupport::LeakProbeRun probe = testsupport::runLeakProbe(
+        QStringLiteral("WebEngineLeakTest.DISABLED_ProbeLosesAnObjectInTheEnginesNavigationCheck"), false,
+        QStringLiteral("new_delete_type_mismatch=0"), QStringLiteral("malloc_context_size=30"));
+    ASSERT_TRUE(probe.finished);
+    EXPECT_NE(probe.exitCode, 0) << probe.report.toStdString();
+    EXPECT_TRUE(probe.report.contains(QLatin1String(testsupport::kEngineStacksFailure))) << probe.report.toStdString();
 }

@@ -10,16 +10,17 @@
 namespace testsupport {
 
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kLeakChecked = true;
+#define BW_LEAK_CHECKED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-inline constexpr bool kLeakChecked = true;
-#else
-inline constexpr bool kLeakChecked = false;
+#define BW_LEAK_CHECKED 1
 #endif
-#else
-inline constexpr bool kLeakChecked = false;
 #endif
+#ifndef BW_LEAK_CHECKED
+#define BW_LEAK_CHECKED 0
+#endif
+
+inline constexpr bool kLeakChecked = BW_LEAK_CHECKED;
 
 struct LeakProbeRun {
     bool finished = false;
@@ -30,7 +31,21 @@ struct LeakProbeRun {
 
 // Runs the disabled test `test` ("Suite.DISABLED_Name") of this program with the suite's
 // LSAN_OPTIONS. `fullUnwind` unwinds every stack in full (through libraries built without frame
-// pointers) instead of following frame pointers; `asanOptions` are added to the leak check's own.
-LeakProbeRun runLeakProbe(const QString &test, bool fullUnwind, const QString &asanOptions = {});
+// pointers) instead of following frame pointers; `asanOptions` are added to the leak check's own,
+// `lsanOptions` after the suite's.
+LeakProbeRun runLeakProbe(const QString &test, bool fullUnwind, const QString &asanOptions = {},
+                          const QString &lsanOptions = {});
+
+// The message with which a leak-checked run fails at exit when the web engine ran in it with
+// more than two frames kept of each allocation.
+inline constexpr char kEngineStacksFailure[] = "The web engine ran in this process with";
+
+// In a leak-checked build, makes the program fail at exit, before the leak check, when the web
+// engine's library is loaded and the sanitizer keeps more than the allocator and the allocating
+// function of each allocation. scripts/lsan-suppressions.txt names that library whole (it has
+// no symbols), which is sound only with two frames: with more, the engine's frames under the
+// app's code in its calls into the app would hide every leak the app makes there. Called once,
+// early in main.
+void failAtExitIfTheEngineRunsWithWholeStacks();
 
 } // namespace testsupport

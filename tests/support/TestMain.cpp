@@ -1,6 +1,8 @@
 // gtest main for every test executable: a QApplication on the offscreen platform,
 // a private runtime folder and sandbox home per run, and a loud failure when no
-// Chinese font is installed (every Chinese glyph would render as a box).
+// Chinese font is installed (every Chinese glyph would render as a box), or, in the
+// sanitized build, when the web engine ran with whole stacks (support/LeakProbe.h).
+#include "support/LeakProbe.h"
 #include "support/TestSupport.h"
 
 #include "platform/foundation/Sandbox.h"
@@ -17,6 +19,7 @@
 
 int main(int argc, char **argv)
 {
+    testsupport::failAtExitIfTheEngineRunsWithWholeStacks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/bw-runtime-XXXXXX"));
