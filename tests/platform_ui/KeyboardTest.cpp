@@ -3,7 +3,9 @@
 #include "support/TestSupport.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -353,4 +355,45 @@ TEST(Keyboard, TheFocusQtHandsOnFromAHiddenBoxOpensNothing)
     EXPECT_EQ(next->text(), QStringLiteral("kept"));
     EXPECT_TRUE(testsupport::waitFor([] { return !Keyboard::shared().isVisible(); }));
     EXPECT_EQ(Keyboard::shared().firstResponder(), nullptr);
+}
+
+// A sheet or a picker that covers the screen ends the editing under it: the keyboard goes
+// down and stays down once it has gone, the text as typed.
+TEST(Keyboard, ASheetOrAPickerOverTheScreenEndsTheEditingUnderIt)
+{
+    auto window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    auto *field = new TextField(QRectF(20, 100, 280, 40));
+    window->addSubview(field);
+    const struct {
+        const char *name;
+        std::function<void()> cover;
+    } covers[] = {
+        {"an action sheet",
+         [] {
+             auto *sheet = new ActionSheet(QString(), nullptr, QStringLiteral("取消"), QString(), {QStringLiteral("拍照")});
+             sheet->showInView();
+             ASSERT_TRUE(testsupport::waitFor([] { return Animation::runningCount() == 0; }));
+             sheet->clickButtonAtIndex(sheet->cancelButtonIndex());
+         }},
+        {"an image picker",
+         [] {
+             ImagePicker picker;
+             ImagePicker::injectNextChoice(QString());
+             picker.present();
+             ASSERT_TRUE(testsupport::waitFor([&] { return !picker.isPresented(); }));
+         }},
+    };
+    for (const auto &c : covers) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TouchSimulator::tap(field));
+        testsupport::typeText(QApplication::focusWidget(), QStringLiteral("舅舅"));
+        ASSERT_EQ(Keyboard::shared().firstResponder(), field);
+        c.cover();
+        EXPECT_EQ(Keyboard::shared().firstResponder(), nullptr);
+        EXPECT_FALSE(field->editor()->hasFocus());
+        EXPECT_TRUE(testsupport::waitFor([] { return !Keyboard::shared().isVisible() && Animation::runningCount() == 0; }));
+        EXPECT_EQ(field->text(), QStringLiteral("舅舅"));
+        field->setText(QString());
+    }
 }
