@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/ViewController.h"
@@ -148,6 +149,7 @@ void ActionSheet::showInView(View *)
     if (!m_panel)
         build();
     UiTrace::shared().record(QStringLiteral("actionsheet"), m_title, m_buttonTitles);
+    Keyboard::shared().endEditing();
     present(QStringLiteral("ActionSheetWindow"));
     const QRectF shown = panelRect();
     m_panel->setFrame(shown.translated(0, shown.height()));

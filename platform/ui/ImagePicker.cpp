@@ -1,5 +1,6 @@
 #include "platform/ui/ImagePicker.h"
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 
 #include <QFileDialog>
@@ -100,6 +101,7 @@ void ImagePicker::present()
     if (m_presented)
         return;
     m_presented = true;
+    Keyboard::shared().endEditing();
     if (!injected().empty()) {
         const QString path = injected().front();
         injected().pop_front();

@@ -94,6 +94,12 @@ void Keyboard::inputResignedFirstResponder(View *input)
     });
 }
 
+bool Keyboard::endEditing()
+{
+    TextInput *input = asInput(m_responder);
+    return !input || input->resignFirstResponder();
+}
+
 View *Keyboard::view() const
 {
     return m_window;

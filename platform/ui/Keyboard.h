@@ -39,6 +39,10 @@ public:
     void inputBecameFirstResponder(View *input);
     void inputResignedFirstResponder(View *input);
 
+    // The input holding the keyboard stops editing, whichever window it is in: a sheet or a
+    // picker that covers the screen leaves no typing under it.
+    bool endEditing();
+
     // The keyboard's own view (its window) once it has shown: a text view that lets the
     // user drag the keyboard moves and hides it.
     View *view() const;

@@ -185,7 +185,8 @@ void TextField::mousePressEvent(QMouseEvent *event)
 bool TextField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit) {
-        followEditorFocus(event);
+        if (followEditorEvent(event))
+            return true;
         if (event->type() == QEvent::MouseButtonPress) {
             // Focus events wait for the window to be active; a press makes the field first
             // responder at once.

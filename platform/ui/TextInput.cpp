@@ -2,11 +2,15 @@
 
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -63,24 +67,34 @@ void TextInput::giveUpKeyboard()
     Keyboard::shared().inputResignedFirstResponder(m_input);
 }
 
-void TextInput::followEditorFocus(QEvent *event)
+bool TextInput::followEditorEvent(QEvent *event)
 {
     if (event->type() == QEvent::Show && m_first && !m_editor->hasFocus()) {
         // A screen's will-appear step runs before its view joins the window, so an input made
         // first responder there got the keyboard but not the focus, which the move into the
         // window took away: the typing goes to it once it is on display.
         m_editor->setFocus(Qt::OtherFocusReason);
+    } else if (event->type() == QEvent::KeyPress && m_first) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            // Qt would walk its own focus chain, and the box it lands on would not be the
+            // first responder; the move goes through the same steps as a tap instead.
+            moveToNeighbour(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     } else if (event->type() == QEvent::FocusIn && !m_first) {
         // Qt hands the focus on by itself as well: to the first box of a window that becomes
         // active, or the next one when the focused widget hides. A phone opens the keyboard only
-        // for a tap or the app's own call, so such focus is given back.
+        // for a tap, a key of the keyboard or the app's own call, so such focus is given back,
+        // before the editor shows a caret that no key would reach.
         switch (static_cast<QFocusEvent *>(event)->reason()) {
         case Qt::ActiveWindowFocusReason:
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::PopupFocusReason:
             m_editor->clearFocus();
-            break;
+            return true;
         default:
             becomeFirstResponder();
             break;
@@ -89,6 +103,43 @@ void TextInput::followEditorFocus(QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             resignFirstResponder();
+    }
+    return false;
+}
+
+void TextInput::moveToNeighbour(bool forward)
+{
+    Window *window = m_input->window();
+    if (!window)
+        return;
+    // The boxes a person could tap now, in reading order: top to bottom, then left to right.
+    const auto tappable = [window](View *view) {
+        if (!view->isVisibleOnScreen() || !view->isEnabled())
+            return false;
+        for (QWidget *w = view; w && w != window; w = w->parentWidget()) {
+            if (auto *v = qobject_cast<View *>(w); v && !v->userInteractionEnabled())
+                return false;
+        }
+        return true;
+    };
+    QList<View *> boxes;
+    for (View *view : window->findChildren<View *>()) {
+        if (dynamic_cast<TextInput *>(view) && (view == m_input || tappable(view)))
+            boxes.append(view);
+    }
+    const auto place = [window](View *view) { return view->convertRectToView(view->bounds(), window).topLeft(); };
+    std::stable_sort(boxes.begin(), boxes.end(), [&](View *a, View *b) {
+        const QPointF pa = place(a), pb = place(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    const qsizetype count = boxes.size();
+    const qsizetype at = boxes.indexOf(m_input);
+    // Past the last box the walk starts again at the first, as a desktop's dialogs do; a box
+    // that refuses to begin editing is passed over.
+    for (qsizetype step = 1; step < count; ++step) {
+        View *next = boxes.at(((at + (forward ? step : -step)) % count + count) % count);
+        if (dynamic_cast<TextInput *>(next)->becomeFirstResponder())
+            return;
     }
 }
 

@@ -52,8 +52,10 @@ protected:
     void giveUpKeyboard();
     // Focus arriving at the editor makes the input first responder and focus leaving it
     // resigns it, except when a pop-up or another window only borrows the focus; a first
-    // responder that comes on display takes the focus.
-    void followEditorFocus(QEvent *event);
+    // responder that comes on display takes the focus; Tab and Shift+Tab hand the keyboard to
+    // the next or previous box of the window. Answers whether the editor must not see the
+    // event.
+    bool followEditorEvent(QEvent *event);
 
     // The text as last accepted, against which the next edit is put to the delegate.
     QString m_lastText;
@@ -61,6 +63,8 @@ protected:
     bool m_reverting = false;
 
 private:
+    void moveToNeighbour(bool forward);
+
     View *m_input;
     QWidget *m_editor = nullptr;
     bool m_first = false;

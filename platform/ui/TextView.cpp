@@ -153,7 +153,8 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
 bool TextView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit) {
-        followEditorFocus(event);
+        if (followEditorEvent(event))
+            return true;
     } else if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonPress) {
         // Focus events wait for the window to be active; a press starts editing at once.
         if (!becomeFirstResponder())

@@ -12,12 +12,16 @@
 #include "platform/foundation/MemoryKeychainBackend.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QPointer>
 
@@ -43,6 +47,14 @@ protected:
         window->setRootViewController(nav);
         testsupport::spin();
         return screen;
+    }
+
+    // The box that shows the caret takes the keys: it holds the focus and the keyboard.
+    static void expectKeysGoTo(platform::TextField *box)
+    {
+        EXPECT_EQ(platform::Keyboard::shared().firstResponder(), box);
+        EXPECT_EQ(QApplication::focusWidget(), box->editor());
+        EXPECT_TRUE(platform::Keyboard::shared().isVisible());
     }
 
     // How many recorded requests of `server` went to `path`.

@@ -3,6 +3,8 @@
 #include "app/QXRegisterViewController.h"
 #include "core/foundation/CommonKit.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TouchSimulator.h"
 #include "platform/ui/TextField.h"
 #include "widgets/UICountDownButton.h"
 
@@ -218,6 +220,42 @@ TEST_F(RegisterScreenTest, FailuresTellTheServersWordsOrTheirOwn)
         ASSERT_TRUE(waitForHud(c.shown)) << c.shown.toStdString();
         EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
     }
+}
+
+// Tab and Shift+Tab walk the form's boxes as taps on them would: each lower box lifts the form
+// 20 points more, past either end the walk goes round, and the typing follows the caret.
+TEST_F(RegisterScreenTest, TabWalksTheBoxesAsTapsWould)
+{
+    ASSERT_TRUE(platform::TouchSimulator::tap(screen->tfRegisterName));
+    const struct {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        platform::TextField *box;
+        qreal lift;
+        const char *typed;
+    } steps[] = {
+        {"the tap", 0, Qt::NoModifier, screen->tfRegisterName, 0, "13800000009"},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, screen->tfRegisterPassWord, 20, "Pw2024go"},
+        {"Tab to the third box", Qt::Key_Tab, Qt::NoModifier, screen->tfRegisterSurePassWord, 40, "Pw2024go"},
+        {"Tab to the code", Qt::Key_Tab, Qt::NoModifier, screen->tfVerificationCode, 60, "4321"},
+        {"Tab past the last box", Qt::Key_Tab, Qt::NoModifier, screen->tfRegisterName, 0, ""},
+        {"Shift+Tab before the first box", Qt::Key_Backtab, Qt::ShiftModifier, screen->tfVerificationCode, 60, ""},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, screen->tfRegisterSurePassWord, 40, "!"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.key)
+            testsupport::pressKey(step.key, step.modifiers);
+        testsupport::spin();
+        expectKeysGoTo(step.box);
+        EXPECT_EQ(screen->qxRegisterScroll->contentOffset(), QPointF(0, step.lift));
+        testsupport::pressKeys(QString::fromLatin1(step.typed));
+    }
+    EXPECT_EQ(screen->tfRegisterName->text(), QStringLiteral("13800000009"));
+    EXPECT_EQ(screen->tfRegisterPassWord->text(), QStringLiteral("Pw2024go"));
+    EXPECT_EQ(screen->tfRegisterSurePassWord->text(), QStringLiteral("Pw2024go!"));
+    EXPECT_EQ(screen->tfVerificationCode->text(), QStringLiteral("4321"));
 }
 
 TEST_F(RegisterScreenTest, LooksFinished)

@@ -302,6 +302,45 @@ TEST_F(LoginScreenTest, TheGuestButtonSwitchesToGuestModeAndClosesTheScreen)
     EXPECT_EQ(announced, 0);
 }
 
+// A desktop habit: the account typed, Tab, the password typed, and 登 录 sends both; Tab and
+// Shift+Tab go round the two boxes, and what is typed lands where the caret is.
+TEST_F(LoginScreenTest, TabTakesTheTypingToTheOtherBox)
+{
+    answerProvince("11000000");
+    first.on("GET", "/publicV4/loginV4", loginReply(200, "登录成功"));
+    ASSERT_TRUE(TouchSimulator::tap(screen->username));
+    testsupport::pressKeys(kAccount);
+    const struct {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        TextField *box;
+        const char *typed;
+    } steps[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, screen->password, "Sun2024"},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, screen->username, ""},
+        {"Shift+Tab before the first box", Qt::Key_Backtab, Qt::ShiftModifier, screen->password, "go"},
+        {"Tab past the last box", Qt::Key_Tab, Qt::NoModifier, screen->username, ""},
+        {"Tab again", Qt::Key_Tab, Qt::NoModifier, screen->password, ""},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        testsupport::pressKey(step.key, step.modifiers);
+        testsupport::spin();
+        expectKeysGoTo(step.box);
+        testsupport::pressKeys(QString::fromLatin1(step.typed));
+    }
+    EXPECT_EQ(screen->username->text(), kAccount);
+    EXPECT_EQ(screen->password->text(), QStringLiteral("Sun2024go"));
+
+    ASSERT_TRUE(TouchSimulator::tap(screen->loginBtn));
+    ASSERT_TRUE(dismissed());
+    const auto sent = logins(first);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().queryItem("loginName"), kAccount);
+    EXPECT_EQ(sent.first().queryItem("password"), QStringLiteral("Sun2024go"));
+}
+
 TEST_F(LoginScreenTest, ScreenshotOfTheForm)
 {
     testsupport::typeText(screen->username, kAccount);

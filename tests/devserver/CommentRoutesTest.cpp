@@ -155,3 +155,29 @@ TEST_F(DevServerFixture, SeedTextsSentPlainCarryEmojiAsTyped)
     EXPECT_TRUE(server.comments().post(Kind::Comment, QStringLiteral("C1"))->value(QStringLiteral("content")).toString()
                     .endsWith(QStringLiteral("👍")));
 }
+
+// Every seeded reply names its writer and the person it answers: the lines under a post show
+// a comment on the post by the second name, an answer by both.
+TEST_F(DevServerFixture, EverySeededReplyNamesItsWriterAndWhomItAnswers)
+{
+    QList<QJsonObject> replies;
+    const auto collect = [&](const QJsonArray &thread) {
+        for (const QJsonValue &reply : thread)
+            replies.append(reply.toObject());
+    };
+    for (const QString classId : {"61001", "61002", "62001"}) {
+        for (const CommentStore::Kind kind : {CommentStore::Kind::Comment, CommentStore::Kind::Album}) {
+            for (const QJsonObject &post : server.comments().postsOfClass(kind, classId))
+                collect(post.value(QStringLiteral("topic")).toArray());
+        }
+    }
+    for (const QJsonObject &post : server.moments().posts([](const QJsonObject &) { return true; }))
+        collect(post.value(QStringLiteral("comments")).toArray());
+    EXPECT_GT(replies.size(), 50);
+    for (const QJsonObject &reply : replies) {
+        SCOPED_TRACE(reply.value(QStringLiteral("id")).toString().toStdString());
+        for (const char *key : {"topictname", "followsname"}) {
+            EXPECT_FALSE(reply.value(QLatin1String(key)).toString().trimmed().isEmpty()) << key;
+        }
+    }
+}

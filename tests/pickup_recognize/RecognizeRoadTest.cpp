@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Window.h"
 #include "tools/devserver/RecognizeStore.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -91,4 +93,40 @@ TEST_F(RecognizeRoadTest, AParentAddsAPickUpPersonAndANewFacePhoto)
     ASSERT_TRUE(TouchSimulator::tap(face->submitButton()));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
     EXPECT_TRUE(s_server->recognize().headPhoto(QStringLiteral("71001")).contains(QStringLiteral("/files/")));
+}
+
+// The name typed first, then the photo: the sheet that covers the screen ends the typing under
+// it, and the keyboard stays down once the photo is chosen; the name is kept and saved.
+TEST_F(RecognizeRoadTest, ThePhotoSheetEndsTheTypingOfTheName)
+{
+    auto *add = new AddRecognizePersonViewController;
+    nav->pushViewController(add, false);
+    testsupport::spin();
+    ASSERT_TRUE(TouchSimulator::tap(add->recognizeNameField()));
+    testsupport::typeText(QApplication::focusWidget(), QStringLiteral("舅舅"));
+    ASSERT_EQ(add->recognizeNameField()->text(), QStringLiteral("舅舅"));
+    ASSERT_TRUE(platform::Keyboard::shared().isVisible());
+
+    QImage photo(300, 240, QImage::Format_RGB32);
+    photo.fill(QColor(90, 160, 120));
+    const QString path = dir.filePath(QStringLiteral("uncle.jpg"));
+    ASSERT_TRUE(photo.save(path));
+    platform::ImagePicker::injectNextChoice(path);
+    ASSERT_TRUE(TouchSimulator::tap(add->photoPanel()->photoButton()));
+    ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
+    EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
+    EXPECT_TRUE(testsupport::waitFor([] { return !platform::Keyboard::shared().isVisible(); }));
+
+    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
+    ASSERT_TRUE(testsupport::waitFor([add] { return !add->photoPanel()->uploadImageIdString().isEmpty(); },
+                                     std::chrono::seconds(15)));
+    testsupport::spin(std::chrono::milliseconds(300));
+    EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+    EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
+    EXPECT_EQ(add->recognizeNameField()->text(), QStringLiteral("舅舅"));
+
+    ASSERT_TRUE(TouchSimulator::tap(add->submitButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+    EXPECT_EQ(s_server->recognize().persons(QStringLiteral("71001")).last().toObject().value("name").toString(),
+              QStringLiteral("舅舅"));
 }

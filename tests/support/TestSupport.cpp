@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Sandbox.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPixmap>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 
@@ -49,6 +51,31 @@ void typeText(QWidget *widget, const QString &text)
     QInputMethodEvent event;
     event.setCommitString(text);
     QCoreApplication::sendEvent(widget, &event);
+}
+
+namespace {
+
+QWidget *keyTarget()
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void pressKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (QWidget *target = keyTarget())
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void pressKeys(const QString &keys)
+{
+    for (const QChar key : keys) {
+        if (QWidget *target = keyTarget())
+            QTest::keyClicks(target, QString(key));
+    }
 }
 
 QString screenshot(QWidget *widget, const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <Qt>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -29,6 +30,12 @@ void spin(std::chrono::milliseconds duration = std::chrono::milliseconds(0));
 // Types text (Chinese included) into the focused or given widget through an input-method
 // commit, the way a phone keyboard delivers it (QTest::keyClicks aborts on CJK text).
 void typeText(QWidget *widget, const QString &text);
+
+// Keys of a desktop keyboard as the window system delivers them: to the widget with the focus,
+// or to the active window when none has it (dropped when there is neither). `keys` is Latin
+// text, typed one key at a time; Shift+Tab is Qt::Key_Backtab with the Shift modifier.
+void pressKeys(const QString &keys);
+void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Saves a PNG of the widget into $BRIGHTWICK_SCREENSHOTS/<name>.png when that is set.
 // Returns the path written, or an empty string.
