@@ -302,7 +302,8 @@ TEST_F(ScrollingContentPressTest, APressOnGlidingContentOnlyStopsItAndTheNextTap
         {"after a flick up", QPointF(160, 500), QPointF(160, 300), 80},
         {"bouncing back from a pull down", QPointF(160, 150), QPointF(160, 350), 2000},
     };
-    Animation::setSpeedFactor(1);
+    // Slow glides: a loaded machine still finds them under way when the press comes.
+    Animation::setSpeedFactor(2);
     for (const Container &c : containers()) {
         for (const PressTarget &target : targets) {
             if (target.needsRows && !c.choosesRows)
