@@ -420,7 +420,7 @@ void BabyPhotoViewController::imageSingleTap(const platform::IndexPath &path, in
 
 void BabyPhotoViewController::replyVoiceImageTap(const platform::IndexPath &path)
 {
-    FeedListKit::replyVoiceTapped(this, m_voiceTappedRow, m_tableView, m_actions, path);
+    FeedListKit::replyVoiceTapped(m_tableView, m_actions, path);
 }
 
 // --- table
@@ -549,6 +549,6 @@ void BabyPhotoViewController::attachActionTargets(HappyTimeAndbabyPhotoComentCel
 void BabyPhotoViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
 {
     const auto post = postAt(path.section);
-    FeedListKit::rowSelected(table, path, m_voiceTappedRow,
+    FeedListKit::rowSelected(table, path,
                              post ? std::optional<qsizetype>(BabyPhotoRowLayout::replies(*post).size()) : std::nullopt, m_actions);
 }

@@ -156,7 +156,6 @@ private:
     // The post of the repost tap, for the chooser's confirm.
     QString m_repostPostId;
     std::optional<FeedListKit::ReplyThread> m_replyThread;
-    std::optional<platform::IndexPath> m_voiceTappedRow;
 
     QPointer<NoticeShareChooser> m_childBackView;
 };

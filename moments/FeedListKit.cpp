@@ -9,7 +9,6 @@
 #include "widgets/CustomButton.h"
 #include "widgets/CustomImageView.h"
 
-#include <QTimer>
 #include <QUrl>
 
 std::optional<QVariantMap> FeedListKit::postAt(const QVariantList &list, int section)
@@ -79,28 +78,17 @@ HappyTimeFeedActions::Host FeedListKit::actionsHost(QObject *screen, QVariantLis
     return host;
 }
 
-void FeedListKit::replyVoiceTapped(QObject *screen, std::optional<platform::IndexPath> &tappedRow,
-                                   platform::TableView *table, HappyTimeFeedActions *actions,
-                                   const platform::IndexPath &path)
+void FeedListKit::replyVoiceTapped(platform::TableView *table, HappyTimeFeedActions *actions, const platform::IndexPath &path)
 {
-    // The same tap reaches the table next: it plays the clip and must not also open the
-    // thread or the delete question of the row.
-    tappedRow = path;
-    std::optional<platform::IndexPath> *mark = &tappedRow;
-    // Run with `screen` as context: it does not run once the screen, and its mark, are gone.
-    QTimer::singleShot(0, screen, [mark] { mark->reset(); });
     auto *cell = table ? qobject_cast<TeacherCommentFootCell *>(table->cellForRow(path)) : nullptr;
     if (cell && actions)
         actions->voiceTapped(path, cell->voiceView());
 }
 
-void FeedListKit::rowSelected(platform::TableView &table, const platform::IndexPath &path,
-                              const std::optional<platform::IndexPath> &tappedRow, std::optional<qsizetype> replyCount,
+void FeedListKit::rowSelected(platform::TableView &table, const platform::IndexPath &path, std::optional<qsizetype> replyCount,
                               HappyTimeFeedActions *actions)
 {
     table.deselectRow(path, false);
-    if (tappedRow == path)
-        return;
     // Reply rows only; the post and action rows do nothing.
     if (replyCount && path.row >= 1 && path.row <= *replyCount && actions)
         actions->replyRowTapped(path);

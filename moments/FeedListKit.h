@@ -58,15 +58,10 @@ public:
                                                   const QPointer<platform::TableView> &table,
                                                   std::optional<ReplyThread> &opened);
 
-    // A tap on a reply row's clip: plays it through `actions`, and marks the row until the
-    // table's own handling of the same tap is over, so it does not also select the row.
-    static void replyVoiceTapped(QObject *screen, std::optional<platform::IndexPath> &tappedRow,
-                                 platform::TableView *table, HappyTimeFeedActions *actions,
-                                 const platform::IndexPath &path);
-    // A selected row: only a reply row (1 to `replyCount`) not just tapped for its clip opens
-    // the reply's question.
-    static void rowSelected(platform::TableView &table, const platform::IndexPath &path,
-                            const std::optional<platform::IndexPath> &tappedRow, std::optional<qsizetype> replyCount,
+    // A tap on a reply row's clip: plays it through `actions`.
+    static void replyVoiceTapped(platform::TableView *table, HappyTimeFeedActions *actions, const platform::IndexPath &path);
+    // A selected row: only a reply row (1 to `replyCount`) opens the reply's question.
+    static void rowSelected(platform::TableView &table, const platform::IndexPath &path, std::optional<qsizetype> replyCount,
                             HappyTimeFeedActions *actions);
 
     // Praise, comment and share of an action row, made once per cell: the targets find their

@@ -452,12 +452,12 @@ void HappyTimeViewController::attachActionTargets(HappyTimeAndbabyPhotoComentCel
 
 void HappyTimeViewController::replyVoiceImageTap(const platform::IndexPath &path)
 {
-    FeedListKit::replyVoiceTapped(this, m_voiceTappedRow, m_tableView, m_actions, path);
+    FeedListKit::replyVoiceTapped(m_tableView, m_actions, path);
 }
 
 void HappyTimeViewController::didSelectRow(platform::TableView &table, const platform::IndexPath &path)
 {
     const auto post = postAt(path.section);
-    FeedListKit::rowSelected(table, path, m_voiceTappedRow,
+    FeedListKit::rowSelected(table, path,
                              post ? std::optional<qsizetype>(HappyMomentRecord::comments(*post).size()) : std::nullopt, m_actions);
 }

@@ -146,8 +146,6 @@ private:
 
     // The post the reply thread was opened for.
     std::optional<FeedListKit::ReplyThread> m_replyThread;
-    // The reply row whose clip a tap just played.
-    std::optional<platform::IndexPath> m_voiceTappedRow;
 
     int m_pageNumber = 1;
     // The page number before the page on its way was asked for.

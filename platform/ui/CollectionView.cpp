@@ -11,10 +11,12 @@ CollectionView::CollectionView(const QRectF &frame, QWidget *parent)
     : ListScrollView(frame, parent)
 {
     setBackgroundColor(Qt::white);
-    addGestureRecognizer(new TapGestureRecognizer([this](GestureRecognizer *g) {
+    auto *tap = new TapGestureRecognizer([this](GestureRecognizer *g) {
         if (g->state() == GestureRecognizer::State::Ended)
             tapAt(g->locationInView(this));
-    }));
+    });
+    tap->setYieldsToRecognizersInside(true);
+    addGestureRecognizer(tap);
 }
 
 CollectionView::~CollectionView()

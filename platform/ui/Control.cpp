@@ -83,15 +83,30 @@ int Control::controlState() const
     return s;
 }
 
-void Control::cancelTracking()
+void Control::beginFollowingPress()
 {
-    if (!m_tracking)
-        return;
+    m_tracking = true;
+    controlFollowingPress() = this;
+}
+
+bool Control::endFollowingPress()
+{
+    const bool was = m_tracking;
     m_tracking = false;
     if (controlFollowingPress() == this)
         controlFollowingPress() = nullptr;
+    return was;
+}
+
+void Control::cancelTracking()
+{
+    if (!endFollowingPress())
+        return;
+    QPointer<Control> self(this);
     setHighlighted(false);
-    sendActions(Event::TouchCancel);
+    pressCancelled();
+    if (self)
+        sendActions(Event::TouchCancel);
 }
 
 void Control::cancelTrackingInside(const QWidget *container)
@@ -108,8 +123,7 @@ void Control::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    m_tracking = true;
-    controlFollowingPress() = this;
+    beginFollowingPress();
     setHighlighted(true);
     event->accept();
     sendActions(Event::TouchDown);
@@ -126,10 +140,8 @@ void Control::mouseMoveEvent(QMouseEvent *event)
 
 void Control::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_tracking)
+    if (!endFollowingPress())
         return;
-    m_tracking = false;
-    controlFollowingPress() = nullptr;
     QPointer<Control> self(this);
     setHighlighted(false);
     const bool inside = rect().adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop).contains(event->position().toPoint());

@@ -43,6 +43,13 @@ protected:
     virtual void stateChanged() { update(); }
     // The press turned into a tap inside the control (after TouchUpInside was sent).
     virtual void tapped() {}
+    // For controls that follow a press their own way (a slider's thumb, a date wheel): mark
+    // the press as followed, so that a scroll of the content around can cancel it.
+    void beginFollowingPress();
+    // Whether the press was still followed (not cancelled); it no longer is.
+    bool endFollowingPress();
+    // The press was cancelled: drop what it started (TouchCancel is sent after this).
+    virtual void pressCancelled() {}
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

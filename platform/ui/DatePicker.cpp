@@ -176,6 +176,8 @@ void DatePicker::mousePressEvent(QMouseEvent *event)
     m_pressY = event->position().y();
     m_dragOffset = 0;
     event->accept();
+    if (m_dragging)
+        beginFollowingPress();
 }
 
 void DatePicker::mouseMoveEvent(QMouseEvent *event)
@@ -190,6 +192,7 @@ void DatePicker::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_dragging)
         return;
+    endFollowingPress();
     const Column column = *m_dragging;
     const qreal moved = event->position().y() - m_pressY;
     int rows = 0;
@@ -213,6 +216,14 @@ void DatePicker::wheelEvent(QWheelEvent *event)
     }
     event->accept();
     settle(*column, -steps);
+}
+
+void DatePicker::pressCancelled()
+{
+    // The press was the scroll's: the wheel springs back to the chosen row and stays.
+    m_dragging.reset();
+    m_dragOffset = 0;
+    update();
 }
 
 } // namespace platform

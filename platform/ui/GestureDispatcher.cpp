@@ -2,11 +2,15 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+
+#include <utility>
 
 namespace platform {
 
@@ -62,6 +66,11 @@ bool GestureDispatcher::eventFilter(QObject *watched, QEvent *event)
                 recognizer->cancelTracking();
         }
         m_active.clear();
+        m_swallowing = false;
+        if (m_caught)
+            m_caught->releaseCaughtGlide();
+        if (catchGlideUnder(widget, global, time))
+            return true;
         bool underControl = false;
         for (QWidget *w = widget; w; w = w->parentWidget()) {
             if (auto *view = qobject_cast<View *>(w)) {
@@ -77,18 +86,62 @@ bool GestureDispatcher::eventFilter(QObject *watched, QEvent *event)
             recognizer->pressed(global, time);
         return false;
     }
+    if (type == QEvent::MouseMove) {
+        const auto active = m_active;
+        for (const auto &recognizer : active) {
+            if (recognizer)
+                recognizer->moved(global, time);
+        }
+        return m_swallowing;
+    }
+    release(global, time);
+    return std::exchange(m_swallowing, false);
+}
+
+bool GestureDispatcher::catchGlideUnder(QWidget *widget, const QPointF &global, quint64 time)
+{
+    ScrollView *caught = nullptr;
+    for (QWidget *w = widget; w && !caught; w = w->parentWidget()) {
+        auto *scroll = qobject_cast<ScrollView *>(w);
+        if (scroll && scroll->catchGlide())
+            caught = scroll;
+    }
+    if (!caught)
+        return false;
+    m_caught = caught;
+    m_swallowing = true;
+    // The same press may go on to drag the content it stopped.
+    if (PanGestureRecognizer *pan = caught->panGestureRecognizer(); pan->isEnabled()) {
+        m_active.emplace_back(pan);
+        pan->pressed(global, time);
+    }
+    return true;
+}
+
+void GestureDispatcher::release(const QPointF &global, quint64 time)
+{
     const auto active = m_active;
+    m_active.clear();
+    // Deepest views first: once a recogniser of a view has taken the press, the views it
+    // lies in no longer handle it as a touch of their own.
+    QPointer<View> takenBy;
+    bool taken = false;
     for (const auto &recognizer : active) {
         if (!recognizer)
             continue;
-        if (type == QEvent::MouseMove)
-            recognizer->moved(global, time);
-        else
-            recognizer->released(global, time);
+        if (taken && recognizer->yieldsToRecognizersInside() && recognizer->view() != takenBy) {
+            recognizer->cancelTracking();
+            continue;
+        }
+        recognizer->released(global, time);
+        if (!taken && recognizer && recognizer->hasRecognizedThisPress()) {
+            taken = true;
+            takenBy = recognizer->view();
+        }
     }
-    if (type == QEvent::MouseButtonRelease)
-        m_active.clear();
-    return false;
+    if (m_caught)
+        m_caught->releaseCaughtGlide();
+    m_caught = nullptr;
 }
 
 } // namespace platform

@@ -9,10 +9,12 @@
 namespace platform {
 
 class GestureRecognizer;
+class ScrollView;
 
 // Application-wide event filter that hands each press sequence to the recognisers of the
 // views under it (the pressed widget and its ancestors), as a phone delivers touches to
-// every recogniser along the hit-tested view's chain.
+// every recogniser along the hit-tested view's chain. A press on gliding content is the
+// scroll view's alone (see ScrollView::catchGlide()).
 class GestureDispatcher : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +25,14 @@ protected:
 
 private:
     GestureDispatcher() = default;
+    bool catchGlideUnder(QWidget *widget, const QPointF &global, quint64 time);
+    void release(const QPointF &global, quint64 time);
+
     std::vector<QPointer<GestureRecognizer>> m_active;
+    // The scroll view whose glide the press under way stopped; the widgets under the
+    // finger see nothing of that press.
+    QPointer<ScrollView> m_caught;
+    bool m_swallowing = false;
     quint64 m_lastTime = 0;
     int m_lastType = 0;
     QPointF m_lastPos;

@@ -52,6 +52,7 @@ void GestureRecognizer::pressed(const QPointF &global, quint64 time)
     m_startTime = time;
     m_tracking = true;
     m_state = State::Possible;
+    m_recognizedThisPress = false;
 }
 
 void GestureRecognizer::moved(const QPointF &global, quint64)
@@ -80,6 +81,8 @@ void GestureRecognizer::setState(State state)
     m_state = state;
     if (state == State::Possible || state == State::Failed)
         return;
+    if (state == State::Began || state == State::Ended)
+        m_recognizedThisPress = true;
     // An action may remove the recogniser or its view; hold on while the actions run.
     QPointer<GestureRecognizer> self(this);
     const auto actions = m_actions;

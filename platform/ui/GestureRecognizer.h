@@ -52,6 +52,14 @@ public:
     // button takes its own taps, a text box starts editing on them).
     virtual bool yieldsToControls() const { return false; }
 
+    // Whether this recogniser stands for its view's own handling of touches (a table picking
+    // the row under a tap): a gesture recognised by a view inside takes the touch from it,
+    // as a phone cancels the touch for the views beneath a recognised tap.
+    bool yieldsToRecognizersInside() const { return m_yieldsInside; }
+    void setYieldsToRecognizersInside(bool yields) { m_yieldsInside = yields; }
+    // Whether the press under way has been recognised (Began or Ended) so far.
+    bool hasRecognizedThisPress() const { return m_recognizedThisPress; }
+
 protected:
     // Moves to `state` and runs the actions when it is one that reports.
     void setState(State state);
@@ -71,6 +79,8 @@ private:
     QPointer<View> m_view;
     State m_state = State::Possible;
     bool m_enabled = true;
+    bool m_yieldsInside = false;
+    bool m_recognizedThisPress = false;
     std::vector<Action> m_actions;
     std::function<bool(GestureRecognizer *)> m_shouldBegin;
 };

@@ -161,6 +161,7 @@ void ScrollView::onPan()
         if (m_animation)
             m_animation->stop();
         m_decelerating = false;
+        m_glideCaught = false;
         m_dragging = true;
         m_dragStart = m_offset;
         if (onWillBeginDragging)
@@ -227,6 +228,33 @@ void ScrollView::settle(const QPointF &velocity)
     if (onWillBeginDecelerating)
         onWillBeginDecelerating(this);
     animateTo(target, m_paging ? 300 : 600, true);
+}
+
+bool ScrollView::catchGlide()
+{
+    if (!m_decelerating)
+        return false;
+    if (m_animation)
+        m_animation->stop();
+    m_decelerating = false;
+    m_glideCaught = true;
+    return true;
+}
+
+void ScrollView::releaseCaughtGlide()
+{
+    if (!m_glideCaught)
+        return;
+    m_glideCaught = false;
+    const QPointF target = restingOffset(QPointF());
+    if (target != m_offset) {
+        if (onWillBeginDecelerating)
+            onWillBeginDecelerating(this);
+        animateTo(target, 300, true);
+    } else if (onDidEndDecelerating) {
+        // The glide ended here: whoever waits for the content to rest hears it now.
+        onDidEndDecelerating(this);
+    }
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event)

@@ -44,6 +44,14 @@ public:
     bool isDecelerating() const { return m_decelerating; }
     PanGestureRecognizer *panGestureRecognizer() const { return m_pan; }
 
+    // A press that lands while the content glides (decelerating, bouncing back, settling on
+    // a page) only stops it there, as on a phone; nothing under the finger gets that press.
+    // The gesture dispatcher calls these: catchGlide() at the press (false when the content
+    // was at rest), releaseCaughtGlide() at its release, where content left past an edge or
+    // between pages settles unless the press went on to drag it.
+    bool catchGlide();
+    void releaseCaughtGlide();
+
     // Callbacks, in the order a drag produces them.
     std::function<void(ScrollView *)> onDidScroll;
     std::function<void(ScrollView *)> onWillBeginDragging;
@@ -80,6 +88,7 @@ private:
     bool m_bounces = true;
     bool m_dragging = false;
     bool m_decelerating = false;
+    bool m_glideCaught = false;
     QPointF m_dragStart;
     PanGestureRecognizer *m_pan;
     QPointer<QVariantAnimation> m_animation;

@@ -111,8 +111,10 @@ void Slider::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    beginFollowingPress();
     m_dragging = true;
     m_changed = false;
+    m_valueAtPress = m_value;
     setHighlighted(true);
     sendActions(Event::TouchDown);
     track(event->position().x());
@@ -129,11 +131,24 @@ void Slider::mouseReleaseEvent(QMouseEvent *event)
     if (!m_dragging)
         return;
     m_dragging = false;
+    endFollowingPress();
     setHighlighted(false);
     track(event->position().x());
     if (!m_continuous && m_changed)
         sendActions(Event::ValueChanged);
     sendActions(rect().contains(event->position().toPoint()) ? Event::TouchUpInside : Event::TouchUpOutside);
+}
+
+void Slider::pressCancelled()
+{
+    // The press was the scroll's: the thumb goes back to where the finger found it.
+    m_dragging = false;
+    if (!m_changed)
+        return;
+    m_changed = false;
+    setValue(m_valueAtPress);
+    if (m_continuous)
+        sendActions(Event::ValueChanged);
 }
 
 } // namespace platform

@@ -40,6 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void pressCancelled() override;
 
 private:
     QSizeF thumbSize() const;
@@ -51,6 +52,7 @@ private:
     bool m_continuous = true;
     bool m_dragging = false;
     bool m_changed = false;
+    float m_valueAtPress = 0;
     QColor m_minimumTrack{0, 122, 255};
     QColor m_maximumTrack{182, 182, 182};
     Image m_thumb;

@@ -33,6 +33,7 @@ TableView::TableView(const QRectF &frame, Style style, QWidget *parent)
         if (g->state() == GestureRecognizer::State::Ended)
             tapAt(g->locationInView(this));
     });
+    m_tap->setYieldsToRecognizersInside(true);
     addGestureRecognizer(m_tap);
     m_swipeLeft = new SwipeGestureRecognizer(SwipeGestureRecognizer::Direction::Left, [this](GestureRecognizer *g) {
         if (g->state() == GestureRecognizer::State::Ended)

@@ -163,3 +163,29 @@ TEST_F(CommentListRoadTest, AnAnswerShowsItsEmojiInTheListAndInTheThread)
     EXPECT_EQ(rowsShowingTheAnswer(replies), 1);
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-thread-emoji"));
 }
+
+// A tap on a reply's clip plays it and nothing else: the row under the clip does not open
+// the reply's thread, so the list the person listens on stays.
+TEST_F(CommentListRoadTest, ATapOnARepliesClipOnlyPlaysIt)
+{
+    logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王老师"),
+          {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}});
+    openList();
+    platform::TableView *table = screen->tableView();
+    CustomVoiceView *clip = nullptr;
+    for (int section = 0; section < table->numberOfSections() && !clip; ++section) {
+        for (int r = 1; r < table->numberOfRows(section) - 1 && !clip; ++r) {
+            auto *reply = qobject_cast<TeacherCommentFootCell *>(row({section, r}));
+            if (reply && !reply->voiceView()->isHidden())
+                clip = reply->voiceView();
+        }
+    }
+    ASSERT_NE(clip, nullptr) << "a reply with a clip";
+    testsupport::spin(300ms);
+
+    ASSERT_TRUE(platform::TouchSimulator::tap(clip));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->audioPlayer() && screen->audioPlayer()->voiceView() == clip; }));
+    testsupport::spin(600ms);
+    EXPECT_EQ(nav->topViewController(), screen) << "no thread opened under the clip";
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}

@@ -360,6 +360,9 @@ TEST_F(MomentActionsTest, VoiceRepliesPlaySwitchAndStopWhenTheFeedGoes)
     ASSERT_TRUE(testsupport::waitFor([] {
         return platform::RecordingSoundPlayer::last() && platform::RecordingSoundPlayer::last()->isPlaying();
     }));
+    // The clip's tap is not also the row's: no thread and no delete question.
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_TRUE(platform::ActionSheet::visibleSheets().isEmpty());
     const QPointer<platform::RecordingSoundPlayer> firstClip = platform::RecordingSoundPlayer::last();
     EXPECT_TRUE(firstClip->data().startsWith("ID3 clip a"));
     EXPECT_EQ(screen->actions()->audioPlayer()->imageType(), 2);
