@@ -7,6 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/TouchShield.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -233,8 +234,11 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     }
     QPointer<ViewController> self(this);
     QPointer<ViewController> coveredGuard(covered);
+    QPointer<TouchShield> shield = TouchShield::coverForTransition(window);
     Animation::animate(kPresentSeconds, [incoming, target] { incoming->setFrame(target); },
-                       [self, coveredGuard, completion](bool) {
+                       [self, coveredGuard, completion, shield](bool) {
+                           if (shield)
+                               shield->release();
                            if (self)
                                self->finishPresentation(coveredGuard, true, completion);
                        });
@@ -326,7 +330,12 @@ void ViewController::dismissPresented(bool animated, const std::function<void()>
         return;
     }
     const QRectF gone = leaving->frame().translated(0, leaving->frame().height());
-    Animation::animate(kPresentSeconds, [leaving, gone] { leaving->setFrame(gone); }, [finish](bool) { finish(); });
+    QPointer<TouchShield> shield = TouchShield::coverForTransition(leaving->window());
+    Animation::animate(kPresentSeconds, [leaving, gone] { leaving->setFrame(gone); }, [finish, shield](bool) {
+        if (shield)
+            shield->release();
+        finish();
+    });
 }
 
 } // namespace platform
