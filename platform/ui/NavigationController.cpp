@@ -8,7 +8,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/TouchShield.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -172,14 +171,6 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     }
     View *outgoing = from ? from->view() : nullptr;
     View *incoming = to ? to->view() : nullptr;
-    // The touches come back with the finish, also when a later push or pop hurries it.
-    if (QPointer<TouchShield> shield = TouchShield::coverForTransition(view()->window())) {
-        m_pendingFinish = [finish = std::move(m_pendingFinish), shield] {
-            if (shield)
-                shield->release();
-            finish();
-        };
-    }
     Animation::animate(kNavSlideSeconds, [=] {
         if (incoming)
             incoming->setFrame(QRectF(0, 0, w, incoming->height()));

@@ -13,11 +13,32 @@
 
 #include <QDebug>
 
+#include <memory>
+
 namespace platform {
 
 namespace {
 constexpr double kPresentSeconds = 0.3;
+
+// Keeps touches out of the window while `moving` slides; the returned call lets them in
+// again, and so does the view going mid-slide (its animation may then never complete).
+std::function<void()> shieldWhileSliding(Window *window, View *moving)
+{
+    QPointer<TouchShield> shield = TouchShield::coverForTransition(window);
+    if (!shield)
+        return [] {};
+    auto done = std::make_shared<bool>(false);
+    auto release = [shield, done] {
+        if (*done)
+            return;
+        *done = true;
+        if (shield)
+            shield->release();
+    };
+    QObject::connect(moving, &QObject::destroyed, shield, release);
+    return release;
 }
+} // namespace
 
 ViewController::ViewController(QObject *parent)
     : QObject(parent)
@@ -234,13 +255,17 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     }
     QPointer<ViewController> self(this);
     QPointer<ViewController> coveredGuard(covered);
-    QPointer<TouchShield> shield = TouchShield::coverForTransition(window);
+    QPointer<ViewController> presented(controller);
+    const std::function<void()> letTouchesIn = shieldWhileSliding(window, incoming);
     Animation::animate(kPresentSeconds, [incoming, target] { incoming->setFrame(target); },
-                       [self, coveredGuard, completion, shield](bool) {
-                           if (shield)
-                               shield->release();
-                           if (self)
+                       [self, coveredGuard, presented, completion, letTouchesIn](bool) {
+                           letTouchesIn();
+                           // Dismissed before it had come up: what it covered is in front
+                           // again and stays shown.
+                           if (self && presented && self->m_presented == presented)
                                self->finishPresentation(coveredGuard, true, completion);
+                           else if (completion)
+                               completion();
                        });
 }
 
@@ -330,10 +355,9 @@ void ViewController::dismissPresented(bool animated, const std::function<void()>
         return;
     }
     const QRectF gone = leaving->frame().translated(0, leaving->frame().height());
-    QPointer<TouchShield> shield = TouchShield::coverForTransition(leaving->window());
-    Animation::animate(kPresentSeconds, [leaving, gone] { leaving->setFrame(gone); }, [finish, shield](bool) {
-        if (shield)
-            shield->release();
+    const std::function<void()> letTouchesIn = shieldWhileSliding(leaving->window(), leaving);
+    Animation::animate(kPresentSeconds, [leaving, gone] { leaving->setFrame(gone); }, [finish, letTouchesIn](bool) {
+        letTouchesIn();
         finish();
     });
 }

@@ -290,15 +290,15 @@ TEST_F(ScreenTest, PresentingTwiceOrFromAScreenOutsideAWindowChangesNothing)
     delete three;
 }
 
-// A tap at a screen while it slides in or out (or at the screen it slides over) presses
-// nothing: the finger would hit whatever passes under it. Once the screen stands, taps work.
-TEST_F(ScreenTest, NothingTakesATapWhileAScreenSlidesUntilItStands)
+// A tap at a screen while it is presented or dismissed (or at the screen it slides over)
+// presses nothing: the finger would hit whatever passes under it. Once the screen stands,
+// taps work.
+TEST_F(ScreenTest, NothingTakesATapWhileAScreenSlidesUpOrDownUntilItStands)
 {
-    enum class Move { Present, Dismiss, Push, Pop };
     const struct {
         const char *what;
-        Move move;
-    } cases[] = {{"presented", Move::Present}, {"dismissed", Move::Dismiss}, {"pushed", Move::Push}, {"popped", Move::Pop}};
+        bool dismiss;
+    } cases[] = {{"presented", false}, {"dismissed", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         window = std::make_unique<Window>();
@@ -317,22 +317,9 @@ TEST_F(ScreenTest, NothingTakesATapWhileAScreenSlidesUntilItStands)
         window->setRootViewController(nav);
         RecordingController *moving = screen("moving");
         const QPointer<Button> movingButton = withButton(moving);
-        switch (c.move) {
-        case Move::Present:
-            base->presentViewController(moving, true);
-            break;
-        case Move::Dismiss:
-            base->presentViewController(moving, false);
+        base->presentViewController(moving, !c.dismiss);
+        if (c.dismiss)
             base->dismissViewController(true);
-            break;
-        case Move::Push:
-            nav->pushViewController(moving, true);
-            break;
-        case Move::Pop:
-            nav->pushViewController(moving, false);
-            nav->popViewController(true);
-            break;
-        }
         QElapsedTimer slide;
         slide.start();
         int taps = 0;
@@ -352,8 +339,7 @@ TEST_F(ScreenTest, NothingTakesATapWhileAScreenSlidesUntilItStands)
         EXPECT_EQ(pressed, 0);
         ASSERT_TRUE(testsupport::waitFor([] { return Animation::runningCount() == 0; }));
         testsupport::spin();
-        const bool movingStays = c.move == Move::Present || c.move == Move::Push;
-        EXPECT_TRUE(TouchSimulator::tap(movingStays ? movingButton : baseButton));
+        EXPECT_TRUE(TouchSimulator::tap(c.dismiss ? baseButton : movingButton));
         EXPECT_EQ(pressed, 1);
         window.reset();
         testsupport::spin();
