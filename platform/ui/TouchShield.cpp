@@ -1,63 +1,102 @@
 #include "platform/ui/TouchShield.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include <QMouseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 namespace platform {
 
-TouchShield::TouchShield(Window *window)
-    : QWidget(window)
+namespace {
+// Beyond the slide's own time: the frame that ends it may come a little late.
+constexpr int kTouchShieldSlackMs = 250;
+
+bool touchShieldIsTouch(QEvent::Type type)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
-    hide();
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+TouchShield &TouchShield::shared()
+{
+    // Never destroyed: it filters the application's events for as long as there are any.
+    static auto *shield = new TouchShield;
+    return *shield;
 }
 
-TouchShield *TouchShield::of(const Window *window)
+std::function<void()> TouchShield::coverWhileSliding(Window *window, View *moving, double seconds)
 {
-    return window ? window->findChild<TouchShield *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!window || !moving || !Animation::animationsEnabled() || !QCoreApplication::instance())
+        return [] {};
+    TouchShield &shield = shared();
+    const quint64 id = shield.m_nextId++;
+    const int ms = int(seconds * 1000 * Animation::speedFactor()) + kTouchShieldSlackMs;
+    shield.m_covers.append(Cover{window, moving, QDeadlineTimer(ms), id});
+    if (!shield.m_installed) {
+        QCoreApplication::instance()->installEventFilter(&shield);
+        shield.m_installed = true;
+    }
+    return [id] { shared().end(id); };
 }
 
-TouchShield *TouchShield::coverForTransition(Window *window)
+bool TouchShield::covers(const QObject *widget)
 {
-    if (!window || !Animation::animationsEnabled())
-        return nullptr;
-    TouchShield *shield = of(window);
-    if (!shield)
-        shield = new TouchShield(window);
-    ++shield->m_covers;
-    shield->setGeometry(window->rect());
-    // Above whatever the transition has just put into the window.
-    shield->raise();
-    shield->show();
-    return shield;
+    return shared().keepsOut(widget);
 }
 
-void TouchShield::release()
+void TouchShield::end(quint64 id)
 {
-    if (m_covers > 0 && --m_covers == 0)
-        hide();
+    m_covers.removeIf([id](const Cover &cover) { return cover.id == id; });
+    prune();
 }
 
-void TouchShield::mousePressEvent(QMouseEvent *event)
+void TouchShield::prune()
 {
-    event->accept();
+    m_covers.removeIf([](const Cover &cover) {
+        return !cover.window || !cover.moving || cover.moving->window() != cover.window || cover.until.hasExpired();
+    });
+    if (m_covers.isEmpty() && m_installed) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+        m_installed = false;
+    }
 }
 
-void TouchShield::mouseReleaseEvent(QMouseEvent *event)
+bool TouchShield::keepsOut(const QObject *receiver)
 {
-    event->accept();
+    prune();
+    const auto *widget = qobject_cast<const QWidget *>(receiver);
+    if (!widget)
+        return false;
+    for (const Cover &cover : std::as_const(m_covers)) {
+        if (cover.window == widget || cover.window->isAncestorOf(widget))
+            return true;
+    }
+    return false;
 }
 
-void TouchShield::mouseMoveEvent(QMouseEvent *event)
+bool TouchShield::eventFilter(QObject *watched, QEvent *event)
 {
-    event->accept();
-}
-
-void TouchShield::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    event->accept();
+    if (touchShieldIsTouch(event->type()) && keepsOut(watched)) {
+        event->accept();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace platform

@@ -13,31 +13,11 @@
 
 #include <QDebug>
 
-#include <memory>
 
 namespace platform {
 
 namespace {
 constexpr double kPresentSeconds = 0.3;
-
-// Keeps touches out of the window while `moving` slides; the returned call lets them in
-// again, and so does the view going mid-slide (its animation may then never complete).
-std::function<void()> shieldWhileSliding(Window *window, View *moving)
-{
-    QPointer<TouchShield> shield = TouchShield::coverForTransition(window);
-    if (!shield)
-        return [] {};
-    auto done = std::make_shared<bool>(false);
-    auto release = [shield, done] {
-        if (*done)
-            return;
-        *done = true;
-        if (shield)
-            shield->release();
-    };
-    QObject::connect(moving, &QObject::destroyed, shield, release);
-    return release;
-}
 } // namespace
 
 ViewController::ViewController(QObject *parent)
@@ -256,7 +236,7 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     QPointer<ViewController> self(this);
     QPointer<ViewController> coveredGuard(covered);
     QPointer<ViewController> presented(controller);
-    const std::function<void()> letTouchesIn = shieldWhileSliding(window, incoming);
+    const std::function<void()> letTouchesIn = TouchShield::coverWhileSliding(window, incoming, kPresentSeconds);
     Animation::animate(kPresentSeconds, [incoming, target] { incoming->setFrame(target); },
                        [self, coveredGuard, presented, completion, letTouchesIn](bool) {
                            letTouchesIn();
@@ -355,7 +335,7 @@ void ViewController::dismissPresented(bool animated, const std::function<void()>
         return;
     }
     const QRectF gone = leaving->frame().translated(0, leaving->frame().height());
-    const std::function<void()> letTouchesIn = shieldWhileSliding(leaving->window(), leaving);
+    const std::function<void()> letTouchesIn = TouchShield::coverWhileSliding(leaving->window(), leaving, kPresentSeconds);
     Animation::animate(kPresentSeconds, [leaving, gone] { leaving->setFrame(gone); }, [finish, letTouchesIn](bool) {
         letTouchesIn();
         finish();

@@ -346,6 +346,23 @@ TEST_F(ScreenTest, NothingTakesATapWhileAScreenSlidesUpOrDownUntilItStands)
     }
 }
 
+// A presentation taken back without animation before its slide ended leaves nothing sliding:
+// the screen under it takes taps at once, not only when the cut-short slide would have ended.
+TEST_F(ScreenTest, APresentationTakenBackMidSlideLeavesTheScreenUnderItTappable)
+{
+    int pressed = 0;
+    RecordingController *base = screen("base");
+    auto *button = new Button(QRectF(110, 300, 100, 44));
+    button->addTarget(Control::Event::TouchUpInside, [&pressed](Control *) { ++pressed; });
+    base->view()->addSubview(button);
+    window->setRootViewController(new NavigationController(base));
+    base->presentViewController(screen("moving"), true);
+    base->dismissViewController(false);
+    ASSERT_GT(Animation::runningCount(), 0) << "the cut-short slide should still be running";
+    EXPECT_TRUE(TouchSimulator::tap(button));
+    EXPECT_EQ(pressed, 1);
+}
+
 // The tabs come back under a leaving screen and a tab is chosen meanwhile: the chosen tab is
 // the one that hears it appears (and sets the bar's title there), the tab it replaced hears
 // it went, and later choices go on from there.
