@@ -56,6 +56,24 @@ void TabBarController::loadView()
     layoutContent();
 }
 
+void TabBarController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    m_arriving = true;
+}
+
+void TabBarController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    m_arriving = false;
+}
+
+void TabBarController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    m_arriving = false;
+}
+
 void TabBarController::layoutContent()
 {
     if (!m_content)
@@ -147,10 +165,15 @@ void TabBarController::showSelected(ViewController *from)
     if (!isViewLoaded() || from == to)
         return;
     const bool onScreen = isAppeared();
-    if (onScreen && from)
+    // The tabs are on their way in (a screen over them is leaving): the tab chosen now is
+    // the one that shows, so it hears will-appear now and did-appear with this controller,
+    // and the one it replaces leaves at once, never to hear a did-appear of a showing it
+    // had no part in.
+    const bool arriving = m_arriving;
+    if ((onScreen || arriving) && from)
         from->beginAppearanceTransition(false, false);
     if (to) {
-        if (onScreen)
+        if (onScreen || arriving)
             to->beginAppearanceTransition(true, false);
         to->view()->setFrame(m_content->bounds());
         m_content->addSubview(to->view());
@@ -158,7 +181,7 @@ void TabBarController::showSelected(ViewController *from)
     if (from && from->isViewLoaded())
         from->view()->removeFromSuperview();
     layoutContent();
-    if (onScreen && from)
+    if ((onScreen || arriving) && from)
         from->endAppearanceTransition();
     if (onScreen && to)
         to->endAppearanceTransition();

@@ -7,16 +7,18 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/TouchShield.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 #include <QDebug>
 
+
 namespace platform {
 
 namespace {
 constexpr double kPresentSeconds = 0.3;
-}
+} // namespace
 
 ViewController::ViewController(QObject *parent)
     : QObject(parent)
@@ -233,10 +235,17 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     }
     QPointer<ViewController> self(this);
     QPointer<ViewController> coveredGuard(covered);
+    QPointer<ViewController> presented(controller);
+    const std::function<void()> letTouchesIn = TouchShield::coverWhileSliding(window, incoming, kPresentSeconds);
     Animation::animate(kPresentSeconds, [incoming, target] { incoming->setFrame(target); },
-                       [self, coveredGuard, completion](bool) {
-                           if (self)
+                       [self, coveredGuard, presented, completion, letTouchesIn](bool) {
+                           letTouchesIn();
+                           // Dismissed before it had come up: what it covered is in front
+                           // again and stays shown.
+                           if (self && presented && self->m_presented == presented)
                                self->finishPresentation(coveredGuard, true, completion);
+                           else if (completion)
+                               completion();
                        });
 }
 
@@ -326,7 +335,11 @@ void ViewController::dismissPresented(bool animated, const std::function<void()>
         return;
     }
     const QRectF gone = leaving->frame().translated(0, leaving->frame().height());
-    Animation::animate(kPresentSeconds, [leaving, gone] { leaving->setFrame(gone); }, [finish](bool) { finish(); });
+    const std::function<void()> letTouchesIn = TouchShield::coverWhileSliding(leaving->window(), leaving, kPresentSeconds);
+    Animation::animate(kPresentSeconds, [leaving, gone] { leaving->setFrame(gone); }, [finish, letTouchesIn](bool) {
+        letTouchesIn();
+        finish();
+    });
 }
 
 } // namespace platform

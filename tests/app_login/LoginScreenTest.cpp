@@ -10,6 +10,7 @@
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "app/FindPasswordViewController.h"
 #include "app/QXRegisterViewController.h"
@@ -400,6 +401,8 @@ TEST_F(LoginScreenTest, TheAccountScreensOpenInTheirOwnNavigationAndLeaveTheForm
         screen->username->setText(kAccount);
         screen->password->setText(kPassword);
         screen->backgroundPressed();
+        // The screen takes taps once nothing slides over it.
+        ASSERT_TRUE(testsupport::waitFor([] { return Animation::runningCount() == 0; }));
         ASSERT_TRUE(TouchSimulator::tap(screen->*(c.button)));
         auto *nav = qobject_cast<NavigationController *>(screen->presentedViewController());
         ASSERT_NE(nav, nullptr);

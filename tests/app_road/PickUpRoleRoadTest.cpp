@@ -5,10 +5,13 @@
 #include "core/AppNotifications.h"
 #include "info/ClassroomViewController.h"
 #include "info/SettingCentreViewController.h"
+#include "notices/messages/MessageCentreCell.h"
+#include "notices/messages/MessageCentreViewController.h"
 #include "pickup/CustmoasButton.h"
 #include "pickup/HeaderCell.h"
 #include "pickup/ParentsSafePickCell.h"
 #include "pickup/PickChildrenViewController.h"
+#include "pickup/PickUpEvent.h"
 #include "pickup/RecognizeImagesCell.h"
 #include "pickup/SafePickUpViewController.h"
 #include "pickup/TeacherSafePickCell.h"
@@ -19,6 +22,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopoverList.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -27,8 +32,11 @@
 #include "tools/devserver/RecognizeStore.h"
 #include "widgets/BQTableAlert.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 using platform::IndexPath;
@@ -77,6 +85,18 @@ protected:
     }
 
     CustomTabBarController *shell() const { return app ? app->tabBarViewController() : nullptr; }
+
+    // The shell once it has come up and the start's alerts and HUDs are gone (an alert that
+    // stays is closed); null when no shell came.
+    CustomTabBarController *settledShell()
+    {
+        CustomTabBarController *tabs = waitForShell(15000ms);
+        testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty() && !platform::ProgressHUD::isVisible(); },
+                             4000ms);
+        for (platform::AlertView *alert : platform::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        return tabs;
+    }
 
     // Taps the row of `section` that shows `text`.
     static bool tapRowShowing(platform::TableView *table, int section, const QString &text)
@@ -161,8 +181,15 @@ protected:
     }
 
     // On the login screen that is up: the account, the password, "登 录" and, for an account
-    // with both roles, the role.
+    // with both roles, the role; then the login screen goes.
     void logIn(const QString &account, const QString &password, const QString &role = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(sendLogin(account, password, role));
+        ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() == nullptr; }, 8000ms));
+    }
+
+    // logIn() up to the tap on "登 录" (and the role).
+    void sendLogin(const QString &account, const QString &password, const QString &role = {})
     {
         LoginViewController *login = nullptr;
         ASSERT_TRUE(testsupport::waitFor([&] { return (login = loginShown()); }, 5000ms));
@@ -191,7 +218,6 @@ protected:
             }, 8000ms));
             ASSERT_TRUE(tapRowShowing(choice->table(), 0, role));
         }
-        ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() == nullptr; }, 8000ms));
     }
 
     // 我的 → 设置 → 注销登录 → 确定.
@@ -359,14 +385,10 @@ TEST_F(PickUpRoleRoadTest, ThePickUpTabFollowsEachLoginAndRoleOfTheRun)
     // A guest: the learning tab, and a tap on a tab asks for a login.
     launch();
     passTheLaunchPopUp();
-    CustomTabBarController *tabs = waitForShell(15000ms);
+    CustomTabBarController *tabs = settledShell();
     ASSERT_NE(tabs, nullptr);
     ASSERT_FALSE(SettingData::sharedSettingData().isLogoIn);
     EXPECT_NE(qobject_cast<ClassroomViewController *>(tabs->viewControllers().value(0)), nullptr);
-    testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty() && !platform::ProgressHUD::isVisible(); },
-                         4000ms);
-    for (platform::AlertView *alert : platform::AlertView::visibleAlerts())
-        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
     dev.clearRequestLog();
     tabs->tapTab(3);
     ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("立即登录")); }));
@@ -407,12 +429,8 @@ TEST_F(PickUpRoleRoadTest, TheGuestButtonLeavesTheLoginScreenForAGuestsTabs)
             launch();
             passTheLaunchPopUp();
         }
-        CustomTabBarController *tabs = waitForShell(15000ms);
+        CustomTabBarController *tabs = settledShell();
         ASSERT_NE(tabs, nullptr);
-        testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty() && !platform::ProgressHUD::isVisible(); },
-                             4000ms);
-        for (platform::AlertView *alert : platform::AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
         if (c.afterLogout) {
             ASSERT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(teacherSun); }, 8000ms));
             logOut();
@@ -488,4 +506,138 @@ TEST_F(PickUpRoleRoadTest, AClassSwitchClosesTheOpenRow)
     ASSERT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(classTwo); }, 8000ms));
     EXPECT_EQ(openRows(), 0);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("pickup-class-switched"));
+}
+
+// A guest's 我的 → 立即登录 → 13800000001 / Sun2024go → 登 录, then taps on the tab bar while
+// 正在登录中 shows and the login screen slides down, at instants of its slide. Nothing takes
+// a tap while the screen moves: no 注册 screen comes up from a link passing under the finger,
+// and afterwards every tab, chosen on the tab bar, shows its own title (and 消息 its rows).
+TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTitle)
+{
+    constexpr int kAtTheRegisterLink = -1;
+    const struct {
+        const char *what;
+        int tab;
+        int firstMs; // after the slide begins; kAtTheRegisterLink: as 注册账号 passes the tab
+        int everyMs; // then again this often until the slide is over; 0: once
+    } cases[] = {
+        {"消息 as the slide begins", 1, 0, 0},
+        {"发现 midway", 2, 150, 0},
+        {"我的 as 注册账号 passes under it", 3, kAtTheRegisterLink, 0},
+        {"我的 every 20 ms of the slide, after every 0.4 s of 正在登录中", 3, 0, 20},
+    };
+    launch();
+    passTheLaunchPopUp();
+    CustomTabBarController *tabs = settledShell();
+    ASSERT_NE(tabs, nullptr);
+    platform::TabBar *bar = tabs->tabBar();
+    const auto tabPlace = [bar](int tab) {
+        return QPointF(bar->mapTo(platform::Screen::main().display(), bar->itemRect(tab).center().toPoint()));
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (SettingData::sharedSettingData().isLogoIn) {
+            // 设置 → 注销登录 → 确定 → 先随便看看: a guest again.
+            ASSERT_NO_FATAL_FAILURE(logOut());
+            LoginViewController *afterLogout = nullptr;
+            ASSERT_TRUE(testsupport::waitFor([&] { return (afterLogout = loginShown()) && afterLogout->isAppeared(); }, 5000ms));
+            ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("先随便看看")));
+            ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() == nullptr && platform::Animation::runningCount() == 0; }));
+        }
+        tabs->tapTab(3);
+        ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("立即登录")); }));
+        ASSERT_NO_FATAL_FAILURE(sendLogin(QStringLiteral("13800000001"), QStringLiteral("Sun2024go")));
+        QPointer<LoginViewController> login = loginShown();
+        ASSERT_NE(login, nullptr);
+        bool registerCameUp = false;
+        const auto watch = [&] {
+            registerCameUp = registerCameUp || (login && login->presentedViewController());
+            return login.isNull() || loginShown() == nullptr;
+        };
+
+        // 正在登录中: a tap at the tab's place now and then, until the screen starts to go.
+        QElapsedTimer sinceTap;
+        sinceTap.start();
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            if (c.everyMs > 0 && sinceTap.elapsed() >= 400) {
+                TouchSimulator::tap(tabPlace(c.tab));
+                sinceTap.restart();
+            }
+            return !login || !login->isAppeared();
+        }, 10000ms));
+        ASSERT_TRUE(SettingData::sharedSettingData().isLogoIn);
+
+        // The slide: taps at the instants of the case.
+        QElapsedTimer slide;
+        slide.start();
+        if (c.firstMs == kAtTheRegisterLink) {
+            const QRectF band(bar->mapTo(platform::Screen::main().display(), QPoint(0, 0)), bar->size());
+            QPointF place;
+            ASSERT_TRUE(testsupport::waitFor([&] {
+                watch();
+                if (!login || !login->registerButton)
+                    return false;
+                const QRectF link(login->registerButton->mapTo(platform::Screen::main().display(), QPoint(0, 0)),
+                                  login->registerButton->size());
+                if (!link.intersects(band))
+                    return false;
+                place = QPointF(tabPlace(c.tab).x(), std::clamp(link.center().y(), band.top() + 1, band.bottom() - 1));
+                return true;
+            }, 3000ms));
+            TouchSimulator::tap(place);
+        } else {
+            bool tapped = false;
+            sinceTap.restart();
+            testsupport::waitFor([&] {
+                const bool gone = watch();
+                if (!gone && slide.elapsed() >= c.firstMs && (!tapped || (c.everyMs > 0 && sinceTap.elapsed() >= c.everyMs))) {
+                    TouchSimulator::tap(tabPlace(c.tab));
+                    tapped = true;
+                    sinceTap.restart();
+                }
+                return gone;
+            }, 3000ms);
+            EXPECT_TRUE(tapped) << "the slide was over before " << c.firstMs << " ms";
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            watch();
+            return loginShown() == nullptr && platform::Animation::runningCount() == 0;
+        }, 3000ms));
+        testsupport::waitFor([&] { return watch() && !platform::ProgressHUD::isVisible(); }, 2000ms);
+        EXPECT_FALSE(registerCameUp);
+        EXPECT_EQ(tabs->navigationController()->topViewController(), tabs);
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                              QStringLiteral("tab-taps-while-login-leaves-") + QString::number(&c - cases));
+
+        // Each tab chosen on the tab bar, in an order where a title one tab behind shows.
+        EXPECT_EQ(SettingData::sharedSettingData().userType, UserTypeTeacher);
+        if (SettingData::sharedSettingData().userType != UserTypeTeacher)
+            continue;
+        for (int tab : {3, 1, 0, 2, 0, 1}) {
+            SCOPED_TRACE(tab);
+            TouchSimulator::tap(tabPlace(tab));
+            ASSERT_EQ(tabs->selectedIndex(), tab);
+            platform::NavigationItem *item = tabs->navigationItem();
+            if (tab == 0) {
+                auto *pickUp = qobject_cast<SafePickUpViewController *>(tabs->selectedViewController());
+                ASSERT_TRUE(pickUp && pickUp->dateLabel);
+                EXPECT_TRUE(item->titleView() && item->titleView()->isAncestorOf(pickUp->dateLabel));
+                EXPECT_EQ(pickUp->dateLabel->text(), PickUpEvent::dateLabelText(platform::Application::shared().now().date()));
+                continue;
+            }
+            EXPECT_EQ(item->titleView(), nullptr);
+            const char *const titles[] = {"", "王芳老师", "发现", "我的"};
+            EXPECT_EQ(item->title().toStdString(), titles[tab]);
+            if (tab != 1)
+                continue;
+            // 消息: the class's rows, filled from the server.
+            auto *messages = qobject_cast<MessageCentreViewController *>(tabs->selectedViewController());
+            ASSERT_NE(messages, nullptr);
+            EXPECT_TRUE(testsupport::waitFor([&] {
+                auto *row = qobject_cast<MessageCentreCell *>(cellAt(messages->tableView(), IndexPath{0, 0}));
+                return row && !row->classLabel()->text().isEmpty();
+            }, 5000ms));
+        }
+    }
 }

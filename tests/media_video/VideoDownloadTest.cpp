@@ -449,7 +449,8 @@ TEST_F(VideoDownloadTest, TheMovieScreenClosesWithItsPlayerAndStopsTheDownload)
 {
     host->setGate(VideoDownloadFiles::kStartThreshold + 100000);
     QPointer<MoviePlayerViewController> screen = openMovie(2, host->url(QStringLiteral("/video/lesson-01")));
-    ASSERT_TRUE(testsupport::waitFor([&] { return screen->playerViewController() != nullptr; }, 10s));
+    // The player takes taps once it has slid in.
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->playerViewController() && screen->playerViewController()->isAppeared(); }, 10s));
     ASSERT_TRUE(screen->download()->isRunning());
     ASSERT_TRUE(TouchSimulator::tap(screen->playerViewController()->doneButton()));
     ASSERT_TRUE(closed());

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayoutRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <memory>
@@ -42,6 +44,18 @@ protected:
         testsupport::spin();
     }
     RecordingController *screen(const QString &name) { return new RecordingController(name, &log, nullptr); }
+    // The window's root: tabs 接送 (screen "a") and 消息 (screen "b").
+    TabBarController *showTwoTabs()
+    {
+        auto *tabs = new TabBarController;
+        RecordingController *a = screen("a");
+        RecordingController *b = screen("b");
+        a->setTabBarItem(new TabBarItem(QStringLiteral("接送"), {}, {}));
+        b->setTabBarItem(new TabBarItem(QStringLiteral("消息"), {}, {}));
+        tabs->setViewControllers({a, b});
+        window->setRootViewController(tabs);
+        return tabs;
+    }
     // The log since the last call.
     QStringList take()
     {
@@ -144,13 +158,9 @@ TEST_F(ScreenTest, NavigationBarSitsUnderTheStatusBarAndShowsTheTopScreensItem)
 
 TEST_F(ScreenTest, TabTapsAskTheShouldSelectHookWhileCodeSelectsDirectly)
 {
-    auto *tabs = new TabBarController;
-    RecordingController *a = screen("a");
-    RecordingController *b = screen("b");
-    a->setTabBarItem(new TabBarItem(QStringLiteral("接送"), {}, {}));
-    b->setTabBarItem(new TabBarItem(QStringLiteral("消息"), {}, {}));
-    tabs->setViewControllers({a, b});
-    window->setRootViewController(tabs);
+    TabBarController *tabs = showTwoTabs();
+    ViewController *a = tabs->viewControllers().value(0);
+    ViewController *b = tabs->viewControllers().value(1);
     EXPECT_EQ(tabs->selectedIndex(), 0);
     take();
 
@@ -278,6 +288,105 @@ TEST_F(ScreenTest, PresentingTwiceOrFromAScreenOutsideAWindowChangesNothing)
     EXPECT_FALSE(ran);
     EXPECT_EQ(loose.presentedViewController(), nullptr);
     delete three;
+}
+
+// A tap at a screen while it is presented or dismissed (or at the screen it slides over)
+// presses nothing: the finger would hit whatever passes under it. Once the screen stands,
+// taps work.
+TEST_F(ScreenTest, NothingTakesATapWhileAScreenSlidesUpOrDownUntilItStands)
+{
+    const struct {
+        const char *what;
+        bool dismiss;
+    } cases[] = {{"presented", false}, {"dismissed", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window = std::make_unique<Window>();
+        window->makeKeyAndVisible();
+        int pressed = 0;
+        const auto withButton = [&](RecordingController *s) {
+            auto *button = new Button(QRectF(110, 300, 100, 44));
+            button->setTitle(QStringLiteral("按钮"));
+            button->addTarget(Control::Event::TouchUpInside, [&pressed](Control *) { ++pressed; });
+            s->view()->addSubview(button);
+            return QPointer<Button>(button);
+        };
+        RecordingController *base = screen("base");
+        const QPointer<Button> baseButton = withButton(base);
+        auto *nav = new NavigationController(base);
+        window->setRootViewController(nav);
+        RecordingController *moving = screen("moving");
+        const QPointer<Button> movingButton = withButton(moving);
+        base->presentViewController(moving, !c.dismiss);
+        if (c.dismiss)
+            base->dismissViewController(true);
+        QElapsedTimer slide;
+        slide.start();
+        int taps = 0;
+        for (int at : {0, 100, 200}) {
+            testsupport::waitFor([&] { return slide.elapsed() >= at; });
+            if (Animation::runningCount() == 0)
+                break;
+            for (const QPointer<Button> &button : {movingButton, baseButton}) {
+                const QPointF place = button ? TouchSimulator::centerOf(button) : QPointF(-1, -1);
+                if (window->bounds().contains(place)) {
+                    TouchSimulator::tap(place);
+                    ++taps;
+                }
+            }
+        }
+        EXPECT_GT(taps, 0) << "the slide was over before the first tap";
+        EXPECT_EQ(pressed, 0);
+        ASSERT_TRUE(testsupport::waitFor([] { return Animation::runningCount() == 0; }));
+        testsupport::spin();
+        EXPECT_TRUE(TouchSimulator::tap(c.dismiss ? baseButton : movingButton));
+        EXPECT_EQ(pressed, 1);
+        window.reset();
+        testsupport::spin();
+    }
+}
+
+// A presentation taken back without animation before its slide ended leaves nothing sliding:
+// the screen under it takes taps at once, not only when the cut-short slide would have ended.
+TEST_F(ScreenTest, APresentationTakenBackMidSlideLeavesTheScreenUnderItTappable)
+{
+    int pressed = 0;
+    RecordingController *base = screen("base");
+    auto *button = new Button(QRectF(110, 300, 100, 44));
+    button->addTarget(Control::Event::TouchUpInside, [&pressed](Control *) { ++pressed; });
+    base->view()->addSubview(button);
+    window->setRootViewController(new NavigationController(base));
+    base->presentViewController(screen("moving"), true);
+    base->dismissViewController(false);
+    ASSERT_GT(Animation::runningCount(), 0) << "the cut-short slide should still be running";
+    EXPECT_TRUE(TouchSimulator::tap(button));
+    EXPECT_EQ(pressed, 1);
+}
+
+// The tabs come back under a leaving screen and a tab is chosen meanwhile: the chosen tab is
+// the one that hears it appears (and sets the bar's title there), the tab it replaced hears
+// it went, and later choices go on from there.
+TEST_F(ScreenTest, ATabChosenWhileTheTabsComeBackIsTheOneThatAppears)
+{
+    TabBarController *tabs = showTwoTabs();
+    ViewController *a = tabs->viewControllers().value(0);
+    ViewController *b = tabs->viewControllers().value(1);
+    QPointer<RecordingController> modal = screen("modal");
+    tabs->presentViewController(modal, false);
+    take();
+
+    tabs->dismissViewController(true);
+    EXPECT_EQ(take(), (QStringList{"modal.willDisappear", "a.willAppear"}));
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(take(), (QStringList{"a.willDisappear", "b.load", "b.willAppear", "a.didDisappear"}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tabs->presentedViewController() == nullptr; }));
+    EXPECT_EQ(take(), (QStringList{"modal.didDisappear", "b.didAppear"}));
+    EXPECT_TRUE(b->isAppeared());
+    EXPECT_FALSE(a->isAppeared());
+
+    TouchSimulator::tap(tabs->tabBar()->mapTo(window.get(), tabs->tabBar()->itemRect(0).center().toPoint()));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(take(), (QStringList{"b.willDisappear", "a.willAppear", "b.didDisappear", "a.didAppear"}));
 }
 
 TEST_F(ScreenTest, ChildContainmentTracksParentsAndLayoutsLoadFromTheRegistry)
