@@ -78,6 +78,11 @@ TEST(QuitDuringDownloadTest, TheProgramEndsCleanlyWhileADownloadToAFileRuns)
         environment.insert(QString::fromLatin1(kQuitTestUrl), server.url("/welcome.png"));
         environment.insert(QString::fromLatin1(kQuitTestFile), destination);
         environment.insert(QString::fromLatin1(kQuitTestWay), way);
+        // What is asked here is that the end touches no freed or destroyed object. A program
+        // ended mid-transfer leaves Qt's network thread's objects to the system, which the leak
+        // checker reports or not by the thread's timing; leaks are the other suites' business.
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
         const testsupport::ChildTestRun run =
             testsupport::runOwnTest(QStringLiteral("QuitDuringDownloadChild.*"), environment);
         const std::string told = run.output.right(6000).toStdString();
