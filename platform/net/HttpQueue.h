@@ -2,10 +2,10 @@
 
 #include "platform/net/HttpRequest.h"
 
-#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 
+class QCoreApplication;
 class QObject;
 
 namespace platform {

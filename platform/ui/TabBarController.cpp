@@ -56,24 +56,6 @@ void TabBarController::loadView()
     layoutContent();
 }
 
-void TabBarController::viewWillAppear(bool animated)
-{
-    ViewController::viewWillAppear(animated);
-    m_arriving = true;
-}
-
-void TabBarController::viewDidAppear(bool animated)
-{
-    ViewController::viewDidAppear(animated);
-    m_arriving = false;
-}
-
-void TabBarController::viewWillDisappear(bool animated)
-{
-    ViewController::viewWillDisappear(animated);
-    m_arriving = false;
-}
-
 void TabBarController::layoutContent()
 {
     if (!m_content)
@@ -169,7 +151,7 @@ void TabBarController::showSelected(ViewController *from)
     // the one that shows, so it hears will-appear now and did-appear with this controller,
     // and the one it replaces leaves at once, never to hear a did-appear of a showing it
     // had no part in.
-    const bool arriving = m_arriving;
+    const bool arriving = isAppearing();
     if ((onScreen || arriving) && from)
         from->beginAppearanceTransition(false, false);
     if (to) {

@@ -40,15 +40,9 @@ public:
 
 protected:
     void loadView() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     void showSelected(ViewController *from);
-
-    // Between this controller's will-appear and did-appear.
-    bool m_arriving = false;
 
     QList<QPointer<ViewController>> m_tabs;
     int m_selected = -1;

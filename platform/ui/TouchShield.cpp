@@ -54,11 +54,6 @@ std::function<void()> TouchShield::coverWhileSliding(Window *window, View *movin
     return [id] { shared().end(id); };
 }
 
-bool TouchShield::covers(const QObject *widget)
-{
-    return shared().keepsOut(widget);
-}
-
 void TouchShield::end(quint64 id)
 {
     m_covers.removeIf([id](const Cover &cover) { return cover.id == id; });

@@ -27,8 +27,6 @@ public:
     // Does nothing (and returns a call that does nothing) when animations are off, as screens
     // then stand still, or without a window or view.
     static std::function<void()> coverWhileSliding(Window *window, View *moving, double seconds);
-    // Whether a touch of `widget` would be kept out now.
-    static bool covers(const QObject *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

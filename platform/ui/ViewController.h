@@ -78,6 +78,8 @@ public:
 
     // Whether the view is on screen now (between did appear and will disappear).
     bool isAppeared() const { return m_appearance == Appearance::Appeared; }
+    // Between will-appear and did-appear.
+    bool isAppearing() const { return m_appearance == Appearance::Appearing; }
 
     // Used by containers to drive the appearance hooks; they pass on to the children whose
     // views are in this controller's view.
