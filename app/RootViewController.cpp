@@ -38,6 +38,10 @@ namespace {
 const QString kStartTimeKey = QStringLiteral("startTime");
 const QString kEndTimeKey = QStringLiteral("endTime");
 const QString kWelcomeTag = QStringLiteral("welocomePic");
+// Beside the picture: the download under way, and the picture that arrived whole but is not
+// yet known to decode.
+const QString kWelcomeDownloadSuffix = QStringLiteral(".download");
+const QString kWelcomeArrivedSuffix = QStringLiteral(".new");
 
 // Whether the downloaded file is a picture that decodes to its end.
 bool rootPictureFileDecodesWhole(const QString &path)
@@ -88,6 +92,12 @@ RootViewController::~RootViewController() = default;
 QString RootViewController::welcomePicturePath()
 {
     return QDir(platform::Sandbox::documents()).filePath(kWelcomePictureFile);
+}
+
+void RootViewController::discardUnfinishedWelcomePicture()
+{
+    QFile::remove(welcomePicturePath() + kWelcomeDownloadSuffix);
+    QFile::remove(welcomePicturePath() + kWelcomeArrivedSuffix);
 }
 
 QString RootViewController::chooseLaunchPicture(const QString &now, platform::Image *picture)
@@ -294,10 +304,10 @@ void RootViewController::applyWelcomePicture(const WelcomePictureReply &reply)
         return;
     }
     // The picture arrives beside the one in use and replaces it only once it proves whole.
-    const QString arrived = welcomePicturePath() + QStringLiteral(".new");
+    const QString arrived = welcomePicturePath() + kWelcomeArrivedSuffix;
     auto download = platform::HttpRequest::create(QUrl(reply.pictureUrl));
     download->setDownloadDestinationPath(arrived);
-    download->setTemporaryFileDownloadPath(welcomePicturePath() + QStringLiteral(".download"));
+    download->setTemporaryFileDownloadPath(welcomePicturePath() + kWelcomeDownloadSuffix);
     download->setMaxBodyBytes(platform::HttpRequest::kMaxPictureReplyBytes);
     // The period is stored once the picture is in place, so a failed download never leaves
     // a period without its picture.

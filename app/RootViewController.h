@@ -45,6 +45,10 @@ public:
     NoticeWindow *noticeWindow() const { return m_noticeWindow; }
     // Full path of the downloaded welcome picture.
     static QString welcomePicturePath();
+    // Removes what a download of the picture left when the app ended under it (a closed
+    // window ends it with exit(), where nothing of the download's own clean-up runs): the
+    // download never resumes, so its part is of no use. Once at start, before any download.
+    static void discardUnfinishedWelcomePicture();
     // The launch picture for now: the welcome picture inside its period when it can be
     // read, else the built-in one for the screen. Its path or name; `picture`, when given,
     // receives the picture itself, so the file is read only once.

@@ -49,10 +49,13 @@ BW_FUZZ_TARGET(address_book_reply)
         BW_FUZZ_CHECK(reply.contacts.isEmpty());
     const QJsonDocument document = QJsonDocument::fromJson(input);
     if (document.isObject()) {
-        BW_FUZZ_CHECK(addressBookFuzzSame(GetAddressBookRequest::parseReply(document.toJson(QJsonDocument::Compact)), reply));
+        BW_FUZZ_CHECK(addressBookFuzzSame(GetAddressBookRequest::parseReply(fuzzsupport::jsonRewritten(document)), reply));
         if (reply.accepted) {
-            const QJsonValue result = document.object().value(QStringLiteral("result"));
-            BW_FUZZ_CHECK(reply.contacts.size() == (result.isArray() ? result.toArray().size() : 0));
+            // Looked up in the keys as Qt hands them out: a key stored with a leading U+FEFF
+            // is "result" to its text but not to QJsonObject::value().
+            const QVariant result = document.toVariant().toMap().value(QStringLiteral("result"));
+            BW_FUZZ_CHECK(reply.contacts.size()
+                          == (result.metaType().id() == QMetaType::QVariantList ? result.toList().size() : 0));
         }
     } else {
         BW_FUZZ_CHECK(!reply.accepted && reply.code == 0 && reply.msg.isEmpty());
@@ -62,7 +65,7 @@ BW_FUZZ_TARGET(address_book_reply)
     for (const QXAddressBookInfo &contact : reply.contacts)
         again.append(addressBookFuzzObject(contact));
     const QJsonObject rebuilt{{QStringLiteral("code"), 200}, {QStringLiteral("result"), again}};
-    const GetAddressBookRequest::Reply reread = GetAddressBookRequest::parseReply(QJsonDocument(rebuilt).toJson());
+    const GetAddressBookRequest::Reply reread = GetAddressBookRequest::parseReply(fuzzsupport::jsonRewritten(QJsonDocument(rebuilt), QJsonDocument::Indented));
     BW_FUZZ_CHECK(reread.contacts.size() == reply.contacts.size());
     for (qsizetype i = 0; i < reply.contacts.size(); ++i)
         BW_FUZZ_CHECK(addressBookFuzzSameContact(reread.contacts.at(i), reply.contacts.at(i)));

@@ -27,7 +27,7 @@ BW_FUZZ_TARGET(camera_list_reply)
     BW_FUZZ_CHECK(reply.accepted || reply.cameras.isEmpty());
     if (!reply.parsed)
         return 0;
-    const QByteArray compact = QJsonDocument::fromJson(input).toJson(QJsonDocument::Compact);
+    const QByteArray compact = fuzzsupport::jsonRewritten(QJsonDocument::fromJson(input));
     BW_FUZZ_CHECK(cameraListFuzzSame(OpenClassListReply::read(compact), reply));
     return 0;
 }

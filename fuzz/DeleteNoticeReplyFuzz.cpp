@@ -21,7 +21,7 @@ BW_FUZZ_TARGET(delete_notice_reply)
         return 0;
     }
     const DeleteNotifacationsRequest::Reply compact =
-        DeleteNotifacationsRequest::parseReply(document.toJson(QJsonDocument::Compact));
+        DeleteNotifacationsRequest::parseReply(fuzzsupport::jsonRewritten(document));
     BW_FUZZ_CHECK(compact.accepted == reply.accepted && compact.code == reply.code && compact.msg == reply.msg);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QString>
 #include <QStringDecoder>
 
@@ -63,6 +64,19 @@ inline QString text(const uint8_t *data, size_t size)
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+}
+
+// A JSON document written as Qt writes it, with every U+FEFF as an escape. Qt's reader drops
+// a U+FEFF that begins a string written plainly (it takes it for a byte-order mark) and keeps
+// an escaped one, so this rewrite reads back as the document holds it: a reader that makes
+// anything else of it than of the body changed something of its own. (Qt writes the mark's
+// three bytes only inside strings, and UTF-8 has them nowhere else.)
+inline QByteArray jsonRewritten(const QJsonDocument &document,
+                                QJsonDocument::JsonFormat format = QJsonDocument::Compact)
+{
+    QByteArray json = document.toJson(format);
+    json.replace("\xEF\xBB\xBF", "\\ufeff");
+    return json;
 }
 
 } // namespace fuzzsupport

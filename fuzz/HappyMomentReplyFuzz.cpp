@@ -48,7 +48,7 @@ BW_FUZZ_TARGET(happy_moment_reply)
         BW_FUZZ_CHECK(HappyMomentRecord::pictureUrls(map).size() == HappyMomentRecord::pics(map).size());
         BW_FUZZ_CHECK(!HappyMomentRecord::isVideoPost(map) || !HappyMomentRecord::attachments(map).isEmpty());
     }
-    const QByteArray compact = QJsonDocument::fromJson(input).toJson(QJsonDocument::Compact);
+    const QByteArray compact = fuzzsupport::jsonRewritten(QJsonDocument::fromJson(input));
     BW_FUZZ_CHECK(happyMomentFuzzSame(HappyMomentRecord::readPage(compact), page));
     return 0;
 }

@@ -27,7 +27,7 @@ BW_FUZZ_TARGET(learning_method_reply)
     BW_FUZZ_CHECK(reply.accepted || !reply.lists);
     if (!reply.parsed)
         return 0;
-    const QByteArray compact = QJsonDocument::fromJson(input).toJson(QJsonDocument::Compact);
+    const QByteArray compact = fuzzsupport::jsonRewritten(QJsonDocument::fromJson(input));
     BW_FUZZ_CHECK(learningMethodFuzzSame(LearningMethodReply::read(compact), reply));
     return 0;
 }

@@ -27,7 +27,7 @@ BW_FUZZ_TARGET(leave_notes_reply)
         BW_FUZZ_CHECK(!reply.accepted() && !reply.result && reply.code == 0);
         return 0;
     }
-    const QByteArray compact = QJsonDocument::fromJson(input).toJson(QJsonDocument::Compact);
+    const QByteArray compact = fuzzsupport::jsonRewritten(QJsonDocument::fromJson(input));
     BW_FUZZ_CHECK(leaveNotesFuzzSame(LeaveNotesReply::read(compact), reply));
     return 0;
 }

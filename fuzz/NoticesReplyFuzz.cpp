@@ -49,7 +49,7 @@ BW_FUZZ_TARGET(notices_reply)
         BW_FUZZ_CHECK(reply.records.isEmpty());
     const QJsonDocument document = QJsonDocument::fromJson(input);
     if (document.isObject())
-        BW_FUZZ_CHECK(noticesFuzzSame(GetNotificationsRequest::parseReply(document.toJson(QJsonDocument::Compact)), reply));
+        BW_FUZZ_CHECK(noticesFuzzSame(GetNotificationsRequest::parseReply(fuzzsupport::jsonRewritten(document)), reply));
     else
         BW_FUZZ_CHECK(!reply.accepted && reply.code == 0 && reply.msg.isEmpty());
     return 0;

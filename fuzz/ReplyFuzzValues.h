@@ -43,7 +43,7 @@ inline qint64 replyNumber(const QByteArray &input)
 
 inline QByteArray replyJson(const QJsonObject &object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return jsonRewritten(QJsonDocument(object));
 }
 
 // A SOAP 1.1 reply whose `resultElement` holds `resultText`.
@@ -80,7 +80,7 @@ inline std::optional<QByteArray> replyRewritten(const QByteArray &body)
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
-    return document.toJson(QJsonDocument::Compact);
+    return fuzzsupport::jsonRewritten(document);
 }
 
 // The reply `read` makes of a JSON body, after checking that it makes the same of the body

@@ -19,7 +19,7 @@ BW_FUZZ_TARGET(resource_service_reply)
     if (input.isEmpty())
         BW_FUZZ_CHECK(reply == QVariant(QVariantMap()));
     if (reply.isValid() && !input.isEmpty()) {
-        const QByteArray compact = QJsonDocument::fromJson(input).toJson(QJsonDocument::Compact);
+        const QByteArray compact = fuzzsupport::jsonRewritten(QJsonDocument::fromJson(input));
         BW_FUZZ_CHECK(ResourceServiceRequest::readReply(compact) == reply);
     }
 

@@ -31,11 +31,7 @@ HttpClientReply *QtHttpClient::send(const QByteArray &method, const QUrl &url, c
         reply = m_manager->head(request);
     else
         reply = m_manager->sendCustomRequest(request, method, payload);
-    // Unbounded, Qt's HTTP thread reads the socket into the reply for as long as data comes,
-    // and the reader hears of it only now and then: a body that never ends grows without any
-    // ceiling of the reader's ever looking at it. Bounded, the thread waits for the reader.
-    reply->setReadBufferSize(kReadBufferBytes);
-    return new QtHttpReply(reply, this);
+    return new QtHttpReply(reply, kReadBufferBytes, this);
 }
 
 } // namespace platform

@@ -8,10 +8,12 @@ class QNetworkReply;
 
 namespace platform {
 
-// HttpClientReply over a QNetworkReply, which it owns.
+// HttpClientReply over a QNetworkReply, which it owns. The reply holds at most
+// `readBufferBytes` that its reader has not taken, from the first byte of the reply on,
+// whatever its method, and again after each redirect.
 class QtHttpReply : public HttpClientReply {
 public:
-    QtHttpReply(QNetworkReply *reply, QObject *parent);
+    QtHttpReply(QNetworkReply *reply, qint64 readBufferBytes, QObject *parent);
 
     int status() const override;
     HttpHeaders headers() const override;

@@ -307,3 +307,62 @@ TEST_F(WelcomePictureTest, APictureThatNeverEndsFailsAndLeavesNoFile)
     }, 10s)) << QDir(platform::Sandbox::documents()).entryList().join(' ').toStdString();
     EXPECT_FALSE(defaults.value(QStringLiteral("startTime")).isValid());
 }
+
+// A download cut off by the app's end (a closed window ends it with exit(), where no clean-up
+// of the download runs) leaves its part and perhaps a picture not yet checked; the next start
+// removes both, even when that start downloads nothing. The picture in use stays.
+TEST_F(WelcomePictureTest, TheNextStartRemovesWhatAnUnfinishedDownloadLeft)
+{
+    const QString picture = RootViewController::welcomePicturePath();
+    QDir().mkpath(QFileInfo(picture).absolutePath());
+    writeFile(picture, png());
+    writeFile(picture + QStringLiteral(".download"), QByteArray(7 * 1024 * 1024, '\0'));
+    writeFile(picture + QStringLiteral(".new"), png().left(20));
+    server.onAny(FakeReply::json(R"({"code":500,"msg":"用户名或密码错误"})"));
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(R"({"code":200,"msg":"","result":[]})"));
+    server.on("POST", "/SettingInterface.asmx/getWelcomePagePic", FakeReply::text("", 500));
+
+    launch();
+    EXPECT_FALSE(QFile::exists(picture + QStringLiteral(".download")));
+    EXPECT_FALSE(QFile::exists(picture + QStringLiteral(".new")));
+    EXPECT_TRUE(QFile::exists(picture));
+    ASSERT_NE(waitForShell(), nullptr);
+}
+
+// A hostile SOAP host answers the start-up's welcome query (a POST) with a body that never
+// ends, as fast as the socket takes it, while the JSON host answers as usual: the query is
+// refused within a text reply's ceiling and its connection closed, and the replies of the
+// other host still come, so the app reaches its tabs.
+TEST_F(WelcomePictureTest, AnEndlessSoapReplyAtStartIsRefusedAndHoldsNothingBack)
+{
+    for (const testsupport::EndlessFraming framing :
+         {testsupport::EndlessFraming::Chunked, testsupport::EndlessFraming::UntilClose,
+          testsupport::EndlessFraming::HugeLength}) {
+        SCOPED_TRACE(int(framing));
+        WebTestServer soap;
+        soap.server.set_write_timeout(60, 0);
+        const auto log = std::make_shared<testsupport::EndlessBodyLog>();
+        soap.server.Post(R"(/.*)", [log, framing](const httplib::Request &, httplib::Response &res) {
+            testsupport::EndlessBody body;
+            body.framing = framing;
+            body.chunk = QByteArray(1024 * 1024, '<');
+            // A type the test server does not compress, so every byte it counts goes out.
+            body.contentType = "application/soap+xml";
+            // Far past what a client that never gives up would take in the test's time.
+            body.giveUpAfter = 64LL << 30;
+            body.log = log;
+            testsupport::serveEndlessBody(res, body);
+        });
+        soap.start();
+        for (const char *name : {"BRIGHTWICK_URL_SOAP", "BRIGHTWICK_URL_SOAP2"})
+            qputenv(name, soap.url("").toUtf8());
+        server.onAny(FakeReply::json(R"({"code":500,"msg":"用户名或密码错误"})"));
+        server.on("GET", "/activity/getActivityInfoList", FakeReply::json(R"({"code":200,"msg":"","result":[]})"));
+
+        launch();
+        ASSERT_TRUE(testsupport::waitFor([&] { return log->sent > 0; }, 10s));
+        testsupport::expectRefusedAndLeft(*log);
+        EXPECT_NE(waitForShell(), nullptr);
+        quit();
+    }
+}

@@ -23,6 +23,7 @@ class HttpReplyLimitTest : public ::testing::Test {
 protected:
     WebTestServer server;
     QList<testsupport::FastEndlessRoute> fast;
+    QList<testsupport::FastEndlessRoute> lasting;
     // A type httplib never compresses on its own: the bytes go out as the routes write them.
     static constexpr const char *kPlain = "application/octet-stream";
 
@@ -59,6 +60,8 @@ protected:
             });
         });
         fast = testsupport::routeFastEndlessBodies(server.server, "/+", "fast", kPlain);
+        // Ends only after a client that never gives up has been held up for a long while.
+        lasting = testsupport::routeFastEndlessBodies(server.server, "/+", "lasting", kPlain, {}, 64LL << 30);
         server.start();
     }
 
@@ -110,21 +113,64 @@ TEST_F(HttpReplyLimitTest, ABodyPastTheCeilingFailsTheRequestHoweverItComes)
 }
 
 // Read as fast as the socket brings it, a body that never ends is refused as soon as it
-// passes the ceiling, and its connection ends then, whatever its framing.
+// passes the ceiling, and its connection ends then, whatever its framing and whatever the
+// method: Qt starts a request with a body later than one without, and a bound that reached
+// only the GETs left a SOAP reply unbounded. Also after a redirect, which Qt follows on a
+// connection of its own. Each case runs a few times, as a race between the read limit and
+// the first bytes would show only now and then.
 TEST_F(HttpReplyLimitTest, AFastEndlessBodyIsRefusedAtTheCeilingAndItsConnectionClosed)
 {
+    constexpr int kRounds = 3;
     for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
-        for (const testsupport::FastEndlessRoute &route : fast) {
-            SCOPED_TRACE((prefix + route.name.c_str()).constData());
-            auto r = request(prefix, route.name.c_str());
-            r->setMaxBodyBytes(kLimitTestCeiling);
-            CallbackLog log;
-            recordCallbacks(r, log);
-            // Goes before the log: a request still running when a check fails stops silently.
+        for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
+            for (const QByteArray &via : {QByteArray(), QByteArray("redirect-")}) {
+                for (const testsupport::FastEndlessRoute &route : fast) {
+                    for (int round = 0; round < kRounds; ++round) {
+                        SCOPED_TRACE((method + " " + prefix + via + route.name.c_str()).constData());
+                        auto r = request(prefix, (via + route.name.c_str()).constData());
+                        r->setMethod(method);
+                        if (method == "POST")
+                            r->setBody("<soap:Envelope/>");
+                        r->setMaxBodyBytes(kLimitTestCeiling);
+                        CallbackLog log;
+                        recordCallbacks(r, log);
+                        // Goes before the log: a request still running when a check fails stops silently.
+                        QObject scope;
+                        r->setOwner(&scope);
+                        ASSERT_TRUE(runToEnd(r, 30s));
+                        EXPECT_EQ(log.error, HttpError::TooLarge) << r->errorString().toStdString();
+                        testsupport::expectRefusedAndLeft(*route.log);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// One refused reply holds no other back: Qt reads every reply of a client on one thread,
+// and a body read without bound kept that thread from hearing of anything else, the
+// refusal and the next request among them.
+TEST_F(HttpReplyLimitTest, ARequestBesideARefusedEndlessBodyIsAnswered)
+{
+    for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
+        for (const testsupport::FastEndlessRoute &route : lasting) {
+            SCOPED_TRACE((method + " " + route.name.c_str()).constData());
             QObject scope;
-            r->setOwner(&scope);
-            ASSERT_TRUE(runToEnd(r, 30s));
-            EXPECT_EQ(log.error, HttpError::TooLarge) << r->errorString().toStdString();
+            auto endless = request("/", route.name.c_str());
+            endless->setMethod(method);
+            endless->setBody(method == "POST" ? "<soap:Envelope/>" : "");
+            endless->setMaxBodyBytes(kLimitTestCeiling);
+            endless->setOwner(&scope);
+            endless->startAsynchronous();
+            ASSERT_TRUE(testsupport::waitFor([&] { return route.log->sent > 0; }, 10s));
+            auto beside = request("/", "ceiling");
+            beside->setMaxBodyBytes(kLimitTestCeiling);
+            beside->setOwner(&scope);
+            ASSERT_TRUE(runToEnd(beside, 10s));
+            EXPECT_EQ(beside->state(), HttpRequest::State::Finished);
+            EXPECT_EQ(beside->responseData().size(), kLimitTestCeiling);
+            ASSERT_TRUE(testsupport::waitFor([&] { return endless->isEnded(); }, 10s));
+            EXPECT_EQ(endless->error(), HttpError::TooLarge);
             testsupport::expectRefusedAndLeft(*route.log);
         }
     }

@@ -95,10 +95,11 @@ inline void serveEndlessBody(httplib::Response &res, EndlessFraming framing, con
 }
 
 // A hostile server's bodies at full socket speed, one route per framing (at `pattern` and
-// the name: "<name>-chunked", "-until-close", "-huge-length"), each with its log (cleared
-// when a request comes). Its
-// writes wait a minute for a client that stops reading, so a failed write within seconds
-// means the client closed the connection.
+// the name: "<name>-chunked", "-until-close", "-huge-length"), answering GET and POST alike,
+// each with its log (cleared when a request comes). "redirect-<name>-..." sends a request
+// there with a 307, which keeps its method and body. Its writes wait a minute for a client
+// that stops reading, so a failed write within seconds means the client closed the
+// connection.
 struct FastEndlessRoute {
     EndlessFraming framing;
     std::string name;
@@ -107,23 +108,35 @@ struct FastEndlessRoute {
 
 inline QList<FastEndlessRoute> routeFastEndlessBodies(httplib::Server &server, const std::string &pattern,
                                                       const std::string &name, const std::string &contentType,
-                                                      const QByteArray &head = {})
+                                                      const QByteArray &head = {},
+                                                      qint64 giveUpAfter = EndlessBody().giveUpAfter)
 {
     server.set_write_timeout(60, 0);
     const QList<FastEndlessRoute> routes = {{EndlessFraming::Chunked, name + "-chunked"},
                                             {EndlessFraming::UntilClose, name + "-until-close"},
                                             {EndlessFraming::HugeLength, name + "-huge-length"}};
     for (const FastEndlessRoute &route : routes) {
-        server.Get(pattern + route.name, [route, contentType, head](const httplib::Request &, httplib::Response &res) {
+        const auto serve = [route, contentType, head, giveUpAfter](const httplib::Request &, httplib::Response &res) {
             route.log->sent = 0;
             route.log->clientLeft = false;
             EndlessBody body;
             body.framing = route.framing;
             body.contentType = contentType;
             body.head = head;
+            body.giveUpAfter = giveUpAfter;
             body.log = route.log;
             serveEndlessBody(res, body);
-        });
+        };
+        server.Get(pattern + route.name, serve);
+        server.Post(pattern + route.name, serve);
+        const auto redirect = [route](const httplib::Request &req, httplib::Response &res) {
+            // The same leading slashes, so a raw "//" path stays one; a whole URL, as "//name"
+            // alone would name a host.
+            const std::string slashes = req.path.substr(0, req.path.find_first_not_of('/'));
+            res.set_redirect("http://" + req.get_header_value("Host") + slashes + route.name, 307);
+        };
+        server.Get(pattern + "redirect-" + route.name, redirect);
+        server.Post(pattern + "redirect-" + route.name, redirect);
     }
     return routes;
 }
