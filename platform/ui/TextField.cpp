@@ -170,6 +170,8 @@ void TextField::edited(const QString &now)
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
     // Typed text arrives at the field; the editor inside takes it as a person's typing.
+    if (!isInSight())
+        return;
     if (!isFirstResponder())
         becomeFirstResponder();
     QCoreApplication::sendEvent(m_edit, event);

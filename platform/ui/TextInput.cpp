@@ -67,8 +67,33 @@ void TextInput::giveUpKeyboard()
     Keyboard::shared().inputResignedFirstResponder(m_input);
 }
 
+bool TextInput::isInSight() const
+{
+    if (!m_input->isVisibleOnScreen())
+        return false;
+    Window *window = m_input->window();
+    QWidget *screen = m_input;
+    while (screen->parentWidget() != window)
+        screen = screen->parentWidget();
+    // Presented screens are layers of the window above the one they cover.
+    const QRect box(m_input->mapTo(window, QPoint(0, 0)), m_input->rect().size());
+    const QObjectList &layers = window->children();
+    for (qsizetype i = layers.indexOf(screen) + 1; i < layers.size(); ++i) {
+        auto *over = qobject_cast<View *>(layers.at(i));
+        if (over && over->isVisibleOnScreen() && over->geometry().contains(box))
+            return false;
+    }
+    return true;
+}
+
 bool TextInput::followEditorEvent(QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod) && !isInSight()) {
+        // Qt may leave its focus on a box whose screen has gone or is covered: its keys would go
+        // into a box the person cannot see.
+        return true;
+    }
     if (event->type() == QEvent::Show && m_first && !m_editor->hasFocus()) {
         // A screen's will-appear step runs before its view joins the window, so an input made
         // first responder there got the keyboard but not the focus, which the move into the
@@ -114,7 +139,7 @@ void TextInput::moveToNeighbour(bool forward)
         return;
     // The boxes a person could tap now, in reading order: top to bottom, then left to right.
     const auto tappable = [window](View *view) {
-        if (!view->isVisibleOnScreen() || !view->isEnabled())
+        if (!dynamic_cast<TextInput *>(view)->isInSight() || !view->isEnabled())
             return false;
         for (QWidget *w = view; w && w != window; w = w->parentWidget()) {
             if (auto *v = qobject_cast<View *>(w); v && !v->userInteractionEnabled())

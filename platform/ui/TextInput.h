@@ -56,6 +56,9 @@ protected:
     // the next or previous box of the window. Answers whether the editor must not see the
     // event.
     bool followEditorEvent(QEvent *event);
+    // Whether a person sees the box: on display, and not under a screen presented over the
+    // one that holds it. Only such a box takes keys, whatever holds Qt's focus.
+    bool isInSight() const;
 
     // The text as last accepted, against which the next edit is put to the delegate.
     QString m_lastText;

@@ -145,7 +145,7 @@ void TextView::changed()
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!isFirstResponder() && !becomeFirstResponder())
+    if (!isInSight() || (!isFirstResponder() && !becomeFirstResponder()))
         return;
     QCoreApplication::sendEvent(m_edit, event);
 }

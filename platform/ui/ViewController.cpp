@@ -18,6 +18,27 @@ namespace platform {
 
 namespace {
 constexpr double kPresentSeconds = 0.3;
+
+// What `screen` or a screen it holds presents (a tab's screen presents over the tabs).
+ViewController *presentedFromScreen(ViewController *screen)
+{
+    if (ViewController *presented = screen->presentedViewController())
+        return presented;
+    for (ViewController *child : screen->childViewControllers()) {
+        if (ViewController *presented = presentedFromScreen(child))
+            return presented;
+    }
+    return nullptr;
+}
+
+// The screen in front when starting from `screen`: what is presented over it, from it or
+// from any screen it holds, and over that in turn.
+ViewController *frontScreenFrom(ViewController *screen)
+{
+    while (ViewController *over = screen ? presentedFromScreen(screen) : nullptr)
+        screen = over;
+    return screen;
+}
 } // namespace
 
 ViewController::ViewController(QObject *parent)
@@ -213,9 +234,14 @@ void ViewController::presentViewController(ViewController *controller, bool anim
         qWarning() << "Attempt to present" << controller << "from a screen that is not in a window";
         return;
     }
-    ViewController *covered = window->rootViewController();
-    while (covered && covered->m_presented)
-        covered = covered->m_presented;
+    // A presentation covers the screen in front, whoever presents it: a screen held by a
+    // container (a tab, a navigation's top screen, a presented navigation's screen) presents
+    // over the whole window, and the screen in front must hear that it disappears and give up
+    // the keyboard. A screen presented from one that no container holds starts a chain of its own.
+    ViewController *holder = this;
+    while (holder->m_parentController)
+        holder = holder->m_parentController;
+    ViewController *covered = frontScreenFrom(holder->m_presenting ? holder : window->rootViewController());
     if (!controller->parent())
         controller->setParent(this);
     m_presented = controller;
@@ -290,9 +316,10 @@ void ViewController::dismissPresented(bool animated, const std::function<void()>
     ViewController *first = m_presented;
     if (!first)
         return;
-    // Everything presented above goes too; only the frontmost screen is seen leaving.
+    // Everything presented above goes too, from the screens those hold as well; only the
+    // frontmost screen is seen leaving.
     QList<QPointer<ViewController>> chain;
-    for (ViewController *c = first; c; c = c->m_presented)
+    for (ViewController *c = first; c; c = presentedFromScreen(c))
         chain.append(c);
     ViewController *top = chain.last();
     QPointer<ViewController> covered = first->m_covered;

@@ -61,6 +61,27 @@ protected:
         settle();
     }
 
+    // A guest's tap on 我的 offers the login, and 立即登录 brings the login screen up: the
+    // screen once it stands, or null when it did not come.
+    LoginViewController *openTheLoginAsAGuest()
+    {
+        launch();
+        passTheLaunchPopUp();
+        shell = waitForShell();
+        if (!shell)
+            return nullptr;
+        settle();
+        shell->tapTab(3);
+        if (!testsupport::waitFor([] { return platform::TouchSimulator::tapButton(QStringLiteral("立即登录")); }))
+            return nullptr;
+        LoginViewController *login = nullptr;
+        testsupport::waitFor([&] {
+            return (login = qobject_cast<LoginViewController *>(platform::UiTrace::topViewController())) && login->isAppeared();
+        });
+        settle();
+        return login && login->isAppeared() ? login : nullptr;
+    }
+
     platform::NavigationController *nav() const { return shell ? shell->navigationController() : nullptr; }
 
     // Back at the tabs, whatever was open.

@@ -7,11 +7,13 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "tools/devserver/DataStore.h"
 #include "widgets/NoticeShareChooser.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -132,4 +134,50 @@ TEST_F(TextBoxRoadTest, ANameTypedAsTheNameEditorOpensIsSaved)
         const auto account = dev.store().account(QStringLiteral("13800000001"));
         return account && account->userName == QStringLiteral("王芳芳");
     }, 5000ms));
+}
+
+// A guest's 我的 → 立即登录: a tap into the account box, the number typed, then 忘记密码？ or
+// 注册账号. The screen that comes up takes the keyboard from the login screen under it: a key
+// and Return typed there reach no box of the login screen, which hears it is back when that
+// screen goes and empties its form, as on every return to it.
+TEST_F(TextBoxRoadTest, KeysTypedOverTheLoginScreenStayOutOfItsHiddenBoxes)
+{
+    // The screens slide as a person sees them.
+    platform::Animation::setAnimationsEnabled(true);
+    LoginViewController *login = openTheLoginAsAGuest();
+    ASSERT_NE(login, nullptr);
+    const auto still = [] { return testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }); };
+    ASSERT_TRUE(still());
+    const QString number = QStringLiteral("12345678901");
+    const struct {
+        const char *link;
+        const char *key;
+    } cases[] = {{"忘记密码？", "5"}, {"注册账号", "7"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(platform::TouchSimulator::tap(login->username));
+        ASSERT_EQ(platform::Keyboard::shared().firstResponder(), login->username);
+        testsupport::pressKeys(number);
+        ASSERT_EQ(login->username->text(), number);
+
+        ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(c.link))));
+        ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != login; }));
+        ASSERT_TRUE(still());
+        testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("road-over-login-") + QString::fromUtf8(c.key));
+        testsupport::pressKeys(QString::fromLatin1(c.key));
+        testsupport::pressKey(Qt::Key_Return);
+        testsupport::spin();
+        EXPECT_EQ(login->username->text().toStdString(), number.toStdString());
+        for (platform::TextField *box : {login->username, login->password}) {
+            EXPECT_FALSE(box->isFirstResponder());
+            EXPECT_FALSE(box->editor()->hasFocus());
+        }
+        EXPECT_FALSE(login->isAppeared());
+
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() == login && login->isAppeared(); }, 3000ms));
+        ASSERT_TRUE(still());
+        EXPECT_EQ(login->username->text().toStdString(), "");
+        EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
+    }
 }

@@ -4,7 +4,6 @@
 #include "comments/TeacherCommentViewController.h"
 #include "moments/HappyTimeViewController.h"
 #include "notices/messages/MessageCentreViewController.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "widgets/NoticeShareChooser.h"
@@ -83,17 +82,7 @@ TEST_F(WayBackRoadTest, AParentLeavesTheLeaveNotesAndTheAddressBook)
 
 TEST_F(WayBackRoadTest, TheLoginScreensPresentedScreensGoBackToIt)
 {
-    launch();
-    passTheLaunchPopUp();
-    shell = waitForShell();
-    ASSERT_NE(shell, nullptr);
-    settle();
-    // A guest's tap on another tab offers the login.
-    shell->tapTab(3);
-    ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("立即登录")));
-    ASSERT_TRUE(testsupport::waitFor([] { return platform::UiTrace::topScreen() == QLatin1String("LoginViewController"); }));
-    settle();
+    ASSERT_NE(openTheLoginAsAGuest(), nullptr);
     for (const char *link : {"忘记密码？", "注册账号"}) {
         SCOPED_TRACE(link);
         platform::ViewController *login = platform::UiTrace::topViewController();

@@ -6,6 +6,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/LayoutRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/View.h"
@@ -22,9 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace platform;
@@ -255,6 +261,24 @@ TEST_F(ScreenTest, PresentationCoversTheWindowAndDismissalBringsThePresenterBack
     EXPECT_TRUE(nav->view()->isVisibleOnScreen());
 }
 
+// A tab presents a navigation and the navigation's screen presents another over it: taking the
+// navigation back takes that one along, which is the screen seen leaving, and the tab is back.
+TEST_F(ScreenTest, DismissingAPresentedNavigationTakesAlongWhatItsScreenPresented)
+{
+    TabBarController *tabs = showTwoTabs();
+    ViewController *a = tabs->viewControllers().value(0);
+    ViewController *inNav = screen("in nav");
+    a->presentViewController(new NavigationController(inNav), false);
+    QPointer<RecordingController> over = screen("over");
+    inNav->presentViewController(over, false);
+    take();
+    a->dismissViewController(false);
+    EXPECT_EQ(take(), (QStringList{"over.willDisappear", "a.willAppear", "over.didDisappear", "a.didAppear"}));
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_FALSE(over && over->view()->isVisibleOnScreen());
+    EXPECT_TRUE(a->view()->isVisibleOnScreen());
+}
+
 TEST_F(ScreenTest, AScreenThatGoesWithWhatItPresentedLeavesTheWindowShowingTheRest)
 {
     auto *nav = new NavigationController(screen("a"));
@@ -387,6 +411,115 @@ TEST_F(ScreenTest, ATabChosenWhileTheTabsComeBackIsTheOneThatAppears)
     TouchSimulator::tap(tabs->tabBar()->mapTo(window.get(), tabs->tabBar()->itemRect(0).center().toPoint()));
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_EQ(take(), (QStringList{"b.willDisappear", "a.willAppear", "b.didDisappear", "a.didAppear"}));
+}
+
+namespace {
+
+TextField *screenTestBox(ViewController *screen)
+{
+    auto *box = new TextField(QRectF(20, 100, 280, 40));
+    screen->view()->addSubview(box);
+    return box;
+}
+
+bool screenTestStill()
+{
+    return testsupport::waitFor([] { return Animation::runningCount() == 0; });
+}
+
+} // namespace
+
+// A screen with the keyboard that a push or a presentation covers, however deep in containers
+// it or its presenter sits, hears that it goes and gives up the keyboard; the keys typed then
+// (as the window hands them on, or straight into its box, where Qt's focus may linger) and a
+// Tab in the screen over it reach none of its boxes. Uncovered, it hears that it is back and
+// its box takes a tap and the typing again.
+TEST_F(ScreenTest, ACoveredScreenGivesUpTheKeyboardAndItsBoxTakesNoKeysUntilItIsBack)
+{
+    using Place = std::function<void(ViewController *boxed)>;
+    using Move = std::function<void(ViewController *boxed, ViewController *over)>;
+    const Move pushOver = [](ViewController *boxed, ViewController *over) { boxed->navigationController()->pushViewController(over, true); };
+    const Move popBack = [](ViewController *boxed, ViewController *) { boxed->navigationController()->popViewController(true); };
+    const Move presentOver = [](ViewController *boxed, ViewController *over) { boxed->presentViewController(over, true); };
+    const Move dismissOver = [](ViewController *boxed, ViewController *) { boxed->dismissViewController(true); };
+    const Place asATab = [this](ViewController *boxed) {
+        auto *tabs = new TabBarController;
+        tabs->setViewControllers({boxed, screen("other tab")});
+        window->setRootViewController(tabs);
+    };
+    const Place presentedByATab = [this](ViewController *boxed) {
+        TabBarController *tabs = showTwoTabs();
+        tabs->viewControllers().value(0)->presentViewController(boxed, false);
+    };
+    const struct {
+        const char *what;
+        Place place;
+        Move cover, uncover;
+    } cases[] = {
+        {"pushed over in its navigation",
+         [this](ViewController *boxed) { window->setRootViewController(new NavigationController(boxed)); },
+         pushOver, popBack},
+        {"presented over the window's root", [this](ViewController *boxed) { window->setRootViewController(boxed); },
+         presentOver, dismissOver},
+        {"presented from a tab", asATab, presentOver, dismissOver},
+        {"presented from a navigation's screen in a tab",
+         [asATab](ViewController *boxed) { asATab(new NavigationController(boxed)); },
+         presentOver, dismissOver},
+        {"presented over a screen a tab presented", presentedByATab, presentOver, dismissOver},
+        {"presented over a navigation a tab presented",
+         [presentedByATab](ViewController *boxed) { presentedByATab(new NavigationController(boxed)); },
+         presentOver, dismissOver},
+        {"pushed over in a navigation a tab presented",
+         [presentedByATab](ViewController *boxed) { presentedByATab(new NavigationController(boxed)); },
+         pushOver, popBack},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each road in a window of its own: nothing of the last one lies over it.
+        window = std::make_unique<Window>();
+        window->makeKeyAndVisible();
+        QWidget *display = Screen::main().display();
+        testsupport::waitFor([display] { return display->isActiveWindow(); });
+        RecordingController *boxed = screen("boxed");
+        TextField *box = screenTestBox(boxed);
+        c.place(boxed);
+        ASSERT_TRUE(screenTestStill());
+        ASSERT_TRUE(TouchSimulator::tap(box));
+        ASSERT_EQ(Keyboard::shared().firstResponder(), box);
+        testsupport::pressKeys(QStringLiteral("12"));
+        ASSERT_EQ(box->text(), QStringLiteral("12"));
+
+        RecordingController *over = screen("over");
+        TextField *overBox = screenTestBox(over);
+        take();
+        c.cover(boxed, over);
+        testsupport::pressKeys(QStringLiteral("3"));
+        ASSERT_TRUE(screenTestStill());
+        const QStringList covering = take();
+        EXPECT_TRUE(covering.contains("boxed.willDisappear") && covering.contains("boxed.didDisappear")) << covering.join(' ').toStdString();
+        EXPECT_FALSE(box->isFirstResponder());
+        EXPECT_EQ(Keyboard::shared().firstResponder(), nullptr);
+        EXPECT_FALSE(Keyboard::shared().isVisible());
+        EXPECT_FALSE(box->editor()->hasFocus());
+        testsupport::pressKeys(QStringLiteral("4"));
+        testsupport::pressKey(Qt::Key_Return);
+        QTest::keyClicks(box->editor(), QStringLiteral("5"));
+        testsupport::typeText(box, QStringLiteral("6"));
+        EXPECT_FALSE(box->isFirstResponder());
+        ASSERT_TRUE(TouchSimulator::tap(overBox));
+        testsupport::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(Keyboard::shared().firstResponder(), overBox) << "a Tab stays among the boxes in front";
+        EXPECT_EQ(box->text(), QStringLiteral("12"));
+
+        c.uncover(boxed, over);
+        ASSERT_TRUE(screenTestStill());
+        const QStringList back = take();
+        EXPECT_TRUE(back.contains("boxed.willAppear") && back.contains("boxed.didAppear")) << back.join(' ').toStdString();
+        ASSERT_TRUE(TouchSimulator::tap(box));
+        testsupport::pressKeys(QStringLiteral("7"));
+        EXPECT_EQ(box->text(), QStringLiteral("127"));
+        window->endEditing();
+    }
 }
 
 TEST_F(ScreenTest, ChildContainmentTracksParentsAndLayoutsLoadFromTheRegistry)
