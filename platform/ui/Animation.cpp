@@ -243,10 +243,12 @@ void Animation::holdTouches(View *container)
 
 void Animation::moveWith(View *view, QVariantAnimation *animation)
 {
-    if (!view || !animation)
+    State &s = state();
+    // As for a block: with animations off or at speed 0 nothing counts as moving.
+    if (!view || !animation || !s.enabled || s.speed <= 0)
         return;
     const auto key = std::make_pair(view, int(Property::Own));
-    state().running[key] = Running{animation, nullptr, view, nullptr};
+    s.running[key] = Running{animation, nullptr, view, nullptr};
     QObject::connect(animation, &QAbstractAnimation::stateChanged, animation, [key, animation](QAbstractAnimation::State now) {
         if (now == QAbstractAnimation::Stopped)
             forgetRunning(key, animation);

@@ -1,5 +1,6 @@
 #include "platform/ui/TouchSimulator.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTrace.h"
@@ -72,7 +73,13 @@ bool TouchSimulator::tap(View *view)
 {
     if (!view || !view->isVisibleOnScreen())
         return false;
-    tap(centerOf(view));
+    // What moves under the finger takes no tap: a person waits until it stands.
+    const QPointF point = centerOf(view);
+    QWidget *display = Screen::main().display();
+    QWidget *hit = display->childAt(point.toPoint());
+    if (Animation::touchesHeldAt(hit ? hit : display))
+        return false;
+    tap(point);
     return true;
 }
 

@@ -289,3 +289,55 @@ TEST_F(MovingTouchTest, NothingMovingTakesATapAndTheSameTapActsOnceItStands)
         TearDown();
     }
 }
+
+// A movement may end other than by arriving: cut short by a change made at once, its view
+// taken out of the screen or deleted, a push taken back without animation. The taps come back
+// at that moment, while the cut-short animation's own time still runs: no screen stays deaf
+// waiting for an end that no longer concerns it.
+TEST_F(MovingTouchTest, TapsComeBackAtOnceWhenAMovementIsCutShort)
+{
+    struct Cut {
+        const char *name;
+        // Starts a movement and cuts it short; answers where the finger taps.
+        std::function<QPointF()> startAndCut;
+        QStringList acted;
+    };
+    const auto slideInThen = [this](const std::function<void(View *)> &cut) {
+        View *panel = childPanel(false);
+        slide(panel, 204);
+        testsupport::spin(std::chrono::milliseconds(100));
+        cut(panel);
+        return QPointF(55, 373);
+    };
+    const Cut cuts[] = {
+        {"panel put in place at once",
+         [&] { return slideInThen([](View *panel) { panel->setFrame(QRectF(0, 204, 320, 300)); }); }, {"李小宝"}},
+        {"panel taken out of its screen",
+         [&] {
+             return slideInThen([](View *panel) {
+                 panel->removeFromSuperview();
+                 panel->deleteLater();
+             });
+         },
+         {"底下"}},
+        {"panel deleted", [&] { return slideInThen([](View *panel) { delete panel; }); }, {"底下"}},
+        {"push taken back without animation",
+         [this] {
+             nav->pushViewController(new ViewController, true);
+             testsupport::spin(std::chrono::milliseconds(100));
+             nav->popViewController(false);
+             return QPointF(160, 400);
+         },
+         {"底下"}},
+    };
+    for (const Cut &c : cuts) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        showBase();
+        const QPointF aim = c.startAndCut();
+        ASSERT_GT(Animation::runningCount(), 0) << "the cut-short animation's time should still run";
+        TouchSimulator::tap(aim);
+        EXPECT_EQ(seen(), c.acted);
+        TearDown();
+    }
+}
