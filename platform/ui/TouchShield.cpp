@@ -40,7 +40,7 @@ void TouchShield::stopWatchingWhenIdle()
     m_installed = false;
 }
 
-bool TouchShield::held(const QPointF &pos)
+bool TouchShield::holdsPressAt(const QPointF &pos)
 {
     QWidget *display = Screen::main().display();
     QWidget *hit = display->childAt(pos.toPoint());
@@ -59,12 +59,12 @@ bool TouchShield::eventFilter(QObject *watched, QEvent *event)
     bool swallow = false;
     switch (type) {
     case QEvent::MouseButtonPress:
-        m_swallowing = held(static_cast<QMouseEvent *>(event)->position());
+        m_swallowing = holdsPressAt(static_cast<QMouseEvent *>(event)->position());
         swallow = m_swallowing;
         break;
     case QEvent::TouchBegin: {
         const auto *touch = static_cast<QTouchEvent *>(event);
-        m_swallowing = !touch->points().isEmpty() && held(touch->points().constFirst().position());
+        m_swallowing = !touch->points().isEmpty() && holdsPressAt(touch->points().constFirst().position());
         swallow = m_swallowing;
         break;
     }
@@ -80,7 +80,7 @@ bool TouchShield::eventFilter(QObject *watched, QEvent *event)
         m_swallowing = false;
         break;
     case QEvent::Wheel:
-        swallow = held(static_cast<QWheelEvent *>(event)->position());
+        swallow = holdsPressAt(static_cast<QWheelEvent *>(event)->position());
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 
 namespace platform {
 
@@ -17,14 +18,14 @@ class TouchShield : public QObject {
     Q_OBJECT
 public:
     static void watch();
+    // Whether a press at `pos` in the phone's window (points) would be swallowed now.
+    static bool holdsPressAt(const QPointF &pos);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static TouchShield &shared();
-    // Whether the press (or wheel turn) at `pos` in the phone's window lands on a held view.
-    static bool held(const QPointF &pos);
     void stopWatchingWhenIdle();
 
     bool m_installed = false;

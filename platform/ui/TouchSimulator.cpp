@@ -1,8 +1,8 @@
 #include "platform/ui/TouchSimulator.h"
 
-#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TouchShield.h"
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/View.h"
 
@@ -75,9 +75,7 @@ bool TouchSimulator::tap(View *view)
         return false;
     // What moves under the finger takes no tap: a person waits until it stands.
     const QPointF point = centerOf(view);
-    QWidget *display = Screen::main().display();
-    QWidget *hit = display->childAt(point.toPoint());
-    if (Animation::touchesHeldAt(hit ? hit : display))
+    if (TouchShield::holdsPressAt(point))
         return false;
     tap(point);
     return true;
