@@ -1,5 +1,6 @@
 #include "platform/ui/Animation.h"
 
+#include "platform/ui/TouchShield.h"
 #include "platform/ui/View.h"
 
 #include <QCoreApplication>
@@ -26,16 +27,22 @@ struct Change {
     QVariant to;
 };
 
+using HeldViews = std::vector<QPointer<View>>;
+
 struct Running {
     QPointer<QVariantAnimation> animation;
     // Shared by every change of one animate() call: false once any of them was cut short.
     std::shared_ptr<bool> finished;
+    QPointer<View> view;
+    // What the change's block keeps deaf while the view moves inside it (holdTouches).
+    std::shared_ptr<const HeldViews> held;
 };
 
 struct State {
     bool enabled = true;
     double speed = 1.0;
     std::vector<Change> *recording = nullptr;
+    HeldViews *holding = nullptr;
     // Running animations per view and property, so a new change of the same property
     // cuts the old one short. The view is only a key here, never reached through it.
     std::map<std::pair<View *, int>, Running> running;
@@ -71,6 +78,20 @@ void halt(const Running &entry)
     entry.animation->stop();
 }
 
+// Drops the entry of `key` if `animation` still drives it (a later change may have taken over).
+void forgetRunning(const std::pair<View *, int> &key, const QVariantAnimation *animation)
+{
+    State &s = state();
+    const auto it = s.running.find(key);
+    if (it != s.running.end() && it->second.animation == animation)
+        s.running.erase(it);
+}
+
+bool animationCovers(const View *view, const QWidget *widget)
+{
+    return view && (view == widget || view->isAncestorOf(widget));
+}
+
 } // namespace
 
 // Friend access to the views' on-screen values.
@@ -92,14 +113,20 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
     State &s = state();
     std::vector<Change> recorded;
     std::vector<Change> *outer = s.recording;
+    HeldViews held;
+    HeldViews *outerHeld = s.holding;
     const bool animate = s.enabled && (seconds > 0 || delay > 0) && s.speed > 0;
     // A block inside a block records its own changes; the outer one records again after it.
-    if (animate)
+    if (animate) {
         s.recording = &recorded;
+        s.holding = &held;
+    }
     if (changes)
         changes();
-    if (animate)
+    if (animate) {
         s.recording = outer;
+        s.holding = outerHeld;
+    }
     if (!animate || recorded.empty()) {
         // Nothing to move: the completion still comes later, as it would after an animation.
         if (completion)
@@ -109,6 +136,7 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
 
     auto *group = new QParallelAnimationGroup(qApp);
     auto finished = std::make_shared<bool>(true);
+    const auto heldByBlock = held.empty() ? nullptr : std::make_shared<const HeldViews>(std::move(held));
     for (const Change &change : recorded) {
         if (!change.view)
             continue;
@@ -135,7 +163,7 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
                 st.running.erase(it);
             }
         });
-        s.running[key] = Running{anim, finished};
+        s.running[key] = Running{anim, finished, view, heldByBlock};
         AnimationApplier::apply(view, property, change.from);
         if (delay > 0) {
             auto *sequence = new QSequentialAnimationGroup;
@@ -162,6 +190,7 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
             completion(*finished);
     });
     group->start();
+    TouchShield::watch();
 }
 
 void Animation::setAnimationsEnabled(bool enabled)
@@ -179,11 +208,14 @@ void Animation::performWithoutAnimation(const std::function<void()> &changes)
     State &s = state();
     const bool was = s.enabled;
     std::vector<Change> *outer = s.recording;
+    HeldViews *outerHeld = s.holding;
     s.enabled = false;
     s.recording = nullptr;
+    s.holding = nullptr;
     if (changes)
         changes();
     s.recording = outer;
+    s.holding = outerHeld;
     s.enabled = was;
 }
 
@@ -200,6 +232,56 @@ double Animation::speedFactor()
 int Animation::runningCount()
 {
     return state().runningGroups;
+}
+
+void Animation::holdTouches(View *container)
+{
+    State &s = state();
+    if (s.holding && container)
+        s.holding->emplace_back(container);
+}
+
+void Animation::moveWith(View *view, QVariantAnimation *animation)
+{
+    State &s = state();
+    // As for a block: with animations off or at speed 0 nothing counts as moving.
+    if (!view || !animation || !s.enabled || s.speed <= 0)
+        return;
+    const auto key = std::make_pair(view, int(Property::Own));
+    s.running[key] = Running{animation, nullptr, view, nullptr};
+    QObject::connect(animation, &QAbstractAnimation::stateChanged, animation, [key, animation](QAbstractAnimation::State now) {
+        if (now == QAbstractAnimation::Stopped)
+            forgetRunning(key, animation);
+    });
+    QObject::connect(view, &QObject::destroyed, animation, [key, animation] { forgetRunning(key, animation); });
+    TouchShield::watch();
+}
+
+bool Animation::touchesHeldAt(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    for (const auto &[key, entry] : state().running) {
+        const View *moving = entry.view;
+        if (!moving || !entry.animation)
+            continue;
+        if (animationCovers(moving, widget))
+            return true;
+        if (!entry.held)
+            continue;
+        // A container stays deaf only while the view moves inside it: one taken out mid-slide
+        // (a presentation taken back without animation) lets it hear again.
+        for (const QPointer<View> &container : *entry.held) {
+            if (animationCovers(container, widget) && animationCovers(container, moving))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Animation::holdsTouches()
+{
+    return !state().running.empty();
 }
 
 bool Animation::recording()

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class QVariantAnimation;
+class QWidget;
+
 namespace platform {
 
 class View;
@@ -15,6 +18,12 @@ class View;
 // the main thread when every change has arrived (finished = true) or when a later change of
 // the same property cut it short (finished = false). Chained animations start another
 // animate() from a completion.
+//
+// A view that an animation moves takes no touches until it stands, nor do its subviews: the
+// finger would press whatever passes under it (a sheet's button sliding up under a tap aimed
+// at 取消, a row of content springing back). The phone's touch gate (TouchShield) asks
+// touchesHeldAt() at each press. A change of a moving property outside a block, a view that
+// goes and a block whose time is up all let the touches in again.
 class Animation {
 public:
     enum class Curve { EaseInOut, EaseIn, EaseOut, Linear };
@@ -35,9 +44,22 @@ public:
     // Number of animations running now.
     static int runningCount();
 
+    // Inside a block: `container` takes no touches either while a view this block moves is
+    // still moving inside it, as a navigation or a presentation keeps its whole screen (the
+    // one it covers included) deaf until the new one stands.
+    static void holdTouches(View *container);
+    // A view moved by an animation of its own (a scroll view's offset sliding to a place)
+    // counts as moving until that animation stops.
+    static void moveWith(View *view, QVariantAnimation *animation);
+    // Whether a press on `widget` lands on something moving or held.
+    static bool touchesHeldAt(const QWidget *widget);
+    // Whether anything takes no touches now.
+    static bool holdsTouches();
+
 private:
     friend class View;
-    enum class Property { Frame, Alpha, Scale };
+    // Own: moved by the view's own animation (moveWith), not by a block.
+    enum class Property { Frame, Alpha, Scale, Own };
     static bool recording();
     static void record(View *view, Property property, const QVariant &from, const QVariant &to);
     static void cancel(View *view, Property property);

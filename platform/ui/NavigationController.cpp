@@ -171,7 +171,11 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     }
     View *outgoing = from ? from->view() : nullptr;
     View *incoming = to ? to->view() : nullptr;
+    View *held = view();
     Animation::animate(kNavSlideSeconds, [=] {
+        // The bar's back button and the rows of both screens wait until the new one stands:
+        // a second tap on the row that pushed would push again.
+        Animation::holdTouches(held);
         if (incoming)
             incoming->setFrame(QRectF(0, 0, w, incoming->height()));
         if (outgoing)

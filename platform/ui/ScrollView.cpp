@@ -149,8 +149,13 @@ void ScrollView::animateTo(const QPointF &target, int ms, bool deceleration)
         }
     });
     m_animation = anim;
+    // A glide is the finger's and a press only stops it (catchGlide()); a slide to a place the
+    // code chose (the refresh band opening or closing) moves the rows under a tap like any
+    // animation, so they take no touches until it ends.
     if (deceleration)
         m_decelerating = true;
+    else
+        Animation::moveWith(m_content, anim);
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

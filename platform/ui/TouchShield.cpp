@@ -1,36 +1,16 @@
 #include "platform/ui/TouchShield.h"
 
 #include "platform/ui/Animation.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/Screen.h"
 
 #include <QCoreApplication>
-#include <QEvent>
+#include <QMouseEvent>
+#include <QTouchEvent>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
-
-namespace {
-// Beyond the slide's own time: the frame that ends it may come a little late.
-constexpr int kTouchShieldSlackMs = 250;
-
-bool touchShieldIsTouch(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
 
 TouchShield &TouchShield::shared()
 {
@@ -39,59 +19,76 @@ TouchShield &TouchShield::shared()
     return *shield;
 }
 
-std::function<void()> TouchShield::coverWhileSliding(Window *window, View *moving, double seconds)
+void TouchShield::watch()
 {
-    if (!window || !moving || !Animation::animationsEnabled() || !QCoreApplication::instance())
-        return [] {};
+    QCoreApplication *app = QCoreApplication::instance();
     TouchShield &shield = shared();
-    const quint64 id = shield.m_nextId++;
-    const int ms = int(seconds * 1000 * Animation::speedFactor()) + kTouchShieldSlackMs;
-    shield.m_covers.append(Cover{window, moving, QDeadlineTimer(ms), id});
-    if (!shield.m_installed) {
-        QCoreApplication::instance()->installEventFilter(&shield);
-        shield.m_installed = true;
-    }
-    return [id] { shared().end(id); };
+    if (!app || shield.m_installed)
+        return;
+    // On the application, not the window: the phone's window may be made after the movement
+    // starts, and the application's filters see an event before the window does.
+    app->installEventFilter(&shield);
+    shield.m_installed = true;
 }
 
-void TouchShield::end(quint64 id)
+void TouchShield::stopWatchingWhenIdle()
 {
-    m_covers.removeIf([id](const Cover &cover) { return cover.id == id; });
-    prune();
+    if (!m_installed || m_swallowing || Animation::holdsTouches())
+        return;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    m_installed = false;
 }
 
-void TouchShield::prune()
+bool TouchShield::holdsPressAt(const QPointF &pos)
 {
-    m_covers.removeIf([](const Cover &cover) {
-        return !cover.window || !cover.moving || cover.moving->window() != cover.window || cover.until.hasExpired();
-    });
-    if (m_covers.isEmpty() && m_installed) {
-        if (QCoreApplication *app = QCoreApplication::instance())
-            app->removeEventFilter(this);
-        m_installed = false;
-    }
-}
-
-bool TouchShield::keepsOut(const QObject *receiver)
-{
-    prune();
-    const auto *widget = qobject_cast<const QWidget *>(receiver);
-    if (!widget)
-        return false;
-    for (const Cover &cover : std::as_const(m_covers)) {
-        if (cover.window == widget || cover.window->isAncestorOf(widget))
-            return true;
-    }
-    return false;
+    QWidget *display = Screen::main().display();
+    QWidget *hit = display->childAt(pos.toPoint());
+    return Animation::touchesHeldAt(hit ? hit : display);
 }
 
 bool TouchShield::eventFilter(QObject *watched, QEvent *event)
 {
-    if (touchShieldIsTouch(event->type()) && keepsOut(watched)) {
-        event->accept();
-        return true;
+    const QEvent::Type type = event->type();
+    // Only what reaches the phone's window: the widgets hear of a press only after Qt has
+    // moved the focus for it.
+    if (!watched->isWindowType() || watched != Screen::main().display()->windowHandle()) {
+        stopWatchingWhenIdle();
+        return false;
     }
-    return QObject::eventFilter(watched, event);
+    bool swallow = false;
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        m_swallowing = holdsPressAt(static_cast<QMouseEvent *>(event)->position());
+        swallow = m_swallowing;
+        break;
+    case QEvent::TouchBegin: {
+        const auto *touch = static_cast<QTouchEvent *>(event);
+        m_swallowing = !touch->points().isEmpty() && holdsPressAt(touch->points().constFirst().position());
+        swallow = m_swallowing;
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::TouchUpdate:
+        swallow = m_swallowing;
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        swallow = m_swallowing;
+        m_swallowing = false;
+        break;
+    case QEvent::Wheel:
+        swallow = holdsPressAt(static_cast<QWheelEvent *>(event)->position());
+        break;
+    default:
+        break;
+    }
+    if (swallow)
+        event->accept();
+    stopWatchingWhenIdle();
+    return swallow;
 }
 
 } // namespace platform

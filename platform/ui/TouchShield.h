@@ -1,52 +1,36 @@
 #pragma once
 
-#include <QDeadlineTimer>
-#include <QList>
 #include <QObject>
-#include <QPointer>
-
-#include <functional>
+#include <QPointF>
 
 namespace platform {
 
-class View;
-class Window;
-
-// Keeps every touch out of a window while a screen in it slides in or out: the finger would
-// press whatever happens to pass under it (a link of a leaving screen), or a screen that has
-// not yet heard it is back. A cover ends when its end is reported, when the sliding view
-// goes or leaves the window (a slide cut short by a dismissal without animation), and at the
-// latest a little after the slide's time, so a slide whose end never comes leaves no window
-// deaf. Touches outside the covered window pass.
+// The phone window's touch gate: a press that lands on a view an animation is moving, or on
+// a screen a presentation or navigation holds (Animation::touchesHeldAt), is nobody's, and
+// so are the moves and the release that follow it. The press is stopped where it enters the
+// phone's window, before Qt routes it to a widget and hands the keyboard focus to the box
+// under the finger: a text field passing by never takes a caret. Presses elsewhere pass, and
+// so does everything once nothing moves.
 //
-//     const auto letTouchesIn = TouchShield::coverWhileSliding(window, incoming, 0.3);
-//     Animation::animate(0.3, ..., [letTouchesIn](bool) { letTouchesIn(); ... });
+// Animation calls watch() when something starts moving; the gate leaves the application's
+// events alone again once nothing moves and no swallowed press is under way.
 class TouchShield : public QObject {
     Q_OBJECT
 public:
-    // Does nothing (and returns a call that does nothing) when animations are off, as screens
-    // then stand still, or without a window or view.
-    static std::function<void()> coverWhileSliding(Window *window, View *moving, double seconds);
+    static void watch();
+    // Whether a press at `pos` in the phone's window (points) would be swallowed now.
+    static bool holdsPressAt(const QPointF &pos);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Cover {
-        QPointer<Window> window;
-        QPointer<View> moving;
-        QDeadlineTimer until;
-        quint64 id = 0;
-    };
-
     static TouchShield &shared();
-    void prune();
-    bool keepsOut(const QObject *receiver);
-    void end(quint64 id);
+    void stopWatchingWhenIdle();
 
-    QList<Cover> m_covers;
-    quint64 m_nextId = 1;
     bool m_installed = false;
+    // A press was swallowed: what follows of it goes nowhere either.
+    bool m_swallowing = false;
 };
 
 } // namespace platform

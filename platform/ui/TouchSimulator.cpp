@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TouchShield.h"
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/View.h"
 
@@ -72,7 +73,11 @@ bool TouchSimulator::tap(View *view)
 {
     if (!view || !view->isVisibleOnScreen())
         return false;
-    tap(centerOf(view));
+    // What moves under the finger takes no tap: a person waits until it stands.
+    const QPointF point = centerOf(view);
+    if (TouchShield::holdsPressAt(point))
+        return false;
+    tap(point);
     return true;
 }
 

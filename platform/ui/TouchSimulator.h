@@ -18,7 +18,8 @@ public:
     static void release(const QPointF &screenPoint, int ms = 16);
 
     static void tap(const QPointF &screenPoint);
-    // Taps the centre of the view; false when it is not on screen.
+    // Taps the centre of the view; false when it is not on screen or what lies there is still
+    // moving (TouchShield::holdsPressAt: it would take no tap), so a test may wait for it.
     static bool tap(View *view);
     // Taps the shown button with this title; false when there is none.
     static bool tapButton(const QString &title);

@@ -7,7 +7,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
-#include "platform/ui/TouchShield.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -262,10 +261,11 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     QPointer<ViewController> self(this);
     QPointer<ViewController> coveredGuard(covered);
     QPointer<ViewController> presented(controller);
-    const std::function<void()> letTouchesIn = TouchShield::coverWhileSliding(window, incoming, kPresentSeconds);
-    Animation::animate(kPresentSeconds, [incoming, target] { incoming->setFrame(target); },
-                       [self, coveredGuard, presented, completion, letTouchesIn](bool) {
-                           letTouchesIn();
+    Animation::animate(kPresentSeconds, [window, incoming, target] {
+                           Animation::holdTouches(window);
+                           incoming->setFrame(target);
+                       },
+                       [self, coveredGuard, presented, completion](bool) {
                            // Dismissed before it had come up: what it covered is in front
                            // again and stays shown.
                            if (self && presented && self->m_presented == presented)
@@ -362,11 +362,10 @@ void ViewController::dismissPresented(bool animated, const std::function<void()>
         return;
     }
     const QRectF gone = leaving->frame().translated(0, leaving->frame().height());
-    const std::function<void()> letTouchesIn = TouchShield::coverWhileSliding(leaving->window(), leaving, kPresentSeconds);
-    Animation::animate(kPresentSeconds, [leaving, gone] { leaving->setFrame(gone); }, [finish, letTouchesIn](bool) {
-        letTouchesIn();
-        finish();
-    });
+    Animation::animate(kPresentSeconds, [leaving, gone] {
+        Animation::holdTouches(leaving->window());
+        leaving->setFrame(gone);
+    }, [finish](bool) { finish(); });
 }
 
 } // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutRegistry.h"
@@ -315,6 +316,33 @@ TEST_F(MeTabTest, RowsOpenTheirScreens)
         // The tapped row does not stay selected.
         EXPECT_TRUE(me->tableView()->indexPathForSelectedRow() == std::nullopt);
     }
+}
+
+// Two taps 80 ms apart on a row, as a quick person double-taps it: the second lands while the
+// screen the first pushed slides in, and pushes nothing more. One back leaves the person on 我的.
+TEST_F(MeTabTest, TwoQuickTapsOnARowPushItsScreenOnce)
+{
+    // The slide at its real speed: the second tap comes while it moves.
+    platform::Animation::setSpeedFactor(1);
+    for (const char *row : {"我的信息", "我的密码", "在线请假", "通讯录", "设置"}) {
+        SCOPED_TRACE(row);
+        open(Kind::Parent);
+        const int index = int(menuTexts().indexOf(QString::fromUtf8(row)));
+        ASSERT_GE(index, 0);
+        me->tableView()->scrollToRow(IndexPath{1, index}, platform::TableView::ScrollPosition::None, false);
+        testsupport::spin();
+        const QPointF place = TouchSimulator::centerOf(menuCell(index));
+        TouchSimulator::tap(place);
+        testsupport::spin(80ms);
+        ASSERT_GT(platform::Animation::runningCount(), 0) << "the push was over before the second tap";
+        TouchSimulator::tap(place);
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+        testsupport::spin();
+        EXPECT_EQ(nav->viewControllers().size(), 2);
+        nav->popViewController(false);
+        testsupport::spin();
+    }
+    platform::Animation::setSpeedFactor(0);
 }
 
 TEST_F(MeTabTest, PasswordScreenLayoutFollowsTheScreenMode)

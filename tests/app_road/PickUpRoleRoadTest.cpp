@@ -515,16 +515,20 @@ TEST_F(PickUpRoleRoadTest, AClassSwitchClosesTheOpenRow)
 TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTitle)
 {
     constexpr int kAtTheRegisterLink = -1;
+    constexpr int kAtThePasswordBox = -2;
     const struct {
         const char *what;
         int tab;
-        int firstMs; // after the slide begins; kAtTheRegisterLink: as 注册账号 passes the tab
+        // After the slide begins; kAtTheRegisterLink: as 注册账号 passes the tab;
+        // kAtThePasswordBox: on the password box as it slides away (no tab).
+        int firstMs;
         int everyMs; // then again this often until the slide is over; 0: once
     } cases[] = {
         {"消息 as the slide begins", 1, 0, 0},
         {"发现 midway", 2, 150, 0},
         {"我的 as 注册账号 passes under it", 3, kAtTheRegisterLink, 0},
         {"我的 every 20 ms of the slide, after every 0.4 s of 正在登录中", 3, 0, 20},
+        {"the password box as it slides away", -1, kAtThePasswordBox, 0},
     };
     launch();
     passTheLaunchPopUp();
@@ -551,8 +555,12 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
         QPointer<LoginViewController> login = loginShown();
         ASSERT_NE(login, nullptr);
         bool registerCameUp = false;
+        // A press on a box passing by must not raise the keyboard over the tabs.
+        bool keyboardRose = false;
+        const QPointF boxAtRest = TouchSimulator::centerOf(login->password);
         const auto watch = [&] {
             registerCameUp = registerCameUp || (login && login->presentedViewController());
+            keyboardRose = keyboardRose || ((!login || !login->isAppeared()) && platform::Keyboard::shared().firstResponder() != nullptr);
             return login.isNull() || loginShown() == nullptr;
         };
 
@@ -586,6 +594,17 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
                 return true;
             }, 3000ms));
             TouchSimulator::tap(place);
+        } else if (c.firstMs == kAtThePasswordBox) {
+            QPointF place;
+            ASSERT_TRUE(testsupport::waitFor([&] {
+                watch();
+                if (!login || !login->password->isVisibleOnScreen())
+                    return false;
+                place = TouchSimulator::centerOf(login->password);
+                return place.y() > boxAtRest.y();
+            }, 3000ms));
+            ASSERT_FALSE(keyboardRose) << "the keyboard was still up as the slide began";
+            TouchSimulator::tap(place);
         } else {
             bool tapped = false;
             sinceTap.restart();
@@ -606,6 +625,7 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
         }, 3000ms));
         testsupport::waitFor([&] { return watch() && !platform::ProgressHUD::isVisible(); }, 2000ms);
         EXPECT_FALSE(registerCameUp);
+        EXPECT_FALSE(keyboardRose);
         EXPECT_EQ(tabs->navigationController()->topViewController(), tabs);
         platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
                                               QStringLiteral("tab-taps-while-login-leaves-") + QString::number(&c - cases));

@@ -61,7 +61,8 @@ protected:
                const std::function<void(Screen *)> &then = {})
     {
         platform::ViewController *hub = nav->topViewController();
-        ASSERT_TRUE(TouchSimulator::tapTag(tag));
+        // The hub takes the tap once its own slide in is over.
+        ASSERT_TRUE(testsupport::waitFor([tag] { return TouchSimulator::tapTag(tag); }));
         Screen *screen = nullptr;
         // A screen built for the first time can take seconds under the sanitizers.
         ASSERT_TRUE(testsupport::waitFor([&] { return (screen = qobject_cast<Screen *>(nav->topViewController())) != nullptr; }, 15000ms));

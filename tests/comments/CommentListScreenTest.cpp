@@ -6,10 +6,12 @@
 #include "core/AppNotifications.h"
 #include "media/voice/AudioPlayer.h"
 #include "media/voice/CustomVoiceView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/PhotoBrowser.h"
 #include "platform/ui/Window.h"
 #include "widgets/CustomImageView.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -339,4 +341,45 @@ TEST_F(CommentListScreenTest, ClipsPlayFromTheirRowAndPicturesOpenTheBrowser)
     EXPECT_EQ(platform::PhotoBrowser::current()->photos(), QList<QUrl>({QUrl(first.url("/p0.png")), QUrl(first.url("/p1.png"))}));
     EXPECT_EQ(platform::PhotoBrowser::current()->currentIndex(), 1);
     platform::PhotoBrowser::current()->close();
+}
+
+// Pulled down past the band and let go, the list refreshes and springs back to its top; a
+// person taps the first post's picture every 30 ms from 60 ms after letting go. While the rows
+// move the taps open nothing; once the list stands the same tap opens the picture.
+TEST_F(CommentListScreenTest, TapsWhileTheListSpringsBackAfterARefreshOpenNoPicture)
+{
+    open(page({post("p1", "12345", {}, 2), post("p2", "12345", {}, 2)}));
+    ASSERT_TRUE(waitForShown({"p1:0", "p2:0"}));
+    auto *head = qobject_cast<TeacherCommentHeadCell *>(row({0, 0}));
+    ASSERT_NE(head, nullptr);
+    // At the top of the list, where a pull starts.
+    platform::TableView *list = screen->tableView();
+    list->setContentOffset(QPointF(0, 0));
+    testsupport::spin();
+    ASSERT_TRUE(head->pictureImageView(0)->isVisibleOnScreen());
+    const QPointF picture = TouchSimulator::centerOf(head->pictureImageView(0));
+    const auto moving = [&] { return screen->isFetching() || screen->refreshHeader()->isRefreshing() || list->contentOffset().y() != 0; };
+
+    platform::Animation::setSpeedFactor(1);
+    TouchSimulator::drag(QPointF(160, 200), QPointF(160, 420), 400);
+    QElapsedTimer sinceRelease;
+    sinceRelease.start();
+    int taps = 0;
+    for (int at = 60; at <= 600 && moving(); at += 30) {
+        testsupport::waitFor([&] { return sinceRelease.elapsed() >= at; });
+        if (moving()) {
+            TouchSimulator::tap(picture);
+            ++taps;
+        }
+    }
+    EXPECT_GT(taps, 0) << "the list stood before the first tap";
+    ASSERT_TRUE(testsupport::waitFor([&] { return !moving() && platform::Animation::runningCount() == 0; }));
+    testsupport::spin();
+    EXPECT_EQ(platform::PhotoBrowser::current(), nullptr);
+
+    TouchSimulator::tap(picture);
+    EXPECT_TRUE(testsupport::waitFor([] { return platform::PhotoBrowser::current() != nullptr; }));
+    if (platform::PhotoBrowser::current())
+        platform::PhotoBrowser::current()->close();
+    platform::Animation::setSpeedFactor(0);
 }

@@ -17,34 +17,65 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "tools/devserver/CommentStore.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
 
-class PublishCommentRoadTest : public testsupport::SharedDevServerTest {};
+class PublishCommentRoadTest : public testsupport::SharedDevServerTest {
+protected:
+    std::unique_ptr<platform::Window> window;
+    QPointer<platform::NavigationController> nav;
+    TeacherCommentViewController *list = nullptr;
+
+    // The teacher of 中二班 on the comments list, animations at once; answers the form the
+    // publish button opens, once the class's children are in.
+    PublishTeacherCommentViewController *openPublisher()
+    {
+        platform::Animation::setSpeedFactor(0);
+        window = std::make_unique<platform::Window>();
+        window->makeKeyAndVisible();
+        const QVariantMap entry{{QStringLiteral("classId"), QStringLiteral("61002")}, {QStringLiteral("className"), QStringLiteral("中二班")},
+                                {QStringLiteral("schoolId"), QStringLiteral("51001")}};
+        SettingData &data = SettingData::sharedSettingData();
+        data.userId = QStringLiteral("10001$11000000");
+        data.provinceCode = QStringLiteral("11000000");
+        data.isLogoIn = true;
+        data.userType = UserTypeTeacher;
+        data.oldType = QStringLiteral("10");
+        data.userName = QStringLiteral("王老师");
+        data.classesArray = {entry};
+        data.currentClassDict = entry;
+        list = new TeacherCommentViewController;
+        nav = new platform::NavigationController(list);
+        nav->navigationBar()->setBackgroundImage(platform::Image::named(Palette::navigationBarImage()));
+        window->setRootViewController(nav);
+        if (!testsupport::waitFor([&] { return !list->isFetching(); }, 8000ms) || !TouchSimulator::tap(list->publishButton()))
+            return nullptr;
+        testsupport::spin();
+        auto *screen = qobject_cast<PublishTeacherCommentViewController *>(nav->topViewController());
+        if (!screen || !testsupport::waitFor([&] { return screen->childArray().size() >= 12; }, 8000ms))
+            return nullptr;
+        return screen;
+    }
+    void TearDown() override
+    {
+        platform::ProgressHUD::dismiss();
+        window.reset();
+        platform::Animation::setSpeedFactor(1);
+        SharedDevServerTest::TearDown();
+    }
+};
 
 TEST_F(PublishCommentRoadTest, TeacherPublishesACommentWithPhotosAndAClip)
 {
-    platform::Animation::setSpeedFactor(0);
-    auto window = std::make_unique<platform::Window>();
-    window->makeKeyAndVisible();
-    const QVariantMap entry{{QStringLiteral("classId"), QStringLiteral("61002")}, {QStringLiteral("className"), QStringLiteral("中二班")},
-                            {QStringLiteral("schoolId"), QStringLiteral("51001")}};
-    SettingData &data = SettingData::sharedSettingData();
-    data.userId = QStringLiteral("10001$11000000");
-    data.provinceCode = QStringLiteral("11000000");
-    data.isLogoIn = true;
-    data.userType = UserTypeTeacher;
-    data.oldType = QStringLiteral("10");
-    data.userName = QStringLiteral("王老师");
-    data.classesArray = {entry};
-    data.currentClassDict = entry;
     QTemporaryDir library;
     QStringList photos;
     for (const QColor &colour : {QColor(250, 200, 90), QColor(120, 200, 160)}) {
@@ -56,17 +87,8 @@ TEST_F(PublishCommentRoadTest, TeacherPublishesACommentWithPhotosAndAClip)
     platform::MultiImagePicker::setLibraryFiles(photos);
     NoticeRecordingFeed microphone;
 
-    auto *list = new TeacherCommentViewController;
-    QPointer<platform::NavigationController> nav = new platform::NavigationController(list);
-    nav->navigationBar()->setBackgroundImage(platform::Image::named(Palette::navigationBarImage()));
-    window->setRootViewController(nav);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !list->isFetching(); }, 8000ms));
-    ASSERT_NE(list->publishButton(), nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(list->publishButton()));
-    testsupport::spin();
-    auto *screen = qobject_cast<PublishTeacherCommentViewController *>(nav->topViewController());
+    PublishTeacherCommentViewController *screen = openPublisher();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&] { return screen->childArray().size() >= 12; }, 8000ms));
 
     ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
     testsupport::waitFor([] { return false; }, 400ms); // the head pictures arrive
@@ -106,7 +128,65 @@ TEST_F(PublishCommentRoadTest, TeacherPublishesACommentWithPhotosAndAClip)
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-comment-list"));
 
     platform::MultiImagePicker::setLibraryFiles(std::nullopt);
-    platform::ProgressHUD::dismiss();
-    window.reset();
+}
+
+// The 选择小孩 panel slides in over half a second while the teacher taps at 李小宝's place
+// every 30 ms: 全选 and the other heads pass under the finger and nobody is ticked; once the
+// panel stands, the tap ticks 李小宝 alone. With the whole class ticked and 确定 tapped, taps at
+// the right-hand column as the panel slides down untick nobody: the names beside 选择小孩 and
+// the children the comment goes to stay the whole class.
+TEST_F(PublishCommentRoadTest, TapsWhileTheChildrenPanelSlidesTickNobody)
+{
+    PublishTeacherCommentViewController *screen = openPublisher();
+    ASSERT_NE(screen, nullptr);
+    const int children = int(screen->childArray().size());
+    // Where the first head and a head of the right-hand column stand once the panel is up.
+    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    testsupport::spin();
+    const QPointF first = TouchSimulator::centerOf(screen->childGridView()->cellAt(0, 0));
+    const QPointF right = TouchSimulator::centerOf(screen->childGridView()->cellAt(0, 2));
+    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    testsupport::spin();
+    const auto ticked = [&] {
+        QList<int> marks;
+        for (int i = 0; i < children; ++i)
+            if (screen->isChildMarked(i))
+                marks << i;
+        return marks;
+    };
+    // Taps every 30 ms at `place` for as long as the panel moves.
+    const auto tapWhileItSlides = [](const QPointF &place) {
+        int taps = 0;
+        QElapsedTimer clock;
+        clock.start();
+        for (int at = 0; at <= 700 && platform::Animation::runningCount() > 0; at += 30) {
+            testsupport::waitFor([&] { return clock.elapsed() >= at; });
+            if (platform::Animation::runningCount() > 0) {
+                TouchSimulator::tap(place);
+                ++taps;
+            }
+        }
+        EXPECT_GT(taps, 0) << "the panel stood before the first tap";
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+        testsupport::spin();
+    };
+
     platform::Animation::setSpeedFactor(1);
+    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    tapWhileItSlides(first);
+    EXPECT_EQ(ticked(), QList<int>{});
+    TouchSimulator::tap(first);
+    EXPECT_EQ(ticked(), QList<int>{0});
+
+    ASSERT_TRUE(TouchSimulator::tap(screen->selectAllButton()));
+    ASSERT_TRUE(TouchSimulator::tap(screen->confirmButton()));
+    const QString everyone = screen->childsLabel()->text();
+    ASSERT_EQ(screen->confirmedChildIds().size(), children);
+    tapWhileItSlides(right);
+    EXPECT_EQ(ticked().size(), children);
+    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+    ASSERT_TRUE(TouchSimulator::tap(screen->confirmButton()));
+    EXPECT_EQ(screen->childsLabel()->text(), everyone);
+    EXPECT_EQ(screen->confirmedChildIds().size(), children);
 }
