@@ -415,10 +415,10 @@ void SafePickUpViewController::isCreditImageTap(const platform::IndexPath &path)
 void SafePickUpViewController::imageSingleTap(const platform::IndexPath &path, int position)
 {
     if (const auto event = PickUpEvent::eventAt(ChildPickUpRecord::events(childAt(path)), position))
-        showPopupView(*event);
+        showPopupView(*event, PickUpEvent::eventLine(*event));
 }
 
-void SafePickUpViewController::showPopupView(const QVariantMap &event)
+void SafePickUpViewController::showPopupView(const QVariantMap &event, const QString &line)
 {
     auto *panel = new platform::View(QRectF(0, 0, 300, 240));
     panel->setBackgroundColor(Qt::white);
@@ -434,11 +434,13 @@ void SafePickUpViewController::showPopupView(const QVariantMap &event)
     else
         platform::ImageLoader::shared().setImage(photo, QUrl(big));
     panel->addSubview(photo);
-    auto *line = new platform::Label(QRectF(10, 215, 140, 20), PickUpEvent::eventLine(event));
-    line->setFont(platform::Font::boldSystem(14));
-    line->setTextColor(Qt::darkGray);
-    line->setBackgroundColor(Qt::transparent);
-    panel->addSubview(line);
+    auto *lineLabel = new platform::Label(QRectF(10, 215, 140, 20), line);
+    lineLabel->setFont(platform::Font::boldSystem(14));
+    lineLabel->setTextColor(Qt::darkGray);
+    lineLabel->setBackgroundColor(Qt::transparent);
+    // A whole date and time is wider than the label at 14 points: it shrinks rather than lose the time.
+    lineLabel->setAdjustsFontSizeToFitWidth(true);
+    panel->addSubview(lineLabel);
     auto *state = new platform::Label(QRectF(150, 215, 140, 20), PickUpEvent::popupStateText(event));
     state->setFont(platform::Font::boldSystem(14));
     state->setTextColor(PickUpEvent::popupStateColor(event));
