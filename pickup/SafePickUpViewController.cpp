@@ -28,6 +28,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -483,7 +484,8 @@ platform::TableViewCell *SafePickUpViewController::cellForRow(platform::TableVie
 {
     auto *cell = qobject_cast<TeacherSafePickCell *>(table.dequeueReusableCell(TeacherSafePickCell::kReuseIdentifier));
     if (!cell) {
-        cell = new TeacherSafePickCell(table.frame().width());
+        // The list always shows its "a" to "z" index.
+        cell = new TeacherSafePickCell(table.frame().width(), platform::SectionIndexBar::kWidth);
         const QPointer<SafePickUpViewController> self(this);
         const QPointer<TeacherSafePickCell> guarded(cell);
         cell->isCreditImageV->addGestureRecognizer(new platform::TapGestureRecognizer([self, guarded](platform::GestureRecognizer *) {

@@ -11,6 +11,7 @@
 #include "platform/net/HttpQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TextView.h"
 
 #include <future>
@@ -178,6 +179,47 @@ TEST_F(PickUpScreenTest, TilesOpenTheirPhotoAndTheLeaveIconTheNote)
     testsupport::spin(50ms);
     EXPECT_FALSE(platform::ModalPanel::shared().isShowing());
     EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+// 接送 → a row opened: the "a" to "z" index at the right edge lies over nothing of the
+// row's panel, and the panel still holds its four tiles.
+TEST_F(PickUpScreenTest, TheIndexBarLeavesTheOpenRowsPanelClear)
+{
+    open(dayReply(names({QStringLiteral("3号"), QStringLiteral("alice"), QStringLiteral("王小明")})));
+    ASSERT_TRUE(waitForRows({QStringLiteral("#:3号"), QStringLiteral("a:alice"), QStringLiteral("w:王小明")}));
+    const platform::IndexPath opened{0, 0};
+    ASSERT_TRUE(tapRow(opened));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->selectIndex == opened && !cell(opened)->images[0]->isHidden(); }));
+    testsupport::spin(50ms);
+    testsupport::screenshot(window.get(), QStringLiteral("pickup-teacher-index-beside-panel"));
+
+    platform::TableView *table = screen->tableSection;
+    const auto *bar = table->findChild<platform::SectionIndexBar *>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    const QRectF barRect = bar->convertRectToView(bar->bounds(), table);
+    TeacherSafePickCell *row = cell(opened);
+    const QRectF panel = row->bottomBackView->convertRectToView(row->bottomBackView->bounds(), table);
+    const struct {
+        const char *name;
+        platform::View *part;
+        bool insidePanel;
+    } parts[] = {
+        {"panel", row->bottomBackView, true},  {"tile 1", row->images[0], true}, {"tile 2", row->images[1], true},
+        {"tile 3", row->images[2], true},      {"tile 4", row->images[3], true}, {"shadow", row->bottom1ShadowImage, false},
+    };
+    for (const auto &p : parts) {
+        SCOPED_TRACE(p.name);
+        const QRectF rect = p.part->convertRectToView(p.part->bounds(), table);
+        EXPECT_FALSE(rect.intersects(barRect)) << rect.right() << " reaches the index at " << barRect.left();
+        if (p.insidePanel) {
+            EXPECT_TRUE(panel.contains(rect));
+        }
+    }
+    // What a tile says still fits it.
+    for (SafePickTeacherView *tile : row->images) {
+        EXPECT_EQ(tile->nameLabel->lineTexts(), QStringList{tile->nameLabel->text()});
+    }
 }
 
 TEST_F(PickUpScreenTest, AReplyHeldBackPastALaterDaysReplyIsDropped)
