@@ -488,8 +488,9 @@ platform::TableViewCell *SafePickUpViewController::cellForRow(platform::TableVie
         cell = new TeacherSafePickCell(table.frame().width(), platform::SectionIndexBar::kWidth);
         const QPointer<SafePickUpViewController> self(this);
         const QPointer<TeacherSafePickCell> guarded(cell);
+        // Every state icon takes its tap, so a tap on it never reaches the row under it; only a
+        // leave icon acts on it.
         cell->isCreditImageV->addGestureRecognizer(new platform::TapGestureRecognizer([self, guarded](platform::GestureRecognizer *) {
-            // Only a leave icon answers a tap.
             if (self && guarded && guarded->isCreditImageV->pkID() == QLatin1String("leave"))
                 self->isCreditImageTap(guarded->isCreditImageV->indexPath());
         }));
@@ -510,16 +511,11 @@ platform::TableViewCell *SafePickUpViewController::cellForRow(platform::TableVie
     const std::optional<QVariantMap> summary = PickUpEvent::summaryEvent(events);
     cell->timeLabel->setText(summary ? PickUpEvent::eventLine(*summary) : QString());
     cell->isCreditImageV->setIndexPath(path);
-    if (summary) {
-        const bool onLeave = PickUpEvent::state(*summary) == PickUpEvent::State::OnLeave;
-        cell->isCreditImageV->setImage(platform::Image::named(PickUpEvent::rowIcon(*summary)));
-        cell->isCreditImageV->setPkID(onLeave ? QStringLiteral("leave") : QString());
-        cell->isCreditImageV->setUserInteractionEnabled(onLeave);
-    } else {
-        cell->isCreditImageV->setImage(platform::Image());
-        cell->isCreditImageV->setPkID(QString());
-        cell->isCreditImageV->setUserInteractionEnabled(false);
-    }
+    const bool onLeave = summary && PickUpEvent::state(*summary) == PickUpEvent::State::OnLeave;
+    cell->isCreditImageV->setImage(summary ? platform::Image::named(PickUpEvent::rowIcon(*summary)) : platform::Image());
+    cell->isCreditImageV->setPkID(onLeave ? QStringLiteral("leave") : QString());
+    // Where no icon shows, the place belongs to the row.
+    cell->isCreditImageV->setUserInteractionEnabled(summary.has_value());
     cell->bindDataWithSelect(selectIndex == path);
     for (int i = 0; i < 4; ++i)
         cell->images[i]->setEvent(PickUpEvent::eventAt(events, i), path);
