@@ -138,17 +138,24 @@ void RootViewController::viewDidLoad()
 
 void RootViewController::continueAfterPause()
 {
+    // Offline the welcome-picture query could only fail, and its failure text would cover
+    // the network message; the stored period and picture stay as they are.
+    const bool reachable = platform::Reachability::isReachable();
     getApptActivityInfoList();
-    getWelcomePicFromServer();
+    if (reachable)
+        getWelcomePicFromServer();
 }
 
 void RootViewController::getApptActivityInfoList()
 {
     if (!platform::Reachability::isReachable()) {
-        // Without a network the app still opens, as a guest.
-        platform::ProgressHUD::showError(QStringLiteral("亲，检测到您的网络未连接噢"));
+        // Without a network the app still opens, as a guest, but only once the message has
+        // had its time over the launch picture: the guest's first tab fetches as it opens,
+        // and its failure (or its reply) would take the message away at once.
+        const QString message = QStringLiteral("亲，检测到您的网络未连接噢");
+        platform::ProgressHUD::showError(message);
         becomeGuest();
-        judgeUserType();
+        platform::Dispatch::after(platform::ProgressHUD::displayDurationMs(message), this, [this]() { judgeUserType(); });
         return;
     }
     hideNetworkActivity();

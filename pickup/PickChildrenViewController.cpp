@@ -421,8 +421,10 @@ void PickChildrenViewController::deletePerson(const QString &pkID)
 
 void PickChildrenViewController::showPopupView(const platform::IndexPath &path)
 {
-    if (path.row >= 0 && path.row < listArray.size())
-        SafePickUpViewController::showPopupView(listArray.at(path.row).toMap());
+    if (path.row < 0 || path.row >= listArray.size())
+        return;
+    const QVariantMap event = listArray.at(path.row).toMap();
+    SafePickUpViewController::showPopupView(event, PickUpEvent::wholeEventLine(event));
 }
 
 void PickChildrenViewController::leaveIconTap(const platform::IndexPath &path)
@@ -523,9 +525,7 @@ platform::TableViewCell *PickChildrenViewController::cellForRow(platform::TableV
             platform::ImageLoader::shared().setImage(cell->avatar, QUrl(PickUpEvent::text(event, QStringLiteral("headPhoto"))),
                                                      platform::Image::named(QStringLiteral("default_avatar_bg.png")));
             cell->username->setText(PickUpEvent::text(event, QStringLiteral("name")));
-            cell->timeLabel->setText(QStringLiteral("%1  %2").arg(
-                PickUpEvent::typeToString(PickUpEvent::text(event, QStringLiteral("attendanceInformation"))),
-                PickUpEvent::text(event, QStringLiteral("pickUpTime"))));
+            cell->timeLabel->setText(PickUpEvent::wholeEventLine(event));
             cell->phoneButton->setBackgroundImage(platform::Image::named(PickUpEvent::rowIcon(event)));
             const QString small = PickUpEvent::text(event, QStringLiteral("photosSmallUrl"));
             if (small.isEmpty()) {

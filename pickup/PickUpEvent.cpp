@@ -94,6 +94,12 @@ QString PickUpEvent::eventLine(const QVariantMap &event)
            + timeStrFromString(text(event, QStringLiteral("pickUpTime")));
 }
 
+QString PickUpEvent::wholeEventLine(const QVariantMap &event)
+{
+    return typeToString(text(event, QStringLiteral("attendanceInformation"))) + QStringLiteral("  ")
+           + text(event, QStringLiteral("pickUpTime"));
+}
+
 std::optional<QVariantMap> PickUpEvent::summaryEvent(const QVariantList &events)
 {
     if (events.isEmpty())

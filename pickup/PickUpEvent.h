@@ -44,6 +44,8 @@ public:
     static QString timeStrFromString(const QString &time);
     // The type text, two blanks and the short time.
     static QString eventLine(const QVariantMap &event);
+    // The type text, two blanks and "pickUpTime" as it came: the parent's screen shows the date too.
+    static QString wholeEventLine(const QVariantMap &event);
 
     // The latest punched event ("isCreditCard" reading as the integer 1), else the first;
     // nothing when the child has no events.

@@ -28,6 +28,8 @@ SafePickTeacherView::SafePickTeacherView(const QRectF &frame, QWidget *parent)
     nameLabel->setFont(platform::Font::boldSystem(12));
     nameLabel->setTextColor(Qt::white);
     nameLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A tile kept clear of the list's index is narrower than the event line at 12 points.
+    nameLabel->setAdjustsFontSizeToFitWidth(true);
     addSubview(nameLabel);
     contentLabel = new platform::Label(QRectF(w - 40, h - 20, 40 - 3, 20));
     contentLabel->setFont(platform::Font::boldSystem(12));

@@ -28,6 +28,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -415,10 +416,10 @@ void SafePickUpViewController::isCreditImageTap(const platform::IndexPath &path)
 void SafePickUpViewController::imageSingleTap(const platform::IndexPath &path, int position)
 {
     if (const auto event = PickUpEvent::eventAt(ChildPickUpRecord::events(childAt(path)), position))
-        showPopupView(*event);
+        showPopupView(*event, PickUpEvent::eventLine(*event));
 }
 
-void SafePickUpViewController::showPopupView(const QVariantMap &event)
+void SafePickUpViewController::showPopupView(const QVariantMap &event, const QString &line)
 {
     auto *panel = new platform::View(QRectF(0, 0, 300, 240));
     panel->setBackgroundColor(Qt::white);
@@ -434,11 +435,13 @@ void SafePickUpViewController::showPopupView(const QVariantMap &event)
     else
         platform::ImageLoader::shared().setImage(photo, QUrl(big));
     panel->addSubview(photo);
-    auto *line = new platform::Label(QRectF(10, 215, 140, 20), PickUpEvent::eventLine(event));
-    line->setFont(platform::Font::boldSystem(14));
-    line->setTextColor(Qt::darkGray);
-    line->setBackgroundColor(Qt::transparent);
-    panel->addSubview(line);
+    auto *lineLabel = new platform::Label(QRectF(10, 215, 140, 20), line);
+    lineLabel->setFont(platform::Font::boldSystem(14));
+    lineLabel->setTextColor(Qt::darkGray);
+    lineLabel->setBackgroundColor(Qt::transparent);
+    // A whole date and time is wider than the label at 14 points: it shrinks rather than lose the time.
+    lineLabel->setAdjustsFontSizeToFitWidth(true);
+    panel->addSubview(lineLabel);
     auto *state = new platform::Label(QRectF(150, 215, 140, 20), PickUpEvent::popupStateText(event));
     state->setFont(platform::Font::boldSystem(14));
     state->setTextColor(PickUpEvent::popupStateColor(event));
@@ -481,11 +484,13 @@ platform::TableViewCell *SafePickUpViewController::cellForRow(platform::TableVie
 {
     auto *cell = qobject_cast<TeacherSafePickCell *>(table.dequeueReusableCell(TeacherSafePickCell::kReuseIdentifier));
     if (!cell) {
-        cell = new TeacherSafePickCell(table.frame().width());
+        // The list always shows its "a" to "z" index.
+        cell = new TeacherSafePickCell(table.frame().width(), platform::SectionIndexBar::kWidth);
         const QPointer<SafePickUpViewController> self(this);
         const QPointer<TeacherSafePickCell> guarded(cell);
+        // Every state icon takes its tap, so a tap on it never reaches the row under it; only a
+        // leave icon acts on it.
         cell->isCreditImageV->addGestureRecognizer(new platform::TapGestureRecognizer([self, guarded](platform::GestureRecognizer *) {
-            // Only a leave icon answers a tap.
             if (self && guarded && guarded->isCreditImageV->pkID() == QLatin1String("leave"))
                 self->isCreditImageTap(guarded->isCreditImageV->indexPath());
         }));
@@ -506,16 +511,11 @@ platform::TableViewCell *SafePickUpViewController::cellForRow(platform::TableVie
     const std::optional<QVariantMap> summary = PickUpEvent::summaryEvent(events);
     cell->timeLabel->setText(summary ? PickUpEvent::eventLine(*summary) : QString());
     cell->isCreditImageV->setIndexPath(path);
-    if (summary) {
-        const bool onLeave = PickUpEvent::state(*summary) == PickUpEvent::State::OnLeave;
-        cell->isCreditImageV->setImage(platform::Image::named(PickUpEvent::rowIcon(*summary)));
-        cell->isCreditImageV->setPkID(onLeave ? QStringLiteral("leave") : QString());
-        cell->isCreditImageV->setUserInteractionEnabled(onLeave);
-    } else {
-        cell->isCreditImageV->setImage(platform::Image());
-        cell->isCreditImageV->setPkID(QString());
-        cell->isCreditImageV->setUserInteractionEnabled(false);
-    }
+    const bool onLeave = summary && PickUpEvent::state(*summary) == PickUpEvent::State::OnLeave;
+    cell->isCreditImageV->setImage(summary ? platform::Image::named(PickUpEvent::rowIcon(*summary)) : platform::Image());
+    cell->isCreditImageV->setPkID(onLeave ? QStringLiteral("leave") : QString());
+    // Where no icon shows, the place belongs to the row.
+    cell->isCreditImageV->setUserInteractionEnabled(summary.has_value());
     cell->bindDataWithSelect(selectIndex == path);
     for (int i = 0; i < 4; ++i)
         cell->images[i]->setEvent(PickUpEvent::eventAt(events, i), path);

@@ -64,8 +64,8 @@ public:
     void isCreditImageTap(const platform::IndexPath &path);
     // Tile `position` (0 to 3) of the row at `path`.
     void imageSingleTap(const platform::IndexPath &path, int position);
-    // The event's big photo with its line and state in the modal panel.
-    static void showPopupView(const QVariantMap &event);
+    // The event's big photo with `line` and its state in the modal panel.
+    static void showPopupView(const QVariantMap &event, const QString &line);
     // The title view of the pick-up days: the date label (kept in `label`) and the calendar
     // button that runs `onCalendar`.
     static platform::View *makeDateTitleView(QPointer<platform::Label> *label, std::function<void()> onCalendar);

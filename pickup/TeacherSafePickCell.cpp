@@ -11,7 +11,15 @@
 
 const QString TeacherSafePickCell::kReuseIdentifier = QStringLiteral("TeacherSafePickCelllIdentifier");
 
-TeacherSafePickCell::TeacherSafePickCell(qreal width)
+namespace {
+
+// The panel's white edge around the tiles and between them.
+constexpr qreal kTeacherPanelMargin = 10;
+constexpr qreal kTeacherTileHeight = 110;
+
+} // namespace
+
+TeacherSafePickCell::TeacherSafePickCell(qreal width, qreal indexWidth)
     : TableViewCell(Style::Default, kReuseIdentifier)
 {
     setFrame(QRectF(0, 0, width, kRowHeight));
@@ -29,19 +37,27 @@ TeacherSafePickCell::TeacherSafePickCell(qreal width)
     timeLabel = top.timeLabel;
     rightLineImage = top.rightLineImage;
 
-    bottomBackView = new platform::View(QRectF(10, 68, width - 20, 230));
+    // The panel stands as far from the index as from the left edge; on a 320-point screen
+    // without an index that is the 300-point panel with 135-point tiles.
+    const QRectF panel(kTeacherPanelMargin, 68, width - indexWidth - 2 * kTeacherPanelMargin, 230);
+    bottomBackView = new platform::View(panel);
     bottomBackView->setBackgroundColor(Qt::white);
     content->addSubview(bottomBackView);
 
-    const QPointF origins[] = {{20, 68}, {165, 68}, {20, 188}, {165, 188}};
+    const qreal tileWidth = (panel.width() - 3 * kTeacherPanelMargin) / 2;
+    const qreal left = panel.left() + kTeacherPanelMargin;
+    const qreal right = left + tileWidth + kTeacherPanelMargin;
+    const qreal upper = panel.top();
+    const qreal lower = upper + kTeacherTileHeight + kTeacherPanelMargin;
+    const QPointF origins[] = {{left, upper}, {right, upper}, {left, lower}, {right, lower}};
     for (int i = 0; i < 4; ++i) {
-        images[i] = new SafePickTeacherView(QRectF(origins[i], QSizeF(135, 110)));
+        images[i] = new SafePickTeacherView(QRectF(origins[i], QSizeF(tileWidth, kTeacherTileHeight)));
         images[i]->setTag(i);
         images[i]->setBackgroundColor(platform::Color::tint());
         content->addSubview(images[i]);
     }
 
-    bottom1ShadowImage = new platform::ImageView(QRectF(7.5, 298, width - 15, 10),
+    bottom1ShadowImage = new platform::ImageView(QRectF(panel.left() - 2.5, panel.bottom(), panel.width() + 5, 10),
                                                  platform::Image::named(QStringLiteral("bottom_shadow_bg.png")));
     content->addSubview(bottom1ShadowImage);
     bindDataWithSelect(false);

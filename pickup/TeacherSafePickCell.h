@@ -22,7 +22,9 @@ public:
     static constexpr qreal kRowHeight = 65;
     static constexpr qreal kExpandedHeight = 315;
 
-    explicit TeacherSafePickCell(qreal width = 320);
+    // `indexWidth`: the room the list's section index takes at the right edge, which the
+    // expanded panel keeps clear of.
+    explicit TeacherSafePickCell(qreal width = 320, qreal indexWidth = 0);
 
     // Shows the expanded parts or hides them.
     void bindDataWithSelect(bool selected);

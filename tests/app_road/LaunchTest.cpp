@@ -118,22 +118,56 @@ TEST_F(LaunchTest, GuestsFirstRequestIsTheActivityListWithExactlyTheAppsArgument
     shoot(QStringLiteral("road-shell-guest"));
 }
 
+// The guest's first tab asks for its articles as it opens and the shell checks the store; a
+// reply (or a refusal) to either takes the HUD's text away. Whatever they answer, and however
+// soon, the network message stays for the time a HUD text shows before anything replaces it.
 TEST_F(LaunchTest, WithoutNetworkTheMessageShowsAndTheAppOpensForAGuest)
 {
-    platform::Reachability::setOverride(platform::Reachability::Status::NotReachable);
-    // The shell's store check would take the message away as soon as it is refused.
-    server.on("GET", "/cn/lookup", FakeReply::json("{}").withDelay(8000ms));
-    // So would the guest's learning tab, whose article lists are asked for when it opens.
-    server.on("GET", "/public/studyMethod", FakeReply::json("{}").withDelay(8000ms));
-    launch();
-    EXPECT_TRUE(testsupport::waitFor([] {
-        return platform::ProgressHUD::status() == QStringLiteral("亲，检测到您的网络未连接噢")
-            && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error;
-    }, 6000ms));
-    ASSERT_NE(waitForShell(), nullptr);
-    EXPECT_EQ(SettingData::sharedSettingData().userType, UserTypeGuest);
-    for (const auto &request : server.requests())
-        EXPECT_NE(request.path, "/activity/getActivityInfoList");
+    const QString message = QStringLiteral("亲，检测到您的网络未连接噢");
+    const QByteArray noServer = "http://127.0.0.1:" + QByteArray::number(freePort());
+    const struct {
+        const char *name;
+        std::chrono::milliseconds replyAfter;
+        bool serverUp;
+    } cases[] = {
+        {"replies held back", 8000ms, true},
+        {"replies at once", 0ms, true},
+        {"no server: refused at once", 0ms, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Reachability::setOverride(platform::Reachability::Status::NotReachable);
+        server.clearRequests();
+        server.on("GET", "/cn/lookup", FakeReply::json("{}").withDelay(c.replyAfter));
+        server.on("GET", "/public/studyMethod",
+                  FakeReply::json(R"({"code":200,"msg":"","result":{"lists":[]}})").withDelay(c.replyAfter));
+        for (const char *name : kServers)
+            qputenv((QByteArray("BRIGHTWICK_URL_") + name).constData(), c.serverUp ? server.baseUrl().toUtf8() : noServer);
+        launch();
+
+        // When the message came is known to lie after the last look that did not see it.
+        const auto shown = [&message] {
+            return platform::ProgressHUD::status() == message && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        qint64 notYetShown = 0;
+        while (!shown() && clock.elapsed() < 8000) {
+            notYetShown = clock.elapsed();
+            testsupport::spin(1ms);
+        }
+        ASSERT_TRUE(shown());
+        while (shown() && clock.elapsed() < 15000)
+            testsupport::spin(1ms);
+        // The HUD's own timer is a coarse one, which may end the text up to 5% early.
+        EXPECT_GE(clock.elapsed() - notYetShown, platform::ProgressHUD::displayDurationMs(message) * 95 / 100);
+
+        ASSERT_NE(waitForShell(), nullptr);
+        EXPECT_EQ(SettingData::sharedSettingData().userType, UserTypeGuest);
+        for (const auto &request : server.requests())
+            EXPECT_NE(request.path, "/activity/getActivityInfoList");
+        quit();
+    }
 }
 
 TEST_F(LaunchTest, ActivitiesShowFirstAndEveryWayOfClosingThemLeadsToTheShell)

@@ -18,6 +18,7 @@
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Screenshot.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomImageView.h"
@@ -416,6 +417,46 @@ TEST_F(ParentPickUpTest, PhotoTapsOpenOneScreenOrPopUpAfterManyReloads)
     EXPECT_FALSE(eventRow(0)->imageV->isHidden());
     ASSERT_TRUE(TouchSimulator::tap(eventRow(0)->imageV));
     EXPECT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
+}
+
+// An event's photo pop-up reads the type and the whole pick-up time, date included, and
+// shows all of it in its line.
+TEST_F(ParentPickUpTest, ThePhotoPopUpShowsTheWholePickUpTime)
+{
+    open();
+    ASSERT_TRUE(loaded());
+    const struct {
+        int row;
+        const char *line;
+    } cases[] = {
+        {0, "早上入园  2015-03-09 08:05:31"},
+        {1, "早上离园  2015-03-09 11:40:02"},
+        {2, "下午入园  "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const platform::IndexPath path{1, c.row};
+        screen->tableSection->scrollToRow(path, platform::TableView::ScrollPosition::Top, false);
+        testsupport::spin();
+        ASSERT_NE(eventRow(c.row), nullptr);
+        ASSERT_TRUE(TouchSimulator::tap(eventRow(c.row)->username));
+        ASSERT_TRUE(testsupport::waitFor([&] { return screen->selectIndex == path; }));
+        screen->tableSection->scrollToRow(path, platform::TableView::ScrollPosition::Top, false);
+        testsupport::spin();
+        ASSERT_TRUE(eventRow(c.row) && !eventRow(c.row)->imageV->isHidden());
+        ASSERT_TRUE(TouchSimulator::tap(eventRow(c.row)->imageV));
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
+        const auto labels = platform::ModalPanel::shared().contentView()->findChildren<platform::Label *>();
+        ASSERT_EQ(labels.size(), 2);
+        platform::Label *line = labels.first();
+        EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
+        EXPECT_EQ(line->lineTexts(), QStringList{QString::fromUtf8(c.line)});
+        if (c.row == 1) {
+            testsupport::spin(std::chrono::milliseconds(300));
+            platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("pickup-parent-photo"));
+        }
+        platform::ModalPanel::shared().hide(false);
+    }
 }
 
 TEST_F(ParentPickUpTest, TheLeaveIconOpensTheNoteAndComingBackShowsTodayAgain)

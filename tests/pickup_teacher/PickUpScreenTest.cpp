@@ -11,6 +11,7 @@
 #include "platform/net/HttpQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TextView.h"
 
 #include <future>
@@ -178,6 +179,100 @@ TEST_F(PickUpScreenTest, TilesOpenTheirPhotoAndTheLeaveIconTheNote)
     testsupport::spin(50ms);
     EXPECT_FALSE(platform::ModalPanel::shared().isShowing());
     EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+// 接送 → a row opened: the "a" to "z" index at the right edge lies over nothing of the
+// row's panel, and the panel still holds its four tiles.
+TEST_F(PickUpScreenTest, TheIndexBarLeavesTheOpenRowsPanelClear)
+{
+    open(dayReply(names({QStringLiteral("3号"), QStringLiteral("alice"), QStringLiteral("王小明")})));
+    ASSERT_TRUE(waitForRows({QStringLiteral("#:3号"), QStringLiteral("a:alice"), QStringLiteral("w:王小明")}));
+    const platform::IndexPath opened{0, 0};
+    ASSERT_TRUE(tapRow(opened));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->selectIndex == opened && !cell(opened)->images[0]->isHidden(); }));
+    testsupport::spin(50ms);
+    testsupport::screenshot(window.get(), QStringLiteral("pickup-teacher-index-beside-panel"));
+
+    platform::TableView *table = screen->tableSection;
+    const auto *bar = table->findChild<platform::SectionIndexBar *>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    const QRectF barRect = bar->convertRectToView(bar->bounds(), table);
+    TeacherSafePickCell *row = cell(opened);
+    const QRectF panel = row->bottomBackView->convertRectToView(row->bottomBackView->bounds(), table);
+    const struct {
+        const char *name;
+        platform::View *part;
+        bool insidePanel;
+    } parts[] = {
+        {"panel", row->bottomBackView, true},  {"tile 1", row->images[0], true}, {"tile 2", row->images[1], true},
+        {"tile 3", row->images[2], true},      {"tile 4", row->images[3], true}, {"shadow", row->bottom1ShadowImage, false},
+    };
+    for (const auto &p : parts) {
+        SCOPED_TRACE(p.name);
+        const QRectF rect = p.part->convertRectToView(p.part->bounds(), table);
+        EXPECT_FALSE(rect.intersects(barRect)) << rect.right() << " reaches the index at " << barRect.left();
+        if (p.insidePanel) {
+            EXPECT_TRUE(panel.contains(rect));
+        }
+    }
+    // What a tile says still fits it.
+    for (SafePickTeacherView *tile : row->images) {
+        EXPECT_EQ(tile->nameLabel->lineTexts(), QStringList{tile->nameLabel->text()});
+    }
+}
+
+// 接送 → a child's state icon: a tap on it never opens or closes the row (a tap on the row
+// does); only the leave icon acts, and it opens the leave note.
+TEST_F(PickUpScreenTest, ATapOnAStateIconNeverOpensOrClosesTheRow)
+{
+    QJsonObject notPunched = child(QStringLiteral("Bob"));
+    notPunched.insert(QStringLiteral("attendanceInformationList"),
+                      QJsonArray{event("001", "0"), event("002", "0"), event("003", "0"), event("004", "0")});
+    open(dayReply(QJsonArray{child(QStringLiteral("Alice")), notPunched, onLeave(QStringLiteral("陈一诺"))}));
+    ASSERT_TRUE(waitForRows({QStringLiteral("a:Alice"), QStringLiteral("b:Bob"), QStringLiteral("c:陈一诺")}));
+
+    const platform::IndexPath alice{0, 0}, bob{1, 0}, chen{2, 0};
+    const struct {
+        const char *name;
+        platform::IndexPath row;
+        bool open;
+        int pushed;
+    } cases[] = {
+        {"punched, row closed", alice, false, 0}, {"punched, row open", alice, true, 0},
+        {"not punched, row closed", bob, false, 0}, {"not punched, row open", bob, true, 0},
+        {"on leave, row closed", chen, false, 1}, {"on leave, row open", chen, true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((screen->selectIndex == c.row) != c.open) {
+            ASSERT_TRUE(tapRow(c.row));
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return (screen->selectIndex == c.row) == c.open; }));
+        screen->tableSection->scrollToRow(c.row, platform::TableView::ScrollPosition::Top, false);
+        testsupport::spin();
+        ASSERT_NE(cell(c.row), nullptr);
+        ASSERT_TRUE(TouchSimulator::tap(cell(c.row)->isCreditImageV));
+        testsupport::spin(100ms);
+        EXPECT_EQ(screen->selectIndex == c.row, c.open);
+        EXPECT_EQ(screen->tableSection->rectForRow(c.row).height(),
+                  c.open ? TeacherSafePickCell::kExpandedHeight : TeacherSafePickCell::kRowHeight);
+        EXPECT_EQ(nav->viewControllers().size(), 1 + c.pushed);
+        if (c.pushed) {
+            auto *note = qobject_cast<MainLeavingNoteViewController *>(nav->viewControllers().last());
+            ASSERT_NE(note, nullptr);
+            ASSERT_TRUE(testsupport::waitFor([note] { return note->isAppeared(); }));
+            const int asked = first.requestCount();
+            nav->popViewController(false);
+            // Back on the list, the day is asked for again; its rows are regrouped a turn after the reply.
+            ASSERT_TRUE(testsupport::waitFor([&] {
+                return nav->viewControllers().size() == 1 && first.requestCount() > asked
+                       && platform::HttpQueue::shared().operationCount() == 0;
+            }));
+            testsupport::spin(20ms);
+            ASSERT_EQ(shownRows(), (QStringList{QStringLiteral("a:Alice"), QStringLiteral("b:Bob"), QStringLiteral("c:陈一诺")}));
+        }
+    }
 }
 
 TEST_F(PickUpScreenTest, AReplyHeldBackPastALaterDaysReplyIsDropped)
