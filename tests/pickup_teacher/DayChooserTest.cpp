@@ -180,11 +180,14 @@ TEST_F(DayChooserTest, ConfirmingPostsTheDayAfterTheDismissalAndTheScreenShowsIt
     EXPECT_EQ(posts.dates.at(0).date(), QDate(2015, 3, 1));
     EXPECT_FALSE(posts.chooserUp.at(0));
 
-    // The screen came back (today asked for), then took the chosen day.
+    // The screen came back (today asked for), then took the chosen day. The two go out on
+    // connections of their own, so the server may hear them in either order; the rows below
+    // show which one the screen kept.
     ASSERT_TRUE(first.waitForRequests(before + 2));
     const auto requests = first.requests();
-    EXPECT_EQ(field(requests.at(before), "data"), QStringLiteral("2015-03-09 14:07:52"));
-    EXPECT_EQ(field(requests.at(before + 1), "data"), QStringLiteral("2015-03-01 23:59:59"));
+    QStringList asked{field(requests.at(before), "data"), field(requests.at(before + 1), "data")};
+    asked.sort();
+    EXPECT_EQ(asked, QStringList({QStringLiteral("2015-03-01 23:59:59"), QStringLiteral("2015-03-09 14:07:52")}));
     ASSERT_TRUE(waitForRows({QStringLiteral("a:alice")}));
     EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-1"));
     EXPECT_TRUE(nav->view()->isVisible());
