@@ -114,7 +114,6 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &options)
     m_httpServer->setLengthProvider(&VideoDownloadFiles::announcedLength);
     QDir().mkpath(documentRoot());
 
-    RootViewController::discardUnfinishedWelcomePicture();
     auto *root = new RootViewController;
     m_window = new platform::Window(QRectF(QPointF(0, 0), platform::Device::screenSize()));
     m_window->setBackgroundColor(Qt::white);

@@ -138,6 +138,8 @@ void RootViewController::viewDidLoad()
 
 void RootViewController::continueAfterPause()
 {
+    // After the launch picture is up, not before its first frame; before any download.
+    discardUnfinishedWelcomePicture();
     // Offline the welcome-picture query could only fail, and its failure text would cover
     // the network message; the stored period and picture stay as they are.
     const bool reachable = platform::Reachability::isReachable();

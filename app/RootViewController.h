@@ -47,7 +47,7 @@ public:
     static QString welcomePicturePath();
     // Removes what a download of the picture left when the app ended under it (a closed
     // window ends it with exit(), where nothing of the download's own clean-up runs): the
-    // download never resumes, so its part is of no use. Once at start, before any download.
+    // download never resumes, so its part is of no use. Once a start, before its download.
     static void discardUnfinishedWelcomePicture();
     // The launch picture for now: the welcome picture inside its period when it can be
     // read, else the built-in one for the screen. Its path or name; `picture`, when given,

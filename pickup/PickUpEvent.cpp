@@ -88,16 +88,24 @@ QString PickUpEvent::timeStrFromString(const QString &time)
     return pieces.at(0) + QLatin1Char(':') + pieces.at(1);
 }
 
+namespace {
+
+QString pickUpEventLineWith(const QVariantMap &event, const QString &time)
+{
+    return PickUpEvent::typeToString(PickUpEvent::text(event, QStringLiteral("attendanceInformation")))
+           + QStringLiteral("  ") + time;
+}
+
+} // namespace
+
 QString PickUpEvent::eventLine(const QVariantMap &event)
 {
-    return typeToString(text(event, QStringLiteral("attendanceInformation"))) + QStringLiteral("  ")
-           + timeStrFromString(text(event, QStringLiteral("pickUpTime")));
+    return pickUpEventLineWith(event, timeStrFromString(text(event, QStringLiteral("pickUpTime"))));
 }
 
 QString PickUpEvent::wholeEventLine(const QVariantMap &event)
 {
-    return typeToString(text(event, QStringLiteral("attendanceInformation"))) + QStringLiteral("  ")
-           + text(event, QStringLiteral("pickUpTime"));
+    return pickUpEventLineWith(event, text(event, QStringLiteral("pickUpTime")));
 }
 
 std::optional<QVariantMap> PickUpEvent::summaryEvent(const QVariantList &events)

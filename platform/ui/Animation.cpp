@@ -78,13 +78,17 @@ void halt(const Running &entry)
     entry.animation->stop();
 }
 
-// Drops the entry of `key` if `animation` still drives it (a later change may have taken over).
-void forgetRunning(const std::pair<View *, int> &key, const QVariantAnimation *animation)
+// Drops the entry of `key` if `animation` still drives it (a later change may have taken
+// over), first cutting it short when `halting`.
+void forgetRunning(const std::pair<View *, int> &key, const QVariantAnimation *animation, bool halting = false)
 {
     State &s = state();
     const auto it = s.running.find(key);
-    if (it != s.running.end() && it->second.animation == animation)
-        s.running.erase(it);
+    if (it == s.running.end() || it->second.animation != animation)
+        return;
+    if (halting)
+        halt(it->second);
+    s.running.erase(it);
 }
 
 bool animationCovers(const View *view, const QWidget *widget)
@@ -155,14 +159,7 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
                 AnimationApplier::apply(view, property, value);
         });
         // A view that goes mid-animation takes its changes with it; the block still completes.
-        QObject::connect(view, &QObject::destroyed, anim, [key, anim] {
-            State &st = state();
-            const auto it = st.running.find(key);
-            if (it != st.running.end() && it->second.animation == anim) {
-                halt(it->second);
-                st.running.erase(it);
-            }
-        });
+        QObject::connect(view, &QObject::destroyed, anim, [key, anim] { forgetRunning(key, anim, true); });
         s.running[key] = Running{anim, finished, view, heldByBlock};
         AnimationApplier::apply(view, property, change.from);
         if (delay > 0) {

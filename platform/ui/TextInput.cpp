@@ -138,8 +138,8 @@ void TextInput::moveToNeighbour(bool forward)
     if (!window)
         return;
     // The boxes a person could tap now, in reading order: top to bottom, then left to right.
-    const auto tappable = [window](View *view) {
-        if (!dynamic_cast<TextInput *>(view)->isInSight() || !view->isEnabled())
+    const auto tappable = [window](View *view, const TextInput *input) {
+        if (!input->isInSight() || !view->isEnabled())
             return false;
         for (QWidget *w = view; w && w != window; w = w->parentWidget()) {
             if (auto *v = qobject_cast<View *>(w); v && !v->userInteractionEnabled())
@@ -149,7 +149,8 @@ void TextInput::moveToNeighbour(bool forward)
     };
     QList<View *> boxes;
     for (View *view : window->findChildren<View *>()) {
-        if (dynamic_cast<TextInput *>(view) && (view == m_input || tappable(view)))
+        const auto *input = dynamic_cast<TextInput *>(view);
+        if (input && (view == m_input || tappable(view, input)))
             boxes.append(view);
     }
     const auto place = [window](View *view) { return view->convertRectToView(view->bounds(), window).topLeft(); };

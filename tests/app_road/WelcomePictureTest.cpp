@@ -323,10 +323,10 @@ TEST_F(WelcomePictureTest, TheNextStartRemovesWhatAnUnfinishedDownloadLeft)
     server.on("POST", "/SettingInterface.asmx/getWelcomePagePic", FakeReply::text("", 500));
 
     launch();
+    ASSERT_NE(waitForShell(), nullptr);
     EXPECT_FALSE(QFile::exists(picture + QStringLiteral(".download")));
     EXPECT_FALSE(QFile::exists(picture + QStringLiteral(".new")));
     EXPECT_TRUE(QFile::exists(picture));
-    ASSERT_NE(waitForShell(), nullptr);
 }
 
 // A hostile SOAP host answers the start-up's welcome query (a POST) with a body that never

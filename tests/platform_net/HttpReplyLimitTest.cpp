@@ -69,6 +69,20 @@ protected:
     {
         return HttpRequest::create(QUrl(server.url((prefix + path).constData())));
     }
+
+    // A request for an endless body, held to the test's ceiling: a POST carries a SOAP body,
+    // as the calls whose replies went unbounded did. It stops silently when `owner` goes.
+    platform::HttpRequestPtr endlessRequest(const QByteArray &prefix, const QByteArray &method, const QByteArray &path,
+                                            QObject *owner) const
+    {
+        auto r = request(prefix, path.constData());
+        r->setMethod(method);
+        if (method == "POST")
+            r->setBody("<soap:Envelope/>");
+        r->setMaxBodyBytes(kLimitTestCeiling);
+        r->setOwner(owner);
+        return r;
+    }
 };
 
 TEST_F(HttpReplyLimitTest, ABodyPastTheCeilingFailsTheRequestHoweverItComes)
@@ -123,20 +137,15 @@ TEST_F(HttpReplyLimitTest, AFastEndlessBodyIsRefusedAtTheCeilingAndItsConnection
     constexpr int kRounds = 3;
     for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
         for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
-            for (const QByteArray &via : {QByteArray(), QByteArray("redirect-")}) {
-                for (const testsupport::FastEndlessRoute &route : fast) {
+            for (const testsupport::FastEndlessRoute &route : fast) {
+                for (const QByteArray &path : {QByteArray(route.name.c_str()), "redirect-" + QByteArray(route.name.c_str())}) {
+                    SCOPED_TRACE((method + " " + prefix + path).constData());
                     for (int round = 0; round < kRounds; ++round) {
-                        SCOPED_TRACE((method + " " + prefix + via + route.name.c_str()).constData());
-                        auto r = request(prefix, (via + route.name.c_str()).constData());
-                        r->setMethod(method);
-                        if (method == "POST")
-                            r->setBody("<soap:Envelope/>");
-                        r->setMaxBodyBytes(kLimitTestCeiling);
                         CallbackLog log;
-                        recordCallbacks(r, log);
                         // Goes before the log: a request still running when a check fails stops silently.
                         QObject scope;
-                        r->setOwner(&scope);
+                        auto r = endlessRequest(prefix, method, path, &scope);
+                        recordCallbacks(r, log);
                         ASSERT_TRUE(runToEnd(r, 30s));
                         EXPECT_EQ(log.error, HttpError::TooLarge) << r->errorString().toStdString();
                         testsupport::expectRefusedAndLeft(*route.log);
@@ -156,11 +165,7 @@ TEST_F(HttpReplyLimitTest, ARequestBesideARefusedEndlessBodyIsAnswered)
         for (const testsupport::FastEndlessRoute &route : lasting) {
             SCOPED_TRACE((method + " " + route.name.c_str()).constData());
             QObject scope;
-            auto endless = request("/", route.name.c_str());
-            endless->setMethod(method);
-            endless->setBody(method == "POST" ? "<soap:Envelope/>" : "");
-            endless->setMaxBodyBytes(kLimitTestCeiling);
-            endless->setOwner(&scope);
+            auto endless = endlessRequest("/", method, route.name.c_str(), &scope);
             endless->startAsynchronous();
             ASSERT_TRUE(testsupport::waitFor([&] { return route.log->sent > 0; }, 10s));
             auto beside = request("/", "ceiling");
