@@ -360,7 +360,9 @@ TEST_F(WelcomePictureTest, AnEndlessSoapReplyAtStartIsRefusedAndHoldsNothingBack
         server.on("GET", "/activity/getActivityInfoList", FakeReply::json(R"({"code":200,"msg":"","result":[]})"));
 
         launch();
-        ASSERT_TRUE(testsupport::waitFor([&] { return log->sent > 0; }, 10s));
+        // A length of 10^12 is refused at the head, and the client may be gone before the
+        // server wrote a byte of the body.
+        ASSERT_TRUE(testsupport::waitFor([&] { return log->sent > 0 || log->clientLeft; }, 10s));
         testsupport::expectRefusedAndLeft(*log);
         EXPECT_NE(waitForShell(), nullptr);
         quit();
