@@ -29,14 +29,26 @@ bool takesItsOwnTaps(QWidget *widget)
 
 } // namespace
 
+GestureDispatcher *&GestureDispatcher::instance()
+{
+    static GestureDispatcher *dispatcher = nullptr;
+    return dispatcher;
+}
+
 void GestureDispatcher::install()
 {
-    static GestureDispatcher *instance = nullptr;
-    if (instance || !qApp)
+    GestureDispatcher *&dispatcher = instance();
+    if (dispatcher || !qApp)
         return;
-    instance = new GestureDispatcher;
-    instance->setParent(qApp);
-    qApp->installEventFilter(instance);
+    dispatcher = new GestureDispatcher;
+    dispatcher->setParent(qApp);
+    qApp->installEventFilter(dispatcher);
+}
+
+quint64 GestureDispatcher::latestEventTime()
+{
+    const GestureDispatcher *dispatcher = instance();
+    return dispatcher ? dispatcher->m_lastTime : 0;
 }
 
 bool GestureDispatcher::eventFilter(QObject *watched, QEvent *event)

@@ -19,12 +19,15 @@ class GestureDispatcher : public QObject {
     Q_OBJECT
 public:
     static void install();
+    // Event time (ms) of the latest press, move or release handed out; 0 before the first.
+    static quint64 latestEventTime();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     GestureDispatcher() = default;
+    static GestureDispatcher *&instance();
     bool catchGlideUnder(QWidget *widget, const QPointF &global, quint64 time);
     void release(const QPointF &global, quint64 time);
 

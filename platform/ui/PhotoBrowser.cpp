@@ -1,5 +1,6 @@
 #include "platform/ui/PhotoBrowser.h"
 
+#include "platform/ui/GestureDispatcher.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -7,11 +8,18 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
+#include <QTimer>
+
 namespace platform {
 
 namespace {
 QPointer<PhotoBrowser> photoBrowserOpen;
+
+bool photoBrowserWithinDoubleTap(quint64 earlier, quint64 later)
+{
+    return earlier > 0 && later >= earlier && later - earlier <= TapGestureRecognizer::kMultiTapMs;
 }
+} // namespace
 
 PhotoBrowser::PhotoBrowser(const QList<QUrl> &photos, int startIndex, QObject *parent)
     : QObject(parent)
@@ -34,6 +42,9 @@ void PhotoBrowser::show()
 {
     if (m_window)
         return;
+    // Usually opened by a tap on a picture: a second tap that follows it at once is the rest
+    // of a double tap, not a wish to close again.
+    m_openedAt = GestureDispatcher::latestEventTime();
     const QRectF bounds = Screen::main().bounds();
     m_window = new Window(bounds);
     m_window->setBackgroundColor(Qt::black);
@@ -43,18 +54,80 @@ void PhotoBrowser::show()
     m_scroll->setBackgroundColor(Qt::black);
     m_scroll->setContentSize(QSizeF(bounds.width() * m_photos.size(), bounds.height()));
     for (int i = 0; i < m_photos.size(); ++i) {
-        auto *page = new ImageView(QRectF(bounds.width() * i, 0, bounds.width(), bounds.height()));
+        auto *zoom = new ScrollView(QRectF(bounds.width() * i, 0, bounds.width(), bounds.height()));
+        zoom->setBackgroundColor(Qt::black);
+        zoom->setContentSize(bounds.size());
+        auto *page = new ImageView(QRectF(QPointF(), bounds.size()));
         page->setContentMode(ContentMode::ScaleAspectFit);
         page->setBackgroundColor(Qt::black);
         ImageLoader::shared().setImage(page, m_photos.at(i));
-        m_scroll->addSubview(page);
+        zoom->addSubview(page);
+        m_scroll->addSubview(zoom);
+        m_zoomViews.append(zoom);
         m_pages.append(page);
     }
     m_scroll->setContentOffset(QPointF(bounds.width() * m_startIndex, 0));
-    m_scroll->addGestureRecognizer(new TapGestureRecognizer([this](GestureRecognizer *) { close(); }));
+    m_scroll->addGestureRecognizer(
+        new TapGestureRecognizer([this](GestureRecognizer *tap) { tapped(static_cast<TapGestureRecognizer *>(tap)); }));
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setSingleShot(true);
+    m_closeTimer->setInterval(int(TapGestureRecognizer::kMultiTapMs));
+    connect(m_closeTimer, &QTimer::timeout, this, &PhotoBrowser::close);
     m_window->addSubview(m_scroll);
     m_window->makeKeyAndVisible();
     photoBrowserOpen = this;
+}
+
+void PhotoBrowser::tapped(TapGestureRecognizer *tap)
+{
+    const quint64 press = tap->pressTime();
+    if (m_closeTimer->isActive() && photoBrowserWithinDoubleTap(m_lastTapRelease, press)) {
+        m_closeTimer->stop();
+        m_lastTapRelease = 0;
+        const int index = currentIndex();
+        if (ImageView *page = pageView(index))
+            toggleZoom(index, tap->locationInView(page));
+        return;
+    }
+    if (!m_tappedSinceOpening && photoBrowserWithinDoubleTap(m_openedAt, press)) {
+        m_tappedSinceOpening = true;
+        return;
+    }
+    m_tappedSinceOpening = true;
+    m_lastTapRelease = tap->releaseTime();
+    m_closeTimer->start();
+}
+
+qreal PhotoBrowser::zoomScale() const
+{
+    const ImageView *page = pageView(currentIndex());
+    const ScrollView *zoom = zoomView(currentIndex());
+    if (!page || !zoom || zoom->size().width() <= 0)
+        return 1;
+    return page->size().width() / zoom->size().width();
+}
+
+void PhotoBrowser::toggleZoom(int index, const QPointF &pointInPage)
+{
+    ScrollView *zoom = zoomView(index);
+    ImageView *page = pageView(index);
+    const QSizeF size = zoom->size();
+    if (zoomScale() > 1) {
+        page->setFrame(QRectF(QPointF(), size));
+        zoom->setContentSize(size);
+        zoom->setContentOffset(QPointF());
+        m_scroll->setScrollEnabled(true);
+        return;
+    }
+    const QSizeF zoomed = size * kZoomScale;
+    page->setFrame(QRectF(QPointF(), zoomed));
+    zoom->setContentSize(zoomed);
+    // The point under the finger stays where it was.
+    const QPointF offset = pointInPage * kZoomScale - pointInPage;
+    zoom->setContentOffset(QPointF(qBound<qreal>(0, offset.x(), zoomed.width() - size.width()),
+                                   qBound<qreal>(0, offset.y(), zoomed.height() - size.height())));
+    // A drag on a zoomed photo looks around it rather than turning the page.
+    m_scroll->setScrollEnabled(false);
 }
 
 int PhotoBrowser::currentIndex() const
@@ -66,6 +139,8 @@ int PhotoBrowser::currentIndex() const
 
 void PhotoBrowser::close()
 {
+    if (m_closeTimer)
+        m_closeTimer->stop();
     if (m_window) {
         m_window->setVisible(false);
         m_window->deleteLater();

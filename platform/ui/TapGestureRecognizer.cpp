@@ -6,7 +6,6 @@ namespace platform {
 
 namespace {
 constexpr qreal kTapSlop = 10;
-constexpr quint64 kMultiTapMs = 350;
 }
 
 TapGestureRecognizer::TapGestureRecognizer(Action action)

@@ -9,10 +9,16 @@ namespace platform {
 class TapGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
 public:
+    // The most time between a release and the next press of one multiple tap (ms).
+    static constexpr quint64 kMultiTapMs = 350;
+
     explicit TapGestureRecognizer(Action action = {});
     void setNumberOfTapsRequired(int taps) { m_required = qMax(1, taps); }
     int numberOfTapsRequired() const { return m_required; }
     bool yieldsToControls() const override { return true; }
+    // Event times (ms) of the latest tap's press and release.
+    quint64 pressTime() const { return m_startTime; }
+    quint64 releaseTime() const { return m_lastRelease; }
 
     void pressed(const QPointF &global, quint64 time) override;
     void moved(const QPointF &global, quint64 time) override;

@@ -383,3 +383,74 @@ TEST_F(CommentListScreenTest, TapsWhileTheListSpringsBackAfterARefreshOpenNoPict
         platform::PhotoBrowser::current()->close();
     platform::Animation::setSpeedFactor(0);
 }
+
+// A person double-taps a picture to see it closer, or taps on impatiently. The tap that opens
+// the browser and the one right after it are one double tap; after that taps pair up: each
+// double tap zooms in or out, and only a tap that no second one follows closes the browser.
+TEST_F(CommentListScreenTest, QuickTapsOnAPictureLeaveTheBrowserOpenAndADoubleTapZooms)
+{
+    open(page({post("p1", "12345", {}, 2)}));
+    ASSERT_TRUE(waitForShown({"p1:0"}));
+    auto *head = qobject_cast<TeacherCommentHeadCell *>(row({0, 0}));
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(head->pictureImageView(0)->isVisibleOnScreen());
+    const QPointF picture = TouchSimulator::centerOf(head->pictureImageView(0));
+    const auto closeBrowser = [] {
+        if (platform::PhotoBrowser *browser = platform::PhotoBrowser::current())
+            browser->close();
+        return testsupport::waitFor([] { return platform::PhotoBrowser::current() == nullptr; });
+    };
+    // Taps `count` times at `point`, each press `apart` ms after the one before, in the
+    // event times and on the clock alike.
+    const auto tapRun = [](const QPointF &point, int count, int apart) {
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                testsupport::spin(std::chrono::milliseconds(apart - 30));
+            TouchSimulator::press(point);
+            TouchSimulator::release(point, 30);
+            testsupport::spin();
+        }
+    };
+
+    const struct {
+        int taps;
+        int apart;
+        qreal zoom;
+    } runs[] = {{2, 50, 1}, {2, 80, 1}, {4, 50, platform::PhotoBrowser::kZoomScale}, {6, 65, 1}, {8, 50, platform::PhotoBrowser::kZoomScale},
+                {8, 80, platform::PhotoBrowser::kZoomScale}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(QStringLiteral("%1 taps %2 ms apart").arg(run.taps).arg(run.apart).toStdString());
+        tapRun(picture, run.taps, run.apart);
+        QPointer<platform::PhotoBrowser> browser = platform::PhotoBrowser::current();
+        ASSERT_NE(browser, nullptr);
+        // Well past the double-tap time: nothing is left pending that would close it.
+        testsupport::spin(std::chrono::milliseconds(600));
+        EXPECT_EQ(platform::PhotoBrowser::current(), browser.data());
+        if (browser) {
+            EXPECT_EQ(browser->zoomScale(), run.zoom);
+        }
+        ASSERT_TRUE(closeBrowser());
+        // The next run starts with a new press, not the tail of this one.
+        TouchSimulator::move(picture, 1000);
+    }
+
+    // In a browser that stands: a double tap zooms in where the finger is and out again; a
+    // single tap closes it once the double-tap time has passed.
+    ASSERT_TRUE(TouchSimulator::tap(head->pictureImageView(0)));
+    QPointer<platform::PhotoBrowser> browser = platform::PhotoBrowser::current();
+    ASSERT_NE(browser, nullptr);
+    const QPointF offCentre(100, 200);
+    tapRun(offCentre, 2, 120);
+    ASSERT_EQ(browser->zoomScale(), platform::PhotoBrowser::kZoomScale);
+    // The point under the finger stayed under it.
+    const QPointF contentPoint = browser->zoomView(0)->contentOffset() + offCentre;
+    EXPECT_NEAR(contentPoint.x(), offCentre.x() * platform::PhotoBrowser::kZoomScale, 1);
+    EXPECT_NEAR(contentPoint.y(), offCentre.y() * platform::PhotoBrowser::kZoomScale, 1);
+    TouchSimulator::move(offCentre, 1000);
+    tapRun(offCentre, 2, 120);
+    EXPECT_EQ(browser->zoomScale(), 1);
+    TouchSimulator::move(offCentre, 1000);
+    tapRun(offCentre, 1, 0);
+    EXPECT_EQ(platform::PhotoBrowser::current(), browser.data()) << "closed before a second tap could follow";
+    EXPECT_TRUE(testsupport::waitFor([] { return platform::PhotoBrowser::current() == nullptr; }));
+}
