@@ -44,6 +44,11 @@ QWidget *Screen::display()
     return m_display;
 }
 
+QWindow *Screen::displayWindow() const
+{
+    return m_display ? m_display->windowHandle() : nullptr;
+}
+
 namespace {
 
 // The first frame writes the whole backing store. Left to the first frame, every page of it is

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QWidget;
+class QWindow;
 
 namespace platform {
 
@@ -36,6 +37,9 @@ public:
 
     // The top-level widget that shows the phone (created on first use, shown on demand).
     QWidget *display();
+    // The display's native window once there is one; makes nothing (an application-wide
+    // filter asks on every event, also while the application goes down).
+    QWindow *displayWindow() const;
     void show();
 
     // A PNG-ready picture of the whole phone, at the screen's scale.

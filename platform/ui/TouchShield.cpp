@@ -49,13 +49,15 @@ bool TouchShield::holdsPressAt(const QPointF &pos)
 
 bool TouchShield::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
     // Only what reaches the phone's window: the widgets hear of a press only after Qt has
-    // moved the focus for it.
-    if (!watched->isWindowType() || watched != Screen::main().display()->windowHandle()) {
+    // moved the focus for it. The pointer alone decides: every object of the application
+    // passes through here, the web engine's own among them, and those are not ours to call.
+    QWindow *phone = Screen::main().displayWindow();
+    if (!phone || watched != phone) {
         stopWatchingWhenIdle();
         return false;
     }
+    const QEvent::Type type = event->type();
     bool swallow = false;
     switch (type) {
     case QEvent::MouseButtonPress:

@@ -5,8 +5,10 @@
 
 #include "core/AppNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TouchSimulator.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewBackend.h"
 #include "platform/ui/Window.h"
@@ -64,4 +66,43 @@ TEST_F(AudioWebPageTest, AMissingAddressEndsTheLoadingHud)
     EXPECT_TRUE(platform::ProgressHUD::isVisible());
     EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, audioWebWait));
     EXPECT_EQ(navigation->topViewController(), page);
+}
+
+// A person opens the page, taps in it and leaves by sliding it out, again and again. While the
+// slide runs the app's touch gate hears every event of the application, the engine's own
+// objects included; in the page the gesture recognisers hear its taps. Neither may touch the
+// engine's objects as if they were the app's (a sanitized run stops on the first such call).
+TEST_F(AudioWebPageTest, TapsInAndSlidingOutOfALivePageLeaveTheAppRunning)
+{
+    platform::Animation::setSpeedFactor(1);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto *page = new AudioWebViewController();
+        page->setPageTitle(QStringLiteral("小星星"));
+        page->setUrl(AudioWebViewController::urlForResource(s_server->baseUrl(QStringLiteral("RESOURCE")) + "/media/3.mp3"));
+        navigation->pushViewController(page, true);
+        QPointer<QWebEngineView> engine = testsupport::engineViewOf(page->webView());
+        ASSERT_TRUE(engine);
+        ASSERT_TRUE(testsupport::waitFor([&] { return platform::Animation::runningCount() == 0; }, audioWebWait));
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return testsupport::evaluateInPage(engine, testsupport::kPageMediaTimeScript).toDouble() > 0.1;
+        }, audioWebWait));
+        testsupport::evaluateInPage(engine, QStringLiteral(
+            "window.bwPresses = 0; document.addEventListener('mousedown', () => ++window.bwPresses, true); 1"));
+        const QPointF inPage = platform::TouchSimulator::centerOf(page->webView());
+        platform::TouchSimulator::tap(inPage);
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            return testsupport::evaluateInPage(engine, QStringLiteral("window.bwPresses")).toInt() >= 1;
+        }, audioWebWait)) << "the tap never reached the page";
+
+        navigation->popViewController(true);
+        ASSERT_TRUE(platform::Animation::runningCount() > 0);
+        // Taps on the sliding page are swallowed at the gate while the engine keeps painting.
+        while (platform::Animation::runningCount() > 0) {
+            platform::TouchSimulator::tap(inPage);
+            testsupport::spin(30ms);
+        }
+        EXPECT_EQ(navigation->topViewController(), home);
+        EXPECT_TRUE(testsupport::waitFor([&] { return engine.isNull(); }, audioWebWait));
+    }
 }

@@ -33,6 +33,11 @@ QProcessEnvironment PrivateDisplay::environment() const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), m_name);
+    // With a display and no session bus, libdbus (the web engine's, the X platform's) forks to
+    // start one; under AddressSanitizer that child can hang on the sanitizer's lock before it
+    // runs anything and outlive the test. An address with nothing behind it stops the start.
+    if (env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bw-no-session-bus"));
     // Under AddressSanitizer: libxkbcommon-x11 copies the server's keymap names with strndup
     // over a length-bounded reply whose text has no terminator, which the interceptor reads as
     // an overflow in the system library at the X connection's start; and the X platform's D-Bus
