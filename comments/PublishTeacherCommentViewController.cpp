@@ -138,6 +138,7 @@ void PublishTeacherCommentViewController::buildViews()
     m_noticeContent->setBorderColor(platform::Color::white(2.0 / 3.0));
     m_noticeContent->setCornerRadius(6);
     m_noticeContent->setFont(platform::Font::system(14));
+    m_noticeContent->setReturnKeyType(platform::TextInput::ReturnKey::Done);
     auto *placeholder = new platform::Label(QRectF(10, 10, 200, 18), kPlaceholder);
     placeholder->setTag(kPlaceholderTag);
     placeholder->setBackgroundColor(platform::Color::clear());
