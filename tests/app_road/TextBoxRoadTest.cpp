@@ -4,6 +4,9 @@
 #include "app/SetUserNameViewController.h"
 #include "comments/TeacherCommentViewController.h"
 #include "moments/HappyTimeViewController.h"
+#include "pickup/CustmoasButton.h"
+#include "pickup/PickChildrenViewController.h"
+#include "pickup/RecognizeImagesCell.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -310,6 +313,14 @@ TEST_F(TextBoxRoadTest, EveryBoxsReturnKeySaysWhatItDoes)
 
     openShellAs(QStringLiteral("13800000002"), "Moon2024go");
     pressReturnInEachBox({leaveNote(), {done}});
+    backToTheTabs();
+    // 接送, the pick-up people's card at the foot of the list, 添加接送人.
+    const ShellStep addPerson{"add pick-up person", [this] {
+        auto *pickUp = qobject_cast<PickChildrenViewController *>(shell->selectedViewController());
+        auto *card = pickUp ? qobject_cast<RecognizeImagesCell *>(cellAt(pickUp->tableSection, platform::IndexPath{2, 0})) : nullptr;
+        return card && platform::TouchSimulator::tap(card->addPersonButton);
+    }};
+    pressReturnInEachBox({{"pick-up-person", 0, {addPerson}}, {done}});
     quit();
 
     openShellAs(QStringLiteral("13800000001"), "Sun2024go");
