@@ -158,7 +158,7 @@ void AppDelegate::initializePlat()
     using platform::Key;
     using platform::ShareTarget;
     auto &share = platform::ShareSdk::shared();
-    const QString redirect = Config::baseUrl(platform::Server::Download) + QStringLiteral("brightwick/index.html");
+    const QString redirect = Config::url(platform::Server::Download, QStringLiteral("/brightwick/index.html"));
     share.connectTarget(ShareTarget::SinaWeibo, credentials(Config::key(Key::SinaKey), Config::key(Key::SinaSecret), redirect));
     share.connectTarget(ShareTarget::TencentWeibo,
                         credentials(Config::key(Key::TencentKey), Config::key(Key::TencentSecret), redirect));

@@ -199,8 +199,8 @@ void CustomTabBarController::alertViewClickedButtonAtIndex(platform::AlertView &
     if (alert.tag() == kLoginAlertTag) {
         presentLogin();
     } else if (alert.tag() == kUpdateAlertTag) {
-        platform::UrlOpener::openURL(QUrl(platform::Config::baseUrl(platform::Server::AppStore) + QStringLiteral("/app/id")
-                                          + platform::Config::appStoreId()));
+        platform::UrlOpener::openURL(QUrl(platform::Config::url(platform::Server::AppStore,
+                                                                QStringLiteral("/app/id") + platform::Config::appStoreId())));
     }
 }
 

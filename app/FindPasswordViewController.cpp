@@ -159,7 +159,7 @@ void FindPasswordViewController::postCodeDataToService()
 {
     // The code comes from the host that keeps the account, as the last submit found it.
     const Server host = proCodeStr == SoapCall::kSecondHostProvince ? Server::Soap2 : Server::Soap;
-    const QString url = Config::baseUrl(host) + QLatin1Char('/') + PasswordServiceCall::kServiceFile;
+    const QString url = Config::url(host, PasswordServiceCall::kServiceFile);
     send(PasswordServiceCall::make(url, QStringLiteral("getVerification"),
                                    {{QStringLiteral("mobilePhone"), usernameText->text()}}, kFindCodeTag, this),
          false);

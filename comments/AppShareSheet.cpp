@@ -141,8 +141,8 @@ QString AppShareSheet::promotionText()
 
 QString AppShareSheet::downloadPageLink()
 {
-    return CommonKit::isGSProvinceCodeToUrlStr(platform::Config::baseUrl(platform::Server::Download)
-                                               + QStringLiteral("/Download/iPhone/index.html"));
+    return CommonKit::isGSProvinceCodeToUrlStr(
+        platform::Config::url(platform::Server::Download, QStringLiteral("/Download/iPhone/index.html")));
 }
 
 ShareContent AppShareSheet::content(Column column, const QImage &picture, const QString &pictureUrl)

@@ -116,6 +116,7 @@ void PublishTeacherCommentViewController::buildViews()
     card->setBackgroundColor(Qt::white);
     card->setBorderWidth(1);
     card->setBorderColor(platform::Color::rgb(237, 255, 222));
+    card->setShadow(Qt::black, 0.5, QPointF(0, 2), 2);
     m_scroll->addSubview(card);
     m_selectChildButton = new platform::Button(QRectF(0, 7, 108, 40));
     m_selectChildButton->setTitle(QStringLiteral("选择小孩"));
@@ -138,6 +139,7 @@ void PublishTeacherCommentViewController::buildViews()
     m_noticeContent->setBorderColor(platform::Color::white(2.0 / 3.0));
     m_noticeContent->setCornerRadius(6);
     m_noticeContent->setFont(platform::Font::system(14));
+    m_noticeContent->setReturnKeyType(platform::TextInput::ReturnKey::Done);
     auto *placeholder = new platform::Label(QRectF(10, 10, 200, 18), kPlaceholder);
     placeholder->setTag(kPlaceholderTag);
     placeholder->setBackgroundColor(platform::Color::clear());

@@ -24,7 +24,7 @@ ApplicationStoresViewController::ApplicationStoresViewController(QObject *parent
 
 QUrl ApplicationStoresViewController::partnerDownloadUrl()
 {
-    return QUrl(platform::Config::baseUrl(platform::Server::Download) + kApplicationStoresPartnerPage);
+    return QUrl(platform::Config::url(platform::Server::Download, kApplicationStoresPartnerPage));
 }
 
 void ApplicationStoresViewController::viewDidLoad()

@@ -143,7 +143,7 @@ QString DetailInforViewController::shareText(const QString &content)
 
 QString DetailInforViewController::shareLink(const QString &pkId)
 {
-    return CommonKit::isGSProvinceCodeToUrlStr(platform::Config::baseUrl(platform::Server::Share) + kDetailInforSharePath)
+    return CommonKit::isGSProvinceCodeToUrlStr(platform::Config::url(platform::Server::Share, kDetailInforSharePath))
         + pkId;
 }
 

@@ -72,7 +72,9 @@ void FeedBackViewController::viewDidLoad()
             text->setTextColor(Qt::lightGray);
         }
     };
-    // The return key closes the keyboard: the text never holds a line break.
+    // The return key closes the keyboard (so it says 完成, not 换行): the text never holds a
+    // line break.
+    m_feedBackTextView->setReturnKeyType(platform::TextInput::ReturnKey::Done);
     m_feedBackTextView->shouldChangeText = [](platform::TextView *text, int, int, const QString &replacement) {
         if (replacement == QLatin1String("\n")) {
             text->resignFirstResponder();

@@ -315,7 +315,7 @@ void SettingCentreViewController::rowTapped(const QString &title)
     else if (title == QStringLiteral("一键客服"))
         ToolClass::toolClass()->makePhoneCallWithPhoneNumber(platform::Config::serviceHotline());
     else if (title == QStringLiteral("在线问答"))
-        platform::UrlOpener::openURL(QUrl(platform::Config::baseUrl(platform::Server::Download) + kHelpPagePath));
+        platform::UrlOpener::openURL(QUrl(platform::Config::url(platform::Server::Download, kHelpPagePath)));
     else if (title == QStringLiteral("注销登录"))
         logout();
 }

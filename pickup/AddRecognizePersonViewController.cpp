@@ -52,6 +52,11 @@ void AddRecognizePersonViewController::viewDidLoad()
     m_recognizeNameField->setBorderStyle(platform::TextField::BorderStyle::None);
     m_recognizeNameField->setPlaceholder(QStringLiteral("接送人名称"));
     m_recognizeNameField->setReturnKeyType(platform::TextField::ReturnKey::Done);
+    // The key says 完成: it closes the keyboard, as a tap beside the field does.
+    m_recognizeNameField->shouldReturn = [](platform::TextField *field) {
+        field->resignFirstResponder();
+        return false;
+    };
     namePanel->addSubview(m_recognizeNameField);
     view()->addSubview(namePanel);
 

@@ -147,11 +147,8 @@ void SafePickUpViewController::viewWillDisappear(bool animated)
     platform::HttpQueue::shared().cancelAllOwnedBy(this);
     listArray.clear();
     endRefreshing();
-    if (!m_fromMessageHome) {
-        platform::TabBarController *tabs = tabBarController();
-        if (tabs && tabs->navigationItem()->titleView() == m_titleContainer)
-            tabs->navigationItem()->setTitleView(nullptr);
-    }
+    // The date stays on the shell's bar: the screen is still seen while a screen slides over
+    // it (the day chooser, a pushed note), and the tab chosen next titles the bar itself.
     UniversalViewController::viewWillDisappear(animated);
 }
 

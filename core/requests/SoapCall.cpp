@@ -10,7 +10,7 @@ const QString SoapCall::kSecondHostProvince = QStringLiteral("62000000");
 
 QString SoapCall::serviceUrl(const QString &serviceFile, bool switched)
 {
-    const QString url = platform::Config::baseUrl(platform::Server::Soap) + QLatin1Char('/') + serviceFile;
+    const QString url = platform::Config::url(platform::Server::Soap, serviceFile);
     return switched ? CommonKit::isGSProvinceCodeToUrlStr(url) : url;
 }
 
@@ -32,7 +32,7 @@ platform::HttpRequestPtr SoapCall::userLogin(const QString &account, const QStri
 {
     const QString file = QStringLiteral("UserInterface.asmx");
     const QString url = province == kSecondHostProvince
-                            ? platform::Config::baseUrl(platform::Server::Soap2) + QLatin1Char('/') + file
+                            ? platform::Config::url(platform::Server::Soap2, file)
                             : serviceUrl(file);
     return request(url, QStringLiteral("userLoginV1"),
                    {{QStringLiteral("mobilePhoneNumber"), account},

@@ -215,7 +215,7 @@ void TolvaneRequest::finishOrFail(bool accepted)
 
 QString TolvaneRequest::serverUrl(platform::Server server, const QString &path)
 {
-    return platform::Config::baseUrl(server) + path;
+    return platform::Config::url(server, path);
 }
 
 void TolvaneRequest::cancel()

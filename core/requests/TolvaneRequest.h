@@ -150,7 +150,7 @@ protected:
                                             const QString &messageKey = QStringLiteral("msg"));
     // The finish callback when the reply was accepted, else the failed one.
     void finishOrFail(bool accepted);
-    // A server's base URL (build configuration) followed by `path`.
+    // `path` on a server (build configuration), joined as platform::Config::url joins them.
     static QString serverUrl(platform::Server server, const QString &path);
 
 private:

@@ -63,8 +63,8 @@ FileUploadFilePart fileUploadFilePart(FileUploadForm::Upload upload)
 
 QString FileUploadForm::uploadUrl()
 {
-    return CommonKit::isGSProvinceCodeToUrlStr(platform::Config::baseUrl(platform::Server::Soap)
-                                               + QLatin1String(kHandlerPath));
+    return CommonKit::isGSProvinceCodeToUrlStr(
+        platform::Config::url(platform::Server::Soap, QLatin1String(kHandlerPath)));
 }
 
 QByteArray FileUploadForm::contentType()

@@ -59,6 +59,20 @@ QString Config::baseUrl(Server server)
     return trimmedBase(QString::fromUtf8(entry(server).fallback));
 }
 
+QString Config::url(Server server, const QString &path)
+{
+    return joinedUrl(baseUrl(server), path);
+}
+
+QString Config::joinedUrl(const QString &base, const QString &path)
+{
+    const QString head = trimmedBase(base);
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('?'))
+        || path.startsWith(QLatin1Char('#')))
+        return head + path;
+    return head + QLatin1Char('/') + path;
+}
+
 quint16 Config::fileServerPort()
 {
     bool ok = false;

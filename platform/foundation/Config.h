@@ -18,6 +18,14 @@ class Config {
 public:
     // Base URL without a trailing slash, e.g. "http://127.0.0.1:5001".
     static QString baseUrl(Server server);
+    // The address of `path` on `server`: its base URL and the path, joined as joinedUrl does.
+    // Every address of a configured server is made here.
+    static QString url(Server server, const QString &path);
+    // `base` followed by `path` with one "/" between them, whether or not the base ends in
+    // one or the path begins with one. Beyond that the path stays as written: a route some
+    // server spells with two leading slashes keeps them, and a path that is only a query or
+    // a fragment ("?id=1") follows the base directly.
+    static QString joinedUrl(const QString &base, const QString &path);
     // The environment variable name that overrides a server ("BRIGHTWICK_URL_JSON").
     static QString envName(Server server);
     // Port of the embedded file server (BRIGHTWICK_FILE_SERVER_PORT, default 12345).

@@ -10,6 +10,8 @@ class KeyboardPanel : public View {
 public:
     explicit KeyboardPanel(QWidget *parent = nullptr);
     void setReturnTitle(const QString &title);
+    // The label on the return key now.
+    QString returnTitle() const { return m_returnTitle; }
     QRectF returnKeyRect() const;
     std::function<void()> onReturn;
 

@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/services/ShareSdk.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/PageControl.h"
@@ -476,4 +477,50 @@ TEST_F(LaunchTest, TheShellIsBuiltOnce)
     EXPECT_EQ(app->window()->rootViewController(), navigation);
     EXPECT_EQ(shell->viewControllers(), first);
     EXPECT_EQ(shell->selectedIndex(), 0);
+}
+
+// Start-up connects the sharing targets in their order with their keys; both weibo targets get
+// the app's download page on the download server as their sign-in redirect, an address on that
+// host whatever slash the server's setting ends in.
+TEST_F(LaunchTest, TheSharingTargetsAreConnectedInOrderWithTheDownloadPageAsTheirRedirect)
+{
+    using platform::ShareTarget;
+    server.on("GET", "/activity/getActivityInfoList", FakeReply::json(kNoActivities));
+    const QString key = QStringLiteral("appKey"), secret = QStringLiteral("appSecret"), redirect = QStringLiteral("redirectUri");
+    const struct {
+        const char *base;
+        const char *page;
+    } downloadServers[] = {
+        {"http://www.brightwick.example", "http://www.brightwick.example/brightwick/index.html"},
+        {"http://www.brightwick.example/", "http://www.brightwick.example/brightwick/index.html"},
+        {"http://127.0.0.1:8600/", "http://127.0.0.1:8600/brightwick/index.html"},
+    };
+    for (const auto &download : downloadServers) {
+        SCOPED_TRACE(download.base);
+        const QString page = QString::fromUtf8(download.page);
+        const struct {
+            ShareTarget target;
+            QVariantMap connection;
+        } expected[] = {
+            {ShareTarget::SinaWeibo, {{key, QStringLiteral("5318406479")}, {secret, QStringLiteral("3f0e9a41d2b85c7e06a94f1b3d8e2c57")}, {redirect, page}}},
+            {ShareTarget::TencentWeibo, {{key, QStringLiteral("635219847")}, {secret, QStringLiteral("9e2d07b1c85a3f64e1c7b3a72c5f8e13")}, {redirect, page}}},
+            {ShareTarget::QQSpace, {{key, QStringLiteral("572940613")}, {secret, QStringLiteral("c4f18e6a20d95b73f0a2c8e41b69d507")}}},
+            {ShareTarget::Sms, {}},
+            {ShareTarget::WeChatSession, {{QStringLiteral("appId"), QStringLiteral("wxd20b9c84a1e65f3b")}}},
+            {ShareTarget::YiXinSession, {{QStringLiteral("appId"), QStringLiteral("yxf1c07a3e58b2d94c6e0a17f3b294e9c6")}}},
+            {ShareTarget::Mail, {}},
+        };
+        platform::ShareSdk::shared().reset();
+        qputenv("BRIGHTWICK_URL_DOWNLOAD", download.base);
+        launch();
+        const QList<ShareTarget> order = platform::ShareSdk::shared().connectedTargets();
+        ASSERT_EQ(order.size(), std::size(expected));
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(order.at(i), expected[i].target);
+            const QVariantMap connection = platform::ShareSdk::shared().connection(order.at(i));
+            EXPECT_EQ(connection, expected[i].connection) << connection.value(redirect).toString().toStdString();
+        }
+        quit();
+    }
 }

@@ -35,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -516,6 +517,8 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
 {
     constexpr int kAtTheRegisterLink = -1;
     constexpr int kAtThePasswordBox = -2;
+    constexpr double kSlowSlide = 10;
+    constexpr auto kSlideWait = 15000ms;
     const struct {
         const char *what;
         int tab;
@@ -525,7 +528,7 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
         int everyMs; // then again this often until the slide is over; 0: once
     } cases[] = {
         {"消息 as the slide begins", 1, 0, 0},
-        {"发现 midway", 2, 150, 0},
+        {"发现 midway", 2, 1500, 0},
         {"我的 as 注册账号 passes under it", 3, kAtTheRegisterLink, 0},
         {"我的 every 20 ms of the slide, after every 0.4 s of 正在登录中", 3, 0, 20},
         {"the password box as it slides away", -1, kAtThePasswordBox, 0},
@@ -552,6 +555,10 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
         tabs->tapTab(3);
         ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("立即登录")); }));
         ASSERT_NO_FATAL_FAILURE(sendLogin(QStringLiteral("13800000001"), QStringLiteral("Sun2024go")));
+        // The login screen slides down at a tenth of its speed, so that each instant and place
+        // of the case comes while it still moves, however late a busy machine looks.
+        platform::Animation::setSpeedFactor(kSlowSlide);
+        const auto realSpeed = qScopeGuard([] { platform::Animation::setSpeedFactor(1); });
         QPointer<LoginViewController> login = loginShown();
         ASSERT_NE(login, nullptr);
         bool registerCameUp = false;
@@ -592,7 +599,7 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
                     return false;
                 place = QPointF(tabPlace(c.tab).x(), std::clamp(link.center().y(), band.top() + 1, band.bottom() - 1));
                 return true;
-            }, 3000ms));
+            }, kSlideWait));
             TouchSimulator::tap(place);
         } else if (c.firstMs == kAtThePasswordBox) {
             QPointF place;
@@ -602,7 +609,7 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
                     return false;
                 place = TouchSimulator::centerOf(login->password);
                 return place.y() > boxAtRest.y();
-            }, 3000ms));
+            }, kSlideWait));
             ASSERT_FALSE(keyboardRose) << "the keyboard was still up as the slide began";
             TouchSimulator::tap(place);
         } else {
@@ -616,13 +623,14 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
                     sinceTap.restart();
                 }
                 return gone;
-            }, 3000ms);
+            }, kSlideWait);
             EXPECT_TRUE(tapped) << "the slide was over before " << c.firstMs << " ms";
         }
         ASSERT_TRUE(testsupport::waitFor([&] {
             watch();
             return loginShown() == nullptr && platform::Animation::runningCount() == 0;
-        }, 3000ms));
+        }, kSlideWait));
+        platform::Animation::setSpeedFactor(1);
         testsupport::waitFor([&] { return watch() && !platform::ProgressHUD::isVisible(); }, 2000ms);
         EXPECT_FALSE(registerCameUp);
         EXPECT_FALSE(keyboardRose);

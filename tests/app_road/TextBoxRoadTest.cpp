@@ -4,9 +4,13 @@
 #include "app/SetUserNameViewController.h"
 #include "comments/TeacherCommentViewController.h"
 #include "moments/HappyTimeViewController.h"
+#include "pickup/CustmoasButton.h"
+#include "pickup/PickChildrenViewController.h"
+#include "pickup/RecognizeImagesCell.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardPanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -26,24 +30,134 @@ struct TextBoxCase {
     const char *beside;
 };
 
+// What the return key does in a box.
+enum class OnReturn {
+    EndsEditing, // the keyboard goes and the text stays one line
+    NewLine,     // a line break goes into the text and the box keeps the keyboard
+    NextBox,     // the next box below takes the keyboard
+};
+
+struct ReturnKeyCase {
+    ShellRoad road;
+    // The label a person reads on the return key and what a press does, for each box of the
+    // screen from top to bottom.
+    std::vector<std::pair<const char *, OnReturn>> boxes;
+};
+
 } // namespace
 
 // Each multi-line text box of the app takes what is typed after a tap into it (a press and
 // a release at the box, then the keyboard's text), on the screen as the tabs reach it.
 class TextBoxRoadTest : public ShellWalkFixture {
 protected:
+    // The roads to the screens with a multi-line box, as a teacher or a parent walks them.
+    static ShellRoad commentPublisher()
+    {
+        return {"comment-publisher", 2, {text("Pindrel"), text("教师点评"), publish<TeacherCommentViewController>("publisher")}};
+    }
+    static ShellRoad feedback() { return {"feedback", 3, {text("设置"), text("问题反馈")}}; }
+    static ShellRoad momentPublisher()
+    {
+        return {"moment-publisher", 2,
+                {text("家园圈"), avatar<HappyTimeViewController>("my moments"), {"publish sheet", [] {
+                     auto *mine = qobject_cast<HappyTimeViewController *>(platform::UiTrace::topViewController());
+                     if (!mine || !platform::TouchSimulator::tap(mine->publishButton()))
+                         return false;
+                     return testsupport::waitFor([] { return platform::TouchSimulator::tapButton(QStringLiteral("发布视频")); }, 2000ms);
+                 }}}};
+    }
+    static ShellRoad albumPublisher()
+    {
+        return {"album-publisher", 2,
+                {text("Pindrel"), text("班级圈"), avatar<BabyPhotoViewController>("my album"), publish<BabyPhotoViewController>("publisher")}};
+    }
+    static ShellRoad classNotice() { return {"class-notice", 2, {text("Pindrel"), text("班级通知")}}; }
+    static ShellRoad leaveNote() { return {"leave-note", 3, {text("在线请假"), rightItem("new leave note")}}; }
+
     // The editable multi-line boxes shown on the screen in front.
     static QList<platform::TextView *> shownBoxes()
     {
         QList<platform::TextView *> boxes;
-        platform::ViewController *screen = platform::UiTrace::topViewController();
-        if (!screen)
-            return boxes;
-        for (platform::TextView *box : screen->view()->findChildren<platform::TextView *>()) {
-            if (box->isEditable() && box->isVisibleOnScreen())
+        for (platform::View *input : shownInputs()) {
+            if (auto *box = qobject_cast<platform::TextView *>(input))
                 boxes.append(box);
         }
         return boxes;
+    }
+
+    // The boxes a person can type into on the screen in front, top to bottom.
+    static QList<platform::View *> shownInputs()
+    {
+        QList<platform::View *> inputs;
+        platform::ViewController *screen = platform::UiTrace::topViewController();
+        if (!screen)
+            return inputs;
+        for (platform::View *view : screen->view()->findChildren<platform::View *>()) {
+            auto *text = qobject_cast<platform::TextView *>(view);
+            auto *field = qobject_cast<platform::TextField *>(view);
+            if (view->isVisibleOnScreen() && ((text && text->isEditable()) || (field && field->isEnabled())))
+                inputs.append(view);
+        }
+        const auto top = [](platform::View *view) { return view->mapTo(view->window(), QPoint(0, 0)).y(); };
+        std::stable_sort(inputs.begin(), inputs.end(), [&](platform::View *a, platform::View *b) { return top(a) < top(b); });
+        return inputs;
+    }
+
+    static QString boxText(platform::View *box)
+    {
+        if (auto *text = qobject_cast<platform::TextView *>(box))
+            return text->text();
+        return qobject_cast<platform::TextField *>(box)->text();
+    }
+
+    static QString returnKeyLabel()
+    {
+        platform::View *keyboard = platform::Keyboard::shared().view();
+        auto *panel = keyboard ? keyboard->findChild<platform::KeyboardPanel *>() : nullptr;
+        return panel ? panel->returnTitle() : QString();
+    }
+
+    // Taps into each box of the road's screen, types a word, reads the return key and presses it.
+    void pressReturnInEachBox(const ReturnKeyCase &c)
+    {
+        SCOPED_TRACE(c.road.name);
+        if (!c.road.steps.empty() && openRoad(c.road).isEmpty())
+            return;
+        const QList<platform::View *> inputs = shownInputs();
+        ASSERT_EQ(size_t(inputs.size()), c.boxes.size());
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            platform::View *box = inputs.at(i);
+            const auto &[label, does] = c.boxes.at(size_t(i));
+            SCOPED_TRACE(label);
+            box->window()->endEditing();
+            ASSERT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }, 1000ms));
+            testsupport::spin();
+            ASSERT_TRUE(platform::TouchSimulator::tap(box));
+            ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }, 1000ms));
+            testsupport::typeText(box, QStringLiteral("明天"));
+            const QString typed = boxText(box);
+            EXPECT_EQ(returnKeyLabel().toStdString(), label);
+            testsupport::screenshot(platform::Screen::main().display(),
+                                    QStringLiteral("road-return-key-%1-%2").arg(QString::fromUtf8(c.road.name)).arg(i));
+
+            platform::Keyboard::shared().pressReturn();
+            testsupport::spin();
+            switch (does) {
+            case OnReturn::EndsEditing:
+                EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
+                EXPECT_EQ(boxText(box).toStdString(), typed.toStdString());
+                break;
+            case OnReturn::NewLine:
+                EXPECT_EQ(platform::Keyboard::shared().firstResponder(), box);
+                EXPECT_EQ(boxText(box).toStdString(), (typed + QLatin1Char('\n')).toStdString());
+                break;
+            case OnReturn::NextBox:
+                EXPECT_EQ(platform::Keyboard::shared().firstResponder(), i + 1 < inputs.size() ? inputs.at(i + 1) : nullptr);
+                EXPECT_EQ(boxText(box).toStdString(), typed.toStdString());
+                break;
+            }
+        }
+        platform::UiTrace::topViewController()->view()->window()->endEditing();
     }
 
     void typeIntoEachBox(const TextBoxCase &c)
@@ -80,20 +194,8 @@ TEST_F(TextBoxRoadTest, ATeacherTypesIntoEveryTextBoxAfterATapIntoIt)
 {
     openShellAs(QStringLiteral("13800000001"), "Sun2024go");
     const TextBoxCase cases[] = {
-        {{"comment-publisher", 2, {text("Pindrel"), text("教师点评"), publish<TeacherCommentViewController>("publisher")}}, nullptr},
-        {{"feedback", 3, {text("设置"), text("问题反馈")}}, "您的意见"},
-        {{"moment-publisher", 2,
-          {text("家园圈"), avatar<HappyTimeViewController>("my moments"), {"publish sheet", [] {
-               auto *mine = qobject_cast<HappyTimeViewController *>(platform::UiTrace::topViewController());
-               if (!mine || !platform::TouchSimulator::tap(mine->publishButton()))
-                   return false;
-               return testsupport::waitFor([] { return platform::TouchSimulator::tapButton(QStringLiteral("发布视频")); }, 2000ms);
-           }}}},
-         nullptr},
-        {{"album-publisher", 2,
-          {text("Pindrel"), text("班级圈"), avatar<BabyPhotoViewController>("my album"), publish<BabyPhotoViewController>("publisher")}},
-         nullptr},
-        {{"class-notice", 2, {text("Pindrel"), text("班级通知")}}, nullptr},
+        {commentPublisher(), nullptr}, {feedback(), "您的意见"}, {momentPublisher(), nullptr},
+        {albumPublisher(), nullptr},   {classNotice(), nullptr},
     };
     for (const TextBoxCase &c : cases)
         typeIntoEachBox(c);
@@ -102,7 +204,7 @@ TEST_F(TextBoxRoadTest, ATeacherTypesIntoEveryTextBoxAfterATapIntoIt)
 TEST_F(TextBoxRoadTest, AParentTypesTheReasonOfALeaveNote)
 {
     openShellAs(QStringLiteral("13800000002"), "Moon2024go");
-    typeIntoEachBox({{"leave-note", 3, {text("在线请假"), rightItem("new leave note")}}, nullptr});
+    typeIntoEachBox({leaveNote(), nullptr});
 }
 
 // 我的 → 我的信息 → 姓 名: the box has the keyboard as the editor opens, and the keyboard's keys
@@ -179,5 +281,62 @@ TEST_F(TextBoxRoadTest, KeysTypedOverTheLoginScreenStayOutOfItsHiddenBoxes)
         ASSERT_TRUE(still());
         EXPECT_EQ(login->username->text().toStdString(), "");
         EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
+    }
+}
+
+// Every text box says on its return key what the key does there: 完成 where it ends the
+// editing, 下一项 where it hands the keyboard to the box below, 换行 only where it makes a
+// new line. A guest's login screen and the two it presents, then a parent's and a teacher's
+// screens, each as the app starts with that person's kept login.
+TEST_F(TextBoxRoadTest, EveryBoxsReturnKeySaysWhatItDoes)
+{
+    const std::pair<const char *, OnReturn> done{"完成", OnReturn::EndsEditing};
+    const std::pair<const char *, OnReturn> next{"下一项", OnReturn::NextBox};
+
+    LoginViewController *login = openTheLoginAsAGuest();
+    ASSERT_NE(login, nullptr);
+    pressReturnInEachBox({{"login", 3, {}}, {next, done}});
+    const struct {
+        const char *link;
+        size_t boxes;
+    } presented[] = {{"忘记密码？", 2}, {"注册账号", 4}};
+    for (const auto &p : presented) {
+        ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(p.link))));
+        ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != login; }));
+        settle();
+        pressReturnInEachBox({{p.link, 3, {}}, std::vector(p.boxes, done)});
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() == login; }, 3000ms));
+        settle();
+    }
+    quit();
+
+    openShellAs(QStringLiteral("13800000002"), "Moon2024go");
+    pressReturnInEachBox({leaveNote(), {done}});
+    backToTheTabs();
+    // 接送, the pick-up people's card at the foot of the list, 添加接送人.
+    const ShellStep addPerson{"add pick-up person", [this] {
+        auto *pickUp = qobject_cast<PickChildrenViewController *>(shell->selectedViewController());
+        auto *card = pickUp ? qobject_cast<RecognizeImagesCell *>(cellAt(pickUp->tableSection, platform::IndexPath{2, 0})) : nullptr;
+        return card && platform::TouchSimulator::tap(card->addPersonButton);
+    }};
+    pressReturnInEachBox({{"pick-up-person", 0, {addPerson}}, {done}});
+    quit();
+
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    const ReturnKeyCase cases[] = {
+        {commentPublisher(), {done}},
+        {feedback(), {done}},
+        {momentPublisher(), {done}},
+        {albumPublisher(), {done}},
+        {classNotice(), {{"换行", OnReturn::NewLine}}},
+        {{"name-editor", 3, {text("我的信息"), text("姓 名：")}}, {done}},
+        // The account box above them takes no typing here.
+        {{"password-change", 3, {text("我的密码")}}, {next, next, done, done}},
+        {{"address-book", 3, {text("通讯录")}}, {{"搜索", OnReturn::EndsEditing}}},
+    };
+    for (const ReturnKeyCase &c : cases) {
+        pressReturnInEachBox(c);
+        backToTheTabs();
     }
 }

@@ -468,3 +468,25 @@ TEST(CommentUnusedCellsTest, CellsBuildTheirViews)
         EXPECT_EQ(f.view->frame(), f.frame);
     EXPECT_TRUE(footer.replyButton()->isHidden());
 }
+
+// The 选择小孩 card stands off the page with a shadow that falls below it: the page just under
+// the card is darker than the page's own colour, the page just above it is not, and the page
+// further down is the page colour again.
+TEST_F(PublishTeacherCommentTest, TheChildrenCardCastsItsShadowBelowIt)
+{
+    PublishTeacherCommentViewController *screen = open();
+    platform::View *card = screen->selectChildButton()->superview();
+    ASSERT_NE(card, nullptr);
+    testsupport::spin();
+    const qreal scale = 2;
+    const QImage shot = platform::Screenshot::grab(screen->view(), scale);
+    const QRectF box = card->convertRectToView(card->bounds(), screen->view());
+    const auto pixelAt = [&](qreal x, qreal y) { return shot.pixelColor(QPoint(int(x * scale), int(y * scale))); };
+    const QColor page = pixelAt(box.center().x(), box.bottom() + 12);
+    const QColor below = pixelAt(box.center().x(), box.bottom() + 1.5);
+    const QColor above = pixelAt(box.center().x(), box.top() - 1.5);
+    EXPECT_EQ(page, QColor(236, 246, 245));
+    EXPECT_LT(below.lightness(), page.lightness() - 20) << below.name().toStdString();
+    EXPECT_GE(above.lightness(), page.lightness() - 3) << above.name().toStdString();
+    platform::Screenshot::saveIfRequested(shot, QStringLiteral("publish-comment-children-card"));
+}

@@ -11,11 +11,16 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Screenshot.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/QNUnitView.h"
+
+#include <QScopeGuard>
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -103,4 +108,63 @@ TEST_F(PickUpRoadTest, ATeacherSeesTodayAChosenDayAndAnotherClass)
     platform::NotificationCenter::defaultCenter().post(AppNotifications::TeacherClassSwitched);
     ASSERT_TRUE(testsupport::waitFor([&] { return rowNames(screen).contains(QStringLiteral("李朵朵")); }, 8000ms));
     EXPECT_EQ(rowNames(screen).size(), 12);
+}
+
+// 发现 or 我的, then 接送, then the calendar icon: the day chooser slides up over the roster,
+// whose bar shows the day all the while, never the title of the tab shown before it.
+TEST_F(PickUpRoadTest, TheDayChooserSlidesInOverTheRostersDayNotTheTabBefore)
+{
+    launchLoggedIn(QStringLiteral("13800000001"), "Sun2024go");
+    CustomTabBarController *shell = waitForShell();
+    ASSERT_NE(shell, nullptr);
+    platform::NavigationBar *bar = shell->navigationController()->navigationBar();
+    // What a person reads on the bar: its title view's labels, else its title.
+    const auto barReads = [bar] {
+        if (platform::View *view = bar->shownTitleView()) {
+            QStringList texts;
+            for (platform::Label *label : view->findChildren<platform::Label *>())
+                texts << label->text();
+            return texts.join(QLatin1Char(' '));
+        }
+        return bar->shownTitle();
+    };
+    const QString today = PickUpEvent::dateLabelText(QDate::currentDate());
+    const auto realSpeed = qScopeGuard([] { platform::Animation::setSpeedFactor(1); });
+    for (int before : {2, 3}) {
+        SCOPED_TRACE(before);
+        shell->tapTab(before);
+        testsupport::spin(100ms);
+        ASSERT_NE(barReads(), today);
+        shell->tapTab(0);
+        auto *screen = qobject_cast<SafePickUpViewController *>(shell->selectedViewController());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&] { return barReads() == today; }));
+
+        // The slide, slowed down so that its start lasts: the bar as it begins.
+        platform::Animation::setSpeedFactor(6);
+        auto *calendar = qobject_cast<platform::Button *>(shell->navigationItem()->titleView()->subviews().value(1));
+        ASSERT_NE(calendar, nullptr);
+        ASSERT_TRUE(TouchSimulator::tap(calendar));
+        ASSERT_GT(platform::Animation::runningCount(), 0);
+        EXPECT_EQ(barReads().toStdString(), today.toStdString());
+        testsupport::spin(500ms);
+        EXPECT_EQ(barReads().toStdString(), today.toStdString());
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                              QStringLiteral("pickup-day-chooser-sliding-%1").arg(before));
+        platform::Animation::setSpeedFactor(1);
+
+        // Back without a day, once the chooser stands.
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }, 8000ms));
+        const auto presented = [&] {
+            platform::ViewController *up = screen->presentedViewController();
+            for (platform::ViewController *owner : {static_cast<platform::ViewController *>(shell),
+                                                    static_cast<platform::ViewController *>(shell->navigationController())})
+                if (!up && owner)
+                    up = owner->presentedViewController();
+            return up;
+        };
+        ASSERT_NE(presented(), nullptr);
+        presented()->dismissViewController(false);
+        ASSERT_TRUE(testsupport::waitFor([&] { return presented() == nullptr; }));
+    }
 }

@@ -133,3 +133,34 @@ TEST(ConfigTest, EnvironmentMovesAServerToLoopback)
     EXPECT_TRUE(Config::baseUrl(Server::Soap).startsWith(QStringLiteral("http://")));
     EXPECT_NE(Config::baseUrl(Server::Soap), Config::baseUrl(Server::Soap2));
 }
+
+// Every address of a server is its base and a path with one "/" between them, whichever of
+// the two brings the slash; a path's own query and a route written with two slashes stay.
+TEST(ConfigTest, AnAddressIsTheBaseAndThePathWithOneSlashBetween)
+{
+    using platform::Config;
+    using platform::Server;
+    const struct {
+        const char *base;
+        const char *path;
+        const char *address;
+    } cases[] = {
+        {"http://www.brightwick.example", "brightwick/index.html", "http://www.brightwick.example/brightwick/index.html"},
+        {"http://www.brightwick.example", "/brightwick/index.html", "http://www.brightwick.example/brightwick/index.html"},
+        {"http://www.brightwick.example/", "brightwick/index.html", "http://www.brightwick.example/brightwick/index.html"},
+        {"http://www.brightwick.example//", "/brightwick/index.html", "http://www.brightwick.example/brightwick/index.html"},
+        {"http://127.0.0.1:4567/", "/cn/lookup?id=", "http://127.0.0.1:4567/cn/lookup?id="},
+        {"http://127.0.0.1:4567", "share.do?pkId=7&next=/a/b", "http://127.0.0.1:4567/share.do?pkId=7&next=/a/b"},
+        {"http://127.0.0.1:4567/ws", "?wsdl", "http://127.0.0.1:4567/ws?wsdl"},
+        {"http://127.0.0.1:8080", "//MicroPortal/getMicroPortalUrl", "http://127.0.0.1:8080//MicroPortal/getMicroPortalUrl"},
+        {"http://127.0.0.1:8080/", "", "http://127.0.0.1:8080"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " + " + c.path);
+        EXPECT_EQ(Config::joinedUrl(QString::fromUtf8(c.base), QString::fromUtf8(c.path)).toStdString(), c.address);
+        // A configured server's base is joined the same way, whatever slash its setting ends in.
+        qputenv("BRIGHTWICK_URL_DOWNLOAD", c.base);
+        EXPECT_EQ(Config::url(Server::Download, QString::fromUtf8(c.path)).toStdString(), c.address);
+    }
+    qunsetenv("BRIGHTWICK_URL_DOWNLOAD");
+}

@@ -58,7 +58,9 @@ TEST(Animation, AViewThatGoesMidAnimationLeavesTheRestOfTheBlockToComplete)
     auto doomed = std::make_unique<View>(Start);
     View survivor(Start);
     Completion completion;
-    Animation::animate(0.3, [&] {
+    // Long enough that the view goes while its change still runs, however late a busy machine
+    // gets back from the spin below.
+    Animation::animate(2.0, [&] {
         doomed->setFrame(QRectF(100, 0, 50, 50));
         survivor.setFrame(QRectF(0, 100, 50, 50));
     }, completion.handler(), Animation::Curve::Linear);
@@ -86,7 +88,9 @@ TEST(Animation, ALaterChangeOfTheSamePropertyTakesOverAlone)
     View view(Start);
     Completion first;
     Completion second;
-    Animation::animate(0.6, [&] { view.setFrame(QRectF(1000, 0, 50, 50)); }, first.handler(), Animation::Curve::Linear);
+    // The first runs far longer than the spin (at the same pace as the second): it is still
+    // moving when the second takes over, however late a busy machine gets back from the spin.
+    Animation::animate(2.4, [&] { view.setFrame(QRectF(4000, 0, 50, 50)); }, first.handler(), Animation::Curve::Linear);
     testsupport::spin(std::chrono::milliseconds(60));
     Animation::animate(0.6, [&] { view.setFrame(QRectF(-1000, 0, 50, 50)); }, second.handler(), Animation::Curve::Linear);
 
@@ -110,7 +114,8 @@ TEST(Animation, ASetOutsideAnAnimationStopsTheRunningChangeWhereItIs)
 {
     View view(Start);
     Completion completion;
-    Animation::animate(0.3, [&] { view.setAlpha(0); view.setFrame(QRectF(300, 0, 50, 50)); }, completion.handler());
+    // Far longer than the spin: the set below always comes while the change runs.
+    Animation::animate(2.0, [&] { view.setAlpha(0); view.setFrame(QRectF(300, 0, 50, 50)); }, completion.handler());
     testsupport::spin(std::chrono::milliseconds(30));
     view.setFrame(QRectF(5, 5, 50, 50));
     ASSERT_TRUE(testsupport::waitFor([&] { return completion.calls > 0; }));
