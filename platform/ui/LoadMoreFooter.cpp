@@ -36,7 +36,16 @@ void LoadMoreFooter::openBand(bool open)
 {
     ListScrollView *view = scrollView();
     EdgeInsets inset = view->contentInset();
-    inset.bottom += open ? kHeight : -kHeight;
+    if (open) {
+        // Content shorter than the view ends where the view does (bandFrame()): the inset
+        // also spans the gap down to there, so the open band shows while it loads.
+        const qreal gap = std::max<qreal>(0, view->frame().height() - inset.top - inset.bottom - view->contentSize().height());
+        m_openInset = kHeight + gap;
+        inset.bottom += m_openInset;
+    } else {
+        inset.bottom -= m_openInset;
+        m_openInset = 0;
+    }
     view->setContentInset(inset);
 }
 

@@ -18,6 +18,10 @@ protected:
     qreal openOffset() const override;
     bool arrowPointsDownWhenIdle() const override { return false; }
     void layoutSubviews() override;
+
+private:
+    // What openBand(true) added to the bottom inset, taken away again on closing.
+    qreal m_openInset = 0;
 };
 
 } // namespace platform

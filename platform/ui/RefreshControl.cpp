@@ -27,6 +27,9 @@ RefreshControl::RefreshControl(ListScrollView *scrollView, std::function<void()>
     addSubview(m_status);
     m_spinner = new ActivityIndicator(ActivityIndicator::Style::Gray);
     addSubview(m_spinner);
+    // A short list (no row, a few rows, an empty page after a failed load) must still take
+    // the pull that refreshes or pages it.
+    scrollView->setAlwaysBounceVertical(true);
     scrollView->addScrollListener(this, [this](ListScrollView::ScrollEvent event) { scrolled(int(event)); });
     show();
 }

@@ -174,10 +174,11 @@ void ScrollView::onPan()
         [[fallthrough]];
     case GestureRecognizer::State::Changed: {
         QPointF wanted = m_dragStart - m_pan->translation();
-        // Only the axes whose content is larger than the view follow the finger.
+        // Only the axes whose content is larger than the view follow the finger, and the
+        // vertical one of a view asked to bounce always (a list that can be pulled).
         if (m_contentSize.width() <= width())
             wanted.setX(m_offset.x());
-        if (m_contentSize.height() <= height())
+        if (m_contentSize.height() <= height() && !(m_alwaysBounceVertical && m_bounces))
             wanted.setY(m_offset.y());
         const QPointF clamped = clamp(wanted);
         // Past an edge the content follows at half speed (or not at all without bounce).

@@ -39,6 +39,10 @@ public:
     void setScrollEnabled(bool enabled);
     bool bounces() const { return m_bounces; }
     void setBounces(bool bounces) { m_bounces = bounces; }
+    // Whether a vertical drag moves the content (with the rubber band, when it bounces) even
+    // when the content is no taller than the view; off, such content stays put.
+    bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
+    void setAlwaysBounceVertical(bool always) { m_alwaysBounceVertical = always; }
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
@@ -86,6 +90,7 @@ private:
     bool m_paging = false;
     bool m_scrollEnabled = true;
     bool m_bounces = true;
+    bool m_alwaysBounceVertical = false;
     bool m_dragging = false;
     bool m_decelerating = false;
     bool m_glideCaught = false;

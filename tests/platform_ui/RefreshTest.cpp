@@ -155,3 +155,96 @@ TEST_F(RefreshTest, PullingUpAtTheEndLoadsMore)
     EXPECT_DOUBLE_EQ(table->contentInset().bottom, 0);
     EXPECT_EQ(footer->frame().top(), table->contentSize().height() - table->contentOffset().y());
 }
+
+namespace {
+
+class RowTaps : public TableViewDelegate {
+public:
+    QList<int> selected;
+    void didSelectRow(TableView &, const IndexPath &path) override { selected << path.row; }
+};
+
+} // namespace
+
+// A list with no row or a single one takes the pull as a long one does: the band shows, a pull
+// down refreshes, a pull up loads more, and each band closes again; a tap still picks the row.
+TEST_F(RefreshTest, AShortListIsPulledDownAndUp)
+{
+    RowTaps taps;
+    table->setDelegate(&taps);
+    int refreshes = 0;
+    int loads = 0;
+    auto *header = new RefreshHeader(table, [&refreshes] { ++refreshes; });
+    auto *footer = new LoadMoreFooter(table, [&loads] { ++loads; });
+    for (int rows : {0, 1}) {
+        SCOPED_TRACE(rows);
+        notices.count = rows;
+        table->reloadData();
+        refreshes = loads = 0;
+
+        QString whilePulled;
+        pull(220, [&] { whilePulled = header->statusText(); });
+        EXPECT_EQ(whilePulled, QStringLiteral("松开立即刷新"));
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_EQ(loads, 0);
+        ASSERT_TRUE(testsupport::waitFor([&] { return table->contentOffset().y() == -60; }));
+        EXPECT_TRUE(header->isVisibleOnScreen());
+        header->endRefreshing();
+        ASSERT_TRUE(testsupport::waitFor([&] { return table->contentOffset().y() == 0; }));
+
+        whilePulled.clear();
+        pull(-220, [&] { whilePulled = footer->statusText(); });
+        EXPECT_EQ(whilePulled, QStringLiteral("松开立即加载更多数据"));
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(refreshes, 1);
+        ASSERT_TRUE(testsupport::waitFor([&] { return settled() && table->contentOffset().y() == 60; }));
+        // The loading band shows at the view's bottom edge, under the rows.
+        EXPECT_EQ(footer->frame().bottom(), table->height());
+        EXPECT_TRUE(footer->isVisibleOnScreen());
+        if (rows == 1)
+            testsupport::screenshot(Screen::main().display(), QStringLiteral("load_more_footer_short"));
+        footer->endRefreshing();
+        ASSERT_TRUE(testsupport::waitFor([&] { return table->contentOffset().y() == 0; }));
+        EXPECT_EQ(table->contentInset().top, 0);
+        EXPECT_EQ(table->contentInset().bottom, 0);
+    }
+    // The one row still takes a plain tap.
+    TouchSimulator::tap(QPointF(160, 64 + 22));
+    EXPECT_EQ(taps.selected, QList<int>{0});
+}
+
+// Content no taller than its view follows a vertical drag only where a pull view asks for it
+// and the view bounces; a pager stays on its page.
+TEST_F(RefreshTest, ShortContentFollowsAVerticalDragOnlyWhenItMayBounce)
+{
+    struct Case {
+        const char *name;
+        bool pullView;
+        bool bounces;
+        bool paging;
+        bool follows;
+    } cases[] = {
+        {"list with a pull view", true, true, false, true},
+        {"list with a pull view that does not bounce", true, false, false, false},
+        {"list without a pull view", false, true, false, false},
+        {"pager", false, true, true, false},
+    };
+    notices.count = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *list = new TableView(QRectF(0, 64, 320, 504));
+        list->setDataSource(&notices);
+        window->addSubview(list);
+        list->reloadData();
+        if (c.pullView)
+            new RefreshHeader(list, {});
+        list->setBounces(c.bounces);
+        list->setPagingEnabled(c.paging);
+        qreal lowest = 0;
+        list->onDidScroll = [&lowest](ScrollView *view) { lowest = qMin(lowest, view->contentOffset().y()); };
+        pull(100);
+        EXPECT_EQ(lowest < -20, c.follows) << lowest;
+        ASSERT_TRUE(testsupport::waitFor([&] { return !list->isDecelerating() && list->contentOffset().y() == 0; }));
+        delete list;
+    }
+}

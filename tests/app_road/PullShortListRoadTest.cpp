@@ -1,0 +1,367 @@
+#include "ShellWalkFixture.h"
+
+#include "info/ClassroomViewController.h"
+#include "info/ParentingCollectionViewController.h"
+#include "info/SafePickViewController.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TouchSimulator.h"
+#include "square/SquareMoreViewController.h"
+#include "support/FakeServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <httplib.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using namespace std::chrono_literals;
+using testsupport::FakeReply;
+using testsupport::RecordedRequest;
+
+namespace {
+
+// Between the app and the devserver, one port per service: every request goes on and its
+// answer comes back, but the answers to one list request (a path, or a SOAP operation) keep
+// only the first `rows` entries of every list in them, so a list of any length can be had.
+class ListTrimmingProxy {
+public:
+    void start(const devserver::DevServer &dev)
+    {
+        const QMap<QString, QString> env = dev.environment();
+        for (auto it = env.cbegin(); it != env.cend(); ++it) {
+            auto server = std::make_unique<testsupport::FakeServer>();
+            const QString target = it.value();
+            server->onAny([this, target](const RecordedRequest &request) { return answer(target, request); });
+            qputenv(it.key().toLatin1().constData(), server->baseUrl().toUtf8());
+            m_servers.push_back(std::move(server));
+        }
+    }
+
+    // From now on the lists in the answers to `route` keep `rows` entries; -1 keeps them whole.
+    void trim(const QString &route, int rows)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_route = route;
+        m_rows = rows;
+    }
+
+    QList<RecordedRequest> requestsTo(const QString &route) const
+    {
+        QList<RecordedRequest> sent;
+        for (const auto &server : m_servers) {
+            for (const RecordedRequest &request : server->requests())
+                if (isFor(request, route))
+                    sent << request;
+        }
+        return sent;
+    }
+
+    static bool isFor(const RecordedRequest &request, const QString &route)
+    {
+        if (route.startsWith(QLatin1Char('/')))
+            return QString::fromUtf8(request.path).contains(route);
+        // A SOAP call names its operation as the body's element.
+        return QString::fromUtf8(request.body).contains(QRegularExpression(QStringLiteral("<%1[\\s>/]").arg(route)));
+    }
+
+    // A field of the request, wherever the request carries it: form, query, SOAP element, JSON.
+    static QString field(const RecordedRequest &request, const QString &name)
+    {
+        if (QString value = request.formField(name); !value.isEmpty())
+            return value;
+        if (QString value = request.queryItem(name); !value.isEmpty())
+            return value;
+        // A form field may carry JSON (the resource service's JsonInfo).
+        QString body = QString::fromUtf8(request.body);
+        for (const auto &[key, value] : request.formFields)
+            body += QLatin1Char('\n') + value;
+        const QRegularExpressionMatch soap = QRegularExpression(QStringLiteral("<%1>([^<]*)</%1>").arg(name)).match(body);
+        if (soap.hasMatch())
+            return soap.captured(1);
+        return QRegularExpression(QStringLiteral("\"%1\"\\s*:\\s*\"?([^\",}]*)").arg(name)).match(body).captured(1);
+    }
+
+private:
+    FakeReply answer(const QString &target, const RecordedRequest &request) const
+    {
+        FakeReply reply = forwarded(target, request);
+        const std::lock_guard lock(m_mutex);
+        if (m_rows >= 0 && isFor(request, m_route))
+            reply.body = trimmed(reply.body, m_rows);
+        return reply;
+    }
+
+    static FakeReply forwarded(const QString &target, const RecordedRequest &request)
+    {
+        const QUrl base(target);
+        httplib::Client client(base.host().toStdString(), base.port());
+        client.set_read_timeout(30);
+        httplib::Request out;
+        out.method = request.method.toStdString();
+        out.path = request.target.toStdString();
+        for (const auto &[name, value] : request.headers) {
+            const QByteArray lower = name.toLower();
+            if (lower != "host" && lower != "content-length" && lower != "connection" && lower != "accept-encoding")
+                out.headers.emplace(name.toStdString(), value.toStdString());
+        }
+        out.body = request.body.toStdString();
+        const httplib::Result result = client.send(out);
+        if (!result)
+            return FakeReply::dropped();
+        FakeReply reply;
+        reply.status = result->status;
+        reply.contentType = QByteArray::fromStdString(result->get_header_value("Content-Type"));
+        reply.body = QByteArray::fromStdString(result->body);
+        return reply;
+    }
+
+    static QJsonValue trimmedValue(const QJsonValue &value, int rows)
+    {
+        if (value.isArray()) {
+            const QJsonArray in = value.toArray();
+            QJsonArray out;
+            for (const QJsonValue &entry : in) {
+                if (entry.isObject() && out.size() == rows)
+                    break;
+                out.append(trimmedValue(entry, rows));
+            }
+            return out;
+        }
+        if (value.isObject()) {
+            QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it)
+                it.value() = trimmedValue(it.value(), rows);
+            return object;
+        }
+        return value;
+    }
+
+    static QByteArray trimmedJson(const QByteArray &json, int rows)
+    {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+        if (error.error != QJsonParseError::NoError)
+            return json;
+        const QJsonValue trimmed = trimmedValue(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), rows);
+        return (trimmed.isArray() ? QJsonDocument(trimmed.toArray()) : QJsonDocument(trimmed.toObject())).toJson(QJsonDocument::Compact);
+    }
+
+    // A JSON body, or a SOAP answer whose result element holds JSON as escaped text.
+    static QByteArray trimmed(const QByteArray &body, int rows)
+    {
+        static const QRegularExpression soapResult(QStringLiteral("(<(\\w+Result|string)[^>]*>)([^<]*)(</\\2>)"));
+        QString text = QString::fromUtf8(body);
+        const QRegularExpressionMatch match = soapResult.match(text);
+        if (!match.hasMatch())
+            return trimmedJson(body, rows);
+        QString inner = match.captured(3);
+        inner.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        inner.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        QString cut = QString::fromUtf8(trimmedJson(inner.toUtf8(), rows));
+        cut.replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('<'), QLatin1String("&lt;"));
+        cut.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+        text.replace(match.capturedStart(3), match.capturedLength(3), cut);
+        return text.toUtf8();
+    }
+
+    std::vector<std::unique_ptr<testsupport::FakeServer>> m_servers;
+    mutable std::mutex m_mutex;
+    QString m_route;
+    int m_rows = -1;
+};
+
+// A screen with a pull view, the way to it and what its pulls ask the server for.
+struct PullScreenCase {
+    const char *name;
+    bool parent;           // reached by the parent, else by the teacher
+    ShellRoad road;
+    const char *route;     // the list's path or SOAP operation
+    const char *pageField; // the request's page number, if it has one
+    const char *pullDown;  // the page a pull down asks for
+    const char *pullUp;    // the page a pull up asks for; null: the list has no footer
+    bool fixedRows = false; // its rows are there whatever the answer (the parent's pick-up day)
+};
+
+} // namespace
+
+// Every list with a pull view takes a pull down and (with a footer) a pull up whatever its
+// length, each asking the server for its page; the guest's 首页 that found no server at its
+// start is refilled by a pull once the server answers.
+class PullShortListRoadTest : public ShellWalkFixture {
+protected:
+    ListTrimmingProxy proxy;
+
+    void SetUp() override
+    {
+        ShellWalkFixture::SetUp();
+        proxy.start(dev);
+    }
+
+    // Drags the list by `dy` points (positive pulls the content down) and lets go where the
+    // finger stopped.
+    static void pull(platform::ScrollView *list, qreal dy)
+    {
+        const QPointF start = platform::TouchSimulator::centerOf(list) - QPointF(0, dy / 2);
+        platform::TouchSimulator::press(start);
+        for (int i = 1; i <= 10; ++i)
+            platform::TouchSimulator::move(start + QPointF(0, dy * i / 10), 40);
+        platform::TouchSimulator::release(start + QPointF(0, dy), 200);
+    }
+
+    template <typename Control>
+    static Control *pullView(platform::ViewController *screen)
+    {
+        const QList<Control *> found = screen->view()->findChildren<Control *>();
+        for (Control *control : found)
+            if (control->parentWidget()->isVisibleTo(screen->view()))
+                return control;
+        return nullptr;
+    }
+
+    static bool atRest(platform::RefreshControl *header, platform::RefreshControl *footer)
+    {
+        return !header->isRefreshing() && !(footer && footer->isRefreshing());
+    }
+
+    // Pulls the list by `dy` and waits for the request to `route` it sends and for the list
+    // to come to rest again; the request's `pageField`, or "sent" without one, "none" when
+    // nothing went out.
+    QString pulledPage(const PullScreenCase &c, platform::RefreshControl *header, platform::RefreshControl *footer,
+                       qreal dy)
+    {
+        const QString route = QString::fromLatin1(c.route);
+        const qsizetype before = proxy.requestsTo(route).size();
+        auto *list = qobject_cast<platform::ScrollView *>(header->parentWidget());
+        // The pull starts at the edge it pulls past.
+        list->setContentOffset(dy < 0 ? list->maximumOffset() : list->minimumOffset());
+        pull(list, dy);
+        const bool sent = testsupport::waitFor([&] { return proxy.requestsTo(route).size() > before; }, 5000ms);
+        EXPECT_TRUE(testsupport::waitFor([&] { return atRest(header, footer); }, 8000ms));
+        settle();
+        if (!sent)
+            return QStringLiteral("none");
+        return c.pageField ? ListTrimmingProxy::field(proxy.requestsTo(route).constLast(), QString::fromLatin1(c.pageField))
+                           : QStringLiteral("sent");
+    }
+
+    void pullEachList(bool parent)
+    {
+        const PullScreenCase cases[] = {
+            {"notices", false, {"notices", 2, {text("Pindrel"), text("班级通知")}},
+             "/personcenter/getInfoDetailListV4", "pageNum", "2", nullptr},
+            {"message centre", false, {"message centre", 1, {}}, "teachersHomePageV1", nullptr, "sent", nullptr},
+            {"teacher comments", false, {"teacher comments", 2, {text("Pindrel"), text("教师点评")}},
+             "theComments", "start", "0", "1"},
+            {"moments", false, {"moments", 2, {text("家园圈")}}, "/babyHappyMoment/getHappyMoment", "pageNum", "1", "2"},
+            {"album", false, {"album", 2, {text("Pindrel"), text("班级圈")}}, "babyAlbum", "start", "0", "1"},
+            {"address book", false, {"address book", 3, {text("通讯录")}}, "/contact/get", "pageNum", "1", nullptr},
+            {"teacher pick-up", false, {"teacher pick-up", 0, {}}, "safelyShuttleTeacher", "start", "0", nullptr},
+            {"parenting articles", false, {"parenting articles", 2, {text("育儿经验")}},
+             "/public/studyMethod", "pageNum", "2", "1"},
+            {"songs", false, {"songs", 2, {text("启蒙教育"), text("儿歌童谣")}}, "/rvq/resources_share", "Page_num", "1", "2"},
+            // The older square's video list: no tab leads to it, so it is pushed as its square pushes it.
+            {"older classroom list", false, {"older classroom list", 2, {{"older classroom list", [this] {
+                 auto *list = new SquareMoreViewController;
+                 list->setUpString(QStringLiteral("T11,T011;"));
+                 nav()->pushViewController(list, false);
+                 return true;
+             }}}},
+             "/rvq/client_video", "Page_num", "1", "2"},
+            {"parent message centre", true, {"parent message centre", 1, {}}, "parentsHomePage", nullptr, "sent", nullptr},
+            {"parent pick-up", true, {"parent pick-up", 0, {}}, "safelyShuttleParent", nullptr, "sent", nullptr, true},
+        };
+        for (const PullScreenCase &c : cases) {
+            if (c.parent != parent)
+                continue;
+            for (int rows : {-1, 0, 1}) {
+                SCOPED_TRACE(std::string(c.name) + ", rows " + std::to_string(rows));
+                const QString route = QString::fromLatin1(c.route);
+                proxy.trim(route, rows);
+                const qsizetype before = proxy.requestsTo(route).size();
+                const QList<QPointer<platform::ViewController>> path = openRoad(c.road);
+                ASSERT_FALSE(path.isEmpty());
+                platform::ViewController *screen = platform::UiTrace::topViewController();
+                platform::RefreshHeader *header = pullView<platform::RefreshHeader>(screen);
+                ASSERT_NE(header, nullptr);
+                platform::LoadMoreFooter *footer = pullView<platform::LoadMoreFooter>(screen);
+                EXPECT_EQ(footer != nullptr, c.pullUp != nullptr);
+                auto *list = qobject_cast<platform::ScrollView *>(header->parentWidget());
+                // The list as the trimmed answers have it: a pushed screen loads it as it opens,
+                // a tab that holds an older one refreshes.
+                if (!testsupport::waitFor([&] { return proxy.requestsTo(route).size() > before; }, 3000ms))
+                    header->beginRefreshing();
+                ASSERT_TRUE(testsupport::waitFor(
+                    [&] { return proxy.requestsTo(route).size() > before && atRest(header, footer); }, 8000ms));
+                settle();
+                if (rows == 0 && !c.fixedRows) {
+                    EXPECT_LT(list->contentSize().height(), list->height());
+                }
+
+                EXPECT_EQ(pulledPage(c, header, footer, 250).toStdString(), c.pullDown);
+                if (footer) {
+                    EXPECT_EQ(pulledPage(c, header, footer, -250).toStdString(), c.pullUp);
+                }
+                platform::ProgressHUD::dismiss();
+                backToTheTabs();
+            }
+        }
+    }
+};
+
+TEST_F(PullShortListRoadTest, EveryListOfATeacherIsPulledDownAndUpWhateverItsLength)
+{
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    pullEachList(false);
+}
+
+TEST_F(PullShortListRoadTest, EveryListOfAParentIsPulledWhateverItsLength)
+{
+    openShellAs(QStringLiteral("13800000002"), "Moon2024go");
+    pullEachList(true);
+}
+
+TEST_F(PullShortListRoadTest, AGuestsHomeThatFoundNoServerIsRefilledByAPull)
+{
+    // Every service at a port nobody listens on.
+    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(freePort());
+    const QMap<QString, QString> env = dev.environment();
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        qputenv(it.key().toLatin1().constData(), closed);
+    launch();
+    passTheLaunchPopUp();
+    shell = waitForShell();
+    ASSERT_NE(shell, nullptr);
+    auto *home = qobject_cast<ClassroomViewController *>(shell->selectedViewController());
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("获取数据失败"); }, 8000ms));
+    settle();
+    ArticleListViewController *channels[] = {home->safetyList(), home->parentingList()};
+    for (ArticleListViewController *channel : channels) {
+        ASSERT_TRUE(testsupport::waitFor([&] { return !channel->isFetching(); }, 8000ms));
+        EXPECT_EQ(channel->inforTable()->numberOfRows(0), 0);
+    }
+
+    // The server comes up; each channel, picked by its title, is pulled down and fills.
+    dev.applyEnvironment();
+    const char *titles[] = {"安全资讯", "育儿经验"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(titles[i]);
+        ArticleListViewController *channel = channels[i];
+        ASSERT_TRUE(platform::TouchSimulator::tapButton(QString::fromUtf8(titles[i])));
+        settle();
+        ASSERT_TRUE(channel->inforTable()->isVisibleOnScreen());
+        pull(channel->inforTable(), 250);
+        EXPECT_TRUE(testsupport::waitFor([&] { return channel->inforTable()->numberOfRows(0) > 0; }, 8000ms));
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] { return !channel->isFetching() && !channel->refreshHeader()->isRefreshing(); }, 8000ms));
+        settle();
+        testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("guest-home-refilled-%1").arg(i));
+    }
+}
