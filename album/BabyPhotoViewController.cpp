@@ -269,7 +269,7 @@ TeacherCommentsReply BabyPhotoViewController::readPage(const QByteArray &body) c
 
 void BabyPhotoViewController::showEmptyFirstPage()
 {
-    platform::ProgressHUD::showError(kEmptyText);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kEmptyText);
 }
 
 void BabyPhotoViewController::fetchEnded(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled)

@@ -102,7 +102,7 @@ TeacherCommentsReply MyShareViewController::readPage(const QByteArray &body) con
 
 void MyShareViewController::showEmptyFirstPage()
 {
-    platform::ProgressHUD::showError(kNothingPublishedText);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kNothingPublishedText);
 }
 
 void MyShareViewController::pushToPublishView()

@@ -100,7 +100,7 @@ void startShellFetch(CustomTabBarController *shell, const std::shared_ptr<Reques
     platform::Application::shared().setNetworkActivityIndicatorVisible(false);
     request->setOwner(shell);
     request->setFinishBlock([self = QPointer<CustomTabBarController>(shell), finished](TolvaneRequest &done) {
-        platform::ProgressHUD::dismiss();
+        platform::ProgressHUD::dismissBusy();
         if (self)
             finished(*self, static_cast<Request &>(done));
     });
@@ -226,7 +226,7 @@ void CustomTabBarController::checkAppVersion()
             alert->setTag(kUpdateAlertTag);
             alert->show();
         },
-        [](TolvaneRequest &) { platform::ProgressHUD::dismiss(); });
+        [](TolvaneRequest &) { platform::ProgressHUD::dismissBusy(); });
 }
 
 void CustomTabBarController::getApptActivityInfoList()

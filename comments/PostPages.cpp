@@ -32,18 +32,18 @@ PostPages::Outcome PostPages::read(const Fetch &fetch, const TeacherCommentsRepl
         return Outcome::Failed;
     switch (reply.kind) {
     case TeacherCommentsReply::Kind::Failed:
-        platform::ProgressHUD::showError(kFailedText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kFailedText);
         return Outcome::Failed;
     case TeacherCommentsReply::Kind::Refused:
-        platform::ProgressHUD::showError(reply.message);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, reply.message);
         return Outcome::Failed;
     case TeacherCommentsReply::Kind::Loaded:
         break;
     }
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     if (fetch.refresh == NextPage && reply.posts.isEmpty()) {
         pageNumber = fetch.page - 1;
-        platform::ProgressHUD::showSuccess(kNoMoreText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Success, kNoMoreText);
         return Outcome::NoMore;
     }
     return Outcome::Loaded;

@@ -55,7 +55,8 @@ public:
     void start(int refresh);
     Fetch fetch() const { return {pageNumber, refreshState}; }
     // The answer to `fetch`: the failure's or the refusal's message, or "no more" for an
-    // empty next page (whose number is given back), is shown; a loaded page dismisses the HUD.
+    // empty next page (whose number is given back), is shown; a loaded page ends the busy
+    // status and leaves a result text still on show (the list may reload under one).
     Outcome read(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled);
     // After the list took the answer: a failed next page is asked for again by the next
     // pull-up, the table reloads and the pull of `fetch` ends.

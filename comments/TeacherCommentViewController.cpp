@@ -245,7 +245,7 @@ void TeacherCommentViewController::fetchEnded(const Fetch &fetch, const TeacherC
         } else {
             m_listArray = reply.posts;
             if (reply.posts.isEmpty())
-                platform::ProgressHUD::showError(kEmptyText);
+                platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kEmptyText);
         }
     }
     m_pages.finish(fetch, outcome == PostPages::Outcome::Failed, m_tableView);

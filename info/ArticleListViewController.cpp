@@ -149,7 +149,7 @@ void ArticleListViewController::getDataFromServer()
 
 void ArticleListViewController::fetchFinished(const Fetch &fetch, const std::optional<QList<QVariantMap>> &articles)
 {
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     if (!articles) {
         platform::ProgressHUD::showError(kNoArticlesText);
         fetchEndedWithoutArticles(fetch);

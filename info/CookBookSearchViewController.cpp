@@ -83,7 +83,7 @@ void CookBookSearchViewController::theweeksRequstFinished(const CookbookReply &r
         platform::ProgressHUD::showError(reply.errorText());
         return;
     }
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     m_listArray = reply.records;
     platform::Dispatch::main(this, [screen = QPointer<CookBookSearchViewController>(this)] {
         if (screen)

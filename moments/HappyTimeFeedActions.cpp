@@ -129,7 +129,7 @@ void HappyTimeFeedActions::praise(const platform::IndexPath &path)
         else
             platform::ProgressHUD::dismiss();
     });
-    request->setCancelBlock([](TolvaneRequest &) { platform::ProgressHUD::dismiss(); });
+    request->setCancelBlock([](TolvaneRequest &) { platform::ProgressHUD::dismissBusy(); });
     request->startRun();
 }
 

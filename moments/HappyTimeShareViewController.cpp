@@ -98,7 +98,7 @@ std::shared_ptr<GetHappyMomentRequest> HappyTimeShareViewController::makePageReq
 
 void HappyTimeShareViewController::showEmptyFirstPage()
 {
-    platform::ProgressHUD::showSuccess(kNothingPublishedText);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Success, kNothingPublishedText);
 }
 
 void HappyTimeShareViewController::removePostAt(int section)

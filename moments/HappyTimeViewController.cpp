@@ -136,7 +136,7 @@ std::shared_ptr<GetHappyMomentRequest> HappyTimeViewController::makePageRequest(
 
 void HappyTimeViewController::showEmptyFirstPage()
 {
-    platform::ProgressHUD::showError(kNothingFoundText);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kNothingFoundText);
 }
 
 void HappyTimeViewController::viewWillAppear(bool animated)
@@ -172,7 +172,7 @@ void HappyTimeViewController::getDataFromServer()
     request->setOwner(this);
     const QPointer<HappyTimeViewController> screen(this);
     request->setStartBlock([](TolvaneRequest &) {
-        platform::ProgressHUD::showWithStatus(kFetchingText, platform::ProgressHUD::MaskType::Clear);
+        platform::ProgressHUD::showLoadingStatus(kFetchingText, platform::ProgressHUD::MaskType::Clear);
     });
     request->setFinishBlock([screen, fetch](TolvaneRequest &r) {
         if (screen)
@@ -183,7 +183,7 @@ void HappyTimeViewController::getDataFromServer()
             screen->fetchFailed(fetch, r.ResultMsg());
     });
     request->setCancelBlock([screen, fetch](TolvaneRequest &) {
-        platform::ProgressHUD::dismiss();
+        platform::ProgressHUD::dismissBusy();
         if (screen)
             screen->fetchCancelled(fetch);
     });
@@ -210,14 +210,14 @@ void HappyTimeViewController::fetchFinished(const Fetch &fetch, const std::optio
 {
     m_pendingPage.reset();
     if (posts && !posts->isEmpty()) {
-        platform::ProgressHUD::dismiss();
+        platform::ProgressHUD::dismissBusy();
         if (fetch.refresh == RefreshAppend)
             m_listArray.append(*posts);
         else
             m_listArray = *posts;
     } else if (fetch.refresh == RefreshAppend) {
         m_pageNumber -= 1;
-        platform::ProgressHUD::showSuccess(kNoMoreText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Success, kNoMoreText);
     } else {
         m_listArray.clear();
         showEmptyFirstPage();
@@ -228,11 +228,11 @@ void HappyTimeViewController::fetchFinished(const Fetch &fetch, const std::optio
 void HappyTimeViewController::fetchFailed(const Fetch &fetch, const QString &message)
 {
     m_pendingPage.reset();
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     // The page was never shown: the next pull-up asks for it again.
     if (fetch.refresh == RefreshAppend && m_pageNumber == fetch.page)
         m_pageNumber -= 1;
-    platform::ProgressHUD::showError(StringKit::isEmpty(message) ? kFetchFailedText : message);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, StringKit::isEmpty(message) ? kFetchFailedText : message);
     reloadTableView();
 }
 

@@ -71,7 +71,7 @@ void OwnPostDeletion::send(const QString &postId)
     });
     call->setCancelledCallback([](platform::HttpRequest &) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
-        platform::ProgressHUD::dismiss();
+        platform::ProgressHUD::dismissBusy();
     });
     platform::NetworkActivityIndicator::shared().setVisible(true);
     call->startAsynchronous();

@@ -259,7 +259,7 @@ void NotificationsViewController::getDataFromServer()
 {
     m_pageNumber = m_refreshStatus == RefreshFirstPage ? 1 : m_pageNumber + 1;
     const Fetch fetch{m_pageNumber, m_refreshStatus};
-    platform::ProgressHUD::showWithStatus(kFetchingText, platform::ProgressHUD::MaskType::Clear);
+    platform::ProgressHUD::showLoadingStatus(kFetchingText, platform::ProgressHUD::MaskType::Clear);
 
     auto request = GetNotificationsRequest::initRequest();
     request->pageNum = fetch.page;
@@ -285,7 +285,7 @@ void NotificationsViewController::getDataFromServer()
 void NotificationsViewController::fetchFinished(const Fetch &fetch, const QList<QXEveryDayRecord> &records)
 {
     m_pendingPage.reset();
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     if (!records.isEmpty()) {
         removeEmptyState();
         const QList<QXEveryDayRecord> shown = notificationsOldestFirst(records);
@@ -295,11 +295,11 @@ void NotificationsViewController::fetchFinished(const Fetch &fetch, const QList<
             m_listArray = shown;
     } else if (fetch.refresh != RefreshFirstPage) {
         m_pageNumber -= 1;
-        platform::ProgressHUD::showSuccess(kNoMoreText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Success, kNoMoreText);
     } else if (SettingData::sharedSettingData().userType == UserTypeParent) {
         showEmptyState();
     } else {
-        platform::ProgressHUD::showSuccess(kNoMoreText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Success, kNoMoreText);
     }
     refreshInterface(fetch);
 }
@@ -307,16 +307,16 @@ void NotificationsViewController::fetchFinished(const Fetch &fetch, const QList<
 void NotificationsViewController::fetchFailed(const Fetch &fetch, const QString &message)
 {
     m_pendingPage.reset();
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     if (fetch.refresh != RefreshFirstPage)
         m_pageNumber -= 1;
-    platform::ProgressHUD::showError(StringKit::isEmpty(message) ? kFetchFailedText : message);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, StringKit::isEmpty(message) ? kFetchFailedText : message);
     refreshInterface(fetch);
 }
 
 void NotificationsViewController::fetchCancelled(const Fetch &fetch)
 {
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     // The page was never shown: the next pull asks for it again.
     if (fetch.refresh != RefreshFirstPage && m_pageNumber == fetch.page)
         m_pageNumber -= 1;
@@ -764,7 +764,7 @@ void NotificationsViewController::deleteNoticeMessageWithids(const QString &info
     request->setFailedBlock([](TolvaneRequest &r) {
         platform::ProgressHUD::showError(StringKit::isEmpty(r.ResultMsg()) ? kDeleteFailedText : r.ResultMsg());
     });
-    request->setCancelBlock([](TolvaneRequest &) { platform::ProgressHUD::dismiss(); });
+    request->setCancelBlock([](TolvaneRequest &) { platform::ProgressHUD::dismissBusy(); });
     request->startRun();
 }
 

@@ -71,7 +71,7 @@ void GetLeavingNotsViewController::viewWillAppear(bool animated)
     UniversalViewController::viewWillAppear(animated);
     // A reversed range was refused when it was asked for; coming back does not repeat that.
     if (!startTime.isEmpty() && !endTime.isEmpty() && !LeaveNoteScreenKit::endsBeforeStart(startTime, endTime))
-        getLeavingNotesRequest();
+        getLeavingNotesRequest(Query::OnAppearing);
 }
 
 void GetLeavingNotsViewController::checkButtonAction()
@@ -84,22 +84,26 @@ void GetLeavingNotsViewController::checkButtonAction()
         ProgressHUD::showError(LeaveNoteScreenKit::kReversedRangeText);
         return;
     }
-    getLeavingNotesRequest();
+    getLeavingNotesRequest(Query::Asked);
 }
 
-void GetLeavingNotsViewController::getLeavingNotesRequest()
+void GetLeavingNotsViewController::getLeavingNotesRequest(Query query)
 {
-    ProgressHUD::showWithStatus(QStringLiteral("正在查询"), ProgressHUD::MaskType::Gradient);
+    // Coming back from a form that said "提交成功", the query waits under that text.
+    if (query == Query::Asked)
+        ProgressHUD::showWithStatus(QStringLiteral("正在查询"), ProgressHUD::MaskType::Gradient);
+    else
+        ProgressHUD::showLoadingStatus(QStringLiteral("正在查询"), ProgressHUD::MaskType::Gradient);
     auto request = GetLeavingNotesRequest::initRequest();
     request->startTime = startTime;
     request->endTime = endTime;
     // The query outlives the screen being hidden; only a screen that is gone hears nothing.
     const QPointer<GetLeavingNotsViewController> screen(this);
     request->setFinishBlock([screen](TolvaneRequest &r) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismissBusy();
         const QVariantList notes = static_cast<GetLeavingNotesRequest &>(r).reslutArray.value_or(QVariantList());
         if (notes.isEmpty())
-            ProgressHUD::showSuccess(QStringLiteral("暂无数据！"));
+            ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Success, QStringLiteral("暂无数据！"));
         if (!screen)
             return;
         screen->leavingNoteArray = notes;

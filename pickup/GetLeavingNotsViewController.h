@@ -27,7 +27,9 @@ public:
     // "查询": refuses a missing or reversed range, else asks the server.
     void checkButtonAction();
     // Asks the server for the notes of the range, whatever it holds.
-    void getLeavingNotesRequest();
+    // Asked for by the person (查询) or by the screen itself on coming back.
+    enum class Query { Asked, OnAppearing };
+    void getLeavingNotesRequest(Query query = Query::Asked);
     // The new-note button.
     void newLeavingNoteAction();
     // Opens the note of a result row.

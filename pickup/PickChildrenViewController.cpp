@@ -262,14 +262,14 @@ void PickChildrenViewController::eventsFinished(const Fetch &fetch, const Parent
         // A day the server refuses is no day of unpunched events: the rows stay blank.
         listArray.clear();
         m_eventsOf = fetch;
-        platform::ProgressHUD::showError(kFailureText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kFailureText);
         break;
     case ParentPickUpReply::Kind::Loaded:
-        platform::ProgressHUD::dismiss();
+        platform::ProgressHUD::dismissBusy();
         listArray = reply.events;
         m_eventsOf = fetch;
         if (reply.events.isEmpty())
-            platform::ProgressHUD::showSuccess(QStringLiteral("暂无数据"));
+            platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Success, QStringLiteral("暂无数据"));
         break;
     }
     endRefreshing();
@@ -302,7 +302,7 @@ void PickChildrenViewController::fetchFailed(const Fetch &fetch, bool events)
         return;
     endRefreshing();
     tableSection->reloadData();
-    platform::ProgressHUD::showError(kFailureText);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kFailureText);
 }
 
 void PickChildrenViewController::endRefreshing()

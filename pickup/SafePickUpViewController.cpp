@@ -306,12 +306,12 @@ void SafePickUpViewController::fetchFinished(const Fetch &fetch, const SafePickU
         endRefreshing();
         tableSection->reloadData();
         showPlaceholder(true);
-        platform::ProgressHUD::showError(kFailureText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kFailureText);
         return;
     case SafePickUpReply::Kind::Loaded:
         break;
     }
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     showPlaceholder(reply.children.isEmpty());
     listArray = reply.children;
     m_listOf = fetch;
@@ -328,7 +328,7 @@ void SafePickUpViewController::fetchFailed(const Fetch &fetch)
     clearRowsNotOf(fetch);
     endRefreshing();
     tableSection->reloadData();
-    platform::ProgressHUD::showError(kFailureText);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kFailureText);
 }
 
 void SafePickUpViewController::clearRowsNotOf(const Fetch &fetch)

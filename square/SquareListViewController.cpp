@@ -102,7 +102,7 @@ void SquareListViewController::getTypeRequstFinished(const QString &reply)
         requestFailed();
         return;
     }
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     m_listDetailArray = *groups;
     if (m_settingsTableView)
         m_settingsTableView->reloadData();

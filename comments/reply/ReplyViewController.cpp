@@ -208,16 +208,17 @@ void ReplyViewController::loadFinished(platform::HttpRequest &request, quint64 s
     const ReplyThreadReply reply = ReplyThreadReply::readLoad(request.responseData(), m_soapActionString);
     switch (reply.kind) {
     case ReplyThreadReply::Kind::Unreadable:
-        platform::ProgressHUD::showError(kNetworkFailed);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kNetworkFailed);
         return;
     case ReplyThreadReply::Kind::Refused:
-        platform::ProgressHUD::showError(reply.message);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, reply.message);
         return;
     case ReplyThreadReply::Kind::Succeeded:
         break;
     }
     m_shownSerial = serial;
-    platform::ProgressHUD::dismiss();
+    // The thread also reloads right after a send: "发送成功" keeps its time.
+    platform::ProgressHUD::dismissBusy();
     m_replyDict = reply.post;
     m_replyArray = reply.replies;
     reloadTableView();

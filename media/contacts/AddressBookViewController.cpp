@@ -190,7 +190,7 @@ void AddressBookViewController::postDataToService()
     request->setOwner(this);
     const QPointer<AddressBookViewController> screen(this);
     request->setStartBlock([](TolvaneRequest &) {
-        platform::ProgressHUD::showWithStatus(kFetchingText, platform::ProgressHUD::MaskType::Clear);
+        platform::ProgressHUD::showLoadingStatus(kFetchingText, platform::ProgressHUD::MaskType::Clear);
     });
     request->setFinishBlock([screen](TolvaneRequest &r) {
         if (screen)
@@ -201,7 +201,7 @@ void AddressBookViewController::postDataToService()
             screen->fetchFailed(r.ResultMsg());
     });
     request->setCancelBlock([screen](TolvaneRequest &) {
-        platform::ProgressHUD::dismiss();
+        platform::ProgressHUD::dismissBusy();
         if (screen && screen->header)
             screen->header->endRefreshing();
     });
@@ -211,7 +211,7 @@ void AddressBookViewController::postDataToService()
 
 void AddressBookViewController::fetchFinished(const QList<QXAddressBookInfo> &contacts)
 {
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     listArray = contacts;
     if (contacts.isEmpty())
         platform::ProgressHUD::showError(kEmptyText);
@@ -220,7 +220,7 @@ void AddressBookViewController::fetchFinished(const QList<QXAddressBookInfo> &co
 
 void AddressBookViewController::fetchFailed(const QString &message)
 {
-    platform::ProgressHUD::dismiss();
+    platform::ProgressHUD::dismissBusy();
     platform::ProgressHUD::showError(message.isEmpty() ? kFailedText : message);
     refreshInterfaceWithArray(listArray);
 }

@@ -115,10 +115,10 @@ void BabyOLViewController::getDataFromServer()
     request->setOwner(this);
     QPointer<BabyOLViewController> self(this);
     request->setStartBlock([](TolvaneRequest &) {
-        platform::ProgressHUD::showWithStatus(QStringLiteral("正在获取数据"), platform::ProgressHUD::MaskType::Clear);
+        platform::ProgressHUD::showLoadingStatus(QStringLiteral("正在获取数据"), platform::ProgressHUD::MaskType::Clear);
     });
     request->setFinishBlock([self](TolvaneRequest &r) {
-        platform::ProgressHUD::dismiss();
+        platform::ProgressHUD::dismissBusy();
         if (!self)
             return;
         self->m_gridArray = static_cast<GetOpenClassListRequest &>(r).resultArray;
@@ -128,7 +128,7 @@ void BabyOLViewController::getDataFromServer()
             self->m_grid->reloadData();
     });
     request->setFailedBlock([](TolvaneRequest &r) {
-        platform::ProgressHUD::dismiss();
+        platform::ProgressHUD::dismissBusy();
         platform::ProgressHUD::showError(babyOLFailureText(r));
     });
     request->startRun();

@@ -55,7 +55,7 @@ ProgressHUD::ProgressHUD()
 
     m_dismissTimer = new QTimer(this);
     m_dismissTimer->setSingleShot(true);
-    connect(m_dismissTimer, &QTimer::timeout, this, [this] { hide(); });
+    connect(m_dismissTimer, &QTimer::timeout, this, [this] { resultEnded(); });
 }
 
 int ProgressHUD::displayDurationMs(const QString &text)
@@ -67,6 +67,27 @@ int ProgressHUD::displayDurationMs(const QString &text)
 void ProgressHUD::showWithStatus(const QString &status, MaskType mask)
 {
     shared().present(Kind::Busy, status, mask);
+}
+
+void ProgressHUD::showLoadingStatus(const QString &status, MaskType mask)
+{
+    ProgressHUD &hud = shared();
+    if (!hud.m_shown || hud.m_kind == Kind::Busy)
+        return hud.present(Kind::Busy, status, mask);
+    UiTrace::shared().record(QStringLiteral("hud.status.waiting"), status);
+    hud.m_waiting = Waiting{Kind::Busy, status, mask};
+    hud.setBlocksTouches(mask != MaskType::None);
+}
+
+void ProgressHUD::showLoadResult(Kind kind, const QString &text)
+{
+    ProgressHUD &hud = shared();
+    if (!hud.m_shown || hud.m_kind == Kind::Busy)
+        return hud.present(kind, text, MaskType::None);
+    // The load is over: its status no longer waits, its outcome does.
+    UiTrace::shared().record(QStringLiteral("hud.result.waiting"), text);
+    hud.m_waiting = Waiting{kind, text, MaskType::None};
+    hud.setBlocksTouches(hud.m_mask != MaskType::None);
 }
 
 void ProgressHUD::showSuccess(const QString &text)
@@ -86,8 +107,10 @@ void ProgressHUD::dismiss()
 
 void ProgressHUD::dismissBusy()
 {
-    if (isVisible() && kind() == Kind::Busy)
-        dismiss();
+    ProgressHUD &hud = shared();
+    hud.dropWaitingStatus();
+    if (hud.m_shown && hud.m_kind == Kind::Busy)
+        hud.hide();
 }
 
 bool ProgressHUD::isVisible()
@@ -110,19 +133,23 @@ ProgressHUD::MaskType ProgressHUD::maskType()
     return shared().m_mask;
 }
 
+bool ProgressHUD::blocksTouches()
+{
+    return shared().m_shown && shared().userInteractionEnabled();
+}
+
 void ProgressHUD::present(Kind kind, const QString &text, MaskType mask)
 {
     static const char *const kinds[] = {"hud.status", "hud.success", "hud.error"};
     UiTrace::shared().record(QString::fromLatin1(kinds[int(kind)]), text);
+    // Whatever is shown now replaces a status waiting for the last text to go.
+    m_waiting.reset();
     m_kind = kind;
     m_mask = mask;
     m_label->setText(text);
     m_label->setHidden(text.isEmpty());
     m_shown = true;
-
-    // Without a mask the HUD's window lets touches through to the screen beneath.
-    m_window->setUserInteractionEnabled(mask != MaskType::None);
-    setUserInteractionEnabled(mask != MaskType::None);
+    setBlocksTouches(mask != MaskType::None);
 
     if (kind == Kind::Busy) {
         m_dismissTimer->stop();
@@ -138,8 +165,34 @@ void ProgressHUD::present(Kind kind, const QString &text, MaskType mask)
     update();
 }
 
+void ProgressHUD::setBlocksTouches(bool blocks)
+{
+    // Without a mask the HUD's window lets touches through to the screen beneath.
+    m_window->setUserInteractionEnabled(blocks);
+    setUserInteractionEnabled(blocks);
+}
+
+void ProgressHUD::dropWaitingStatus()
+{
+    if (!m_waiting || m_waiting->kind != Kind::Busy)
+        return;
+    UiTrace::shared().record(QStringLiteral("hud.status.dropped"), m_waiting->text);
+    m_waiting.reset();
+    // The text on show takes touches again as its own mask says.
+    setBlocksTouches(m_mask != MaskType::None);
+}
+
+void ProgressHUD::resultEnded()
+{
+    if (!m_waiting)
+        return hide();
+    const Waiting next = *m_waiting;
+    present(next.kind, next.text, next.mask);
+}
+
 void ProgressHUD::hide()
 {
+    m_waiting.reset();
     m_dismissTimer->stop();
     m_spinner->stopAnimating();
     if (!m_shown)

@@ -19,6 +19,10 @@
 #include "widgets/CustomButton.h"
 #include "widgets/UniversalFooterCell.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 using platform::TouchSimulator;
 using testsupport::FakeReply;
 
@@ -205,12 +209,22 @@ TEST_F(MyAlbumTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheAlbumUnderneath
 
     const int feedPages = int(sent("babyAlbum").size());
     ASSERT_TRUE(deletePost(0));
+    QElapsedTimer sinceTap;
+    sinceTap.start();
     ASSERT_TRUE(waitForShown({"P2"}));
     ASSERT_EQ(sent("babyAlbumDelete").size(), 1);
     EXPECT_EQ(soapChildren(sent("babyAlbumDelete").first().body, QStringLiteral("babyAlbumDelete")),
               (QList<QPair<QString, QString>>{{"userId", "10086$11000000"}, {"messageId", "P1"}, {"type", "10"}, {"Id", "C1"}}));
-    ASSERT_TRUE(testsupport::waitFor([&] { return int(sent("babyAlbum").size()) == feedPages + 1; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return int(sent("babyAlbum").size()) == feedPages + 1 && !feed->isFetching(); }));
     EXPECT_EQ(field(sent("babyAlbum").last(), "babyAlbum", "start"), QStringLiteral("0"));
+    // The album's new page underneath leaves the server's "删除成功" on show for its time.
+    const int shownFor = platform::ProgressHUD::displayDurationMs(QStringLiteral("删除成功"));
+    for (int at = 100; at <= shownFor - 250; at += 100) {
+        testsupport::spin(std::chrono::milliseconds(std::max<qint64>(0, at - sinceTap.elapsed())));
+        ASSERT_EQ(platform::ProgressHUD::status(), QStringLiteral("删除成功")) << "at +" << sinceTap.elapsed() << " ms";
+        ASSERT_EQ(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Success);
+    }
+    EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, std::chrono::milliseconds(2000)));
 }
 
 TEST_F(MyAlbumTest, DeleteAnswersThatRemoveNothing)

@@ -18,6 +18,7 @@
 #include "platform/ui/UiTrace.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
 #include <QPlainTextEdit>
@@ -58,6 +59,8 @@ struct PublishCommentScript {
     QList<testsupport::FakeReply> uploads; // in order; then ids "F<n>"
     int uploadCount = 0;
     QByteArray publish = R"({"result":"success","msg":"发布成功"})";
+    // The comments list's page; each publish adds a post on top of it.
+    QByteArray page = R"({"result":"success","msg":[{"id":"P1","userid":"12345","content":"早上好"}]})";
 };
 
 } // namespace
@@ -74,7 +77,7 @@ protected:
         first.on("POST", kPath, [s](const testsupport::RecordedRequest &r) {
             const std::lock_guard lock(s->lock);
             const QByteArray op = r.header("SOAPAction").mid(QByteArray("http://tempuri.org/").size());
-            const QByteArray json = op == "getAllStudentByClassId" ? s->children : s->publish;
+            const QByteArray json = op == "getAllStudentByClassId" ? s->children : op == "theComments" ? s->page : s->publish;
             return testsupport::FakeReply::xml(testsupport::soapReplyBody(op, json));
         });
         first.on("POST", kPublishCommentUpload, [s](const testsupport::RecordedRequest &) {
@@ -92,7 +95,7 @@ protected:
         CommentListFixture::TearDown();
     }
 
-    PublishTeacherCommentViewController *open()
+    PublishTeacherCommentViewController *openPublisher()
     {
         auto *screen = new PublishTeacherCommentViewController;
         show(screen);
@@ -164,8 +167,9 @@ TEST_F(PublishTeacherCommentTest, ChosenChildrenPhotosAndTextArePublishedAndTheL
     center.addObserver(&watcher, PublishTeacherCommentViewController::kSentNotification, [&](const platform::Notification &) { ++sent; });
     center.addObserver(&watcher, PublishTeacherCommentViewController::kHomePageNotification, [&](const platform::Notification &) { ++homePage; });
 
-    auto *list = new platform::ViewController;
-    show(list);
+    // The real list under the publisher: it reloads page 0 on the notification.
+    auto *list = show(new TeacherCommentViewController);
+    ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(kPath, "theComments").size() == 1 && !list->isFetching(); }));
     auto *screen = new PublishTeacherCommentViewController;
     nav->pushViewController(screen, false);
     ASSERT_TRUE(testsupport::waitFor([&] { return !screen->childArray().isEmpty(); }));
@@ -203,14 +207,25 @@ TEST_F(PublishTeacherCommentTest, ChosenChildrenPhotosAndTextArePublishedAndTheL
               (QList<QPair<QString, QString>>{{"userId", "12345$11000000"}, {"content", "今天 & 明天 <都很棒>"}, {"classId", "C1"},
                                               {"student", "S1,S2"}, {"file", "F1,F3"}, {"videotime", "0"}}));
     EXPECT_EQ(homePage, 0);
-    EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("发布成功"));
-    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == list; }, std::chrono::milliseconds(3000)));
+    // What a person sees: the list underneath reloads at once, and "发布成功" stays its time
+    // over it and over the pop a second later.
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    const int shownFor = platform::ProgressHUD::displayDurationMs(QStringLiteral("发布成功"));
+    for (int at = 100; at <= shownFor - 200; at += 100) {
+        testsupport::spin(std::chrono::milliseconds(std::max<qint64>(0, at - sinceSent.elapsed())));
+        ASSERT_EQ(platform::ProgressHUD::status(), QStringLiteral("发布成功")) << "at +" << sinceSent.elapsed() << " ms";
+    }
+    EXPECT_EQ(callsTo(kPath, "theComments").size(), 2) << "the list asked for page 0 again";
+    EXPECT_FALSE(list->isFetching());
+    EXPECT_EQ(nav->topViewController(), list);
+    EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, std::chrono::milliseconds(2000)));
     center.removeObserver(&watcher);
 }
 
 TEST_F(PublishTeacherCommentTest, ChecksBeforePublishingAndWhatTheyLeave)
 {
-    auto *screen = open();
+    auto *screen = openPublisher();
     // Marked but closed with the children button: nothing is confirmed.
     ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
     testsupport::spin();
@@ -251,7 +266,7 @@ TEST_F(PublishTeacherCommentTest, ChecksBeforePublishingAndWhatTheyLeave)
 
 TEST_F(PublishTeacherCommentTest, ARefusedOrFailedPublishKeepsEverythingForAnotherTry)
 {
-    auto *screen = open();
+    auto *screen = openPublisher();
     chooseChildren(screen, {0});
     screen->noticeContent()->setText(QStringLiteral("表现很好"));
     const struct {
@@ -280,7 +295,7 @@ TEST_F(PublishTeacherCommentTest, AVoiceClipUploadsOnPublishAndARetryCarriesOneC
     NoticeRecordingFeed microphone;
     platform::RecordingSoundPlayer::install();
     platform::RecordingSoundPlayer::setDecodablePrefix(QByteArray());
-    auto *screen = open();
+    auto *screen = openPublisher();
     chooseChildren(screen, {1});
     EXPECT_TRUE(screen->voiceView()->isHidden());
     // A recording slid away, or whose press the page's scroll took over, stops and keeps
@@ -350,7 +365,7 @@ TEST_F(PublishTeacherCommentTest, AReRecordingThatCannotBeConvertedLeavesNoClipS
     NoticeRecordingFeed microphone;
     platform::RecordingSoundPlayer::install();
     platform::RecordingSoundPlayer::setDecodablePrefix(QByteArray());
-    auto *screen = open();
+    auto *screen = openPublisher();
     chooseChildren(screen, {0});
     microphone.hold(screen->recorder(), 2.4);
     ASSERT_FALSE(screen->voiceView()->isHidden());
@@ -391,7 +406,7 @@ TEST_F(PublishTeacherCommentTest, TheGridGrowsToTwoRowsAndStopsOfferingMoreAtSix
     for (int i = 0; i < 7; ++i)
         library << photo(QStringLiteral("p%1.png").arg(i));
     platform::MultiImagePicker::setLibraryFiles(library);
-    auto *screen = open();
+    auto *screen = openPublisher();
     EXPECT_EQ(static_cast<platform::CollectionView *>(screen->imageGridView())->numberOfItems(0), 1) << "only the add cell";
     ASSERT_TRUE(pickFromAlbum(screen, 3));
     ASSERT_TRUE(uploadsDone(screen));
@@ -433,7 +448,7 @@ TEST_F(PublishTeacherCommentTest, ACameraPhotoIsSentUpright)
     file.close();
     EXPECT_EQ(platform::Image::fromFile(jpeg).orientation(), platform::Image::Orientation::Right);
 
-    auto *screen = open();
+    auto *screen = openPublisher();
     platform::ImagePicker::injectNextChoice(jpeg);
     screen->photoSourceChosen(0);
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(kPublishCommentUpload).size() == 1; }));

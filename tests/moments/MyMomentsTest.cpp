@@ -272,7 +272,7 @@ TEST_F(MyMomentsTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheFeedUnderneat
 
     const int feedCalls = pageCalls();
     ASSERT_TRUE(deletePost(screen, 0));
-    // The feed's reload takes the HUD over at once.
+    // The feed reloads under the message.
     ASSERT_TRUE(testsupport::waitFor([&] { return ids(screen) == QStringList{"M2"}; }));
     ASSERT_EQ(deletesSent().size(), 1);
     EXPECT_EQ(deletesSent().first().header("SOAPAction"), QByteArray("http://tempuri.org/happyMomentsDelete"));

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace platform;
@@ -107,4 +111,148 @@ TEST_F(HudTest, LongerTextsStayLonger)
     } cases[] = {{0, 1500}, {10, 1500}, {20, 1700}, {50, 3500}, {200, 5000}};
     for (const Case &c : cases)
         EXPECT_EQ(ProgressHUD::displayDurationMs(QString(c.length, QChar(0x597D))), c.ms) << c.length;
+}
+
+namespace {
+
+// Samples the HUD from shortly after `shownAt` to shortly before the text's time runs out:
+// every sample must still show the text. `midway` runs once, halfway through.
+void expectResultStaysItsTime(const QElapsedTimer &shownAt, const QString &text, ProgressHUD::Kind kind,
+                              const std::function<void()> &midway, const char *name)
+{
+    const qint64 until = ProgressHUD::displayDurationMs(text) - 150;
+    bool midwayDone = false;
+    for (qint64 at = 100; at <= until; at += 100) {
+        testsupport::spin(std::chrono::milliseconds(std::max<qint64>(0, at - shownAt.elapsed())));
+        ASSERT_EQ(ProgressHUD::status(), text) << name << " at +" << shownAt.elapsed() << " ms";
+        ASSERT_EQ(ProgressHUD::kind(), kind) << name << " at +" << shownAt.elapsed() << " ms";
+        if (!midwayDone && at >= until / 2) {
+            midwayDone = true;
+            if (midway)
+                midway();
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(HudTest, AResultKeepsItsTimeAgainstALoadBehindIt)
+{
+    const QString result = QStringLiteral("提交成功");
+    struct Case {
+        const char *name;
+        std::function<void()> behind;   // what the screen behind does right after the text
+        bool blocksWhileWaiting;        // touches while the text is on show
+        std::function<void()> midway;   // later, still within the text's time
+        bool blocksAfterMidway;
+        QString statusAfter;            // what follows the text ("" = the HUD goes)
+        ProgressHUD::Kind kindAfter = ProgressHUD::Kind::Busy;
+    } cases[] = {
+        {"a page arrives", [] { ProgressHUD::dismissBusy(); }, false, [] { ProgressHUD::dismissBusy(); }, false, {}},
+        {"a masked load begins and its page arrives",
+         [] { ProgressHUD::showLoadingStatus(QStringLiteral("正在查询"), ProgressHUD::MaskType::Gradient); }, true,
+         [] { ProgressHUD::dismissBusy(); }, false, {}},
+        {"a masked load outlasts the text",
+         [] { ProgressHUD::showLoadingStatus(QStringLiteral("正在查询"), ProgressHUD::MaskType::Clear); }, true, {}, true,
+         QStringLiteral("正在查询")},
+        {"a load without a mask outlasts the text",
+         [] { ProgressHUD::showLoadingStatus(QStringLiteral("正在获取数据"), ProgressHUD::MaskType::None); }, false, {},
+         false, QStringLiteral("正在获取数据")},
+        {"a masked load ends with an outcome of its own",
+         [] { ProgressHUD::showLoadingStatus(QStringLiteral("正在查询"), ProgressHUD::MaskType::Gradient); }, true,
+         [] { ProgressHUD::showLoadResult(ProgressHUD::Kind::Success, QStringLiteral("暂无数据！")); }, false,
+         QStringLiteral("暂无数据！"), ProgressHUD::Kind::Success},
+    };
+    for (const Case &c : cases) {
+        ProgressHUD::showWithStatus(QStringLiteral("正在提交"), ProgressHUD::MaskType::Gradient);
+        ProgressHUD::showSuccess(result);
+        QElapsedTimer shownAt;
+        shownAt.start();
+        c.behind();
+        EXPECT_EQ(ProgressHUD::blocksTouches(), c.blocksWhileWaiting) << c.name;
+        int before = taps;
+        TouchSimulator::tap(TouchSimulator::centerOf(button));
+        EXPECT_EQ(taps, before + (c.blocksWhileWaiting ? 0 : 1)) << c.name;
+
+        expectResultStaysItsTime(shownAt, result, ProgressHUD::Kind::Success, c.midway, c.name);
+        EXPECT_EQ(ProgressHUD::blocksTouches(), c.blocksAfterMidway) << c.name;
+        before = taps;
+        TouchSimulator::tap(TouchSimulator::centerOf(button));
+        EXPECT_EQ(taps, before + (c.blocksAfterMidway ? 0 : 1)) << c.name;
+
+        // After its time the text goes, for the load's status when the load still runs.
+        EXPECT_TRUE(testsupport::waitFor([] { return ProgressHUD::status() != QStringLiteral("提交成功"); },
+                                         std::chrono::milliseconds(3000)))
+            << c.name;
+        EXPECT_GE(shownAt.elapsed(), ProgressHUD::displayDurationMs(result) - 50) << c.name;
+        EXPECT_EQ(ProgressHUD::status(), c.statusAfter) << c.name;
+        EXPECT_EQ(ProgressHUD::isVisible(), !c.statusAfter.isEmpty()) << c.name;
+        if (c.statusAfter.isEmpty())
+            continue;
+        EXPECT_EQ(ProgressHUD::kind(), c.kindAfter) << c.name;
+        if (c.kindAfter != ProgressHUD::Kind::Busy) {
+            // A load's outcome has its own time, then nothing comes after it.
+            EXPECT_TRUE(testsupport::waitFor([] { return !ProgressHUD::isVisible(); }, std::chrono::milliseconds(3000)))
+                << c.name;
+            continue;
+        }
+        EXPECT_TRUE(spinner()->isAnimating()) << c.name;
+        // The load's page ends its status: nothing is left spinning or blocking.
+        ProgressHUD::dismissBusy();
+        EXPECT_FALSE(ProgressHUD::isVisible()) << c.name;
+        EXPECT_FALSE(spinner()->isAnimating()) << c.name;
+        before = taps;
+        TouchSimulator::tap(TouchSimulator::centerOf(button));
+        EXPECT_EQ(taps, before + 1) << c.name;
+    }
+}
+
+TEST_F(HudTest, WhatAPersonDoesNextAndALoadWithNothingOnShowComeAtOnce)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> before;   // what is on show first
+        std::function<void()> next;
+        QString status;
+        ProgressHUD::Kind kind;
+        bool blocks;
+    } cases[] = {
+        {"a new action after a success", [] { ProgressHUD::showSuccess(QStringLiteral("提交成功")); },
+         [] { ProgressHUD::showWithStatus(QStringLiteral("正在提交"), ProgressHUD::MaskType::Gradient); },
+         QStringLiteral("正在提交"), ProgressHUD::Kind::Busy, true},
+        {"a new action after an error, with a load waiting",
+         [] {
+             ProgressHUD::showError(QStringLiteral("网络错误"));
+             ProgressHUD::showLoadingStatus(QStringLiteral("正在查询"), ProgressHUD::MaskType::Clear);
+         },
+         [] { ProgressHUD::showWithStatus(QStringLiteral("正在发送..."), ProgressHUD::MaskType::None); },
+         QStringLiteral("正在发送..."), ProgressHUD::Kind::Busy, false},
+        {"a load with nothing on show", [] {},
+         [] { ProgressHUD::showLoadingStatus(QStringLiteral("正在查询"), ProgressHUD::MaskType::Gradient); },
+         QStringLiteral("正在查询"), ProgressHUD::Kind::Busy, true},
+        {"a load after another status", [] { ProgressHUD::showWithStatus(QStringLiteral("正在删除")); },
+         [] { ProgressHUD::showLoadingStatus(QStringLiteral("正在获取数据"), ProgressHUD::MaskType::Clear); },
+         QStringLiteral("正在获取数据"), ProgressHUD::Kind::Busy, true},
+        {"a result of its own after a load waiting", [] {
+             ProgressHUD::showSuccess(QStringLiteral("删除成功"));
+             ProgressHUD::showLoadingStatus(QStringLiteral("正在获取数据"), ProgressHUD::MaskType::Clear);
+         },
+         [] { ProgressHUD::showError(QStringLiteral("获取数据失败")); }, QStringLiteral("获取数据失败"),
+         ProgressHUD::Kind::Error, false},
+    };
+    for (const Case &c : cases) {
+        c.before();
+        c.next();
+        EXPECT_EQ(ProgressHUD::status(), c.status) << c.name;
+        EXPECT_EQ(ProgressHUD::kind(), c.kind) << c.name;
+        EXPECT_EQ(ProgressHUD::blocksTouches(), c.blocks) << c.name;
+        // Whatever replaced it, a waiting load never comes back: a status goes with its
+        // dismissal, a text with its time.
+        if (c.kind == ProgressHUD::Kind::Busy)
+            ProgressHUD::dismissBusy();
+        EXPECT_TRUE(testsupport::waitFor([] { return !ProgressHUD::isVisible(); }, std::chrono::milliseconds(5000)))
+            << c.name;
+        testsupport::spin(std::chrono::milliseconds(100));
+        EXPECT_FALSE(ProgressHUD::isVisible()) << c.name << ": " << ProgressHUD::status().toStdString();
+    }
 }
