@@ -489,7 +489,7 @@ TEST(CommentUnusedCellsTest, CellsBuildTheirViews)
 // further down is the page colour again.
 TEST_F(PublishTeacherCommentTest, TheChildrenCardCastsItsShadowBelowIt)
 {
-    PublishTeacherCommentViewController *screen = open();
+    PublishTeacherCommentViewController *screen = openPublisher();
     platform::View *card = screen->selectChildButton()->superview();
     ASSERT_NE(card, nullptr);
     testsupport::spin();
