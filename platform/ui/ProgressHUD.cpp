@@ -55,6 +55,8 @@ ProgressHUD::ProgressHUD()
 
     m_dismissTimer = new QTimer(this);
     m_dismissTimer->setSingleShot(true);
+    // A text stays its whole time: a coarse timer may end it up to a twentieth early.
+    m_dismissTimer->setTimerType(Qt::PreciseTimer);
     connect(m_dismissTimer, &QTimer::timeout, this, [this] { resultEnded(); });
 }
 

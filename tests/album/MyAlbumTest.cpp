@@ -219,11 +219,12 @@ TEST_F(MyAlbumTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheAlbumUnderneath
     EXPECT_EQ(field(sent("babyAlbum").last(), "babyAlbum", "start"), QStringLiteral("0"));
     // The album's new page underneath leaves the server's "删除成功" on show for its time.
     const int shownFor = platform::ProgressHUD::displayDurationMs(QStringLiteral("删除成功"));
-    for (int at = 100; at <= shownFor - 250; at += 100) {
-        testsupport::spin(std::chrono::milliseconds(std::max<qint64>(0, at - sinceTap.elapsed())));
-        ASSERT_EQ(platform::ProgressHUD::status(), QStringLiteral("删除成功")) << "at +" << sinceTap.elapsed() << " ms";
-        ASSERT_EQ(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Success);
-    }
+    EXPECT_EQ(testsupport::firstFailingSample(sinceTap, shownFor - 250, [](qint64) {
+                  return platform::ProgressHUD::status() == QStringLiteral("删除成功")
+                      && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Success;
+              }),
+              -1)
+        << platform::ProgressHUD::status().toStdString() << " instead";
     EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, std::chrono::milliseconds(2000)));
 }
 

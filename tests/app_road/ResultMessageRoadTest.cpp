@@ -156,13 +156,14 @@ protected:
         shownAt.start();
         const int shownFor = ProgressHUD::displayDurationMs(c.message);
         int frame = 0;
-        for (int at = 100; at <= shownFor - 200; at += 100) {
-            testsupport::spin(std::chrono::milliseconds(std::max<qint64>(0, at - shownAt.elapsed())));
-            platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
-                                                  QStringLiteral("result-%1-%2").arg(QLatin1String(c.name)).arg(++frame, 2, 10, QLatin1Char('0')));
-            ASSERT_EQ(ProgressHUD::status(), c.message) << "at +" << shownAt.elapsed() << " ms";
-            ASSERT_NE(ProgressHUD::kind(), ProgressHUD::Kind::Busy) << "at +" << shownAt.elapsed() << " ms";
-        }
+        EXPECT_EQ(testsupport::firstFailingSample(shownAt, shownFor - 200, [&](qint64) {
+                      platform::Screenshot::saveIfRequested(
+                          platform::Screenshot::grabScreen(),
+                          QStringLiteral("result-%1-%2").arg(QLatin1String(c.name)).arg(++frame, 2, 10, QLatin1Char('0')));
+                      return ProgressHUD::status() == c.message && ProgressHUD::kind() != ProgressHUD::Kind::Busy;
+                  }),
+                  -1)
+            << ProgressHUD::status().toStdString() << " instead";
         EXPECT_TRUE(c.listReloaded()) << "the list underneath did not reload in the message's time";
         // Then the message goes and nothing is left spinning or blocking.
         EXPECT_TRUE(testsupport::waitFor([] { return !ProgressHUD::isVisible(); }, 3000ms))

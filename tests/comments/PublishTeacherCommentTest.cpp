@@ -212,10 +212,10 @@ TEST_F(PublishTeacherCommentTest, ChosenChildrenPhotosAndTextArePublishedAndTheL
     QElapsedTimer sinceSent;
     sinceSent.start();
     const int shownFor = platform::ProgressHUD::displayDurationMs(QStringLiteral("发布成功"));
-    for (int at = 100; at <= shownFor - 200; at += 100) {
-        testsupport::spin(std::chrono::milliseconds(std::max<qint64>(0, at - sinceSent.elapsed())));
-        ASSERT_EQ(platform::ProgressHUD::status(), QStringLiteral("发布成功")) << "at +" << sinceSent.elapsed() << " ms";
-    }
+    EXPECT_EQ(testsupport::firstFailingSample(sinceSent, shownFor - 200,
+                                              [](qint64) { return platform::ProgressHUD::status() == QStringLiteral("发布成功"); }),
+              -1)
+        << platform::ProgressHUD::status().toStdString() << " instead";
     EXPECT_EQ(callsTo(kPath, "theComments").size(), 2) << "the list asked for page 0 again";
     EXPECT_FALSE(list->isFetching());
     EXPECT_EQ(nav->topViewController(), list);

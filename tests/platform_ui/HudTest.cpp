@@ -122,16 +122,20 @@ void expectResultStaysItsTime(const QElapsedTimer &shownAt, const QString &text,
 {
     const qint64 until = ProgressHUD::displayDurationMs(text) - 150;
     bool midwayDone = false;
-    for (qint64 at = 100; at <= until; at += 100) {
-        testsupport::spin(std::chrono::milliseconds(std::max<qint64>(0, at - shownAt.elapsed())));
-        ASSERT_EQ(ProgressHUD::status(), text) << name << " at +" << shownAt.elapsed() << " ms";
-        ASSERT_EQ(ProgressHUD::kind(), kind) << name << " at +" << shownAt.elapsed() << " ms";
+    const qint64 failedAt = testsupport::firstFailingSample(shownAt, until, [&](qint64 at) {
+        if (ProgressHUD::status() != text || ProgressHUD::kind() != kind)
+            return false;
         if (!midwayDone && at >= until / 2) {
             midwayDone = true;
             if (midway)
                 midway();
         }
-    }
+        return true;
+    });
+    EXPECT_EQ(failedAt, -1) << name << ": " << ProgressHUD::status().toStdString() << " instead";
+    // However late the machine let the samples come, what happens midway happens.
+    if (!midwayDone && midway)
+        midway();
 }
 
 } // namespace

@@ -44,6 +44,19 @@ void spin(std::chrono::milliseconds duration)
     } while (timer.elapsed() < duration.count());
 }
 
+qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::function<bool(qint64 at)> &holds)
+{
+    for (qint64 at = 100; at <= until; at += 100) {
+        spin(std::chrono::milliseconds(std::max<qint64>(0, at - since.elapsed())));
+        const qint64 now = since.elapsed();
+        if (now > until)
+            break;
+        if (!holds(now))
+            return now;
+    }
+    return -1;
+}
+
 void typeText(QWidget *widget, const QString &text)
 {
     if (!widget)

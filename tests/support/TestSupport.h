@@ -4,6 +4,7 @@
 #include <Qt>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -26,6 +27,12 @@ bool waitFor(const std::function<bool()> &condition,
 
 // Runs the event loop for `duration` (timers, queued calls, network replies).
 void spin(std::chrono::milliseconds duration = std::chrono::milliseconds(0));
+
+// Runs the event loop and asks `holds(at)` at +100, +200, ... ms after `since` started, up to
+// `until` ms; answers the time of the first sample that did not hold, or -1 when all did. A
+// sample the event loop only reaches past `until` (a loaded machine) is not taken: it would
+// look at a later moment than the one it stands for.
+qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::function<bool(qint64 at)> &holds);
 
 // Types text (Chinese included) into the focused or given widget through an input-method
 // commit, the way a phone keyboard delivers it (QTest::keyClicks aborts on CJK text).
