@@ -206,6 +206,10 @@ void ReplyViewController::loadFinished(platform::HttpRequest &request, quint64 s
     if (serial < m_shownSerial)
         return;
     const ReplyThreadReply reply = ReplyThreadReply::readLoad(request.responseData(), m_soapActionString);
+    // A load asked for again since says nothing of the thread as it is now: its failure would
+    // stand on screen over the newer load's answer.
+    if (reply.kind != ReplyThreadReply::Kind::Succeeded && serial < m_loadSerial)
+        return;
     switch (reply.kind) {
     case ReplyThreadReply::Kind::Unreadable:
         platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kNetworkFailed);

@@ -237,24 +237,51 @@ TEST_F(ReplyThreadTest, BadLoadRepliesKeepTheListAndSayWhy)
     }
 }
 
+// Loads asked for one after another (a pull, then the reload after a send): whatever the older
+// one answers when it lands last, the thread shows the newer one's replies and no message.
 TEST_F(ReplyThreadTest, AnOlderLoadThatLandsLastIsDropped)
 {
     openThread(ReplyViewController::ReplyTypeTeacherComment);
     ASSERT_TRUE(loaded(2));
-    // The first load is held back; the second answers at once with three replies.
-    first.on("POST", "/TeacherCommentsInterface.asmx",
-             soapReply("getCommentsById", loadJson({threadReply("1", "旧", "旧的")})).withDelay(std::chrono::milliseconds(600)));
-    thread->getDataFromServer();
-    ASSERT_TRUE(first.waitForRequests(2));
-    setPost({threadReply("1", "李妈妈", "a"), threadReply("2", "王老师", "b"), threadReply("3", "陈晨", "c")});
-    first.on("POST", "/TeacherCommentsInterface.asmx", [held = post](const RecordedRequest &) {
-        const std::lock_guard lock(held->lock);
-        return soapReply("getCommentsById", held->json);
-    });
-    thread->getDataFromServer();
-    ASSERT_TRUE(loaded(3));
-    testsupport::spin(std::chrono::milliseconds(900));
-    EXPECT_EQ(thread->replyTable()->numberOfRows(0), 3);
+    const FakeReply oldReplies = soapReply("getCommentsById", loadJson({threadReply("1", "旧", "旧的")}));
+    const FakeReply refused = soapReply("getCommentsById", resultJson("fail", QStringLiteral("内容不存在")));
+    const FakeReply htmlPage = FakeReply::html("<html><body>Server Error</body></html>", 500);
+    const struct {
+        const char *what;
+        FakeReply older;
+        int olderMs;
+        int newerMs;
+    } cases[] = {
+        {"older replies after the newer", oldReplies, 600, 0},
+        {"older replies before the newer", oldReplies, 200, 700},
+        {"refused after the newer", refused, 600, 0},
+        {"refused while the newer is under way", refused, 200, 700},
+        {"html page while the newer is under way", htmlPage, 200, 700},
+    };
+    int rows = 2;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ProgressHUD::dismiss();
+        // The first load answers while the second is still under way, or after it.
+        first.on("POST", "/TeacherCommentsInterface.asmx", FakeReply(c.older).withDelay(std::chrono::milliseconds(c.olderMs)));
+        const int before = first.requestCount();
+        thread->getDataFromServer();
+        ASSERT_TRUE(first.waitForRequests(before + 1));
+        ++rows;
+        QJsonArray replies;
+        for (int i = 1; i <= rows; ++i)
+            replies.append(threadReply(QString::number(i), QStringLiteral("李妈妈"), QStringLiteral("第%1条").arg(i)));
+        setPost(replies);
+        first.on("POST", "/TeacherCommentsInterface.asmx", [held = post, newerMs = c.newerMs](const RecordedRequest &) {
+            const std::lock_guard lock(held->lock);
+            return soapReply("getCommentsById", held->json).withDelay(std::chrono::milliseconds(newerMs));
+        });
+        thread->getDataFromServer();
+        ASSERT_TRUE(loaded(rows));
+        testsupport::spin(std::chrono::milliseconds(900));
+        EXPECT_EQ(thread->replyTable()->numberOfRows(0), rows);
+        EXPECT_FALSE(platform::ProgressHUD::isVisible()) << platform::ProgressHUD::status().toStdString();
+    }
 }
 
 TEST_F(ReplyThreadTest, TextRepliesGoOutEscapedOnceWithTheirOperationsFields)
