@@ -137,7 +137,7 @@ void ArticleListViewController::getDataFromServer()
     request->setFailedBlock([screen, fetch](TolvaneRequest &r) {
         if (!screen)
             return;
-        platform::ProgressHUD::showError(StringKit::isEmpty(r.ResultMsg()) ? kFetchFailedText : r.ResultMsg());
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, StringKit::isEmpty(r.ResultMsg()) ? kFetchFailedText : r.ResultMsg());
         screen->fetchEndedWithoutArticles(fetch);
     });
     request->setCancelBlock([screen, fetch](TolvaneRequest &) {
@@ -151,7 +151,7 @@ void ArticleListViewController::fetchFinished(const Fetch &fetch, const std::opt
 {
     platform::ProgressHUD::dismissBusy();
     if (!articles) {
-        platform::ProgressHUD::showError(kNoArticlesText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kNoArticlesText);
         fetchEndedWithoutArticles(fetch);
         return;
     }
@@ -162,7 +162,7 @@ void ArticleListViewController::fetchFinished(const Fetch &fetch, const std::opt
         m_dataArray += *articles;
     } else {
         m_pageNumber = fetch.pageBefore;
-        platform::ProgressHUD::showSuccess(kNoMoreText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Success, kNoMoreText);
     }
     m_listArray = m_dataArray;
     std::reverse(m_listArray.begin(), m_listArray.end());

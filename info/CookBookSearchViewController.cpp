@@ -80,7 +80,7 @@ void CookBookSearchViewController::getDataFromServer()
 void CookBookSearchViewController::theweeksRequstFinished(const CookbookReply &reply)
 {
     if (reply.kind != CookbookReply::Kind::Loaded) {
-        platform::ProgressHUD::showError(reply.errorText());
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, reply.errorText());
         return;
     }
     platform::ProgressHUD::dismissBusy();

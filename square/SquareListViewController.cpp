@@ -92,7 +92,7 @@ void SquareListViewController::getDataToSeivce()
 
 void SquareListViewController::requestFailed()
 {
-    platform::ProgressHUD::showError(squareListFailedText);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, squareListFailedText);
 }
 
 void SquareListViewController::getTypeRequstFinished(const QString &reply)

@@ -214,14 +214,14 @@ void AddressBookViewController::fetchFinished(const QList<QXAddressBookInfo> &co
     platform::ProgressHUD::dismissBusy();
     listArray = contacts;
     if (contacts.isEmpty())
-        platform::ProgressHUD::showError(kEmptyText);
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, kEmptyText);
     refreshInterfaceWithArray(listArray);
 }
 
 void AddressBookViewController::fetchFailed(const QString &message)
 {
     platform::ProgressHUD::dismissBusy();
-    platform::ProgressHUD::showError(message.isEmpty() ? kFailedText : message);
+    platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, message.isEmpty() ? kFailedText : message);
     refreshInterfaceWithArray(listArray);
 }
 

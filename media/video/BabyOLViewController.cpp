@@ -123,13 +123,13 @@ void BabyOLViewController::getDataFromServer()
             return;
         self->m_gridArray = static_cast<GetOpenClassListRequest &>(r).resultArray;
         if (self->m_gridArray.isEmpty())
-            platform::ProgressHUD::showError(babyOLNoCameras);
+            platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, babyOLNoCameras);
         if (self->m_grid)
             self->m_grid->reloadData();
     });
     request->setFailedBlock([](TolvaneRequest &r) {
         platform::ProgressHUD::dismissBusy();
-        platform::ProgressHUD::showError(babyOLFailureText(r));
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, babyOLFailureText(r));
     });
     request->startRun();
 }
