@@ -221,7 +221,7 @@ void BabyPhotoViewController::viewWillDisappear(bool animated)
 
 void BabyPhotoViewController::startFetch(int refresh)
 {
-    m_pages.start(refresh);
+    m_pages.start(refresh, m_listArray.isEmpty());
     getDataFromServer();
 }
 

@@ -11,17 +11,19 @@ const QString PostPages::kFailedText = QStringLiteral("网络请求失败，请�
 const QString PostPages::kNoMoreText = QStringLiteral("没有更多数据了");
 const QString PostPages::kEmptyText = QStringLiteral("暂无数据");
 
-void PostPages::start(int refresh)
+void PostPages::start(int refresh, bool listIsEmpty)
 {
+    const bool up = refresh == NextPage;
     if (isFetching()) {
-        const int dropped = refreshState;
+        const bool droppedUp = pulledUp;
         dropPending();
-        if (dropped != refresh)
-            endPull(header, footer, dropped == NextPage);
+        if (droppedUp != up)
+            endPull(header, footer, droppedUp);
     }
-    refreshState = refresh;
+    pulledUp = up;
+    refreshState = listIsEmpty ? FirstPage : refresh;
     pageBeforePending = pageNumber;
-    pageNumber = refresh == NextPage ? pageNumber + 1 : 0;
+    pageNumber = refreshState == NextPage ? pageNumber + 1 : 0;
 }
 
 PostPages::Outcome PostPages::read(const Fetch &fetch, const TeacherCommentsReply &reply, bool cancelled)
@@ -57,7 +59,7 @@ void PostPages::finish(const Fetch &fetch, bool failed, platform::TableView *tab
     if (!table)
         return;
     table->reloadData();
-    endPull(header, footer, fetch.refresh == NextPage);
+    endPull(header, footer, fetch.pulledUp);
 }
 
 void PostPages::dropPending()

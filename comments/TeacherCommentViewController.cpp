@@ -193,7 +193,7 @@ void TeacherCommentViewController::setupTableView()
 
 void TeacherCommentViewController::startFetch(RefreshState refresh)
 {
-    m_pages.start(refresh);
+    m_pages.start(refresh, m_listArray.isEmpty());
     getDataFromServer();
 }
 

@@ -107,22 +107,29 @@ void ArticleListViewController::refreshViewBeginRefreshing(platform::RefreshCont
         return;
     }
     m_pageBeforePull = m_pageNumber;
-    if (pullView == m_header) {
+    // A list that holds nothing (its first page failed or came empty) has no page to go on
+    // from: whichever way it is pulled, it asks for page 1, the newest.
+    if (pullView == m_header && !m_dataArray.isEmpty()) {
         m_pageNumber += 1;
         m_refreshState = RefreshNextPage;
     } else {
         m_pageNumber = 0;
         m_refreshState = RefreshFirstPage;
     }
-    getDataFromServer();
+    fetchFor(pullView);
 }
 
 void ArticleListViewController::getDataFromServer()
 {
+    fetchFor(pullViewOf(m_refreshState));
+}
+
+void ArticleListViewController::fetchFor(platform::RefreshControl *pullView)
+{
     if (m_fetching)
         return;
     m_fetching = true;
-    const Fetch fetch{m_pageNumber + 1, m_refreshState, m_pageBeforePull};
+    const Fetch fetch{m_pageNumber + 1, m_refreshState, m_pageBeforePull, pullView};
 
     auto request = QXGetLearningMethodRequest::initRequest();
     request->sortType = m_kind.sortType;
@@ -173,8 +180,8 @@ void ArticleListViewController::fetchEndedWithoutArticles(const Fetch &fetch)
 {
     m_fetching = false;
     m_pageNumber = fetch.pageBefore;
-    if (platform::RefreshControl *pullView = pullViewOf(fetch.refresh))
-        pullView->endRefreshing();
+    if (fetch.pullView)
+        fetch.pullView->endRefreshing();
 }
 
 platform::RefreshControl *ArticleListViewController::pullViewOf(RefreshState refresh) const
@@ -191,8 +198,8 @@ void ArticleListViewController::doneWithView(const Fetch &fetch)
     m_table->reloadData();
     if (m_pageNumber == 0)
         scrollToBottomAnimated(true);
-    if (platform::RefreshControl *pullView = pullViewOf(fetch.refresh))
-        pullView->endRefreshing();
+    if (fetch.pullView)
+        fetch.pullView->endRefreshing();
 }
 
 void ArticleListViewController::scrollToBottomAnimated(bool animated)

@@ -5,8 +5,9 @@
 //
 // Rows show the articles newest page on top: page 1 arrives first and sits at the bottom,
 // a pull at the top fetches the next page and shows it above, a pull at the bottom starts
-// over from page 1. A list is embedded in the learning tab (fromHomepage, taps go to its
-// delegate) or a screen of its own (taps push the article detail).
+// over from page 1; a list that holds nothing asks for page 1 on either pull. A list is
+// embedded in the learning tab (fromHomepage, taps go to its delegate) or a screen of its
+// own (taps push the article detail).
 
 #include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -68,7 +69,8 @@ public:
 
     // Asks for page pageNumber() + 1 unless a fetch is running.
     void getDataFromServer();
-    // A pull view began refreshing: the header asks for the next page, the footer for page 1.
+    // A pull view began refreshing: the header asks for the next page, the footer for page 1;
+    // either asks for page 1 while the list holds nothing.
     void refreshViewBeginRefreshing(platform::RefreshControl *view);
     void scrollToBottomAnimated(bool animated);
 
@@ -91,13 +93,17 @@ protected:
     virtual void tellDelegate(const QVariantMap &article) = 0;
 
 private:
-    // What one fetch was made for: the page asked for, the refresh state, and the page
-    // number to return to when it brings nothing.
+    // What one fetch was made for: the page asked for, the refresh state, the page number to
+    // return to when it brings nothing, and the pull view that waits for it (an empty list's
+    // pull at the top asks for page 1, so the refresh state does not tell which was pulled).
     struct Fetch {
         int page;
         RefreshState refresh;
         int pageBefore;
+        QPointer<platform::RefreshControl> pullView;
     };
+    // Asks for page pageNumber() + 1 unless a fetch is running; `pullView` ends with it.
+    void fetchFor(platform::RefreshControl *pullView);
     void fetchFinished(const Fetch &fetch, const std::optional<QList<QVariantMap>> &articles);
     void fetchEndedWithoutArticles(const Fetch &fetch);
     void doneWithView(const Fetch &fetch);

@@ -164,8 +164,11 @@ void HappyTimeViewController::viewWillDisappear(bool animated)
 void HappyTimeViewController::getDataFromServer()
 {
     m_pageBeforePending = m_pageNumber;
-    m_pageNumber = m_refreshState == RefreshAppend ? m_pageNumber + 1 : 1;
-    const Fetch fetch{m_pageNumber, m_refreshState};
+    // A list that holds nothing (its first page failed or came empty) has no page to go on
+    // from: a pull-up asks for page 1 too, and its answer replaces the list.
+    const int refresh = m_listArray.isEmpty() ? int(RefreshReplace) : m_refreshState;
+    m_pageNumber = refresh == RefreshAppend ? m_pageNumber + 1 : 1;
+    const Fetch fetch{m_pageNumber, refresh, m_refreshState};
     const std::shared_ptr<GetHappyMomentRequest> request = makePageRequest();
     request->pageNum = fetch.page;
     request->pageSize = kPageSize;
@@ -241,7 +244,7 @@ void HappyTimeViewController::fetchCancelled(const Fetch &fetch)
     m_pendingPage.reset();
     if (fetch.refresh == RefreshAppend && m_pageNumber == fetch.page)
         m_pageNumber -= 1;
-    endRefreshing(fetch.refresh);
+    endRefreshing(fetch.pull);
 }
 
 void HappyTimeViewController::reloadTableView()

@@ -131,7 +131,8 @@ protected:
 private:
     struct Fetch {
         int page;
-        int refresh;
+        int refresh; // RefreshReplace or RefreshAppend: what the answer does to the list
+        int pull;    // the refresh state when it was sent: which pull view waits for it
     };
     void fetchFinished(const Fetch &fetch, const std::optional<QVariantList> &posts);
     void fetchFailed(const Fetch &fetch, const QString &message);
@@ -150,6 +151,8 @@ private:
     int m_pageNumber = 1;
     // The page number before the page on its way was asked for.
     int m_pageBeforePending = 1;
+    // The pull (or fetch of the list's own) the page on its way was asked by: RefreshAppend
+    // for the footer. An empty list's pull-up still asks for page 1 (Fetch::refresh).
     int m_refreshState = RefreshReplace;
     QPointer<platform::RefreshHeader> m_refreshHeader;
     QPointer<platform::LoadMoreFooter> m_loadMoreFooter;

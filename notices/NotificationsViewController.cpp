@@ -191,7 +191,9 @@ void NotificationsViewController::viewDidLoad()
             screen->m_header->endRefreshing();
             return;
         }
-        screen->m_refreshStatus = RefreshOlderPage;
+        // A list that holds nothing (its first page failed or came empty) has no older page
+        // to go on to: the pull asks for page 1, the newest.
+        screen->m_refreshStatus = screen->m_listArray.isEmpty() ? RefreshFirstPage : RefreshOlderPage;
         screen->getDataFromServer();
     });
     m_header->setFirstIdleText(QStringLiteral("下拉可以加载更多数据"));

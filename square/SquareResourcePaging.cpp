@@ -13,12 +13,13 @@ void SquareResourcePaging::reset()
     m_fetching = false;
 }
 
-bool SquareResourcePaging::beginPull(RefreshState from)
+bool SquareResourcePaging::beginPull(RefreshState from, bool listIsEmpty)
 {
     if (m_fetching)
         return false;
+    // The state names the pull view that waits; page 1 is a first page whichever asked.
     m_state = from;
-    m_page = from == Footer ? m_page + 1 : 1;
+    m_page = from == Footer && !listIsEmpty ? m_page + 1 : 1;
     return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 // The page rules of a square resource list fetched nine at a time: which page a pull asks
-// for, what a reply does to the items, and how a failed or dropped load-more gives its page
+// for (page 1 on either pull while the list holds nothing), what a reply does to the items, and how a failed or dropped load-more gives its page
 // step back so that the next load-more asks for the same page. One fetch at a time: a pull
 // while one runs starts nothing. The list screen keeps the views; this keeps the counting.
 //
-//   if (paging.beginPull(SquareResourcePaging::Footer))
+//   if (paging.beginPull(SquareResourcePaging::Footer, items.isEmpty()))
 //       fetch(paging.pageNumber());               // paging.fetchStarted() when it is sent
 //   ...
 //   switch (paging.finish(items, ResourceServiceRequest::resourceList(reply))) { ... }
@@ -38,9 +38,10 @@ public:
 
     // Back to page 1 from the header, nothing running.
     void reset();
-    // A pull of `from`: the header asks page 1, the footer the page after the last one.
-    // False, changing nothing, while a fetch runs.
-    bool beginPull(RefreshState from);
+    // A pull of `from`: the header asks page 1, the footer the page after the last one, or
+    // page 1 too while the list holds nothing (`listIsEmpty`: its first page failed or came
+    // empty, so there is no page to go on from). False, changing nothing, while a fetch runs.
+    bool beginPull(RefreshState from, bool listIsEmpty);
     // The fetch of pageNumber() has gone out.
     void fetchStarted() { m_fetching = true; }
 

@@ -102,7 +102,7 @@ void SquareVedioRootViewController::refreshViewBeginRefreshing(platform::Refresh
 {
     const auto from = view == m_footer ? SquareResourcePaging::Footer : SquareResourcePaging::Header;
     // One fetch at a time: a second reply would add its page twice or out of order.
-    if (!m_paging.beginPull(from)) {
+    if (!m_paging.beginPull(from, m_vedioArray.isEmpty())) {
         if (view)
             view->endRefreshing();
         return;

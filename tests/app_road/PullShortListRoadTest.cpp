@@ -1,8 +1,11 @@
 #include "ShellWalkFixture.h"
 
+#include "album/BabyPhotoViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/ParentingCollectionViewController.h"
 #include "info/SafePickViewController.h"
+#include "moments/HappyTimeViewController.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TouchSimulator.h"
@@ -17,6 +20,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -50,6 +55,15 @@ public:
         const std::lock_guard lock(m_mutex);
         m_route = route;
         m_rows = rows;
+    }
+
+    // From now on the requests to `route` ("*": to every service) find nobody answering, as
+    // when its server is missing: the connection closes without a reply. An empty route puts
+    // every answer back.
+    void cut(const QString &route)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_cutRoute = route;
     }
 
     QList<RecordedRequest> requestsTo(const QString &route) const
@@ -91,6 +105,11 @@ public:
 private:
     FakeReply answer(const QString &target, const RecordedRequest &request) const
     {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_cutRoute == QLatin1String("*") || (!m_cutRoute.isEmpty() && isFor(request, m_cutRoute)))
+                return FakeReply::dropped();
+        }
         FakeReply reply = forwarded(target, request);
         const std::lock_guard lock(m_mutex);
         if (m_rows >= 0 && isFor(request, m_route))
@@ -175,6 +194,7 @@ private:
     mutable std::mutex m_mutex;
     QString m_route;
     int m_rows = -1;
+    QString m_cutRoute;
 };
 
 // A screen with a pull view, the way to it and what its pulls ask the server for.
@@ -184,16 +204,19 @@ struct PullScreenCase {
     ShellRoad road;
     const char *route;     // the list's path or SOAP operation
     const char *pageField; // the request's page number, if it has one
-    const char *pullDown;  // the page a pull down asks for
-    const char *pullUp;    // the page a pull up asks for; null: the list has no footer
+    const char *firstPage; // that field on the list's first page; null: the list is not paged
+    const char *pullDown;  // the page a pull down asks for while the list holds rows
+    const char *pullUp;    // the page a pull up asks for then; null: the list has no footer
     bool fixedRows = false; // its rows are there whatever the answer (the parent's pick-up day)
+    bool keepsRowsOnFailure = false; // a failed reload leaves the rows it showed (the teacher's pick-up day)
 };
 
 } // namespace
 
 // Every list with a pull view takes a pull down and (with a footer) a pull up whatever its
-// length, each asking the server for its page; the guest's 首页 that found no server at its
-// start is refilled by a pull once the server answers.
+// length, each asking the server for its page, and a list that holds nothing asks for its
+// first page whichever way it is pulled; the guest's 首页 that found no server at its start
+// is refilled with the newest articles by a pull once the server answers.
 class PullShortListRoadTest : public ShellWalkFixture {
 protected:
     ListTrimmingProxy proxy;
@@ -233,10 +256,10 @@ protected:
     // Pulls the list by `dy` and waits for the request to `route` it sends and for the list
     // to come to rest again; the request's `pageField`, or "sent" without one, "none" when
     // nothing went out.
-    QString pulledPage(const PullScreenCase &c, platform::RefreshControl *header, platform::RefreshControl *footer,
-                       qreal dy)
+    QString pulledPage(const char *listRoute, const char *pageField, platform::RefreshControl *header,
+                       platform::RefreshControl *footer, qreal dy)
     {
-        const QString route = QString::fromLatin1(c.route);
+        const QString route = QString::fromLatin1(listRoute);
         const qsizetype before = proxy.requestsTo(route).size();
         auto *list = qobject_cast<platform::ScrollView *>(header->parentWidget());
         // The pull starts at the edge it pulls past.
@@ -247,25 +270,58 @@ protected:
         settle();
         if (!sent)
             return QStringLiteral("none");
-        return c.pageField ? ListTrimmingProxy::field(proxy.requestsTo(route).constLast(), QString::fromLatin1(c.pageField))
-                           : QStringLiteral("sent");
+        return pageField ? ListTrimmingProxy::field(proxy.requestsTo(route).constLast(), QString::fromLatin1(pageField))
+                         : QStringLiteral("sent");
     }
 
-    void pullEachList(bool parent)
+    // The texts of the rows the list shows from its top, top to bottom: what a person reads
+    // in its rows (the list's own header and section titles left out).
+    static std::string shownRows(platform::ScrollView *list)
     {
-        const PullScreenCase cases[] = {
+        list->setContentOffset(list->minimumOffset());
+        testsupport::spin(50ms);
+        QList<std::pair<QPoint, QString>> texts;
+        for (platform::Label *label : list->findChildren<platform::Label *>()) {
+            if (label->text().isEmpty() || !label->isVisibleOnScreen())
+                continue;
+            bool inRow = false;
+            for (QWidget *w = label; w && w != list && !inRow; w = w->parentWidget())
+                inRow = qobject_cast<platform::TableViewCell *>(w) || qobject_cast<platform::CollectionViewCell *>(w);
+            if (inRow)
+                texts.append({label->mapTo(list, QPoint()), label->text()});
+        }
+        std::sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) {
+            return std::pair(a.first.y(), a.first.x()) < std::pair(b.first.y(), b.first.x());
+        });
+        QStringList rows;
+        for (const auto &[place, text] : texts)
+            rows << text;
+        return rows.join(QLatin1String(" | ")).toStdString();
+    }
+
+    // The lists of the app with a pull view, each with the way a person goes to it.
+    std::vector<PullScreenCase> pullScreens()
+    {
+        return {
             {"notices", false, {"notices", 2, {text("Pindrel"), text("班级通知")}},
-             "/personcenter/getInfoDetailListV4", "pageNum", "2", nullptr},
-            {"message centre", false, {"message centre", 1, {}}, "teachersHomePageV1", nullptr, "sent", nullptr},
+             "/personcenter/getInfoDetailListV4", "pageNum", "1", "2", nullptr},
+            {"message centre", false, {"message centre", 1, {}}, "teachersHomePageV1", nullptr, nullptr, "sent", nullptr},
             {"teacher comments", false, {"teacher comments", 2, {text("Pindrel"), text("教师点评")}},
-             "theComments", "start", "0", "1"},
-            {"moments", false, {"moments", 2, {text("家园圈")}}, "/babyHappyMoment/getHappyMoment", "pageNum", "1", "2"},
-            {"album", false, {"album", 2, {text("Pindrel"), text("班级圈")}}, "babyAlbum", "start", "0", "1"},
-            {"address book", false, {"address book", 3, {text("通讯录")}}, "/contact/get", "pageNum", "1", nullptr},
-            {"teacher pick-up", false, {"teacher pick-up", 0, {}}, "safelyShuttleTeacher", "start", "0", nullptr},
+             "theComments", "start", "0", "0", "1"},
+            {"moments", false, {"moments", 2, {text("家园圈")}}, "/babyHappyMoment/getHappyMoment", "pageNum", "1", "1", "2"},
+            {"my moments", false, {"my moments", 2, {text("家园圈"), avatar<HappyTimeViewController>("my moments")}},
+             "/babyHappyMoment/getMyHappyMoment", "pageNum", "1", "1", "2"},
+            {"album", false, {"album", 2, {text("Pindrel"), text("班级圈")}}, "babyAlbum", "start", "0", "0", "1"},
+            {"my album", false,
+             {"my album", 2, {text("Pindrel"), text("班级圈"), avatar<BabyPhotoViewController>("my album")}},
+             "myBabyAlbum", "start", "0", "0", "1"},
+            {"address book", false, {"address book", 3, {text("通讯录")}}, "/contact/get", "pageNum", "1", "1", nullptr},
+            {"teacher pick-up", false, {"teacher pick-up", 0, {}}, "safelyShuttleTeacher", "start", "0", "0", nullptr,
+             false, true},
             {"parenting articles", false, {"parenting articles", 2, {text("育儿经验")}},
-             "/public/studyMethod", "pageNum", "2", "1"},
-            {"songs", false, {"songs", 2, {text("启蒙教育"), text("儿歌童谣")}}, "/rvq/resources_share", "Page_num", "1", "2"},
+             "/public/studyMethod", "pageNum", "1", "2", "1"},
+            {"songs", false, {"songs", 2, {text("启蒙教育"), text("儿歌童谣")}}, "/rvq/resources_share", "Page_num", "1",
+             "1", "2"},
             // The older square's video list: no tab leads to it, so it is pushed as its square pushes it.
             {"older classroom list", false, {"older classroom list", 2, {{"older classroom list", [this] {
                  auto *list = new SquareMoreViewController;
@@ -273,11 +329,45 @@ protected:
                  nav()->pushViewController(list, false);
                  return true;
              }}}},
-             "/rvq/client_video", "Page_num", "1", "2"},
-            {"parent message centre", true, {"parent message centre", 1, {}}, "parentsHomePage", nullptr, "sent", nullptr},
-            {"parent pick-up", true, {"parent pick-up", 0, {}}, "safelyShuttleParent", nullptr, "sent", nullptr, true},
+             "/rvq/client_video", "Page_num", "1", "1", "2"},
+            {"parent message centre", true, {"parent message centre", 1, {}}, "parentsHomePage", nullptr, nullptr, "sent",
+             nullptr},
+            {"parent pick-up", true, {"parent pick-up", 0, {}}, "safelyShuttleParent", nullptr, nullptr, "sent", nullptr,
+             true},
         };
-        for (const PullScreenCase &c : cases) {
+    }
+
+    // The screen of `c` opened, its pull views found and its own first load ended.
+    struct OpenedList {
+        platform::RefreshHeader *header = nullptr;
+        platform::LoadMoreFooter *footer = nullptr;
+        platform::ScrollView *list = nullptr;
+    };
+    OpenedList openList(const PullScreenCase &c)
+    {
+        const QString route = QString::fromLatin1(c.route);
+        const qsizetype before = proxy.requestsTo(route).size();
+        // From another tab, so that a tab's screen appears anew.
+        shell->tapTab(c.road.tab == 3 ? 2 : 3);
+        settle();
+        const QList<QPointer<platform::ViewController>> path = openRoad(c.road);
+        if (path.isEmpty())
+            return {};
+        platform::ViewController *screen = platform::UiTrace::topViewController();
+        OpenedList opened{pullView<platform::RefreshHeader>(screen), pullView<platform::LoadMoreFooter>(screen), nullptr};
+        if (!opened.header)
+            return {};
+        opened.list = qobject_cast<platform::ScrollView *>(opened.header->parentWidget());
+        // A pushed screen loads its list as it opens, a tab's as it appears.
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] { return proxy.requestsTo(route).size() > before && atRest(opened.header, opened.footer); }, 8000ms));
+        settle();
+        return opened;
+    }
+
+    void pullEachList(bool parent)
+    {
+        for (const PullScreenCase &c : pullScreens()) {
             if (c.parent != parent)
                 continue;
             for (int rows : {-1, 0, 1}) {
@@ -304,10 +394,50 @@ protected:
                     EXPECT_LT(list->contentSize().height(), list->height());
                 }
 
-                EXPECT_EQ(pulledPage(c, header, footer, 250).toStdString(), c.pullDown);
+                // An empty first page leaves the list with nothing to go on from: its first
+                // page again, whichever way it is pulled.
+                const bool empty = rows == 0 && c.firstPage && !c.fixedRows;
+                EXPECT_EQ(pulledPage(c.route, c.pageField, header, footer, 250).toStdString(),
+                          empty ? c.firstPage : c.pullDown);
                 if (footer) {
-                    EXPECT_EQ(pulledPage(c, header, footer, -250).toStdString(), c.pullUp);
+                    EXPECT_EQ(pulledPage(c.route, c.pageField, header, footer, -250).toStdString(),
+                              empty ? c.firstPage : c.pullUp);
                 }
+                platform::ProgressHUD::dismiss();
+                backToTheTabs();
+            }
+        }
+    }
+
+    // Each paged list whose first load found no server, pulled down or up once the server
+    // answers, asks for its first page and shows the rows it shows when it opens.
+    void pullEachListThatFoundNoServer()
+    {
+        proxy.trim(QString(), -1);
+        for (const PullScreenCase &c : pullScreens()) {
+            if (c.parent || !c.firstPage)
+                continue;
+            SCOPED_TRACE(c.name);
+            const QString route = QString::fromLatin1(c.route);
+            OpenedList opened = openList(c);
+            ASSERT_NE(opened.list, nullptr);
+            const std::string firstRows = shownRows(opened.list);
+            ASSERT_FALSE(firstRows.empty());
+            backToTheTabs();
+
+            for (qreal dy : {250.0, -250.0}) {
+                SCOPED_TRACE(dy > 0 ? "pulled down" : "pulled up");
+                if (dy < 0 && !opened.footer)
+                    continue;
+                proxy.cut(route);
+                opened = openList(c);
+                ASSERT_NE(opened.list, nullptr);
+                if (!c.keepsRowsOnFailure) {
+                    EXPECT_EQ(shownRows(opened.list), "");
+                }
+                proxy.cut(QString());
+                EXPECT_EQ(pulledPage(c.route, c.pageField, opened.header, opened.footer, dy).toStdString(), c.firstPage);
+                EXPECT_EQ(shownRows(opened.list), firstRows);
                 platform::ProgressHUD::dismiss();
                 backToTheTabs();
             }
@@ -327,41 +457,75 @@ TEST_F(PullShortListRoadTest, EveryListOfAParentIsPulledWhateverItsLength)
     pullEachList(true);
 }
 
+TEST_F(PullShortListRoadTest, EveryPagedListWhoseFirstLoadFailedShowsItsFirstPageOnEitherPull)
+{
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    pullEachListThatFoundNoServer();
+}
+
+// The guest's home loads both channels once, as the app starts; a start that found no server
+// leaves them empty until a pull, which, down or up, brings the newest page.
 TEST_F(PullShortListRoadTest, AGuestsHomeThatFoundNoServerIsRefilledByAPull)
 {
-    // Every service at a port nobody listens on.
-    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(freePort());
-    const QMap<QString, QString> env = dev.environment();
-    for (auto it = env.cbegin(); it != env.cend(); ++it)
-        qputenv(it.key().toLatin1().constData(), closed);
-    launch();
-    passTheLaunchPopUp();
-    shell = waitForShell();
-    ASSERT_NE(shell, nullptr);
-    auto *home = qobject_cast<ClassroomViewController *>(shell->selectedViewController());
-    ASSERT_NE(home, nullptr);
-    EXPECT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("获取数据失败"); }, 8000ms));
-    settle();
-    ArticleListViewController *channels[] = {home->safetyList(), home->parentingList()};
-    for (ArticleListViewController *channel : channels) {
-        ASSERT_TRUE(testsupport::waitFor([&] { return !channel->isFetching(); }, 8000ms));
-        EXPECT_EQ(channel->inforTable()->numberOfRows(0), 0);
+    const char *titles[] = {"安全资讯", "育儿经验"};
+    const auto startAsAGuest = [this]() -> ClassroomViewController * {
+        launch();
+        passTheLaunchPopUp();
+        shell = waitForShell();
+        return shell ? qobject_cast<ClassroomViewController *>(shell->selectedViewController()) : nullptr;
+    };
+    const auto channelsOf = [](ClassroomViewController *home) {
+        return std::array<ArticleListViewController *, 2>{home->safetyList(), home->parentingList()};
+    };
+    // The rows each channel shows after a start with the server there.
+    std::string firstRows[2];
+    {
+        ClassroomViewController *home = startAsAGuest();
+        ASSERT_NE(home, nullptr);
+        const auto channels = channelsOf(home);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] { return channels[i]->inforTable()->numberOfRows(0) > 0 && !channels[i]->isFetching(); }, 8000ms));
+            settle();
+            ASSERT_TRUE(platform::TouchSimulator::tapButton(QString::fromUtf8(titles[i])));
+            settle();
+            firstRows[i] = shownRows(channels[i]->inforTable());
+            ASSERT_FALSE(firstRows[i].empty());
+        }
+        quit();
     }
 
-    // The server comes up; each channel, picked by its title, is pulled down and fills.
-    dev.applyEnvironment();
-    const char *titles[] = {"安全资讯", "育儿经验"};
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(titles[i]);
-        ArticleListViewController *channel = channels[i];
-        ASSERT_TRUE(platform::TouchSimulator::tapButton(QString::fromUtf8(titles[i])));
-        settle();
-        ASSERT_TRUE(channel->inforTable()->isVisibleOnScreen());
-        pull(channel->inforTable(), 250);
-        EXPECT_TRUE(testsupport::waitFor([&] { return channel->inforTable()->numberOfRows(0) > 0; }, 8000ms));
+    for (qreal dy : {250.0, -250.0}) {
+        SCOPED_TRACE(dy > 0 ? "pulled down" : "pulled up");
+        // Every service missing.
+        proxy.cut(QStringLiteral("*"));
+        ClassroomViewController *home = startAsAGuest();
+        ASSERT_NE(home, nullptr);
         EXPECT_TRUE(testsupport::waitFor(
-            [&] { return !channel->isFetching() && !channel->refreshHeader()->isRefreshing(); }, 8000ms));
+            [] { return platform::ProgressHUD::status() == QStringLiteral("获取数据失败"); }, 8000ms));
         settle();
-        testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("guest-home-refilled-%1").arg(i));
+        const auto channels = channelsOf(home);
+        for (ArticleListViewController *channel : channels) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return !channel->isFetching(); }, 8000ms));
+            EXPECT_EQ(channel->inforTable()->numberOfRows(0), 0);
+        }
+
+        // The server comes up; each channel, picked by its title, is pulled and fills.
+        proxy.cut(QString());
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(titles[i]);
+            ArticleListViewController *channel = channels[i];
+            ASSERT_TRUE(platform::TouchSimulator::tapButton(QString::fromUtf8(titles[i])));
+            settle();
+            ASSERT_TRUE(channel->inforTable()->isVisibleOnScreen());
+            EXPECT_EQ(pulledPage("/public/studyMethod", "pageNum", channel->refreshHeader(), channel->loadMoreFooter(), dy)
+                          .toStdString(),
+                      "1");
+            // As the guest sees it: the newest article at the bottom, where the list rests.
+            testsupport::screenshot(platform::Screen::main().display(),
+                                    QStringLiteral("guest-home-refilled-%1-%2").arg(i).arg(dy > 0 ? "down" : "up"));
+            EXPECT_EQ(shownRows(channel->inforTable()), firstRows[i]);
+        }
+        quit();
     }
 }

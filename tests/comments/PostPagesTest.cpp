@@ -46,7 +46,7 @@ TEST(PostPagesTest, EachAnswerShowsItsMessageAndLeavesThePageToAskForNext)
         platform::ProgressHUD::dismiss();
         PostPages pages;
         pages.pageNumber = 3;
-        pages.start(c.refresh);
+        pages.start(c.refresh, false);
         ASSERT_EQ(pages.pageNumber, c.refresh == PostPages::NextPage ? 4 : 0);
         const PostPages::Fetch fetch = pages.fetch();
         TeacherCommentsReply reply;
@@ -83,14 +83,14 @@ TEST(PostPagesTest, APullWhileAPageIsOnItsWayDropsThatPageAndAsksForItsOwn)
         SCOPED_TRACE(c.name);
         PostPages pages;
         pages.pageNumber = 2;
-        pages.start(c.first);
+        pages.start(c.first, false);
         bool answered = false;
         const auto older = platform::HttpRequest::create();
         older->setFinishedCallback([&answered](platform::HttpRequest &) { answered = true; });
         older->setFailedCallback([&answered](platform::HttpRequest &) { answered = true; });
         pages.pending = older;
 
-        pages.start(c.second);
+        pages.start(c.second, false);
         EXPECT_FALSE(pages.isFetching());
         EXPECT_FALSE(answered);
         EXPECT_EQ(pages.refreshState, c.second);

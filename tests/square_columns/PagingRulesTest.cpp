@@ -21,11 +21,11 @@ TEST(SquareResourcePagingRules, APullWhileAFetchRunsStartsNothing)
     SquareResourcePaging paging;
     QList<SquareResourceItem> items;
     paging.fetchStarted();
-    EXPECT_FALSE(paging.beginPull(SquareResourcePaging::Footer));
-    EXPECT_FALSE(paging.beginPull(SquareResourcePaging::Header));
+    EXPECT_FALSE(paging.beginPull(SquareResourcePaging::Footer, items.isEmpty()));
+    EXPECT_FALSE(paging.beginPull(SquareResourcePaging::Header, items.isEmpty()));
     EXPECT_EQ(paging.pageNumber(), 1);
     EXPECT_EQ(paging.finish(items, squarePage(9, QStringLiteral("a"))), SquareResourcePaging::Outcome::Replaced);
-    ASSERT_TRUE(paging.beginPull(SquareResourcePaging::Footer));
+    ASSERT_TRUE(paging.beginPull(SquareResourcePaging::Footer, items.isEmpty()));
     EXPECT_EQ(paging.pageNumber(), 2);
 }
 
@@ -39,6 +39,11 @@ TEST(SquareResourcePagingRules, RepliesAndFailuresMoveThePageAsTheListNeeds)
         int itemsAfter;
         int pageAfter;
     } steps[] = {
+        // While the list holds nothing there is no page to go on from: either pull asks page 1.
+        {"first load fails", SquareResourcePaging::Header, -1, 1, 0, 1},
+        {"pull-up of the empty list, fails", SquareResourcePaging::Footer, -1, 1, 0, 1},
+        {"empty first page", SquareResourcePaging::Header, 0, 1, 0, 1},
+        {"pull-up of the empty list", SquareResourcePaging::Footer, 9, 1, 9, 1},
         {"first page", SquareResourcePaging::Header, 9, 1, 9, 1},
         {"second page", SquareResourcePaging::Footer, 9, 2, 18, 2},
         {"empty third", SquareResourcePaging::Footer, 0, 3, 18, 2},
@@ -51,7 +56,7 @@ TEST(SquareResourcePagingRules, RepliesAndFailuresMoveThePageAsTheListNeeds)
     SquareResourcePaging paging;
     QList<SquareResourceItem> items;
     for (const Step &s : steps) {
-        ASSERT_TRUE(paging.beginPull(s.pull)) << s.what;
+        ASSERT_TRUE(paging.beginPull(s.pull, items.isEmpty())) << s.what;
         EXPECT_EQ(paging.pageNumber(), s.pageAsked) << s.what;
         paging.fetchStarted();
         if (s.received < 0)
