@@ -58,7 +58,10 @@ for row in "${rows[@]}"; do
       fail "$name" "the suite did not leave its process"
     else
       state=$(sed 's/.*) \(.\).*/\1/' "/proc/$left/stat" 2>/dev/null || echo gone)
-      [ "$state" = gone ] || [ "$state" = Z ] || fail "$name" "process $left the suite left is still running ($state)"
+      if [ "$state" != gone ] && [ "$state" != Z ]; then
+        fail "$name" "process $left the suite left is still running ($state)"
+        kill -9 "$left" 2>/dev/null || true
+      fi
       grep -q "^  $left " "$work/out" || fail "$name" "the run did not name what it left: $(cat "$work/out")"
     fi
   fi
