@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "platform/foundation/Allocator.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SessionBus.h"
 #include "platform/ui/Application.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Screen.h"
@@ -35,6 +36,12 @@ private:
 
 int main(int argc, char **argv)
 {
+#ifdef BW_SANITIZED_BUILD
+    // Started with a display and no session bus, libdbus would fork this process to start a
+    // bus; under the sanitizers that fork can hang before its exec and outlive the app. The
+    // scripts and the suites stop it from outside; a start by hand has only this.
+    platform::SessionBus::preventAutolaunch();
+#endif
     platform::Allocator::boundArenas();
     platform::Screen::useDeviceScale();
     QApplication qtApplication(argc, argv);

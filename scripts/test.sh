@@ -30,18 +30,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "${XDG_RUNTIME_DIR}" ]; then
 fi
 build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
 cd "$build"
-status=0
-ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
-# A run leaves no process of its own behind (a test's server, a child stuck after a fork).
-left=()
-for proc in /proc/[0-9]*; do
-  exe=$(readlink "$proc/exe" 2>/dev/null) || continue
-  case "$exe" in "$build"/*) left+=("${proc#/proc/} $exe") ;; esac
-done
-if [ ${#left[@]} -gt 0 ]; then
-  echo "Processes of this build still running after the suite:" >&2
-  printf '  %s\n' "${left[@]}" >&2
-  for entry in "${left[@]}"; do kill -9 "${entry%% *}" 2>/dev/null || true; done
-  [ "$status" -ne 0 ] || status=1
-fi
-exit "$status"
+# A run judges and ends only what it started: whatever the suite leaves running (a test's
+# server, a child stuck after a fork) fails the run and is killed; an app or devserver a person
+# runs from the same build folder is none of its business.
+exec "$root/scripts/reap-own.py" ctest --output-on-failure -j"$(nproc)" "$@"

@@ -2,9 +2,9 @@
 
 #include "platform/foundation/LateLibrary.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/SessionBus.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QStandardPaths>
@@ -68,12 +68,7 @@ void stopWorker()
 // GLib stack under it (about 2.5 MB resident) for the rest of the run.
 bool sessionBusMayAnswer()
 {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
-        return true;
-    return !QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty();
+    return SessionBus::isSetUp() || !QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty();
 }
 
 // Null, logged once, when the keychain library cannot be opened.

@@ -1,10 +1,13 @@
 #include "platform/foundation/AppInfo.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/foundation/SessionBus.h"
 #include "platform/foundation/UrlOpener.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using platform::Reachability;
 
@@ -111,4 +114,52 @@ TEST(UrlOpenerTest, OpensOnlyWebPhoneMessageAndMailAddresses)
     }
     EXPECT_EQ(UrlOpener::recorded(), expected);
     UrlOpener::clearRecorded();
+}
+
+// The sanitized app calls this first thing: a bus that is set up is kept, and with none libdbus
+// is given an address with nothing behind it instead of starting a bus itself.
+TEST(SessionBusTest, NoBusSetUpIsPointedNowhereAndOneSetUpIsKept)
+{
+    QTemporaryDir withBus;
+    QTemporaryDir withoutBus;
+    ASSERT_TRUE(withBus.isValid() && withoutBus.isValid());
+    ASSERT_TRUE(QFile(withBus.filePath(QStringLiteral("bus"))).open(QIODevice::WriteOnly));
+    const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray nowhere = platform::SessionBus::nowhereAddress().toUtf8();
+    const struct {
+        const char *address; // null: unset
+        QString runtime;     // empty: unset
+        const char *expected; // null: still unset
+    } cases[] = {
+        {"unix:path=/run/user/1000/bus", withoutBus.path(), "unix:path=/run/user/1000/bus"},
+        {nullptr, withBus.path(), nullptr},
+        {nullptr, withoutBus.path(), nowhere.constData()},
+        {nullptr, QString(), nowhere.constData()},
+        {"", withoutBus.path(), nowhere.constData()},
+    };
+    for (const auto &c : cases) {
+        if (c.address)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", c.address);
+        else
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (c.runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", c.runtime.toUtf8());
+        platform::SessionBus::preventAutolaunch();
+        const std::string where = std::string(c.address ? c.address : "(unset)") + " in " + c.runtime.toStdString();
+        if (c.expected) {
+            EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray(c.expected)) << where;
+        } else {
+            EXPECT_FALSE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) << where;
+        }
+        EXPECT_TRUE(platform::SessionBus::isSetUp()) << where;
+    }
+    for (const auto &[name, saved] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", savedAddress}, std::pair{"XDG_RUNTIME_DIR", savedRuntime}}) {
+        if (saved.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    }
 }

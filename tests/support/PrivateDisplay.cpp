@@ -1,5 +1,7 @@
 #include "support/PrivateDisplay.h"
 
+#include "platform/foundation/SessionBus.h"
+
 namespace testsupport {
 
 PrivateDisplay::PrivateDisplay(const QString &screen)
@@ -37,7 +39,7 @@ QProcessEnvironment PrivateDisplay::environment() const
     // start one; under AddressSanitizer that child can hang on the sanitizer's lock before it
     // runs anything and outlive the test. An address with nothing behind it stops the start.
     if (env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bw-no-session-bus"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), platform::SessionBus::nowhereAddress());
     // Under AddressSanitizer: libxkbcommon-x11 copies the server's keymap names with strndup
     // over a length-bounded reply whose text has no terminator, which the interceptor reads as
     // an overflow in the system library at the X connection's start; and the X platform's D-Bus
