@@ -106,9 +106,18 @@ def main(argv):
         code = 128 - code
 
     left = {}
+    # A process stuck in the kernel (uninterruptible sleep) dies only when its call returns:
+    # give the kills a while, then name what still stands rather than wait for ever.
+    deadline = time.monotonic() + 30
     while True:
         living = living_descendants(os.getpid())
         if not living:
+            break
+        if time.monotonic() > deadline:
+            print("Processes of this run that do not end when killed:", file=sys.stderr)
+            for pid in living:
+                print(f"  {describe(pid)}", file=sys.stderr)
+            code = code or 1
             break
         for pid in living:
             left.setdefault(pid, describe(pid))
