@@ -14,29 +14,43 @@ using namespace std::chrono_literals;
 class FullDiskRoadTest : public DevServerRoadFixture {
 protected:
     // A guest's start: the launch pop-up's pictures arrive and show, the pop-up is closed and
-    // the shell comes; then the app ends.
+    // the shell comes; then the app ends. The screen with the pop-up is saved once there is
+    // room for its picture.
     void startAndSeeThePictures(const QString &screenshotName)
     {
+        const QImage screen = startAndGrabThePictures();
+        platform::Screenshot::saveIfRequested(screen, screenshotName);
+    }
+    QImage startAndGrabThePictures()
+    {
+        QImage screen;
         launch();
         RootViewController *root = launchScreen();
-        ASSERT_NE(root, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([root] { return root->noticeWindow()->isShowing(); }, 8000ms));
+        if (!root) {
+            ADD_FAILURE() << "no launch screen";
+            return screen;
+        }
+        EXPECT_TRUE(testsupport::waitFor([root] { return root->noticeWindow()->isShowing(); }, 8000ms));
         const auto pops = root->noticeWindow()->window()->findChildren<QMVWinterActivityPopView *>();
-        ASSERT_EQ(pops.size(), 1);
+        if (pops.size() != 1) {
+            ADD_FAILURE() << pops.size() << " pop-ups";
+            return screen;
+        }
         const auto pictures = pops.first()->findChildren<platform::ImageView *>();
-        ASSERT_FALSE(pictures.isEmpty());
+        EXPECT_FALSE(pictures.isEmpty());
         EXPECT_TRUE(testsupport::waitFor([&pictures] {
             for (platform::ImageView *picture : pictures)
                 if (picture->image().isNull())
                     return false;
             return true;
         }, 8000ms)) << "every picture of the pop-up shows";
-        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), screenshotName);
+        screen = platform::Screenshot::grabScreen();
         pops.first()->closeButtonClick();
-        ASSERT_NE(waitForShell(), nullptr);
+        EXPECT_NE(waitForShell(), nullptr);
         // The pictures' files are written in the background.
         testsupport::spin(500ms);
         quit();
+        return screen;
     }
 };
 
@@ -51,10 +65,12 @@ TEST_F(FullDiskRoadTest, AStartOnAFullDiskShowsThePicturesAndLeavesNoEmptyOrCutF
     ASSERT_TRUE(QDir(imageCache).removeRecursively());
     const QMap<QString, QByteArray> before = testsupport::FullDisk::filesUnder(homePath());
     ASSERT_FALSE(before.isEmpty());
+    QImage fullDiskScreen;
     {
         testsupport::FullDisk full(0);
-        startAndSeeThePictures(QStringLiteral("full-disk-start"));
+        fullDiskScreen = startAndGrabThePictures();
     }
+    platform::Screenshot::saveIfRequested(fullDiskScreen, QStringLiteral("full-disk-start"));
     const QMap<QString, QByteArray> after = testsupport::FullDisk::filesUnder(homePath());
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         EXPECT_TRUE(before.contains(it.key())) << "new: " << it.key().toStdString() << " (" << it.value().size() << " bytes)";
