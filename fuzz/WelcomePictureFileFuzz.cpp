@@ -1,4 +1,5 @@
-// The downloaded welcome picture's check. Whatever it accepts decodes to a picture, and an
+// The downloaded welcome picture's check, the one the picture cache reads its files through
+// (platform::WholePicture). Whatever it accepts decodes to a picture, and an
 // accepted PNG or JPEG cut by its last byte (trailing zero padding aside) is refused: a
 // picture cut short never replaces the stored one. The same bytes answer the same twice.
 

@@ -1,6 +1,8 @@
 #include "widgets/QNImageFileManager.h"
 
-#include <QSaveFile>
+#include "platform/foundation/AtomicFile.h"
+
+#include <QBuffer>
 
 QImage QNImageFileManager::ImageAtPath(const QString &path)
 {
@@ -13,12 +15,10 @@ bool QNImageFileManager::saveImgToPath(const QImage &image, const QString &path)
 {
     if (image.isNull() || path.isEmpty() || !prepareFolderFor(path))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Encoded first: the picture is then written as one piece that the disk takes or refuses.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 0))
         return false;
-    if (!image.save(&file, "JPEG", 0)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::AtomicFile::write(path, jpeg);
 }

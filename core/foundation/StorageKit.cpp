@@ -2,6 +2,7 @@
 
 #include "core/foundation/CommonKit.h"
 #include "core/foundation/KeyedArchive.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/Sandbox.h"
@@ -11,7 +12,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <chrono>
 #include <condition_variable>
@@ -208,14 +208,7 @@ bool StorageKit::serializeDataWithObject(const QVariant &object, const QString &
     const QByteArray data = KeyedArchive::archivedDataWithRootObject(object);
     if (data.isEmpty() || filePath.isEmpty())
         return false;
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::AtomicFile::write(filePath, data);
 }
 
 QVariant StorageKit::loadSerializeDataWithFilePath(const QString &filePath)

@@ -3,12 +3,12 @@
 #include "core/foundation/HXJModel.h"
 #include "core/foundation/StorageKit.h"
 #include "core/foundation/UIDeviceHardware.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressHUD.h"
 
-#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
 
@@ -46,15 +46,7 @@ bool writeContact(const QVariantMap &info)
 
     const QString path = ToolClass::addressBookPath() + QLatin1Char('/')
         + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".vcf");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = card.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::AtomicFile::write(path, card.toUtf8());
 }
 
 } // namespace

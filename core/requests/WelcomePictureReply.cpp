@@ -2,9 +2,7 @@
 
 #include "core/foundation/HXJModel.h"
 #include "core/requests/SoapCall.h"
-
-#include <QBuffer>
-#include <QImageReader>
+#include "platform/ui/WholePicture.h"
 
 WelcomePictureReply WelcomePictureReply::read(const QByteArray &body)
 {
@@ -28,19 +26,5 @@ WelcomePictureReply WelcomePictureReply::fromObject(const QVariantMap &reply)
 
 bool WelcomePictureReply::pictureDecodesWhole(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (reader.read().isNull())
-        return false;
-    if (format == "png")
-        return bytes.endsWith(QByteArray::fromHex("0000000049454e44ae426082"));
-    if (format == "jpeg" || format == "jpg") {
-        QByteArray end = bytes;
-        while (end.endsWith('\0'))
-            end.chop(1);
-        return end.endsWith("\xFF\xD9");
-    }
-    return true;
+    return !platform::WholePicture::decode(bytes).isNull();
 }

@@ -24,8 +24,7 @@ struct WelcomePictureReply {
     static WelcomePictureReply read(const QByteArray &body);
     // The same from the reply's JSON object.
     static WelcomePictureReply fromObject(const QVariantMap &reply);
-    // Whether the downloaded picture's bytes are a picture that decodes to its end. Qt's
-    // readers may draw a picture cut short (a JPEG, with its missing rows grey), so a PNG or
-    // JPEG must also reach the mark that ends its data.
+    // Whether the downloaded picture's bytes are a picture that decodes to its end
+    // (platform::WholePicture).
     static bool pictureDecodesWhole(const QByteArray &bytes);
 };

@@ -1,5 +1,6 @@
 #include "media/video/VideoDownloadFiles.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 const QString VideoDownloadFiles::kFileName = QStringLiteral("vedio.mp4");
 const QString VideoDownloadFiles::kFileLengthKey = QStringLiteral("file_length");
@@ -37,14 +37,14 @@ QString videoDownloadReadSide(const QString &path)
     return QString::fromUtf8(file.read(64 * 1024));
 }
 
-void videoDownloadWriteSide(const QString &path, const QString &url)
+// A side file that cannot be written goes: an older one would name another video.
+bool videoDownloadWriteSide(const QString &path, const QString &url)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(url.toUtf8());
-        file.commit();
-    }
+    if (platform::AtomicFile::write(path, url.toUtf8()))
+        return true;
+    QFile::remove(path);
+    return false;
 }
 
 } // namespace
@@ -76,15 +76,22 @@ QUrl VideoDownloadFiles::localUrl()
 
 QString VideoDownloadFiles::completedFileFor(const QString &url)
 {
-    if (url.isEmpty() || !QFileInfo(finalFile()).isFile())
+    const QFileInfo info(finalFile());
+    if (url.isEmpty() || !info.isFile())
+        return {};
+    // An empty file, or one shorter or longer than the server announced (cut by a crash or
+    // written by an older version), is no video: it is fetched again.
+    const qint64 announced = fileLength();
+    if (info.size() == 0 || (announced > 0 && info.size() != announced))
         return {};
     return videoDownloadReadSide(videoDownloadCompletedSide()) == url ? finalFile() : QString();
 }
 
-void VideoDownloadFiles::markCompleted(const QString &url)
+bool VideoDownloadFiles::markCompleted(const QString &url)
 {
-    videoDownloadWriteSide(videoDownloadCompletedSide(), url);
+    const bool marked = videoDownloadWriteSide(videoDownloadCompletedSide(), url);
     QFile::remove(videoDownloadPartialSide());
+    return marked;
 }
 
 bool VideoDownloadFiles::isPartialOf(const QString &url)
@@ -92,9 +99,9 @@ bool VideoDownloadFiles::isPartialOf(const QString &url)
     return !url.isEmpty() && videoDownloadReadSide(videoDownloadPartialSide()) == url;
 }
 
-void VideoDownloadFiles::markPartial(const QString &url)
+bool VideoDownloadFiles::markPartial(const QString &url)
 {
-    videoDownloadWriteSide(videoDownloadPartialSide(), url);
+    return videoDownloadWriteSide(videoDownloadPartialSide(), url);
 }
 
 void VideoDownloadFiles::prepareFor(const QString &url)

@@ -27,12 +27,15 @@ public:
     // The file server's address of the growing file.
     static QUrl localUrl();
 
-    // The final file when it came complete from `url`, else empty.
+    // The final file when it came complete from `url` and holds the stored length (when one
+    // is stored), else empty.
     static QString completedFileFor(const QString &url);
-    static void markCompleted(const QString &url);
+    // False when the mark could not be written: then none is left, and the video is
+    // fetched again when next asked for.
+    static bool markCompleted(const QString &url);
     // Whether the temporary file is a partial download of `url`.
     static bool isPartialOf(const QString &url);
-    static void markPartial(const QString &url);
+    static bool markPartial(const QString &url);
     // Makes the download's folders and removes whatever may not be played or resumed for
     // `url`: a final file not known to be complete from it (with the temporary one), and a
     // temporary file of another address.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DetachedView.h"
 #include "platform/av/AudioSession.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
@@ -143,6 +144,8 @@ void VoiceNoteRecorder::recordEnd()
         if (m_hintLabel)
             m_hintLabel->setText(QStringLiteral("录音完成"));
         m_recorderTime = static_cast<qint64>(std::ceil(static_cast<float>(t)));
+        // A recording the disk took only in part leaves no file: its conversion fails, and no
+        // MP3 (not even an earlier one) is left to send.
         m_recorder->stop();
         if (audio_PCMtoMP3()) {
             if (m_makesPreview)
@@ -212,15 +215,8 @@ bool VoiceNoteRecorder::audio_PCMtoMP3()
     if (!pcm.open(QIODevice::ReadOnly) || pcm.size() < platform::AudioRecorder::kHeaderSize
         || !pcm.seek(platform::AudioRecorder::kHeaderSize))
         return false;
-    QFile mp3(m_mp3PathString);
-    if (!mp3.open(QIODevice::WriteOnly))
-        return false;
-    const bool encoded = encodePcmToMp3(pcm, mp3);
-    mp3.close();
-    if (!encoded || mp3.error() != QFileDevice::NoError) {
-        // A cut-off MP3 must not be sent as if it were the recording.
-        QFile::remove(m_mp3PathString);
-        return false;
-    }
-    return true;
+    // The MP3 takes its name only once all of it reached the disk: a cut one is never sent
+    // as if it were the recording.
+    platform::AtomicFile mp3(m_mp3PathString);
+    return mp3.open() && encodePcmToMp3(pcm, mp3.device()) && mp3.commit();
 }

@@ -78,10 +78,15 @@ bool AudioRecorder::prepareToRecord()
         return true;
     m_file.close();
     m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    m_writeFailed = false;
+    // Unbuffered: every write of the recording tells whether the disk took it.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     m_pcmBytes = 0;
-    return m_file.write(header(m_settings, 0)) == kHeaderSize && m_file.flush();
+    if (m_file.write(header(m_settings, 0)) == kHeaderSize)
+        return true;
+    dropCutFile();
+    return false;
 }
 
 bool AudioRecorder::record()
@@ -96,14 +101,27 @@ bool AudioRecorder::record()
     return true;
 }
 
-void AudioRecorder::stop()
+bool AudioRecorder::stop()
 {
     if (!m_recording)
-        return;
+        return false;
     stopCapture();
     m_recording = false;
     completeHeader();
     m_file.close();
+    if (m_writeFailed || m_file.error() != QFileDevice::NoError) {
+        // A recording the disk took only in part is no recording: its header would promise
+        // samples that are not there.
+        dropCutFile();
+        return false;
+    }
+    return true;
+}
+
+void AudioRecorder::dropCutFile()
+{
+    m_file.close();
+    QFile::remove(m_path);
 }
 
 bool AudioRecorder::deleteRecording()
@@ -119,15 +137,17 @@ bool AudioRecorder::deleteRecording()
 void AudioRecorder::completeHeader()
 {
     const QByteArray head = header(m_settings, quint32(m_pcmBytes));
-    if (m_file.seek(0))
-        m_file.write(head);
+    if (!m_file.seek(0) || m_file.write(head) != head.size())
+        m_writeFailed = true;
 }
 
 void AudioRecorder::appendPcm(const QByteArray &pcm)
 {
     if (!m_recording || pcm.isEmpty())
         return;
-    m_file.write(pcm);
+    // After a short write nothing more is written: the file is dropped at the stop.
+    if (!m_writeFailed && m_file.write(pcm) != pcm.size())
+        m_writeFailed = true;
     m_pcmBytes += pcm.size();
     if (!m_settings.meteringEnabled)
         return;

@@ -25,7 +25,7 @@ struct AudioRecorderSettings {
 //   recorder->prepareToRecord();
 //   recorder->record();                  // false: no microphone, nothing records
 //   ... recorder->currentTime() ...
-//   recorder->stop();                    // the file is complete
+//   recorder->stop();                    // true: the file is complete
 class AudioRecorder : public QObject {
     Q_OBJECT
 public:
@@ -48,8 +48,10 @@ public:
     bool prepareToRecord();
     // Starts recording (preparing first when needed); false when nothing records.
     bool record();
-    // Ends the recording and completes the file. Nothing happens when not recording.
-    void stop();
+    // Ends the recording and completes the file; true when the whole recording reached the
+    // disk. A recording the disk refused in part (a full disk) leaves no file: false. Nothing
+    // happens when not recording (false).
+    bool stop();
     bool isRecording() const { return m_recording; }
     // Seconds recorded since record(); 0 when not recording.
     virtual double currentTime() const = 0;
@@ -76,11 +78,13 @@ protected:
 
 private:
     void completeHeader();
+    void dropCutFile();
 
     QString m_path;
     AudioRecorderSettings m_settings;
     QFile m_file;
     bool m_recording = false;
+    bool m_writeFailed = false;
     qint64 m_pcmBytes = 0;
     int m_pendingPeak[2] = {0, 0};
     float m_peakPower[2] = {kSilencePower, kSilencePower};

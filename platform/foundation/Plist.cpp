@@ -1,12 +1,13 @@
 #include "platform/foundation/Plist.h"
 
+#include "platform/foundation/AtomicFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <charconv>
@@ -505,11 +506,11 @@ bool Plist::write(const QString &path, const QVariant &value)
     const std::string &bytes = buffer.get();
     if (!plistDocument(value, buffer.get()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFile file(path);
+    if (!file.open())
         return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
+    if (file.device().write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        file.cancel();
         return false;
     }
     return file.commit();

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -69,12 +70,27 @@ qint64 totalFromContentRange(const QByteArray &value)
     return ok ? total : -1;
 }
 
-// `to` as another name of `from`'s bytes; a copy where the file system has no links.
-bool httpRequestSecondName(const QString &from, const QString &to)
+// Puts the finished download `from` at `to` in one step, so that the file there stays as it
+// was until the whole new one takes its place. With `keepFrom`, `to` becomes another name of
+// `from`'s bytes (a copy where the file system has no links).
+bool httpRequestPlace(const QString &from, const QString &to, bool keepFrom)
 {
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    const QByteArray target = QFile::encodeName(to);
+    if (!keepFrom && ::rename(QFile::encodeName(from).constData(), target.constData()) == 0)
         return true;
-    return QFile::copy(from, to);
+    // A second name, or a target on another file system: made beside the target first.
+    const QString side = to + QStringLiteral(".placing");
+    const QByteArray sideName = QFile::encodeName(side);
+    QFile::remove(side);
+    const bool made = ::link(QFile::encodeName(from).constData(), sideName.constData()) == 0 || QFile::copy(from, side);
+    const bool placed = made && ::rename(sideName.constData(), target.constData()) == 0;
+    // A rename between two names of one file leaves both.
+    QFile::remove(side);
+    if (!placed)
+        return false;
+    if (!keepFrom)
+        QFile::remove(from);
+    return true;
 }
 
 } // namespace
@@ -614,9 +630,19 @@ void HttpRequest::succeed()
     if (writingToFile()) {
         m_file.close();
         const QString temporary = m_file.fileName();
-        QFile::remove(m_destination);
-        const bool placed = m_keepTemporary ? httpRequestSecondName(temporary, m_destination) : QFile::rename(temporary, m_destination);
-        if (!placed) {
+        // Each chunk was written and flushed as it came; the closed file must also hold what
+        // the server announced, or a cut file would take the place of the one there.
+        if (m_file.error() != QFileDevice::NoError) {
+            fail(HttpError::FileError, QStringLiteral("Cannot write %1").arg(temporary));
+            return;
+        }
+        if (const qint64 size = QFileInfo(temporary).size(); m_expectedTotal >= 0 && size != m_expectedTotal) {
+            // Not the file the server spoke of: no start for a resume either.
+            QFile::remove(temporary);
+            fail(HttpError::FileError, QStringLiteral("The download holds %1 of %2 bytes").arg(size).arg(m_expectedTotal));
+            return;
+        }
+        if (!httpRequestPlace(temporary, m_destination, m_keepTemporary)) {
             fail(HttpError::FileError, QStringLiteral("Cannot move the download to %1").arg(m_destination));
             return;
         }

@@ -1,10 +1,13 @@
 #include "platform/ui/ImageCache.h"
 
+#include "platform/foundation/AtomicFile.h"
+#include "platform/ui/WholePicture.h"
+
 #include <QCryptographicHash>
 #include <algorithm>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -69,20 +72,21 @@ void ImageCache::trimMemory()
 
 QImage ImageCache::readFile(const QString &path)
 {
-    QImage image;
-    if (QFileInfo::exists(path))
-        image.load(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    const QImage image = WholePicture::decode(file.readAll());
+    // An empty or cut file (a crash, a full disk under an older version) is no picture: it
+    // goes, so that the picture is fetched again instead of shown half grey.
+    if (image.isNull())
+        file.remove();
     return image;
 }
 
 bool ImageCache::writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(data);
-    return file.commit();
+    return AtomicFile::write(path, data);
 }
 
 void ImageCache::clearMemory()

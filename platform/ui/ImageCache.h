@@ -41,9 +41,10 @@ public:
     // hearing of it, so the loader calls this with every request.
     void trimMemory();
 
-    // Reads and decodes the cached file; a null image when missing or unreadable.
+    // Reads and decodes the cached file; a null image when missing or unreadable. A file
+    // that is empty or does not decode whole (WholePicture) is removed: a miss, fetched again.
     static QImage readFile(const QString &path);
-    // Writes through a temporary file, so a reader never sees half a picture.
+    // Replaces the file whole or not at all (AtomicFile); false when it could not.
     static bool writeFile(const QString &path, const QByteArray &data);
 
     void clearMemory();

@@ -9,6 +9,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpClientReply.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/WholePicture.h"
 
 #include <QTimer>
 
@@ -205,9 +206,12 @@ void ImageLoader::download(const QUrl &url)
         const QByteArray data = std::move(*body);
         const QString file = self->cache().filePath(url);
         Dispatch::background([self, data, file, url] {
-            const QImage image = QImage::fromData(data);
-            // Only pictures are kept: an error page must not poison the cache.
-            if (!image.isNull())
+            bool whole = false;
+            const QImage image = WholePicture::decode(data, &whole);
+            // Only whole pictures are kept: an error page must not poison the cache, and a
+            // picture cut short would be taken for a miss and fetched again at each start.
+            // Where the disk cannot take it the picture still shows from memory.
+            if (whole)
                 ImageCache::writeFile(file, data);
             Dispatch::main(self, [self, image, url] {
                 if (!self)

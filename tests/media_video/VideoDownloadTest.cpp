@@ -299,16 +299,20 @@ TEST_F(VideoDownloadTest, ALeftoverPlaysOnlyWhenItCameCompleteFromTheSameAddress
         const char *name;
         QString sourceSide;   // what the side file says; empty: none
         bool playsAtOnce;
+        qsizetype keptBytes = -1;   // the file cut to this many bytes (a crash, an older version)
     };
     const Case cases[] = {
         {"complete from this address", url, true},
         {"no record of where it came from", QString(), false},
         {"complete from another address", host->url(QStringLiteral("/video/other")), false},
+        {"marked complete but shorter than announced", url, false, s_video.size() / 2},
+        {"marked complete but empty", url, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         VideoDownloadFiles::clearCachedFile();
-        writeBytes(VideoDownloadFiles::finalFile(), s_video);
+        writeBytes(VideoDownloadFiles::finalFile(), c.keptBytes < 0 ? s_video : s_video.left(c.keptBytes));
+        VideoDownloadFiles::setFileLength(double(s_video.size()));
         if (!c.sourceSide.isEmpty())
             VideoDownloadFiles::markCompleted(c.sourceSide);
         const int requestsBefore = host->paths().size();

@@ -8,6 +8,7 @@
 #include "support/WebTestServer.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -38,6 +39,19 @@ protected:
             ++server.hits;
             const QByteArray body = testsupport::imageBytes(QColor::fromHsv(std::stoi(req.matches[1]) * 40, 200, 200), QSize(400, 400));
             res.set_content(body.toStdString(), "image/png");
+        });
+        // A photo of detail above a blue strip: cut short, Qt's reader paints the strip grey.
+        QImage halves(160, 160, QImage::Format_RGB32);
+        halves.fill(Qt::blue);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                halves.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
+        QBuffer buffer(&photo);
+        buffer.open(QIODevice::WriteOnly);
+        halves.save(&buffer, "JPEG", 90);
+        server.server.Get("/halves.jpg", [this](const httplib::Request &, httplib::Response &res) {
+            ++server.hits;
+            res.set_content(photo.toStdString(), "image/jpeg");
         });
         server.server.Get("/broken.png", [this](const httplib::Request &, httplib::Response &res) {
             ++server.hits;
@@ -73,7 +87,7 @@ protected:
     }
     QUrl url(const char *path) const { return QUrl(server.url(path)); }
 
-    QByteArray red, blue;
+    QByteArray red, blue, photo;
     WebTestServer server;
     QList<testsupport::FastEndlessRoute> fast;
     Image placeholder;
@@ -151,6 +165,52 @@ TEST_F(ImageLoaderTest, FailuresKeepThePlaceholderAndCacheNothing)
         if (c.url.isValid()) {
             EXPECT_FALSE(QFileInfo::exists(loader.cache().filePath(c.url)));
         }
+    }
+}
+
+// A cache file left empty or cut (a crash, a full disk under an older version) is a miss: the
+// picture is fetched again and shown whole, never half grey, and the whole one replaces it.
+TEST_F(ImageLoaderTest, AnEmptyOrCutCacheFileIsFetchedAgainAndReplacedByTheWholePicture)
+{
+    const QByteArray large = testsupport::imageBytes(QColor::fromHsv(5 * 40, 200, 200), QSize(400, 400));
+    const struct {
+        const char *name;
+        const char *path;
+        QByteArray onDisk;
+        QByteArray served;
+        int fetches;
+    } cases[] = {
+        {"empty file", "/halves.jpg", QByteArray(), photo, 1},
+        {"JPEG cut in half", "/halves.jpg", photo.left(photo.size() / 2), photo, 1},
+        {"JPEG cut at a disk page", "/halves.jpg", photo.left(4096), photo, 1},
+        {"JPEG without its last bytes", "/halves.jpg", photo.chopped(2), photo, 1},
+        {"PNG cut in half", "/large-5.png", large.left(large.size() / 2), large, 1},
+        {"PNG without its end chunk", "/large-5.png", large.chopped(12), large, 1},
+        {"whole JPEG", "/halves.jpg", photo, photo, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageLoader loader;
+        const QString file = loader.cache().filePath(url(c.path));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile stale(file);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        ASSERT_EQ(stale.write(c.onDisk), c.onDisk.size());
+        stale.close();
+        const int hits = server.hits;
+        ImageView view(QRectF(0, 0, 40, 40));
+        loader.setImage(&view, url(c.path), placeholder);
+        ASSERT_TRUE(testsupport::waitFor([&] { return view.image().size() != QSizeF(4, 4); }));
+        testsupport::spin(std::chrono::milliseconds(100));
+        EXPECT_EQ(server.hits - hits, c.fetches);
+        const QImage shown = view.image().bitmap();
+        const QImage whole = QImage::fromData(c.served);
+        EXPECT_EQ(shown.size(), whole.size());
+        const QPoint low(whole.width() / 2, whole.height() - 4);
+        EXPECT_EQ(shown.pixelColor(low), whole.pixelColor(low)) << "the lower part is the picture's, not grey";
+        QFile stored(file);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(stored.readAll() == c.served);
     }
 }
 

@@ -33,13 +33,13 @@
 #include "tools/devserver/UploadRoutes.h"
 #include "tools/devserver/UploadStore.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/httpserver/ServerThread.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <httplib.h>
@@ -302,15 +302,12 @@ void DevServer::applyEnvironment() const
 
 bool DevServer::writeEnvironmentFile(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        return false;
-    }
+    QByteArray lines;
     const QMap<QString, QString> env = environment();
     for (auto it = env.cbegin(); it != env.cend(); ++it)
-        file.write((it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n')).toUtf8());
-    if (!file.commit()) {
+        lines += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n')).toUtf8();
+    platform::AtomicFile file(path);
+    if (!file.open() || file.device().write(lines) != lines.size() || !file.commit()) {
         *error = file.errorString();
         return false;
     }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -84,7 +83,11 @@ const QStringList &sampleVideoCameraArguments()
 
 QByteArray sampleVideoEncode(const QStringList &recipe, const QString &suffix, qint64 minimumSize)
 {
-    const QByteArray key = recipe.join(QLatin1Char(' ')).toUtf8();
+    // ffmpeg answers 0 after failing to write a file's end (a full disk leaves a cut video)
+    // unless errors end it. Part of the cache file's name: a file of a run without it may
+    // be cut.
+    const QStringList checked = QStringList{QStringLiteral("-xerror")} + recipe;
+    const QByteArray key = checked.join(QLatin1Char(' ')).toUtf8();
     const QString cached = QDir::temp().filePath(
         QStringLiteral("brightwick-sample-%1.%2")
             .arg(QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12)), suffix));
@@ -97,7 +100,7 @@ QByteArray sampleVideoEncode(const QStringList &recipe, const QString &suffix, q
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                                                        QStringLiteral("error")}
-                                               + recipe + QStringList{QStringLiteral("-y"), partial});
+                                               + checked + QStringList{QStringLiteral("-y"), partial});
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
         QFile::remove(partial);
         return {};

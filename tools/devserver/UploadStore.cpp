@@ -1,5 +1,7 @@
 #include "tools/devserver/UploadStore.h"
 
+#include "platform/foundation/AtomicFile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -23,12 +25,6 @@ const QHash<QString, QString> &mimeByExtension()
         {QStringLiteral("bin"), QStringLiteral("application/octet-stream")},
     };
     return map;
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 QByteArray thumbnail(const QImage &image, int width, int height)
@@ -70,7 +66,7 @@ std::optional<StoredFile> UploadStore::store(const QByteArray &data, const QStri
     file.fileName = file.id + QLatin1Char('.') + ext;
     file.contentType = mimeByExtension().value(ext);
     file.userId = userId;
-    if (!writeFile(m_dir.filePath(file.fileName), data))
+    if (!platform::AtomicFile::write(m_dir.filePath(file.fileName), data))
         return std::nullopt;
 
     StoredFile thumb;
@@ -78,7 +74,7 @@ std::optional<StoredFile> UploadStore::store(const QByteArray &data, const QStri
         const QImage image = QImage::fromData(data);
         if (!image.isNull()) {
             file.thumbnailName = file.id + QStringLiteral("_thumb.jpg");
-            if (!writeFile(m_dir.filePath(file.thumbnailName), thumbnail(image, thumbWidth, thumbHeight)))
+            if (!platform::AtomicFile::write(m_dir.filePath(file.thumbnailName), thumbnail(image, thumbWidth, thumbHeight)))
                 file.thumbnailName.clear();
         }
     }
