@@ -158,7 +158,10 @@ void KeyboardPanel::drawRoundedKey(QPainter &painter, const PanelKey &key, bool 
         break;
     }
     const bool letter = key.kind == PanelKey::Kind::Character && key.label.size() == 1 && key.label.at(0).isLetter();
-    painter.setFont(Font::system(key.kind == PanelKey::Kind::Character ? (letter ? 21 : 18) : 15));
+    qreal pointSize = key.kind == PanelKey::Kind::Character ? (letter ? 21 : 18) : 15;
+    if (key.kind == PanelKey::Kind::Page && key.label.size() > 2 && !key.label.at(0).isLetterOrNumber())
+        pointSize = 13; // #+= on its narrow key
+    painter.setFont(Font::system(pointSize));
     painter.setPen(action && !down ? Qt::white : Qt::black);
     // A letter sits a little high on its key, as the phone draws it.
     painter.drawText(letter ? key.rect.adjusted(0, -2, 0, -2) : key.rect, Qt::AlignCenter, key.label);
@@ -184,7 +187,9 @@ void KeyboardPanel::drawPadKey(QPainter &painter, const PanelKey &key, bool down
     }
     // A digit with the letters it stands for on a phone's dial under it.
     painter.setFont(Font::system(26));
-    const QRectF digitRect = key.caption.isEmpty() ? key.rect : key.rect.adjusted(0, 0, 0, -15);
+    // The 1 has no letters but stands in line with the 2 and the 3; the 0 sits alone in the middle.
+    const bool raised = !key.caption.isEmpty() || key.label == QLatin1String("1");
+    const QRectF digitRect = raised ? key.rect.adjusted(0, 0, 0, -15) : key.rect;
     painter.drawText(digitRect, Qt::AlignCenter, key.label);
     if (!key.caption.isEmpty()) {
         QFont small = Font::boldSystem(10);
