@@ -88,6 +88,16 @@ protected:
     }
     static ShellRoad classNotice() { return {"class-notice", 2, {text("Pindrel"), text("班级通知")}}; }
     static ShellRoad leaveNote() { return {"leave-note", 3, {text("在线请假"), rightItem("new leave note")}}; }
+    // 接送, the pick-up people's card at the foot of the list, 添加接送人.
+    ShellRoad pickUpPerson()
+    {
+        return {"pick-up-person", 0, {{"add pick-up person", [this] {
+                    auto *pickUp = qobject_cast<PickChildrenViewController *>(shell->selectedViewController());
+                    auto *card = pickUp ? qobject_cast<RecognizeImagesCell *>(cellAt(pickUp->tableSection, platform::IndexPath{2, 0}))
+                                        : nullptr;
+                    return card && platform::TouchSimulator::tap(card->addPersonButton);
+                }}}};
+    }
 
     // The editable multi-line boxes shown on the screen in front.
     static QList<platform::TextView *> shownBoxes()
@@ -360,13 +370,7 @@ TEST_F(TextBoxRoadTest, EveryBoxsReturnKeySaysWhatItDoes)
     openShellAs(QStringLiteral("13800000002"), "Moon2024go");
     pressReturnInEachBox({leaveNote(), {done}});
     backToTheTabs();
-    // 接送, the pick-up people's card at the foot of the list, 添加接送人.
-    const ShellStep addPerson{"add pick-up person", [this] {
-        auto *pickUp = qobject_cast<PickChildrenViewController *>(shell->selectedViewController());
-        auto *card = pickUp ? qobject_cast<RecognizeImagesCell *>(cellAt(pickUp->tableSection, platform::IndexPath{2, 0})) : nullptr;
-        return card && platform::TouchSimulator::tap(card->addPersonButton);
-    }};
-    pressReturnInEachBox({{"pick-up-person", 0, {addPerson}}, {done}});
+    pressReturnInEachBox({pickUpPerson(), {done}});
     quit();
 
     openShellAs(QStringLiteral("13800000001"), "Sun2024go");
@@ -412,6 +416,8 @@ TEST_F(TextBoxRoadTest, EveryBoxDrawsTheKeyboardItAsksFor)
 
     openShellAs(QStringLiteral("13800000002"), "Moon2024go");
     readTheKeyboardOfEachBox({leaveNote(), {Type::Default}});
+    backToTheTabs();
+    readTheKeyboardOfEachBox({pickUpPerson(), {Type::Default}});
     quit();
 
     openShellAs(QStringLiteral("13800000001"), "Sun2024go");
