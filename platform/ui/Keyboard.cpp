@@ -76,8 +76,10 @@ void Keyboard::inputBecameFirstResponder(View *input)
     if (TextInput *now = asInput(input)) {
         show();
         if (m_window) {
-            if (auto *panel = m_window->findChild<KeyboardPanel *>())
+            if (auto *panel = m_window->findChild<KeyboardPanel *>()) {
                 panel->setReturnTitle(TextInput::returnKeyTitle(now->returnKeyType()));
+                panel->setKeyboardType(now->keyboardType());
+            }
         }
     }
 }
@@ -122,6 +124,14 @@ void Keyboard::show()
         auto *panel = new KeyboardPanel;
         panel->setFrame(QRectF(0, 0, hiddenFrame().width(), kHeight));
         panel->onReturn = [this] { pressReturn(); };
+        panel->onText = [this](const QString &text) {
+            if (TextInput *input = asInput(m_responder))
+                input->insertText(text);
+        };
+        panel->onDelete = [this] {
+            if (TextInput *input = asInput(m_responder))
+                input->deleteBackward();
+        };
         m_window->addSubview(panel);
     }
     m_visible = true;

@@ -4,18 +4,72 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace platform {
 
 namespace {
-const char *const kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-constexpr qreal kKeyW = 26, kKeyH = 39, kGap = 6, kTop = 12, kRowStep = 54;
+
+using PanelKey = KeyboardLayout::Key;
+
+const QColor kPanelBackground(209, 213, 219);
+const QColor kPanelKeyShadow(136, 138, 142);
+const QColor kPanelCharacterKey(Qt::white);
+const QColor kPanelCharacterKeyDown(188, 192, 199);
+const QColor kPanelFunctionKey(172, 179, 188);
+const QColor kPanelActionKey(0, 122, 255);
+const QColor kPanelPadLine(184, 188, 194);
+
+bool panelKeyIsFunction(const PanelKey &key)
+{
+    return key.kind == PanelKey::Kind::Delete || key.kind == PanelKey::Kind::Shift || key.kind == PanelKey::Kind::Page
+           || key.kind == PanelKey::Kind::Return;
+}
+
+// The delete key's sign: a tag pointing left with a cross in it.
+void drawPanelDeleteSign(QPainter &painter, const QPointF &centre)
+{
+    const qreal w = 22, h = 16;
+    const qreal left = centre.x() - w / 2, top = centre.y() - h / 2;
+    QPainterPath tag;
+    tag.moveTo(left, centre.y());
+    tag.lineTo(left + 7, top);
+    tag.lineTo(left + w, top);
+    tag.lineTo(left + w, top + h);
+    tag.lineTo(left + 7, top + h);
+    tag.closeSubpath();
+    painter.setPen(QPen(Qt::black, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(tag);
+    const QPointF mid(left + 7 + (w - 7) / 2, centre.y());
+    painter.drawLine(mid + QPointF(-3.5, -3.5), mid + QPointF(3.5, 3.5));
+    painter.drawLine(mid + QPointF(-3.5, 3.5), mid + QPointF(3.5, -3.5));
+}
+
+// The shift key's sign: an arrow pointing up, filled while the next letter is a capital.
+void drawPanelShiftSign(QPainter &painter, const QPointF &centre, bool on)
+{
+    QPainterPath arrow;
+    const qreal x = centre.x(), y = centre.y();
+    arrow.moveTo(x, y - 9);
+    arrow.lineTo(x + 9, y + 1);
+    arrow.lineTo(x + 4, y + 1);
+    arrow.lineTo(x + 4, y + 8);
+    arrow.lineTo(x - 4, y + 8);
+    arrow.lineTo(x - 4, y + 1);
+    arrow.lineTo(x - 9, y + 1);
+    arrow.closeSubpath();
+    painter.setPen(QPen(Qt::black, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(on ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+    painter.drawPath(arrow);
+}
+
 } // namespace
 
 KeyboardPanel::KeyboardPanel(QWidget *parent)
     : View(parent)
 {
-    setBackgroundColor(QColor(209, 213, 219));
+    setBackgroundColor(kPanelBackground);
 }
 
 void KeyboardPanel::setReturnTitle(const QString &title)
@@ -24,49 +78,187 @@ void KeyboardPanel::setReturnTitle(const QString &title)
     update();
 }
 
+void KeyboardPanel::setKeyboardType(TextInput::KeyboardType type)
+{
+    m_type = type;
+    m_page = KeyboardLayout::firstPage(type);
+    m_shifted = false;
+    m_down = -1;
+    update();
+}
+
+QList<KeyboardLayout::Key> KeyboardPanel::keys() const
+{
+    return KeyboardLayout::keys(m_type, m_page, m_shifted, size(), m_returnTitle);
+}
+
+QString KeyboardPanel::returnTitle() const
+{
+    for (const PanelKey &key : keys()) {
+        if (key.kind == PanelKey::Kind::Return)
+            return key.label;
+    }
+    return QString();
+}
+
 QRectF KeyboardPanel::returnKeyRect() const
 {
-    return QRectF(width() - 3 - 80, kTop + 3 * kRowStep, 80, kKeyH);
+    for (const PanelKey &key : keys()) {
+        if (key.kind == PanelKey::Kind::Return)
+            return key.rect;
+    }
+    return QRectF();
 }
 
 void KeyboardPanel::drawContent(QPainter &painter)
 {
-    painter.setFont(Font::system(18));
-    auto key = [&](const QRectF &r, const QString &text, const QColor &fill) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(136, 138, 142));
-        painter.drawRoundedRect(r.translated(0, 1), 5, 5);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(r, 5, 5);
-        painter.setPen(Qt::black);
-        painter.drawText(r, Qt::AlignCenter, text);
-    };
-    for (int row = 0; row < 3; ++row) {
-        const QString letters = QString::fromLatin1(kRows[row]);
-        const qreal rowWidth = letters.size() * kKeyW + (letters.size() - 1) * kGap;
-        qreal x = (width() - rowWidth) / 2;
-        for (const QChar c : letters) {
-            key(QRectF(x, kTop + row * kRowStep, kKeyW, kKeyH), QString(c).toLower(), Qt::white);
-            x += kKeyW + kGap;
-        }
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QList<PanelKey> shown = keys();
+    if (KeyboardLayout::isPadPage(m_page)) {
+        // The corner a number pad leaves empty is the panel's grey; the hairlines part the keys.
+        painter.fillRect(rect(), kPanelFunctionKey);
+        for (int i = 0; i < shown.size(); ++i)
+            drawPadKey(painter, shown.at(i), i == m_down);
+        painter.setPen(QPen(kPanelPadLine, 0.5));
+        for (int column = 1; column < 3; ++column)
+            painter.drawLine(QPointF(width() * column / 3.0, 0), QPointF(width() * column / 3.0, height()));
+        for (int row = 0; row < 4; ++row)
+            painter.drawLine(QPointF(0, height() * row / 4.0), QPointF(width(), height() * row / 4.0));
+        return;
     }
-    const qreal y = kTop + 3 * kRowStep;
-    painter.setFont(Font::system(15));
-    key(QRectF(3, y, 80, kKeyH), QStringLiteral("123"), QColor(172, 179, 188));
-    key(QRectF(86, y, width() - 86 - 86, kKeyH), QStringLiteral("空格"), Qt::white);
-    key(returnKeyRect(), m_returnTitle, QColor(172, 179, 188));
+    for (int i = 0; i < shown.size(); ++i)
+        drawRoundedKey(painter, shown.at(i), i == m_down);
+}
+
+void KeyboardPanel::drawRoundedKey(QPainter &painter, const PanelKey &key, bool down) const
+{
+    const bool function = panelKeyIsFunction(key);
+    const bool action = key.kind == PanelKey::Kind::Return && key.label != TextInput::returnKeyTitle(TextInput::ReturnKey::Default);
+    QColor fill = function ? kPanelFunctionKey : kPanelCharacterKey;
+    if (action)
+        fill = kPanelActionKey;
+    if (key.kind == PanelKey::Kind::Shift && m_shifted)
+        fill = kPanelCharacterKey;
+    if (down)
+        fill = function ? kPanelCharacterKey : kPanelCharacterKeyDown;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kPanelKeyShadow);
+    painter.drawRoundedRect(key.rect.translated(0, 1), 5, 5);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(key.rect, 5, 5);
+
+    switch (key.kind) {
+    case PanelKey::Kind::Delete:
+        drawPanelDeleteSign(painter, key.rect.center());
+        return;
+    case PanelKey::Kind::Shift:
+        drawPanelShiftSign(painter, key.rect.center(), m_shifted);
+        return;
+    default:
+        break;
+    }
+    const bool letter = key.kind == PanelKey::Kind::Character && key.label.size() == 1 && key.label.at(0).isLetter();
+    qreal pointSize = key.kind == PanelKey::Kind::Character ? (letter ? 21 : 18) : 15;
+    if (key.kind == PanelKey::Kind::Page && key.label.size() > 2 && !key.label.at(0).isLetterOrNumber())
+        pointSize = 13; // #+= on its narrow key
+    painter.setFont(Font::system(pointSize));
+    painter.setPen(action && !down ? Qt::white : Qt::black);
+    // A letter sits a little high on its key, as the phone draws it.
+    painter.drawText(letter ? key.rect.adjusted(0, -2, 0, -2) : key.rect, Qt::AlignCenter, key.label);
+}
+
+void KeyboardPanel::drawPadKey(QPainter &painter, const PanelKey &key, bool down) const
+{
+    const bool function = panelKeyIsFunction(key);
+    QColor fill = function ? kPanelFunctionKey : kPanelCharacterKey;
+    if (down)
+        fill = function ? kPanelCharacterKey : kPanelCharacterKeyDown;
+    painter.fillRect(key.rect, fill);
+    if (key.kind == PanelKey::Kind::Delete) {
+        drawPanelDeleteSign(painter, key.rect.center());
+        return;
+    }
+    painter.setPen(Qt::black);
+    const bool digit = key.label.size() == 1 && key.label.at(0).isDigit();
+    if (!digit) {
+        painter.setFont(Font::system(key.label.size() > 1 ? 17 : 24));
+        painter.drawText(key.rect, Qt::AlignCenter, key.label);
+        return;
+    }
+    // A digit with the letters it stands for on a phone's dial under it.
+    painter.setFont(Font::system(26));
+    // The 1 has no letters but stands in line with the 2 and the 3; the 0 sits alone in the middle.
+    const bool raised = !key.caption.isEmpty() || key.label == QLatin1String("1");
+    const QRectF digitRect = raised ? key.rect.adjusted(0, 0, 0, -15) : key.rect;
+    painter.drawText(digitRect, Qt::AlignCenter, key.label);
+    if (!key.caption.isEmpty()) {
+        QFont small = Font::boldSystem(10);
+        small.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        painter.setFont(small);
+        painter.drawText(key.rect.adjusted(0, 33, 0, -2), Qt::AlignHCenter | Qt::AlignTop, key.caption);
+    }
+}
+
+int KeyboardPanel::keyAt(const QPointF &point) const
+{
+    const QList<PanelKey> shown = keys();
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown.at(i).rect.contains(point))
+            return i;
+    }
+    return -1;
 }
 
 void KeyboardPanel::mousePressEvent(QMouseEvent *event)
 {
     // Key presses stay on the keyboard; nothing beneath it is touched.
     event->accept();
+    m_down = keyAt(event->position());
+    update();
 }
 
 void KeyboardPanel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (returnKeyRect().contains(event->position()) && onReturn)
-        onReturn();
+    event->accept();
+    const int at = keyAt(event->position());
+    const QList<PanelKey> shown = keys();
+    m_down = -1;
+    update();
+    if (at >= 0)
+        press(shown.at(at));
+}
+
+void KeyboardPanel::press(const PanelKey &key)
+{
+    switch (key.kind) {
+    case PanelKey::Kind::Character:
+    case PanelKey::Kind::Space:
+        // A capital is for one letter, as on the phone.
+        if (m_shifted && key.kind == PanelKey::Kind::Character) {
+            m_shifted = false;
+            update();
+        }
+        if (onText)
+            onText(key.text);
+        break;
+    case PanelKey::Kind::Delete:
+        if (onDelete)
+            onDelete();
+        break;
+    case PanelKey::Kind::Shift:
+        m_shifted = !m_shifted;
+        update();
+        break;
+    case PanelKey::Kind::Page:
+        m_page = key.page;
+        m_shifted = false;
+        update();
+        break;
+    case PanelKey::Kind::Return:
+        if (onReturn)
+            onReturn();
+        break;
+    }
 }
 
 } // namespace platform

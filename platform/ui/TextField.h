@@ -30,8 +30,6 @@ public:
     bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure);
     void setBorderStyle(BorderStyle style);
-    KeyboardType keyboardType() const { return m_keyboardType; }
-    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
     // A view shown inside the field on the left (an icon), always.
     void setLeftView(View *view);
 
@@ -63,7 +61,6 @@ private:
     QLineEdit *m_edit;
     QPointer<View> m_leftView;
     bool m_secure = false;
-    KeyboardType m_keyboardType = KeyboardType::Default;
 };
 
 } // namespace platform

@@ -4,7 +4,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QVariant>
@@ -65,6 +67,22 @@ void TextInput::giveUpKeyboard()
     // it the keyboard, as soon as it is active again.
     m_editor->clearFocus();
     Keyboard::shared().inputResignedFirstResponder(m_input);
+}
+
+void TextInput::insertText(const QString &text)
+{
+    // The input takes typed text as a commit of the input method, which it hands to its editor.
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(m_input, &commit);
+}
+
+void TextInput::deleteBackward()
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_editor, &release);
 }
 
 bool TextInput::isInSight() const

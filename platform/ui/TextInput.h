@@ -25,6 +25,14 @@ public:
     bool isFirstResponder() const { return m_first; }
     ReturnKey returnKeyType() const { return m_returnKey; }
     void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
+    // Which keyboard the box asks for: the keyboard draws it while the box is editing.
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
+
+    // The keys of the drawn keyboard: text typed at the caret, as a person's typing (the
+    // delegate is asked), and the delete key. Nothing reaches a box a person cannot see.
+    void insertText(const QString &text);
+    void deleteBackward();
 
     QString placeholder() const;
     void setPlaceholder(const QString &placeholder);
@@ -72,6 +80,7 @@ private:
     QWidget *m_editor = nullptr;
     bool m_first = false;
     ReturnKey m_returnKey = ReturnKey::Default;
+    KeyboardType m_keyboardType = KeyboardType::Default;
 };
 
 } // namespace platform

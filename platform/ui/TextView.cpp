@@ -116,6 +116,8 @@ bool TextView::resignFirstResponder()
 void TextView::returnKeyPressed()
 {
     m_edit->textCursor().insertText(QStringLiteral("\n"));
+    if (isFirstResponder())
+        m_edit->ensureCursorVisible();
 }
 
 void TextView::changed()
@@ -155,6 +157,18 @@ bool TextView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit) {
         if (followEditorEvent(event))
             return true;
+        if (event->type() == QEvent::KeyPress && isFirstResponder()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+            if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                // The return key of a desktop keyboard does what the drawn one does. Left to the
+                // editor, a delegate that ends the editing on it would do so inside the editor's
+                // key handling, which turns the caret back on afterwards: a still caret would
+                // stay in a box that takes no keys.
+                returnKeyPressed();
+                return true;
+            }
+        }
     } else if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonPress) {
         // Focus events wait for the window to be active; a press starts editing at once.
         if (!becomeFirstResponder())

@@ -1,6 +1,9 @@
 #include "ShellWalkFixture.h"
 
+#include "support/DrawnKeyboard.h"
+
 #include "album/BabyPhotoViewController.h"
+#include "app/FindPasswordViewController.h"
 #include "app/SetUserNameViewController.h"
 #include "comments/TeacherCommentViewController.h"
 #include "moments/HappyTimeViewController.h"
@@ -11,14 +14,20 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardPanel.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "tools/devserver/DataStore.h"
 #include "widgets/NoticeShareChooser.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QTest>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -42,6 +51,12 @@ struct ReturnKeyCase {
     // The label a person reads on the return key and what a press does, for each box of the
     // screen from top to bottom.
     std::vector<std::pair<const char *, OnReturn>> boxes;
+};
+
+struct KeyboardCase {
+    ShellRoad road;
+    // The keyboard each box of the screen asks for, from top to bottom.
+    std::vector<platform::TextInput::KeyboardType> boxes;
 };
 
 } // namespace
@@ -73,6 +88,16 @@ protected:
     }
     static ShellRoad classNotice() { return {"class-notice", 2, {text("Pindrel"), text("班级通知")}}; }
     static ShellRoad leaveNote() { return {"leave-note", 3, {text("在线请假"), rightItem("new leave note")}}; }
+    // 接送, the pick-up people's card at the foot of the list, 添加接送人.
+    ShellRoad pickUpPerson()
+    {
+        return {"pick-up-person", 0, {{"add pick-up person", [this] {
+                    auto *pickUp = qobject_cast<PickChildrenViewController *>(shell->selectedViewController());
+                    auto *card = pickUp ? qobject_cast<RecognizeImagesCell *>(cellAt(pickUp->tableSection, platform::IndexPath{2, 0}))
+                                        : nullptr;
+                    return card && platform::TouchSimulator::tap(card->addPersonButton);
+                }}}};
+    }
 
     // The editable multi-line boxes shown on the screen in front.
     static QList<platform::TextView *> shownBoxes()
@@ -117,23 +142,36 @@ protected:
         return panel ? panel->returnTitle() : QString();
     }
 
-    // Taps into each box of the road's screen, types a word, reads the return key and presses it.
-    void pressReturnInEachBox(const ReturnKeyCase &c)
+    // Opens the road's screen (a road without steps is the screen in front) and taps into each
+    // of its `count` boxes from top to bottom, the keyboard down before each tap; `inBox` then
+    // does its part with the box that has the keyboard, the list of boxes and its place there.
+    void tapIntoEachBox(const ShellRoad &road, size_t count,
+                        const std::function<void(platform::View *, const QList<platform::View *> &, qsizetype)> &inBox)
     {
-        SCOPED_TRACE(c.road.name);
-        if (!c.road.steps.empty() && openRoad(c.road).isEmpty())
+        SCOPED_TRACE(road.name);
+        if (!road.steps.empty() && openRoad(road).isEmpty())
             return;
         const QList<platform::View *> inputs = shownInputs();
-        ASSERT_EQ(size_t(inputs.size()), c.boxes.size());
+        ASSERT_EQ(size_t(inputs.size()), count);
         for (qsizetype i = 0; i < inputs.size(); ++i) {
+            SCOPED_TRACE(i);
             platform::View *box = inputs.at(i);
-            const auto &[label, does] = c.boxes.at(size_t(i));
-            SCOPED_TRACE(label);
             box->window()->endEditing();
             ASSERT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }, 1000ms));
             testsupport::spin();
             ASSERT_TRUE(platform::TouchSimulator::tap(box));
             ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }, 1000ms));
+            inBox(box, inputs, i);
+        }
+        platform::UiTrace::topViewController()->view()->window()->endEditing();
+    }
+
+    // Taps into each box of the road's screen, types a word, reads the return key and presses it.
+    void pressReturnInEachBox(const ReturnKeyCase &c)
+    {
+        tapIntoEachBox(c.road, c.boxes.size(), [&](platform::View *box, const QList<platform::View *> &inputs, qsizetype i) {
+            const auto &[label, does] = c.boxes.at(size_t(i));
+            SCOPED_TRACE(label);
             testsupport::typeText(box, QStringLiteral("明天"));
             const QString typed = boxText(box);
             EXPECT_EQ(returnKeyLabel().toStdString(), label);
@@ -156,8 +194,23 @@ protected:
                 EXPECT_EQ(boxText(box).toStdString(), typed.toStdString());
                 break;
             }
-        }
-        platform::UiTrace::topViewController()->view()->window()->endEditing();
+        });
+    }
+
+    // Taps into each box of the road's screen and reads which keyboard comes up.
+    void readTheKeyboardOfEachBox(const KeyboardCase &c)
+    {
+        tapIntoEachBox(c.road, c.boxes.size(), [&](platform::View *box, const QList<platform::View *> &, qsizetype i) {
+            platform::KeyboardPanel *panel = testsupport::drawnKeyboardPanel();
+            ASSERT_NE(panel, nullptr);
+            const platform::TextInput::KeyboardType asked = c.boxes.at(size_t(i));
+            EXPECT_EQ(dynamic_cast<platform::TextInput *>(box)->keyboardType(), asked);
+            EXPECT_EQ(panel->keyboardType(), asked);
+            // The first key a person sees: a letter, or the digit 1 of a pad.
+            const QStringList keys = testsupport::drawnKeyLabels();
+            ASSERT_FALSE(keys.isEmpty());
+            EXPECT_EQ(keys.first(), asked == platform::TextInput::KeyboardType::NumberPad ? QStringLiteral("1") : QStringLiteral("q"));
+        });
     }
 
     void typeIntoEachBox(const TextBoxCase &c)
@@ -296,15 +349,18 @@ TEST_F(TextBoxRoadTest, EveryBoxsReturnKeySaysWhatItDoes)
     LoginViewController *login = openTheLoginAsAGuest();
     ASSERT_NE(login, nullptr);
     pressReturnInEachBox({{"login", 3, {}}, {next, done}});
+    // The digit pads of 找回密码 have no return key, as on the phone; the return key of a
+    // desktop keyboard still ends the editing there.
+    const std::pair<const char *, OnReturn> digitPad{"", OnReturn::EndsEditing};
     const struct {
         const char *link;
-        size_t boxes;
-    } presented[] = {{"忘记密码？", 2}, {"注册账号", 4}};
+        std::vector<std::pair<const char *, OnReturn>> boxes;
+    } presented[] = {{"忘记密码？", {digitPad, digitPad}}, {"注册账号", std::vector(4, done)}};
     for (const auto &p : presented) {
         ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(p.link))));
         ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != login; }));
         settle();
-        pressReturnInEachBox({{p.link, 3, {}}, std::vector(p.boxes, done)});
+        pressReturnInEachBox({{p.link, 3, {}}, p.boxes});
         ASSERT_TRUE(tapBack());
         ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() == login; }, 3000ms));
         settle();
@@ -314,13 +370,7 @@ TEST_F(TextBoxRoadTest, EveryBoxsReturnKeySaysWhatItDoes)
     openShellAs(QStringLiteral("13800000002"), "Moon2024go");
     pressReturnInEachBox({leaveNote(), {done}});
     backToTheTabs();
-    // 接送, the pick-up people's card at the foot of the list, 添加接送人.
-    const ShellStep addPerson{"add pick-up person", [this] {
-        auto *pickUp = qobject_cast<PickChildrenViewController *>(shell->selectedViewController());
-        auto *card = pickUp ? qobject_cast<RecognizeImagesCell *>(cellAt(pickUp->tableSection, platform::IndexPath{2, 0})) : nullptr;
-        return card && platform::TouchSimulator::tap(card->addPersonButton);
-    }};
-    pressReturnInEachBox({{"pick-up-person", 0, {addPerson}}, {done}});
+    pressReturnInEachBox({pickUpPerson(), {done}});
     quit();
 
     openShellAs(QStringLiteral("13800000001"), "Sun2024go");
@@ -339,4 +389,164 @@ TEST_F(TextBoxRoadTest, EveryBoxsReturnKeySaysWhatItDoes)
         pressReturnInEachBox(c);
         backToTheTabs();
     }
+}
+
+// Every box draws the keyboard it asks for: the digit pad for the number and the code of
+// 找回密码, the letters everywhere else, where a box's screen sets no other keyboard.
+TEST_F(TextBoxRoadTest, EveryBoxDrawsTheKeyboardItAsksFor)
+{
+    using Type = platform::TextInput::KeyboardType;
+    LoginViewController *login = openTheLoginAsAGuest();
+    ASSERT_NE(login, nullptr);
+    readTheKeyboardOfEachBox({{"login", 3, {}}, {Type::Default, Type::Default}});
+    const struct {
+        const char *link;
+        std::vector<Type> boxes;
+    } presented[] = {{"忘记密码？", {Type::NumberPad, Type::NumberPad}}, {"注册账号", std::vector(4, Type::Default)}};
+    for (const auto &p : presented) {
+        ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(p.link))));
+        ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != login; }));
+        settle();
+        readTheKeyboardOfEachBox({{p.link, 3, {}}, p.boxes});
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() == login; }, 3000ms));
+        settle();
+    }
+    quit();
+
+    openShellAs(QStringLiteral("13800000002"), "Moon2024go");
+    readTheKeyboardOfEachBox({leaveNote(), {Type::Default}});
+    backToTheTabs();
+    readTheKeyboardOfEachBox({pickUpPerson(), {Type::Default}});
+    quit();
+
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    const KeyboardCase cases[] = {
+        {commentPublisher(), {Type::Default}},
+        {feedback(), {Type::Default}},
+        {momentPublisher(), {Type::Default}},
+        {albumPublisher(), {Type::Default}},
+        {classNotice(), {Type::Default}},
+        {{"name-editor", 3, {text("我的信息"), text("姓 名：")}}, {Type::Default}},
+        {{"password-change", 3, {text("我的密码")}}, std::vector(4, Type::Default)},
+        {{"address-book", 3, {text("通讯录")}}, {Type::Default}},
+    };
+    for (const KeyboardCase &c : cases) {
+        readTheKeyboardOfEachBox(c);
+        backToTheTabs();
+    }
+}
+
+// A guest who forgot the password: 立即登录 → 忘记密码？, a tap into the number box brings up
+// the digit pad, the number tapped on it (a slip mended with its delete key), 获取验证码, the
+// code from the SMS tapped into the code box, 提交: the service takes both.
+TEST_F(TextBoxRoadTest, AGuestTapsTheNumberAndTheCodeOnTheDigitPad)
+{
+    LoginViewController *login = openTheLoginAsAGuest();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QStringLiteral("忘记密码？"))));
+    ASSERT_TRUE(testsupport::waitFor([] { return qobject_cast<FindPasswordViewController *>(platform::UiTrace::topViewController()); }));
+    settle();
+    auto *reset = qobject_cast<FindPasswordViewController *>(platform::UiTrace::topViewController());
+    const QString phone = QStringLiteral("13800000002");
+    const QStringList digitPad = QString::fromUtf8("1 2 3 4 5 6 7 8 9 0 ⌫").split(QLatin1Char(' '));
+
+    ASSERT_TRUE(platform::TouchSimulator::tap(reset->usernameText));
+    ASSERT_EQ(platform::Keyboard::shared().firstResponder(), reset->usernameText);
+    EXPECT_EQ(testsupport::drawnKeyLabels(), digitPad);
+    ASSERT_TRUE(testsupport::tapDrawnKeys(phone.left(10) + QStringLiteral("7")));
+    ASSERT_TRUE(testsupport::tapDrawnKey(QStringLiteral("⌫")));
+    ASSERT_TRUE(testsupport::tapDrawnKeys(phone.right(1)));
+    EXPECT_EQ(reset->usernameText->text(), phone);
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("road-find-password-digit-pad"));
+
+    ASSERT_TRUE(platform::TouchSimulator::tap(reset->codeButton));
+    ASSERT_TRUE(testsupport::waitFor([] {
+        return platform::ProgressHUD::isVisible() && platform::ProgressHUD::status() == QStringLiteral("验证码获取成功！");
+    }));
+    const QString code = dev.lastSmsCode(phone);
+    ASSERT_FALSE(code.isEmpty());
+    ASSERT_TRUE(testsupport::waitFor([&] { return platform::TouchSimulator::tap(reset->codeText); }));
+    ASSERT_EQ(platform::Keyboard::shared().firstResponder(), reset->codeText);
+    EXPECT_EQ(testsupport::drawnKeyLabels(), digitPad);
+    ASSERT_TRUE(testsupport::tapDrawnKeys(code));
+    EXPECT_EQ(reset->codeText->text(), code);
+    EXPECT_EQ(reset->usernameText->text(), phone);
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("road-find-password-code-typed"));
+
+    ASSERT_TRUE(platform::TouchSimulator::tap(reset->sendButton));
+    EXPECT_TRUE(testsupport::waitFor([] {
+        return platform::ProgressHUD::isVisible()
+               && platform::ProgressHUD::status() == QStringLiteral("初始密码已通过短信发送到您的手机，请注意查收");
+    }, 5000ms));
+}
+
+namespace {
+
+// Whether the box draws a caret now: its picture changes when the caret is made zero wide.
+bool textBoxDrawsACaret(platform::TextView *box)
+{
+    QPlainTextEdit *editor = box->editor();
+    const int width = editor->cursorWidth();
+    const QImage shown = box->grab().toImage();
+    editor->setCursorWidth(0);
+    const QImage without = box->grab().toImage();
+    editor->setCursorWidth(width);
+    return shown != without;
+}
+
+} // namespace
+
+// 教师点评 → pencil → 输入评语, 意见反馈 and 新建请假's reason: typed into, then Return on the
+// desktop keyboard or 完成 on the drawn one ends the editing, and no caret stays in the box.
+// The caret is made steady for the test, so one picture shows it wherever it is drawn.
+TEST_F(TextBoxRoadTest, NoCaretStaysInABoxWhoseReturnEndedTheEditing)
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const struct {
+        const char *how;
+        std::function<void()> press;
+    } returns[] = {
+        {"desktop Return", [] { testsupport::pressKey(Qt::Key_Return); }},
+        {"drawn 完成", [] { ASSERT_TRUE(testsupport::tapDrawnKey(QStringLiteral("完成"))); }},
+    };
+    const struct {
+        const char *account;
+        const char *password;
+        std::vector<ShellRoad> roads;
+    } people[] = {
+        {"13800000001", "Sun2024go", {commentPublisher(), feedback()}},
+        {"13800000002", "Moon2024go", {leaveNote()}},
+    };
+    for (const auto &person : people) {
+        openShellAs(QString::fromLatin1(person.account), person.password);
+        for (const ShellRoad &road : person.roads) {
+            tapIntoEachBox(road, 1, [&](platform::View *input, const QList<platform::View *> &, qsizetype) {
+                auto *box = qobject_cast<platform::TextView *>(input);
+                ASSERT_NE(box, nullptr);
+                for (const auto &r : returns) {
+                    SCOPED_TRACE(r.how);
+                    ASSERT_TRUE(testsupport::waitFor([box] { return platform::TouchSimulator::tap(box); }));
+                    ASSERT_EQ(platform::Keyboard::shared().firstResponder(), box);
+                    testsupport::pressKeys(QStringLiteral("ok"));
+                    ASSERT_TRUE(box->text().endsWith(QStringLiteral("ok")));
+                    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+                    EXPECT_TRUE(textBoxDrawsACaret(box));
+                    const QString typed = box->text();
+                    r.press();
+                    testsupport::spin();
+                    EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
+                    EXPECT_EQ(box->text(), typed);
+                    EXPECT_FALSE(textBoxDrawsACaret(box));
+                    testsupport::screenshot(platform::Screen::main().display(),
+                                            QStringLiteral("road-no-caret-%1-%2")
+                                                .arg(QString::fromUtf8(road.name), QString::fromUtf8(r.how).section(' ', 0, 0)));
+                }
+            });
+            backToTheTabs();
+        }
+        quit();
+    }
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
 }
