@@ -117,6 +117,8 @@ void FindPasswordViewController::viewWillAppear(bool animated)
     if (NavigationController *nav = navigationController()) {
         nav->setNavigationBarHidden(false, animated);
         nav->navigationBar()->setBackgroundImage(Image::named(Palette::navigationBarImage()));
+        // Its own navigation controller's bar looks as the app's main bar: no hairline under it.
+        nav->navigationBar()->setShowsShadow(false);
     }
     usernameText->resignFirstResponder();
     usernameText->setText(userString);

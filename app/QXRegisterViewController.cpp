@@ -60,8 +60,11 @@ void QXRegisterViewController::viewDidLoad()
 void QXRegisterViewController::viewWillAppear(bool animated)
 {
     UniversalViewController::viewWillAppear(animated);
-    if (NavigationController *nav = navigationController())
+    // Its own navigation controller's bar looks as the app's main bar: no hairline under it.
+    if (NavigationController *nav = navigationController()) {
         nav->navigationBar()->setBackgroundImage(Image::named(Palette::navigationBarImage()));
+        nav->navigationBar()->setShowsShadow(false);
+    }
 }
 
 void QXRegisterViewController::viewWillDisappear(bool animated)

@@ -49,8 +49,11 @@ void CalendarViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
-    if (platform::NavigationController *nav = navigationController())
+    // Presented in a navigation controller of its own, whose bar would draw a hairline.
+    if (platform::NavigationController *nav = navigationController()) {
         nav->navigationBar()->setBackgroundImage(platform::Image::named(QStringLiteral("title_bar_bg_7.png")));
+        nav->navigationBar()->setShowsShadow(false);
+    }
 
     const QPointer<CalendarViewController> self(this);
     auto *back = new platform::Button(QRectF(0, 0, 44, 44));

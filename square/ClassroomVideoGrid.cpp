@@ -43,13 +43,13 @@ void ClassroomVideoGrid::fill(StudySourceCell &cell, const QVariantMap &entry)
     }
 }
 
-void ClassroomVideoGrid::showTotal(SquareHeaderView &header, bool hasItems, const QVariantMap &firstItem)
+void ClassroomVideoGrid::showTotal(SquareHeaderView &header, bool hasItems, const QVariantMap &firstItem, const QFont &font)
 {
     header.nextButton()->setVisible(false);
     header.arrowImage()->setVisible(false);
     header.imageView()->setVisible(hasItems);
     header.headerLabel()->setVisible(hasItems);
-    header.headerLabel()->setFont(platform::Font::boldSystem(14));
+    header.headerLabel()->setFont(font);
     header.headerLabel()->setText(hasItems ? kHeaderFormat.arg(ClassroomVideoItem(firstItem).total()) : QString());
 }
 

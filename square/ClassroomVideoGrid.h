@@ -4,6 +4,7 @@
 // insets, the header band when asked for), an item's texts and picture, the count header,
 // and playing an entry in the progressive video player.
 
+#include <QFont>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
@@ -24,8 +25,8 @@ public:
     static platform::CollectionView *makeGrid(const QRectF &frame, const QSizeF &itemSize, bool withHeader);
     // The item's length, title, picture and play count; missing members show empty.
     static void fill(StudySourceCell &cell, const QVariantMap &item);
-    // The count header over `firstItem`'s "Total", or all hidden when the list is empty.
-    static void showTotal(SquareHeaderView &header, bool hasItems, const QVariantMap &firstItem);
+    // The count header over `firstItem`'s "Total" in `font`, or all hidden when the list is empty.
+    static void showTotal(SquareHeaderView &header, bool hasItems, const QVariantMap &firstItem, const QFont &font);
     // The video address of an entry: "Res_address", else the resource entry's "ResourceUrl";
     // empty when it has neither.
     static QString videoAddress(const QVariantMap &entry);

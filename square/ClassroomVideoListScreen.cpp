@@ -155,7 +155,7 @@ platform::View *ClassroomVideoListScreen::viewForHeader(platform::CollectionView
     const bool hasItems = !m_listArray.isEmpty();
     header->setBackgroundColor(headerBackground(hasItems));
     header->imageView()->setBackgroundColor(QColor(98, 203, 43));
-    ClassroomVideoGrid::showTotal(*header, hasItems, hasItems ? m_listArray.first().dictionary() : QVariantMap());
+    ClassroomVideoGrid::showTotal(*header, hasItems, hasItems ? m_listArray.first().dictionary() : QVariantMap(), headerFont());
     return header;
 }
 

@@ -12,6 +12,7 @@
 #include "square/ResourceItems.h"
 #include "square/SquareResourcePaging.h"
 
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <memory>
@@ -56,6 +57,8 @@ protected:
     // Whether a reply to the fetch of `page` that `request` made still belongs on screen.
     virtual bool replyStillWanted(const ResourceServiceRequest &request, int page) const;
     virtual QColor headerBackground(bool hasItems) const = 0;
+    // The count header's font: the search's is bold, the list's the header's own plain one.
+    virtual QFont headerFont() const = 0;
     // Sends the current page unless a fetch runs.
     void sendCurrentPage();
     // Drops the fetch in flight and the page count: the next pull starts from page 1.

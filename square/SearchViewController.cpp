@@ -3,6 +3,7 @@
 #include "core/foundation/BwkUIKit.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -69,6 +70,11 @@ bool SearchViewController::replyStillWanted(const ResourceServiceRequest &reques
 QColor SearchViewController::headerBackground(bool) const
 {
     return platform::Color::clear();
+}
+
+QFont SearchViewController::headerFont() const
+{
+    return platform::Font::boldSystem(14);
 }
 
 void SearchViewController::timeButtonAction()

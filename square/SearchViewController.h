@@ -27,6 +27,7 @@ protected:
     std::shared_ptr<ResourceServiceRequest> makeRequest(int page) override;
     bool replyStillWanted(const ResourceServiceRequest &request, int page) const override;
     QColor headerBackground(bool hasItems) const override;
+    QFont headerFont() const override;
 
 private:
     QString m_searchString;

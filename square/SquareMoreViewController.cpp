@@ -6,6 +6,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -100,6 +101,11 @@ std::shared_ptr<ResourceServiceRequest> SquareMoreViewController::makeRequest(in
 QColor SquareMoreViewController::headerBackground(bool hasItems) const
 {
     return hasItems ? QColor(Qt::white) : platform::Color::clear();
+}
+
+QFont SquareMoreViewController::headerFont() const
+{
+    return platform::Font::system(14);
 }
 
 void SquareMoreViewController::searchButtonAction()

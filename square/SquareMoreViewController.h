@@ -26,6 +26,7 @@ protected:
     void viewDidLoad() override;
     std::shared_ptr<ResourceServiceRequest> makeRequest(int page) override;
     QColor headerBackground(bool hasItems) const override;
+    QFont headerFont() const override;
 
 private:
     QString m_upString;

@@ -27,11 +27,13 @@ void GetPersonInfoRequest::requestFinished()
     }
     returnDic = reply.record;
     SettingData &data = SettingData::sharedSettingData();
+    // The screens that show the person's name and picture hear of every new one: a new name
+    // comes with no picture address on an account without a picture.
+    const bool newName = data.userName != reply.userName;
     data.userName = reply.userName;
-    if (!reply.headUrl.isEmpty()) {
+    if (!reply.headUrl.isEmpty())
         data.avatarUrl = reply.headUrl;
-        platform::NotificationCenter::defaultCenter().post(
-            AppNotifications::PersonalInformationUpdated);
-    }
+    if (newName || !reply.headUrl.isEmpty())
+        platform::NotificationCenter::defaultCenter().post(AppNotifications::PersonalInformationUpdated);
     callbackFinish();
 }

@@ -35,6 +35,7 @@ public:
     void setTintColor(const QColor &color);
     // A hairline under the bar (on by default).
     void setShowsShadow(bool shows);
+    bool showsShadow() const { return m_shadow; }
 
     // Shows `item`; a non-empty back title adds a back button (when the item has no left
     // item and does not hide it) that runs `back`.

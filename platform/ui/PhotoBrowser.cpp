@@ -19,6 +19,16 @@ bool photoBrowserWithinDoubleTap(quint64 earlier, quint64 later)
 {
     return earlier > 0 && later >= earlier && later - earlier <= TapGestureRecognizer::kMultiTapMs;
 }
+
+// Where the screen's leading edge goes along one axis of a zoomed picture: at `wanted` as far
+// as the picture (from `start`, `length` long) still covers the screen's `span`; a picture
+// shorter than the screen stands in its middle.
+qreal photoBrowserZoomEdge(qreal wanted, qreal start, qreal length, qreal span)
+{
+    if (length <= span)
+        return start + (length - span) / 2;
+    return qBound(start, wanted, start + length - span);
+}
 } // namespace
 
 PhotoBrowser::PhotoBrowser(const QList<QUrl> &photos, int startIndex, QObject *parent)
@@ -122,10 +132,14 @@ void PhotoBrowser::toggleZoom(int index, const QPointF &pointInPage)
     const QSizeF zoomed = size * kZoomScale;
     page->setFrame(QRectF(QPointF(), zoomed));
     zoom->setContentSize(zoomed);
-    // The point under the finger stays where it was.
-    const QPointF offset = pointInPage * kZoomScale - pointInPage;
-    zoom->setContentOffset(QPointF(qBound<qreal>(0, offset.x(), zoomed.width() - size.width()),
-                                   qBound<qreal>(0, offset.y(), zoomed.height() - size.height())));
+    // The point under the finger stays where it was, as far as the picture then still fills
+    // the screen: no black band beside it shows where it is larger than the screen.
+    const QRectF picture = ImageView::placement(page->image().size(), QRectF(QPointF(), zoomed), page->contentMode());
+    const QPointF wanted = pointInPage * kZoomScale - pointInPage;
+    const qreal x = photoBrowserZoomEdge(wanted.x(), picture.left(), picture.width(), size.width());
+    const qreal y = photoBrowserZoomEdge(wanted.y(), picture.top(), picture.height(), size.height());
+    zoom->setContentOffset(QPointF(qBound<qreal>(0, x, zoomed.width() - size.width()),
+                                   qBound<qreal>(0, y, zoomed.height() - size.height())));
     // A drag on a zoomed photo looks around it rather than turning the page.
     m_scroll->setScrollEnabled(false);
 }

@@ -2,8 +2,9 @@
 
 // Full-screen photos: one page per photo URL, side by side, swiped through, each loaded
 // through the image loader; it opens at a start index. A double tap zooms the photo in at
-// the finger (and out again); a single tap closes the browser once no second tap has
-// followed within the double-tap time. It lies in an overlay window above the app and
+// the finger (and out again), placed so that no black band beside the photo shows where the
+// zoomed photo is larger than the screen; a single tap closes the browser once no second tap
+// has followed within the double-tap time. It lies in an overlay window above the app and
 // deletes itself when closed.
 //
 //   auto *browser = new platform::PhotoBrowser({url}, 0);

@@ -7,6 +7,7 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
+#include <QChildEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -19,6 +20,102 @@
 #include <cmath>
 
 namespace platform {
+
+namespace {
+
+const QString kViewBorderLayerName = QStringLiteral("bw-view-border");
+
+// Paints its view's border over everything the view holds, and stays above every other child
+// of the view however they come or move. It takes no touches and is no subview: the view's
+// hierarchy, tags and hit tests never see it.
+class ViewBorderLayer : public QWidget {
+public:
+    explicit ViewBorderLayer(View *view)
+        : QWidget(view), m_view(view)
+    {
+        setObjectName(kViewBorderLayerName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(view->rect());
+        view->installEventFilter(this);
+        for (QObject *child : view->children()) {
+            if (child != this && child->isWidgetType())
+                child->installEventFilter(this);
+        }
+        show();
+    }
+
+    static ViewBorderLayer *of(View *view)
+    {
+        return static_cast<ViewBorderLayer *>(view->findChild<QWidget *>(kViewBorderLayerName, Qt::FindDirectChildrenOnly));
+    }
+
+    void keepOnTop()
+    {
+        if (m_view->children().last() != this)
+            raise();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view) {
+            switch (event->type()) {
+            case QEvent::ChildAdded:
+            case QEvent::ChildPolished: {
+                // A widget given the view as its parent lands on top of the others.
+                QObject *child = static_cast<QChildEvent *>(event)->child();
+                if (child != this && child->isWidgetType()) {
+                    child->installEventFilter(this);
+                    keepOnTop();
+                }
+                break;
+            }
+            case QEvent::Resize:
+                setGeometry(m_view->rect());
+                break;
+            default:
+                break;
+            }
+        } else if (event->type() == QEvent::ZOrderChange && watched->parent() == m_view) {
+            // A child raised (by addSubview or by itself) must not cover the border.
+            keepOnTop();
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal width = m_view->borderWidth();
+        painter.setPen(QPen(m_view->borderColor(), width));
+        painter.setBrush(Qt::NoBrush);
+        const qreal half = width / 2;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), m_view->cornerRadius(),
+                                m_view->cornerRadius());
+    }
+
+private:
+    View *m_view;
+};
+
+// Makes, refreshes or removes the layer that draws the view's border.
+void viewUpdateBorder(View *view)
+{
+    ViewBorderLayer *layer = ViewBorderLayer::of(view);
+    if (view->borderWidth() <= 0 || view->borderColor().alpha() == 0) {
+        delete layer;
+        return;
+    }
+    if (!layer)
+        layer = new ViewBorderLayer(view);
+    layer->keepOnTop();
+    layer->update();
+}
+
+} // namespace
 
 View::View(QWidget *parent)
     : QWidget(parent)
@@ -313,18 +410,20 @@ void View::setCornerRadius(qreal radius)
     m_cornerRadius = radius;
     applyMask();
     update();
+    if (ViewBorderLayer *layer = ViewBorderLayer::of(this))
+        layer->update();
 }
 
 void View::setBorderWidth(qreal width)
 {
     m_borderWidth = width;
-    update();
+    viewUpdateBorder(this);
 }
 
 void View::setBorderColor(const QColor &color)
 {
     m_borderColor = color;
-    update();
+    viewUpdateBorder(this);
 }
 
 void View::setShadow(const QColor &color, qreal opacity, const QPointF &offset, qreal radius)
@@ -487,13 +586,6 @@ void View::paintEvent(QPaintEvent *)
         }
     }
     drawContent(painter);
-    if (m_borderWidth > 0) {
-        QPen pen(m_borderColor, m_borderWidth);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const qreal half = m_borderWidth / 2;
-        painter.drawRoundedRect(r.adjusted(half, half, -half, -half), m_cornerRadius, m_cornerRadius);
-    }
 }
 
 void View::resizeEvent(QResizeEvent *event)

@@ -13,8 +13,9 @@
 //   back to the caller, who re-adds or deletes it (a superview deletes the subviews it holds).
 // - tag / viewWithTag() find a view in the subtree (the receiver included), depth first.
 // - hidden, alpha, background colour, corner radius, border and shadow are drawn here; a
-//   subclass that draws content overrides drawContent(), which runs after the background
-//   and the border are painted and before the subviews. A subclass that places its subviews
+//   subclass that draws content overrides drawContent(), which runs after the background is
+//   painted and before the subviews. The border is drawn above the content and every
+//   subview, as a phone draws a layer's border. A subclass that places its subviews
 //   overrides layoutSubviews(); setNeedsLayout() asks for it on the next turn of the event
 //   loop and every size change runs it at once.
 // - Views that lose user interaction, are hidden or have alpha below 0.01 take no touches;

@@ -114,6 +114,9 @@ QWebEngineProfile *WebEngineBackend::profile()
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     // A failed load leaves the page as it was; the screen says what went wrong.
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // A page on the phone has no desktop scroll bar beside it, track and arrows: it scrolls
+    // under the finger with none drawn.
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     // Phone and mail links (and any other scheme) reach the navigation check, which hands the
     // former to the URL opener and refuses everything it does not load: the engine itself
     // never passes an address to the desktop.

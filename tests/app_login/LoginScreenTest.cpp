@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "app/FindPasswordViewController.h"
 #include "app/QXRegisterViewController.h"
@@ -414,6 +415,9 @@ TEST_F(LoginScreenTest, TheAccountScreensOpenInTheirOwnNavigationAndLeaveTheForm
         } else {
             EXPECT_NE(qobject_cast<QXRegisterViewController *>(root), nullptr);
         }
+        // Their own bar looks as the app's: its picture and no hairline under it.
+        EXPECT_TRUE(testsupport::waitFor([&] { return !nav->navigationBar()->backgroundImage().isNull(); }));
+        EXPECT_FALSE(nav->navigationBar()->showsShadow());
         screen->dismissViewController(false);
         ASSERT_TRUE(testsupport::waitFor([this] { return screen->presentedViewController() == nullptr; }));
         EXPECT_EQ(screen->username->text(), QString());

@@ -23,12 +23,6 @@ using platform::TouchSimulator;
 // the me tab: the whole app against the devserver.
 class RoleSwitchRoadTest : public DevServerRoadFixture {
 protected:
-    static bool tapRow(platform::TableView *table, int section, int row)
-    {
-        platform::TableViewCell *cell = cellAt(table, IndexPath{section, row});
-        return cell && TouchSimulator::tap(cell);
-    }
-
     int loginCount() const
     {
         int count = 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TouchSimulator.h"
 #include "tools/devserver/DevServer.h"
 
 #include <QApplication>
@@ -52,6 +53,13 @@ protected:
         table->scrollToRow(path, platform::TableView::ScrollPosition::None, false);
         testsupport::spin();
         return table->cellForRow(path);
+    }
+
+    // Taps a row as a person would, scrolled into view first.
+    static bool tapRow(platform::TableView *table, int section, int row)
+    {
+        platform::TableViewCell *cell = cellAt(table, platform::IndexPath{section, row});
+        return cell && platform::TouchSimulator::tap(cell);
     }
 
     // Starts the app with a kept login of the first province, as after an earlier session,

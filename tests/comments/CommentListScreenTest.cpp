@@ -8,6 +8,7 @@
 #include "media/voice/CustomVoiceView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/PhotoBrowser.h"
+#include "platform/ui/Screenshot.h"
 #include "platform/ui/Window.h"
 #include "widgets/CustomImageView.h"
 
@@ -453,4 +454,88 @@ TEST_F(CommentListScreenTest, QuickTapsOnAPictureLeaveTheBrowserOpenAndADoubleTa
     tapRun(offCentre, 1, 0);
     EXPECT_EQ(platform::PhotoBrowser::current(), browser.data()) << "closed before a second tap could follow";
     EXPECT_TRUE(testsupport::waitFor([] { return platform::PhotoBrowser::current() == nullptr; }));
+}
+
+// A double tap near the edge of a picture, close to the black band above or below it (or
+// beside it), zooms so that the picture fills the screen wherever it is larger than the
+// screen; a picture still smaller than the screen once zoomed stands in its middle.
+TEST_F(CommentListScreenTest, ADoubleTapNearAPicturesEdgeZoomsWithoutABlackBand)
+{
+    const QColor colour(40, 160, 220);
+    const struct {
+        const char *name;
+        QSize size;
+        QPointF tap;
+        // Whether the zoomed picture is wider / taller than the screen.
+        bool fillsAcross, fillsDown;
+    } cases[] = {
+        {"wide, under its top edge", QSize(400, 300), QPointF(160, 170), true, true},
+        {"wide, over its bottom edge", QSize(400, 300), QPointF(160, 400), true, true},
+        {"wide, in the band above it", QSize(400, 300), QPointF(40, 60), true, true},
+        {"wide, in a corner", QSize(400, 300), QPointF(315, 560), true, true},
+        {"tall, at its left edge", QSize(300, 600), QPointF(22, 284), true, true},
+        {"tall, at its top right", QSize(300, 600), QPointF(300, 5), true, true},
+        {"a strip, at its left end", QSize(1000, 100), QPointF(5, 290), true, false},
+        {"a strip, in the band below it", QSize(1000, 100), QPointF(200, 500), true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray path = "/zoom-" + QByteArray::number(c.size.width()) + "x" + QByteArray::number(c.size.height()) + ".png";
+        first.on("GET", path, FakeReply{200, "image/png", {}, testsupport::imageBytes(colour, c.size)});
+        QJsonObject withPicture = post("p1", "12345", {}, 1);
+        withPicture.insert(QStringLiteral("picurls"), QJsonArray{QJsonObject{{QStringLiteral("picurl"), first.url(path)}}});
+        open(page({withPicture}));
+        ASSERT_TRUE(waitForShown({"p1:0"}));
+        auto *head = qobject_cast<TeacherCommentHeadCell *>(row({0, 0}));
+        ASSERT_NE(head, nullptr);
+        ASSERT_TRUE(TouchSimulator::tap(head->pictureImageView(0)));
+        QPointer<platform::PhotoBrowser> browser = platform::PhotoBrowser::current();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !browser->pageView(0)->image().isNull(); }));
+        // Past the double-tap time of the tap that opened it.
+        testsupport::spin(std::chrono::milliseconds(400));
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0)
+                testsupport::spin(std::chrono::milliseconds(90));
+            TouchSimulator::press(c.tap);
+            TouchSimulator::release(c.tap, 30);
+            testsupport::spin();
+        }
+        ASSERT_EQ(browser->zoomScale(), platform::PhotoBrowser::kZoomScale);
+        testsupport::spin(std::chrono::milliseconds(100));
+
+        // What a person sees: the picture's colour, and black only across a picture too thin
+        // to fill the screen, as much above it as below.
+        const QImage shot = platform::Screenshot::grab(browser->window(), 1);
+        const auto isPicture = [&](int x, int y) {
+            const QColor pixel = shot.pixelColor(x, y);
+            return qAbs(pixel.red() - colour.red()) <= 2 && qAbs(pixel.green() - colour.green()) <= 2
+                && qAbs(pixel.blue() - colour.blue()) <= 2;
+        };
+        const int midX = shot.width() / 2;
+        int firstRow = -1;
+        int lastRow = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            if (isPicture(midX, y)) {
+                lastRow = y;
+                if (firstRow < 0)
+                    firstRow = y;
+            }
+        }
+        ASSERT_GE(firstRow, 0) << "no picture on screen";
+        if (c.fillsDown) {
+            EXPECT_EQ(firstRow, 0);
+            EXPECT_EQ(lastRow, shot.height() - 1);
+        } else {
+            EXPECT_NEAR(firstRow, shot.height() - 1 - lastRow, 2);
+        }
+        if (c.fillsAcross) {
+            const int midY = (firstRow + lastRow) / 2;
+            EXPECT_TRUE(isPicture(0, midY) && isPicture(shot.width() - 1, midY));
+        }
+        testsupport::screenshot(browser->window(), QStringLiteral("photo-zoom-%1x%2").arg(c.size.width()).arg(c.size.height()));
+        browser->close();
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::PhotoBrowser::current() == nullptr; }));
+        TouchSimulator::move(c.tap, 1000);
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/QNUnitTileView.h"
 #include "widgets/QNUnitView.h"
@@ -107,6 +108,37 @@ TEST_F(DayChooserTest, OpensOnTodayWithTheYearsDownTo1981)
     ASSERT_TRUE(TouchSimulator::tap(chooser->nextButton));
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->selectDate.date() == QDate(2013, 4, 9); }));
     EXPECT_EQ(chooser->dateLabel->text(), QStringLiteral("2013年4月9日"));
+}
+
+// The chooser's bar has no hairline under it, and its year list shows its green border all
+// round, over the rows that fill it.
+TEST_F(DayChooserTest, TheYearListShowsItsBorderAndTheBarNoHairline)
+{
+    CalendarViewController *chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    auto *presented = qobject_cast<platform::NavigationController *>(screen->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    EXPECT_FALSE(presented->navigationBar()->showsShadow());
+    EXPECT_FALSE(presented->navigationBar()->backgroundImage().isNull());
+
+    ASSERT_TRUE(TouchSimulator::tap(chooser->arrowButton));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->frame().height() == 160; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->cellForRow({0, 3}) != nullptr; }));
+    testsupport::spin(100ms);
+    const QImage shot = chooser->dateTable->snapshot(1.0);
+    ASSERT_EQ(shot.size(), QSize(210, 160));
+    const QColor green(70, 163, 16);
+    // Each side, over the rows and between them.
+    for (int at : {5, 20, 39, 40, 100, 150}) {
+        EXPECT_EQ(shot.pixelColor(0, at), green) << "left " << at;
+        EXPECT_EQ(shot.pixelColor(1, at), green) << "left " << at;
+        EXPECT_EQ(shot.pixelColor(209, at), green) << "right " << at;
+    }
+    for (int at : {5, 105, 204}) {
+        EXPECT_EQ(shot.pixelColor(at, 0), green) << "top " << at;
+        EXPECT_EQ(shot.pixelColor(at, 159), green) << "bottom " << at;
+    }
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("pickup-day-chooser-year-list"));
 }
 
 TEST_F(DayChooserTest, TheMonthShowsItsWeekdayRowAboveTheDays)

@@ -2,9 +2,13 @@
 #include "support/TestSupport.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -252,4 +256,124 @@ TEST(View, ChainedAnimationsRunOneAfterAnotherAndAnInterruptedOneReportsNotFinis
     ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
     EXPECT_FALSE(firstFinished);
     EXPECT_EQ(view->alpha(), 1.0);
+}
+
+// As a phone draws a layer's border, a view's border lies above its content and every
+// subview, however the subviews came and whatever they are; it takes no touches and is no
+// subview.
+TEST(View, TheBorderIsDrawnAboveEverySubview)
+{
+    const QColor green(70, 163, 16);
+    struct PressCounter : View {
+        int presses = 0;
+        using View::View;
+        void mousePressEvent(QMouseEvent *) override { ++presses; }
+    };
+    const auto whiteCover = [](const View *over) {
+        auto *cover = new PressCounter(over->bounds());
+        cover->setBackgroundColor(Qt::white);
+        return cover;
+    };
+    const auto border = [&](View *view) {
+        view->setBorderWidth(2);
+        view->setBorderColor(green);
+    };
+    struct Case {
+        const char *name;
+        // Covers the bordered view's whole inside, in the order the case names.
+        std::function<void(View &view)> cover;
+    };
+    const Case cases[] = {
+        {"a subview added after the border", [&](View &view) {
+             border(&view);
+             view.addSubview(whiteCover(&view));
+         }},
+        {"a subview there before the border", [&](View &view) {
+             view.addSubview(whiteCover(&view));
+             border(&view);
+         }},
+        {"subviews inserted, raised and raising themselves", [&](View &view) {
+             border(&view);
+             View *back = whiteCover(&view);
+             View *front = whiteCover(&view);
+             view.insertSubview(back, 0);
+             view.insertSubview(front, 1);
+             view.bringSubviewToFront(back);
+             front->raise();
+         }},
+        {"a widget of another kind given the view as its parent", [&](View &view) {
+             border(&view);
+             auto *page = new QWidget();
+             page->setAutoFillBackground(true);
+             QPalette white = page->palette();
+             white.setColor(QPalette::Window, Qt::white);
+             page->setPalette(white);
+             page->setParent(&view);
+             page->setGeometry(view.rect());
+             page->show();
+         }},
+        {"a rounded view", [&](View &view) {
+             view.setCornerRadius(6);
+             border(&view);
+             view.addSubview(whiteCover(&view));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        window.makeKeyAndVisible();
+        auto *root = new View(QRectF(0, 0, 320, 568));
+        root->setBackgroundColor(Qt::white);
+        window.addSubview(root);
+        auto *view = new View(QRectF(10, 10, 100, 80));
+        root->addSubview(view);
+        c.cover(*view);
+        testsupport::spin();
+        const QImage shot = view->snapshot(1.0);
+        // Halfway along each side, the outer point of the border.
+        const QPoint sides[] = {{0, 40}, {99, 40}, {50, 0}, {50, 79}};
+        for (const QPoint &side : sides)
+            EXPECT_EQ(shot.pixelColor(side), green) << side.x() << "," << side.y();
+        // Inside it the cover shows.
+        EXPECT_EQ(shot.pixelColor(50, 40), QColor(Qt::white));
+        // The border is nothing to the hierarchy: a tap on it reaches the subview beneath.
+        for (View *subview : view->subviews())
+            EXPECT_NE(dynamic_cast<PressCounter *>(subview), nullptr);
+        if (auto *top = view->subviews().isEmpty() ? nullptr : dynamic_cast<PressCounter *>(view->subviews().last())) {
+            TouchSimulator::tap(QPointF(view->mapTo(Screen::main().display(), QPoint(1, 40))));
+            EXPECT_EQ(top->presses, 1);
+        }
+    }
+}
+
+// A scroll view's border stays at its edges while its content moves beneath it, and goes
+// when its width is set back to nothing.
+TEST(View, AScrollViewsBorderStaysAtItsEdgesAndCanBeTakenAway)
+{
+    const QColor green(70, 163, 16);
+    Window window;
+    window.makeKeyAndVisible();
+    auto *scroll = new ScrollView(QRectF(10, 10, 100, 80));
+    window.addSubview(scroll);
+    scroll->setBorderWidth(2);
+    scroll->setBorderColor(green);
+    scroll->setContentSize(QSizeF(100, 400));
+    for (int i = 0; i < 10; ++i) {
+        auto *row = new View(QRectF(0, i * 40, 100, 40));
+        row->setBackgroundColor(i % 2 ? Qt::white : Qt::yellow);
+        scroll->addSubview(row);
+    }
+    for (qreal offset : {0.0, 130.0, 320.0}) {
+        SCOPED_TRACE(offset);
+        scroll->setContentOffset(QPointF(0, offset));
+        testsupport::spin();
+        const QImage shot = scroll->snapshot(1.0);
+        EXPECT_EQ(shot.pixelColor(0, 40), green);
+        EXPECT_EQ(shot.pixelColor(99, 40), green);
+        EXPECT_EQ(shot.pixelColor(50, 0), green);
+        EXPECT_EQ(shot.pixelColor(50, 79), green);
+    }
+    scroll->setBorderWidth(0);
+    testsupport::spin();
+    EXPECT_NE(scroll->snapshot(1.0).pixelColor(0, 40), green);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -31,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
 #include <mutex>
 
 using testsupport::FakeReply;
@@ -475,4 +477,44 @@ TEST_F(OlderSquareTest, BackButtonsReturnToTheSecondScreen)
     ClassroomVideoGrid::popToSecondScreen(*grid);
     testsupport::spin();
     EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+// The count header of the keyword search is bold; that of the classroom video list keeps the
+// header's plain font. Both are 14 pt.
+TEST_F(OlderSquareTest, TheCountHeaderIsBoldOnTheSearchAndPlainOnTheClassroomList)
+{
+    const struct {
+        const char *name;
+        std::function<ClassroomVideoListScreen *()> open;
+        bool bold;
+    } cases[] = {
+        {"keyword search",
+         [this]() -> ClassroomVideoListScreen * {
+             pushScreen(new SearchHisstoryViewController);
+             if (!platform::TouchSimulator::tapButton(QStringLiteral("数学")))
+                 return nullptr;
+             return qobject_cast<SearchViewController *>(nav->topViewController());
+         },
+         true},
+        {"classroom video list",
+         [this]() -> ClassroomVideoListScreen * {
+             auto *list = new SquareMoreViewController;
+             list->setUpString(kOlderSpecies);
+             return pushScreen(list);
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClassroomVideoListScreen *screen = c.open();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(headerShows(screen, QStringLiteral("为您找到相关视频 13"))) << headerText(screen).toStdString();
+        auto *header = qobject_cast<SquareHeaderView *>(screen->collectionView()->headerViewForSection(0));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->headerLabel()->font(), c.bold ? platform::Font::boldSystem(14) : platform::Font::system(14));
+        testsupport::screenshot(window.get(), QStringLiteral("older-count-header-%1").arg(c.bold ? "bold" : "plain"));
+        nav->popToRootViewController(false);
+        nav->pushViewController(new platform::ViewController, false);
+        testsupport::spin();
+    }
 }

@@ -1,0 +1,96 @@
+#include "app_road/DevServerRoadFixture.h"
+
+#include "app/MainBWKViewController.h"
+#include "app/MineHeadCell.h"
+#include "app/PersonalDataViewController.h"
+#include "app/SetUserNameViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TouchSimulator.h"
+
+using namespace std::chrono_literals;
+using platform::IndexPath;
+using platform::TouchSimulator;
+
+// A teacher changes the name on 我的信息 and goes back to 我的: the header shows the new name
+// at once, whether the account has a picture or not. The whole app against the devserver.
+class NameChangeRoadTest : public DevServerRoadFixture {
+protected:
+    static QString headerName(MainBWKViewController *me)
+    {
+        auto *header = qobject_cast<MineHeadCell *>(me->tableView()->cellForRow(IndexPath{0, 0}));
+        return header ? header->phoneLab()->text() : QStringLiteral("(no header)");
+    }
+};
+
+TEST_F(NameChangeRoadTest, TheMeTabShowsTheNewNameAtOnceWithOrWithoutAPicture)
+{
+    const struct {
+        const char *name;
+        bool picture;
+        QString newName;
+    } cases[] = {
+        {"with a picture", true, QStringLiteral("王芳老师")},
+        {"without a picture", false, QStringLiteral("芳芳老师")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto account = dev.store().account(QStringLiteral("13800000001"));
+        ASSERT_TRUE(account && !account->roles.isEmpty());
+        if (!c.picture) {
+            ASSERT_TRUE(dev.store().setHead(account->roles.first().userId, QString(), QString()));
+        }
+        launchLoggedIn(QStringLiteral("13800000001"), "Sun2024go");
+        CustomTabBarController *shell = waitForShell();
+        ASSERT_NE(shell, nullptr);
+        shell->tapTab(3);
+        auto *me = qobject_cast<MainBWKViewController *>(shell->selectedViewController());
+        ASSERT_NE(me, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&] { return headerName(me) == account->userName; }, 3000ms)) << headerName(me).toStdString();
+
+        int infoRow = -1;
+        const QVariantList menu = me->listArray().value(1).toList();
+        for (int i = 0; i < menu.size(); ++i)
+            if (menu.at(i).toMap().value(QStringLiteral("text")).toString() == QStringLiteral("我的信息"))
+                infoRow = i;
+        ASSERT_GE(infoRow, 0);
+        ASSERT_TRUE(tapRow(me->tableView(), 1, infoRow));
+        platform::NavigationController *nav = shell->navigationController();
+        PersonalDataViewController *data = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            data = qobject_cast<PersonalDataViewController *>(nav->topViewController());
+            return data && !data->personalDataDic.isEmpty();
+        }, 5000ms));
+        testsupport::spin(400ms);
+        ASSERT_TRUE(tapRow(data->personalDataTableView, 0, 0));
+        SetUserNameViewController *editor = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            editor = qobject_cast<SetUserNameViewController *>(nav->topViewController());
+            return editor != nullptr;
+        }));
+        testsupport::spin(400ms);
+        editor->textField->setText(c.newName);
+        auto *save = qobject_cast<platform::Button *>(editor->navigationItem()->rightBarButtonItem()->customView());
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(TouchSimulator::tap(save));
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == data; }));
+        testsupport::spin(400ms);
+        ASSERT_TRUE(TouchSimulator::tap(data->saveButton));
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("修改信息成功!"); }, 5000ms));
+        // The read after the save has come back.
+        ASSERT_TRUE(testsupport::waitFor([&] { return SettingData::sharedSettingData().userName == c.newName; }, 5000ms));
+
+        nav->popViewController(true);
+        ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == shell; }));
+        testsupport::spin(400ms);
+        EXPECT_EQ(headerName(me), c.newName);
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                              QStringLiteral("me-tab-new-name-%1").arg(c.picture ? "picture" : "no-picture"));
+        quit();
+    }
+}
