@@ -59,36 +59,36 @@ TEST_F(NameChangeRoadTest, TheMeTabShowsTheNewNameAtOnceWithOrWithoutAPicture)
             if (menu.at(i).toMap().value(QStringLiteral("text")).toString() == QStringLiteral("我的信息"))
                 infoRow = i;
         ASSERT_GE(infoRow, 0);
-        ASSERT_TRUE(tapRow(me->tableView(), 1, infoRow));
+        ASSERT_TRUE(testsupport::waitFor([&] { return tapRow(me->tableView(), 1, infoRow); }));
         platform::NavigationController *nav = shell->navigationController();
         PersonalDataViewController *data = nullptr;
         ASSERT_TRUE(testsupport::waitFor([&] {
             data = qobject_cast<PersonalDataViewController *>(nav->topViewController());
             return data && !data->personalDataDic.isEmpty();
         }, 5000ms));
-        testsupport::spin(400ms);
-        ASSERT_TRUE(tapRow(data->personalDataTableView, 0, 0));
+        // A row tapped in the first moments after the data came may open nothing: tap again
+        // until the editor comes (a tap while it slides in is held back, so it opens once).
         SetUserNameViewController *editor = nullptr;
         ASSERT_TRUE(testsupport::waitFor([&] {
+            if (nav->topViewController() == data && !platform::ProgressHUD::blocksTouches())
+                tapRow(data->personalDataTableView, 0, 0);
             editor = qobject_cast<SetUserNameViewController *>(nav->topViewController());
             return editor != nullptr;
-        }));
-        testsupport::spin(400ms);
+        }, 5000ms));
         editor->textField->setText(c.newName);
         auto *save = qobject_cast<platform::Button *>(editor->navigationItem()->rightBarButtonItem()->customView());
         ASSERT_NE(save, nullptr);
-        ASSERT_TRUE(TouchSimulator::tap(save));
+        // A tap while the editor still slides in is held back: tap once it stands.
+        ASSERT_TRUE(testsupport::waitFor([&] { return TouchSimulator::tap(save); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == data; }));
-        testsupport::spin(400ms);
-        ASSERT_TRUE(TouchSimulator::tap(data->saveButton));
+        ASSERT_TRUE(testsupport::waitFor([&] { return TouchSimulator::tap(data->saveButton); }));
         ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("修改信息成功!"); }, 5000ms));
         // The read after the save has come back.
         ASSERT_TRUE(testsupport::waitFor([&] { return SettingData::sharedSettingData().userName == c.newName; }, 5000ms));
 
         nav->popViewController(true);
         ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == shell; }));
-        testsupport::spin(400ms);
-        EXPECT_EQ(headerName(me), c.newName);
+        EXPECT_TRUE(testsupport::waitFor([&] { return headerName(me) == c.newName; }, 3000ms)) << headerName(me).toStdString();
         platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
                                               QStringLiteral("me-tab-new-name-%1").arg(c.picture ? "picture" : "no-picture"));
         quit();
