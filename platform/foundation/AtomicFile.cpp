@@ -24,16 +24,15 @@ AtomicFile::~AtomicFile()
     cancel();
 }
 
-bool AtomicFile::write(const QString &path, const QByteArray &bytes)
+bool AtomicFile::write(const QString &path, const QByteArray &bytes, QString *error)
 {
     AtomicFile file(path);
-    if (!file.open())
-        return false;
-    if (file.device().write(bytes) != bytes.size()) {
-        file.cancel();
-        return false;
-    }
-    return file.commit();
+    if (file.open() && file.device().write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancel();
+    return false;
 }
 
 bool AtomicFile::open()

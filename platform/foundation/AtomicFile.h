@@ -27,8 +27,9 @@ public:
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
 
-    // Writes `bytes` as the whole content of `path`; false leaves the old file (or none).
-    static bool write(const QString &path, const QByteArray &bytes);
+    // Writes `bytes` as the whole content of `path`; false leaves the old file (or none) and
+    // says why in `error` when given.
+    static bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
     bool open();
     // Where a writer that writes as it goes puts its bytes; every write through it counts.

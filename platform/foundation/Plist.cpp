@@ -506,14 +506,7 @@ bool Plist::write(const QString &path, const QVariant &value)
     const std::string &bytes = buffer.get();
     if (!plistDocument(value, buffer.get()))
         return false;
-    AtomicFile file(path);
-    if (!file.open())
-        return false;
-    if (file.device().write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancel();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(path, QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
 }
 
 } // namespace platform

@@ -306,12 +306,7 @@ bool DevServer::writeEnvironmentFile(const QString &path, QString *error) const
     const QMap<QString, QString> env = environment();
     for (auto it = env.cbegin(); it != env.cend(); ++it)
         lines += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n')).toUtf8();
-    platform::AtomicFile file(path);
-    if (!file.open() || file.device().write(lines) != lines.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::AtomicFile::write(path, lines, error);
 }
 
 QList<LoggedRequest> DevServer::requestLog() const
