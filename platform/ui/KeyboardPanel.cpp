@@ -92,22 +92,23 @@ QList<KeyboardLayout::Key> KeyboardPanel::keys() const
     return KeyboardLayout::keys(m_type, m_page, m_shifted, size(), m_returnTitle);
 }
 
-QString KeyboardPanel::returnTitle() const
+KeyboardLayout::Key KeyboardPanel::returnKey() const
 {
     for (const PanelKey &key : keys()) {
         if (key.kind == PanelKey::Kind::Return)
-            return key.label;
+            return key;
     }
-    return QString();
+    return {};
+}
+
+QString KeyboardPanel::returnTitle() const
+{
+    return returnKey().label;
 }
 
 QRectF KeyboardPanel::returnKeyRect() const
 {
-    for (const PanelKey &key : keys()) {
-        if (key.kind == PanelKey::Kind::Return)
-            return key.rect;
-    }
-    return QRectF();
+    return returnKey().rect;
 }
 
 void KeyboardPanel::drawContent(QPainter &painter)

@@ -38,6 +38,8 @@ protected:
 
 private:
     int keyAt(const QPointF &point) const;
+    // The return key of the page on show; an empty key where the page has none.
+    KeyboardLayout::Key returnKey() const;
     void press(const KeyboardLayout::Key &key);
     void drawRoundedKey(QPainter &painter, const KeyboardLayout::Key &key, bool down) const;
     void drawPadKey(QPainter &painter, const KeyboardLayout::Key &key, bool down) const;
