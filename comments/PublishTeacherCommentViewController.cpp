@@ -332,25 +332,11 @@ void PublishTeacherCommentViewController::requestFinished(platform::HttpRequest 
         m_childGridView->reloadData();
         break;
     }
-    case RequestKind::Photo: {
-        const int index = request.userInfo().value(QStringLiteral("name")).toString().toInt();
-        const QList<platform::Image> batch = m_batches.value(request.userInfo().value(QStringLiteral("batch")).toInt());
-        // A photo whose upload brings no id is dropped.
-        if (const auto id = FileUploadForm::fileId(request); id && index >= 0 && index < batch.size()) {
-            m_imageGridArray << batch.at(index);
-            m_photoIds << *id;
-        }
-        photoUploadEnded();
+    case RequestKind::Photo:
+        photoUploadAnswered(request);
         break;
-    }
     case RequestKind::Voice:
-        if (const auto id = FileUploadForm::fileId(request)) {
-            // One slot for the clip: a second try replaces the first try's id.
-            m_clipId = *id;
-            sendMessageData();
-        } else {
-            platform::ProgressHUD::showError(kNetworkErrorText);
-        }
+        clipUploadAnswered(request);
         break;
     case RequestKind::Publish:
         publishAnswered(SoapResultReply::read(request.responseData(), QStringLiteral("publishTheComments")));
@@ -366,10 +352,11 @@ void PublishTeacherCommentViewController::requestFailed(platform::HttpRequest &r
         m_childGridView->reloadData();
         break;
     case RequestKind::Photo:
-        platform::ProgressHUD::showError(kNetworkErrorText);
-        photoUploadEnded();
+        photoUploadAnswered(request);
         break;
     case RequestKind::Voice:
+        clipUploadAnswered(request);
+        break;
     case RequestKind::Publish:
         platform::ProgressHUD::showError(kNetworkErrorText);
         break;
@@ -377,6 +364,23 @@ void PublishTeacherCommentViewController::requestFailed(platform::HttpRequest &r
 }
 
 // --- photos
+
+// An upload that ended without an id, answered or not, stored nothing: the photo stays out
+// of the grid and the teacher hears of it, so it can be picked again before publishing.
+void PublishTeacherCommentViewController::photoUploadAnswered(platform::HttpRequest &request)
+{
+    const int index = request.userInfo().value(QStringLiteral("name")).toString().toInt();
+    const QList<platform::Image> batch = m_batches.value(request.userInfo().value(QStringLiteral("batch")).toInt());
+    if (const auto id = FileUploadForm::fileId(request)) {
+        if (index >= 0 && index < batch.size()) {
+            m_imageGridArray << batch.at(index);
+            m_photoIds << *id;
+        }
+    } else {
+        platform::ProgressHUD::showError(kNetworkErrorText);
+    }
+    photoUploadEnded();
+}
 
 void PublishTeacherCommentViewController::photoUploadEnded()
 {
@@ -596,6 +600,20 @@ void PublishTeacherCommentViewController::uploadVoiceData()
         return;
     }
     queue(FileUploadForm::voiceClip(*mp3, int(m_recorderTime)), RequestKind::Voice);
+}
+
+// Nothing is published without the clip the teacher attached: a clip that was not stored
+// is told, and stays attached for the next "发布".
+void PublishTeacherCommentViewController::clipUploadAnswered(platform::HttpRequest &request)
+{
+    const auto id = FileUploadForm::fileId(request);
+    if (!id) {
+        platform::ProgressHUD::showError(kNetworkErrorText);
+        return;
+    }
+    // One slot for the clip: a second try replaces the first try's id.
+    m_clipId = *id;
+    sendMessageData();
 }
 
 void PublishTeacherCommentViewController::sendMessageData()

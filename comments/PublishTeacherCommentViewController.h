@@ -126,6 +126,9 @@ private:
     void requestStarted(platform::HttpRequest &request);
     void requestFinished(platform::HttpRequest &request);
     void requestFailed(platform::HttpRequest &request);
+    // An upload's end, finished or failed alike: FileUploadForm::fileId decides.
+    void photoUploadAnswered(platform::HttpRequest &request);
+    void clipUploadAnswered(platform::HttpRequest &request);
     void photoUploadEnded();
     void uploadVoiceData();
     void sendMessageData();

@@ -222,12 +222,13 @@ void HappyTimePublishViewController::uploadVideoData()
         ProgressHUD::showWithStatus(QStringLiteral("正在上传视频..."), ProgressHUD::MaskType::Gradient);
         platform::NetworkActivityIndicator::shared().setVisible(true);
     });
-    upload->setFinishedCallback([screen](platform::HttpRequest &request) {
+    const auto ended = [screen](platform::HttpRequest &request) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
         ProgressHUD::dismiss();
         const std::optional<QString> id = FileUploadForm::fileId(request);
         if (!id) {
-            // An error page or an empty answer stored nothing; the recording stays for another try.
+            // No answer, an error page or an empty answer stored nothing; the recording
+            // stays for another try.
             ProgressHUD::showError(QStringLiteral("网络错误"));
             return;
         }
@@ -235,11 +236,9 @@ void HappyTimePublishViewController::uploadVideoData()
             return;
         screen->videoIdString = *id;
         screen->sendMessageData();
-    });
-    upload->setFailedCallback([](platform::HttpRequest &) {
-        platform::NetworkActivityIndicator::shared().setVisible(false);
-        ProgressHUD::showError(QStringLiteral("网络错误"));
-    });
+    };
+    upload->setFinishedCallback(ended);
+    upload->setFailedCallback(ended);
     upload->startAsynchronous();
 }
 

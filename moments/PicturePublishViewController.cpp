@@ -142,8 +142,8 @@ void PicturePublishViewController::dataRequestFinished(platform::HttpRequest &re
     const auto [index, picture] = *entry;
     m_uploads.erase(entry);
     imageIndex = index;
-    // An answer that is no id (an error page, an empty body) stored nothing: the picture
-    // is dropped as after a failure, and said so.
+    // An answer that is no id (an error page, an empty body) stored nothing, as a lost
+    // connection did: the picture is dropped and said so.
     const std::optional<QString> id = FileUploadForm::fileId(request);
     if (!id) {
         ProgressHUD::showError(kNetworkErrorText);
@@ -155,9 +155,7 @@ void PicturePublishViewController::dataRequestFinished(platform::HttpRequest &re
 
 void PicturePublishViewController::dataRequestFailed(platform::HttpRequest &request)
 {
-    if (!m_uploads.remove(&request))
-        return;
-    ProgressHUD::showError(kNetworkErrorText);
+    dataRequestFinished(request);
 }
 
 void PicturePublishViewController::allRequestFinished()

@@ -5,13 +5,18 @@
 // "FileUploadHandler.ashx" on the SOAP host. The handler reads exactly this layout (a
 // leading CRLF, no empty line in the number parts, no "--" after the last delimiter), so
 // no multipart encoder may write it. The caller adds its callbacks, owner and user info,
-// sends the request its own way and reads the id with fileId().
+// sends the request its own way and reads the id with fileId() at the upload's end,
+// whether it finished or failed: an upload without an id is a failed upload on every
+// screen, told as the screen tells a lost connection, and nothing of it is kept, so that
+// the person can try again before publishing.
 //
 //   auto upload = FileUploadForm::voiceClip(mp3Bytes, recorderTime);
 //   upload->setOwner(this);
-//   upload->setFinishedCallback([screen = QPointer(this)](platform::HttpRequest &r) {
-//       if (const auto id = FileUploadForm::fileId(r)) ...
-//   });
+//   const auto ended = [screen = QPointer(this)](platform::HttpRequest &r) {
+//       if (const auto id = FileUploadForm::fileId(r)) ... else showError(...);
+//   };
+//   upload->setFinishedCallback(ended);
+//   upload->setFailedCallback(ended);
 //   upload->startAsynchronous();
 
 #include "platform/net/HttpRequest.h"
@@ -63,6 +68,7 @@ public:
     static std::optional<QByteArray> readFile(const QString &path);
 
     // The stored file's id from a finished upload (FileUploadReply's rule); nothing after
-    // a transport failure or when the answer is not an id.
+    // a transport failure or when the answer is not an id (an error status, a blank or
+    // markup body): the one test of whether an upload stored its file.
     static std::optional<QString> fileId(const platform::HttpRequest &request);
 };
