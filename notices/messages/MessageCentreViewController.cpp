@@ -35,6 +35,7 @@
 
 const QString MessageCentreViewController::kSelfRegisteredTitle = QStringLiteral("您是注册用户，暂无数据，请联系学校管理员！");
 const QString MessageCentreViewController::kNoCampusText = QStringLiteral("暂不能显示园区信息，请见谅!");
+const QString MessageCentreViewController::kFailedText = QStringLiteral("网络请求失败，请您重试");
 
 namespace {
 
@@ -123,6 +124,7 @@ void MessageCentreViewController::prepareData()
     m_topicsDict.clear();
     m_topicsArray.clear();
     m_listArray.clear();
+    m_loaded = false;
     const SettingData &data = SettingData::sharedSettingData();
     if (data.systemUserRole == messageCentreSelfRegistered)
         return;
@@ -193,7 +195,7 @@ void MessageCentreViewController::getDataFromServer()
     call->setFailedCallback([self](platform::HttpRequest &) {
         platform::NetworkActivityIndicator::shared().setVisible(false);
         if (self)
-            self->doneWithView();
+            self->fetchFailed(QString());
     });
     platform::NetworkActivityIndicator::shared().setVisible(true);
     m_pending = call;
@@ -204,9 +206,11 @@ void MessageCentreViewController::homePageRequstFinished(const QVariantMap &repl
 {
     const std::optional<QVariantMap> msg = HXJModel::toDictionaryWithJsonValue(reply.value(QStringLiteral("msg")));
     if (reply.isEmpty() || messageCentreText(reply, "result") != QLatin1String("success") || !msg) {
-        doneWithView();
+        const QVariant said = reply.value(QStringLiteral("msg"));
+        fetchFailed(said.typeId() == QMetaType::QString ? said.toString() : QString());
         return;
     }
+    m_loaded = true;
     m_listDict = *msg;
     const QVariantList circulars = HXJModel::toArrayWithJsonValue(msg->value(QStringLiteral("circulars"))).value_or(QVariantList());
     const UserType type = SettingData::sharedSettingData().userType;
@@ -215,6 +219,15 @@ void MessageCentreViewController::homePageRequstFinished(const QVariantMap &repl
                                                 : circulars;
     m_topicsDict = HXJModel::toDictionaryWithJsonValue(msg->value(QStringLiteral("teachertopic"))).value_or(QVariantMap());
     m_topicsArray = HXJModel::toArrayWithJsonValue(m_topicsDict.value(QStringLiteral("topic"))).value_or(QVariantList());
+    doneWithView();
+}
+
+void MessageCentreViewController::fetchFailed(const QString &message)
+{
+    // Rows of an earlier reply stay as they were; rows that never had one would stand blank
+    // with no word of why.
+    if (!m_loaded && (isAppeared() || isAppearing()))
+        platform::ProgressHUD::showLoadResult(platform::ProgressHUD::Kind::Error, message.trimmed().isEmpty() ? kFailedText : message);
     doneWithView();
 }
 
@@ -273,8 +286,11 @@ platform::TableViewCell *MessageCentreViewController::cellForRow(platform::Table
         cell->titleLabel()->setText(messageCentreText(row, "text"));
         const bool school = path.row == 0;
         cell->classLabel()->setText(messageCentreText(m_listDict, school ? "schoolname" : "classname"));
-        cell->infoLabel()->setText(MessageCentreRows::attendanceText(m_listDict.value(QString::fromLatin1(school ? "schoolmeetnum" : "meetnum")),
-                                                                     m_listDict.value(QString::fromLatin1(school ? "schoolmissnum" : "missnum"))));
+        // Counts of no reply would be zeros nobody sent.
+        cell->infoLabel()->setText(m_loaded ? MessageCentreRows::attendanceText(
+                                                  m_listDict.value(QString::fromLatin1(school ? "schoolmeetnum" : "meetnum")),
+                                                  m_listDict.value(QString::fromLatin1(school ? "schoolmissnum" : "missnum")))
+                                            : QString());
         cell->timeLabel()->setText(messageCentreText(m_listDict, "date"));
         return cell;
     }
@@ -294,7 +310,7 @@ platform::TableViewCell *MessageCentreViewController::cellForRow(platform::Table
             cell->timeLabel()->setText(MessageCentreRows::circularTime(messageCentreText(circular, "circulardate")));
             cell->infoLabel()->setText(MessageCentreRows::circularText(circular));
         }
-    } else if (!teacher && path.row == 1) {
+    } else if (!teacher && path.row == 1 && m_loaded) {
         cell->timeLabel()->setText(MessageCentreRows::cookbookTime(messageCentreText(m_listDict, "date")));
         cell->infoLabel()->setText(messageCentreText(m_listDict, "foodpic").isEmpty() ? QStringLiteral("暂时没有食谱！")
                                                                                     : messageCentreText(m_listDict, "foodname"));

@@ -4,7 +4,9 @@
 // query ("teachersHomePageV1" for a teacher, "parentsHomePage" otherwise), opening the
 // feature's screen on a tap. It fetches on every appearance, on a pull, after the comments
 // changed ("Notification_For_HomePageData_Refreshed") and at once on a class or child
-// switch. A failed or refused reply keeps the rows as they were, silently.
+// switch. A failed or refused reply keeps the rows of an earlier reply as they were,
+// silently. Before the first good reply the rows show their titles only (no count, no
+// "nothing here" that the server did not send), and a failed first load on show is told.
 
 #include "core/UniversalViewController.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -32,6 +34,7 @@ class MessageCentreViewController : public UniversalViewController,
 public:
     static const QString kSelfRegisteredTitle;
     static const QString kNoCampusText;
+    static const QString kFailedText;
 
     explicit MessageCentreViewController(QObject *parent = nullptr);
     ~MessageCentreViewController() override;
@@ -45,6 +48,8 @@ public:
     platform::TableView *tableView() const { return m_tableView; }
     platform::RefreshHeader *refreshHeader() const { return m_header; }
     bool isFetching() const { return !m_pending.expired(); }
+    // Whether the rows hold a good reply for the person and role logged in.
+    bool hasLoaded() const { return m_loaded; }
 
     void prepareData();
     void getDataFromServer();
@@ -65,6 +70,9 @@ protected:
 private:
     void addObservers();
     void doneWithView();
+    // A transport failure or a reply that is not a good one; `message` is the server's own
+    // word, when it gave one.
+    void fetchFailed(const QString &message);
     void switchEntry();
     void setTitle();
 
@@ -74,6 +82,7 @@ private:
     QVariantMap m_topicsDict;
     QVariantList m_topicsArray;
     QString m_dataString;
+    bool m_loaded = false;
     QPointer<platform::TableView> m_tableView;
     QPointer<platform::RefreshHeader> m_header;
     std::weak_ptr<platform::HttpRequest> m_pending;

@@ -5,6 +5,7 @@
 #include "info/ParentingCollectionViewController.h"
 #include "info/SafePickViewController.h"
 #include "moments/HappyTimeViewController.h"
+#include "notices/messages/MessageCentreViewController.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -66,6 +67,15 @@ public:
         m_cutRoute = route;
     }
 
+    // The next request to `route` gets `reply` in place of the server's answer (a server that
+    // breaks once); the requests after it are answered again.
+    void failNext(const QString &route, const FakeReply &reply)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failRoute = route;
+        m_failReply = reply;
+    }
+
     QList<RecordedRequest> requestsTo(const QString &route) const
     {
         QList<RecordedRequest> sent;
@@ -103,12 +113,16 @@ public:
     }
 
 private:
-    FakeReply answer(const QString &target, const RecordedRequest &request) const
+    FakeReply answer(const QString &target, const RecordedRequest &request)
     {
         {
             const std::lock_guard lock(m_mutex);
             if (m_cutRoute == QLatin1String("*") || (!m_cutRoute.isEmpty() && isFor(request, m_cutRoute)))
                 return FakeReply::dropped();
+            if (!m_failRoute.isEmpty() && isFor(request, m_failRoute)) {
+                m_failRoute.clear();
+                return m_failReply;
+            }
         }
         FakeReply reply = forwarded(target, request);
         const std::lock_guard lock(m_mutex);
@@ -195,6 +209,8 @@ private:
     QString m_route;
     int m_rows = -1;
     QString m_cutRoute;
+    QString m_failRoute;
+    FakeReply m_failReply;
 };
 
 // A screen with a pull view, the way to it and what its pulls ask the server for.
@@ -216,7 +232,8 @@ struct PullScreenCase {
 // Every list with a pull view takes a pull down and (with a footer) a pull up whatever its
 // length, each asking the server for its page, and a list that holds nothing asks for its
 // first page whichever way it is pulled; the guest's 首页 that found no server at its start
-// is refilled with the newest articles by a pull once the server answers.
+// is refilled with the newest articles by a pull once the server answers, and so is the 消息
+// tab whose first load failed, which showed no figure meanwhile.
 class PullShortListRoadTest : public ShellWalkFixture {
 protected:
     ListTrimmingProxy proxy;
@@ -526,6 +543,81 @@ TEST_F(PullShortListRoadTest, AGuestsHomeThatFoundNoServerIsRefilledByAPull)
                                     QStringLiteral("guest-home-refilled-%1-%2").arg(i).arg(dy > 0 ? "down" : "up"));
             EXPECT_EQ(shownRows(channel->inforTable()), firstRows[i]);
         }
+        quit();
+    }
+}
+
+// The 消息 tab of a person just logged in whose home-page question fails (the server answers
+// 500 once, or is gone) shows its rows' titles only, with no count and no "nothing here" that
+// the server did not send, and says that the load failed; a pull, or the tab's next showing,
+// fills the rows as a good load fills them.
+TEST_F(PullShortListRoadTest, AMessagesTabWhoseFirstLoadFailedShowsNoFiguresAndIsFilledByAPullOrItsNextShowing)
+{
+    struct Case {
+        const char *name;
+        const char *login;
+        const char *password;
+        const char *route;
+        bool serverGone;      // else it answers 500 once
+        bool pulled;          // else the tab is shown again
+        const char *titles;   // what the rows show with no reply
+        const char *filledHas; // a text the filled rows show
+    };
+    const Case cases[] = {
+        {"teacher, 500, pulled", "13800000001", "Sun2024go", "teachersHomePageV1", false, true,
+         "安全接送 | 安全接送 | 通知公告 | 教师点评", "总共"},
+        {"teacher, server gone, shown again", "13800000001", "Sun2024go", "teachersHomePageV1", true, false,
+         "安全接送 | 安全接送 | 通知公告 | 教师点评", "总共"},
+        {"parent, 500, shown again", "13800000002", "Moon2024go", "parentsHomePage", false, false,
+         "通知公告 | 每周食谱 | 教师点评", ""},
+        {"parent, server gone, pulled", "13800000002", "Moon2024go", "parentsHomePage", true, true,
+         "通知公告 | 每周食谱 | 教师点评", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString route = QString::fromLatin1(c.route);
+        if (c.serverGone)
+            proxy.cut(route);
+        else
+            proxy.failNext(route, FakeReply::html("<html><body>500 Internal Server Error</body></html>", 500));
+        ASSERT_NO_FATAL_FAILURE(openShellAs(QString::fromLatin1(c.login), c.password));
+        const auto showTheTab = [&] {
+            const qsizetype before = proxy.requestsTo(route).size();
+            shell->tapTab(1);
+            return testsupport::waitFor([&] { return proxy.requestsTo(route).size() > before; }, 5000ms);
+        };
+        ASSERT_TRUE(showTheTab());
+        auto *centre = qobject_cast<MessageCentreViewController *>(shell->selectedViewController());
+        ASSERT_NE(centre, nullptr);
+        EXPECT_TRUE(testsupport::waitFor(
+            [] { return platform::ProgressHUD::status() == MessageCentreViewController::kFailedText; }, 8000ms));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !centre->isFetching(); }, 8000ms));
+        EXPECT_EQ(shownRows(centre->tableView()), c.titles);
+        testsupport::screenshot(platform::Screen::main().display(),
+                                QStringLiteral("messages-first-load-failed-%1").arg(c.route));
+        settle();
+
+        proxy.cut(QString());
+        const auto showAgain = [&] {
+            shell->tapTab(2);
+            settle();
+            EXPECT_TRUE(showTheTab());
+            EXPECT_TRUE(testsupport::waitFor([&] { return !centre->isFetching(); }, 8000ms));
+            settle();
+        };
+        if (c.pulled) {
+            EXPECT_EQ(pulledPage(c.route, nullptr, centre->refreshHeader(), nullptr, 250).toStdString(), "sent");
+        } else {
+            showAgain();
+        }
+        EXPECT_TRUE(centre->hasLoaded());
+        const std::string filled = shownRows(centre->tableView());
+        EXPECT_NE(filled, c.titles);
+        EXPECT_NE(filled.find(c.filledHas), std::string::npos) << filled;
+        testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("messages-filled-%1").arg(c.route));
+        // The rows as the server has them: what the next good load shows as well.
+        showAgain();
+        EXPECT_EQ(shownRows(centre->tableView()), filled);
         quit();
     }
 }

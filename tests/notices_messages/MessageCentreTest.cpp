@@ -266,6 +266,63 @@ TEST_F(MessageCentreTest, AParentsTabAndAFailedReplyKeepingTheRows)
     }
 }
 
+// A first load that fails leaves the rows with their titles only (no zero counts, no "no
+// cookbook" the server never said) and tells the failure; the next pull fills them.
+TEST_F(MessageCentreTest, AFailedFirstLoadShowsNoFiguresAndIsTold)
+{
+    struct Case {
+        const char *name;
+        UserType type;
+        FakeReply bad;
+        const char *hud;
+    };
+    const Case cases[] = {
+        {"teacher, server error", UserTypeTeacher, FakeReply::html("<html>500</html>", 500), "网络请求失败，请您重试"},
+        {"teacher, no server", UserTypeTeacher, FakeReply::dropped(), "网络请求失败，请您重试"},
+        {"teacher, refused", UserTypeTeacher, soapReply("teachersHomePageV1", R"({"result":"fail","msg":"参数不正确"})"), "参数不正确"},
+        {"parent, server error", UserTypeParent, FakeReply::html("<html>500</html>", 500), "网络请求失败，请您重试"},
+        {"parent, no result node", UserTypeParent, FakeReply::xml("<soap:Envelope><soap:Body/></soap:Envelope>"),
+         "网络请求失败，请您重试"},
+        {"parent, refused without a word", UserTypeParent, soapReply("parentsHomePage", R"({"result":"fail","msg":{}})"),
+         "网络请求失败，请您重试"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool teacher = c.type == UserTypeTeacher;
+        SettingData::sharedSettingData().userType = c.type;
+        first.on("POST", kPath, c.bad);
+        open();
+        EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !centre->isFetching(); }));
+        EXPECT_FALSE(centre->hasLoaded());
+        // Each row: what its info line and its time say.
+        const auto rows = [&] {
+            QStringList shown;
+            for (int row = 0; row < centre->tableView()->numberOfRows(0); ++row) {
+                platform::TableViewCell *cell = centre->tableView()->cellForRow({0, row});
+                if (auto *counts = qobject_cast<MessageCentreCell *>(cell))
+                    shown << counts->infoLabel()->text() + "/" + counts->timeLabel()->text();
+                else if (auto *other = qobject_cast<MessageCentreCellTwo *>(cell))
+                    shown << other->infoLabel()->text() + "/" + other->timeLabel()->text();
+            }
+            return shown.join(" | ").toStdString();
+        };
+        EXPECT_EQ(rows(), teacher ? "/ | / | / | /" : "/ | / | /");
+        testsupport::screenshot(platform::Screen::main().display(),
+                                QStringLiteral("messages-first-load-failed-%1").arg(teacher ? "teacher" : "parent"));
+
+        first.on("POST", kPath,
+                 teacher ? home("teachersHomePageV1", teacherHome())
+                         : home("parentsHomePage", {{"date", "6月3日 星期一"}, {"foodpic", ""}, {"circulars", QJsonArray()}}));
+        centre->refreshHeader()->beginRefreshing();
+        ASSERT_TRUE(testsupport::waitFor([&] { return centre->hasLoaded() && !centre->refreshHeader()->isRefreshing(); }));
+        EXPECT_EQ(rows(), teacher ? "总共42人 实到40人 未到2人/2015-06-03 | 总共19人 实到18人 未到1人/2015-06-03 | 明天春游/06-03 | "
+                                    "小宝今天很棒/06月02日"
+                                  : "暂无通知公告/ | 暂时没有食谱！/6月3日 | /");
+        platform::ProgressHUD::dismiss();
+    }
+}
+
 TEST_F(MessageCentreTest, ASelfRegisteredUserSeesNoRowsAndTheAlertOnEveryVisit)
 {
     SettingData::sharedSettingData().systemUserRole = 2;
