@@ -55,8 +55,11 @@ int SetGenderViewController::numberOfRows(TableView &, int)
 TableViewCell *SetGenderViewController::cellForRow(TableView &table, const IndexPath &path)
 {
     TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("Cell"));
-    if (!cell)
+    if (!cell) {
         cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+        // The rows lie on the screen's own green-grey, not on white cards.
+        cell->setBackgroundColor(Qt::transparent);
+    }
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     const bool male = path.row == 0;
     cell->textLabel()->setText(male ? QStringLiteral("男") : QStringLiteral("女"));

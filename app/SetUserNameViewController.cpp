@@ -28,6 +28,7 @@ void SetUserNameViewController::viewDidLoad()
     textField->setBorderStyle(TextField::BorderStyle::RoundedRect);
     textField->setBackgroundColor(Qt::white);
     textField->setTextAlignment(Qt::AlignLeft);
+    textField->setClearButtonMode(TextField::ViewMode::WhileEditing);
     textField->setReturnKeyType(TextInput::ReturnKey::Done);
     // Done only closes the keyboard; saving is the bar button's job.
     textField->shouldReturn = [](TextField *field) {

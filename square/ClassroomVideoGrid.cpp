@@ -43,11 +43,12 @@ void ClassroomVideoGrid::fill(StudySourceCell &cell, const QVariantMap &entry)
     }
 }
 
-void ClassroomVideoGrid::showTotal(SquareHeaderView &header, bool hasItems, const QVariantMap &firstItem, const QFont &font)
+void ClassroomVideoGrid::showTotal(SquareHeaderView &header, bool hasItems, const QVariantMap &firstItem, const QFont &font,
+                                   bool marker)
 {
     header.nextButton()->setVisible(false);
     header.arrowImage()->setVisible(false);
-    header.imageView()->setVisible(hasItems);
+    header.imageView()->setVisible(hasItems && marker);
     header.headerLabel()->setVisible(hasItems);
     header.headerLabel()->setFont(font);
     header.headerLabel()->setText(hasItems ? kHeaderFormat.arg(ClassroomVideoItem(firstItem).total()) : QString());

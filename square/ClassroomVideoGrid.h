@@ -25,8 +25,10 @@ public:
     static platform::CollectionView *makeGrid(const QRectF &frame, const QSizeF &itemSize, bool withHeader);
     // The item's length, title, picture and play count; missing members show empty.
     static void fill(StudySourceCell &cell, const QVariantMap &item);
-    // The count header over `firstItem`'s "Total" in `font`, or all hidden when the list is empty.
-    static void showTotal(SquareHeaderView &header, bool hasItems, const QVariantMap &firstItem, const QFont &font);
+    // The count header over `firstItem`'s "Total" in `font`, with the marker before it when
+    // `marker` is set, or all hidden when the list is empty.
+    static void showTotal(SquareHeaderView &header, bool hasItems, const QVariantMap &firstItem, const QFont &font,
+                          bool marker);
     // The video address of an entry: "Res_address", else the resource entry's "ResourceUrl";
     // empty when it has neither.
     static QString videoAddress(const QVariantMap &entry);

@@ -153,9 +153,11 @@ platform::View *ClassroomVideoListScreen::viewForHeader(platform::CollectionView
 {
     auto *header = new SquareHeaderView(QRectF(0, 0, view.bounds().width(), SquareHeaderView::kHeight));
     const bool hasItems = !m_listArray.isEmpty();
-    header->setBackgroundColor(headerBackground(hasItems));
+    const HeaderLook look = headerLook(hasItems);
+    header->setBackgroundColor(look.background);
     header->imageView()->setBackgroundColor(QColor(98, 203, 43));
-    ClassroomVideoGrid::showTotal(*header, hasItems, hasItems ? m_listArray.first().dictionary() : QVariantMap(), headerFont());
+    ClassroomVideoGrid::showTotal(*header, hasItems, hasItems ? m_listArray.first().dictionary() : QVariantMap(), look.font,
+                                  look.marker);
     return header;
 }
 

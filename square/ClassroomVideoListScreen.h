@@ -56,9 +56,14 @@ protected:
     virtual std::shared_ptr<ResourceServiceRequest> makeRequest(int page) = 0;
     // Whether a reply to the fetch of `page` that `request` made still belongs on screen.
     virtual bool replyStillWanted(const ResourceServiceRequest &request, int page) const;
-    virtual QColor headerBackground(bool hasItems) const = 0;
-    // The count header's font: the search's is bold, the list's the header's own plain one.
-    virtual QFont headerFont() const = 0;
+    // How the count header looks: the search's text is bold and has no marker before it; the
+    // list keeps the header's plain font and its marker.
+    struct HeaderLook {
+        QColor background;
+        QFont font;
+        bool marker = false;
+    };
+    virtual HeaderLook headerLook(bool hasItems) const = 0;
     // Sends the current page unless a fetch runs.
     void sendCurrentPage();
     // Drops the fetch in flight and the page count: the next pull starts from page 1.

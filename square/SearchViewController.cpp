@@ -67,14 +67,9 @@ bool SearchViewController::replyStillWanted(const ResourceServiceRequest &reques
     return ClassroomVideoListScreen::replyStillWanted(request, page) && sent == m_sentKeyword;
 }
 
-QColor SearchViewController::headerBackground(bool) const
+ClassroomVideoListScreen::HeaderLook SearchViewController::headerLook(bool) const
 {
-    return platform::Color::clear();
-}
-
-QFont SearchViewController::headerFont() const
-{
-    return platform::Font::boldSystem(14);
+    return {platform::Color::clear(), platform::Font::boldSystem(14), false};
 }
 
 void SearchViewController::timeButtonAction()

@@ -26,8 +26,7 @@ protected:
     void viewDidLoad() override;
     std::shared_ptr<ResourceServiceRequest> makeRequest(int page) override;
     bool replyStillWanted(const ResourceServiceRequest &request, int page) const override;
-    QColor headerBackground(bool hasItems) const override;
-    QFont headerFont() const override;
+    HeaderLook headerLook(bool hasItems) const override;
 
 private:
     QString m_searchString;

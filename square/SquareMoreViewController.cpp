@@ -98,14 +98,9 @@ std::shared_ptr<ResourceServiceRequest> SquareMoreViewController::makeRequest(in
     return ResourceServiceRequest::classroomVideoList(m_upString, page);
 }
 
-QColor SquareMoreViewController::headerBackground(bool hasItems) const
+ClassroomVideoListScreen::HeaderLook SquareMoreViewController::headerLook(bool hasItems) const
 {
-    return hasItems ? QColor(Qt::white) : platform::Color::clear();
-}
-
-QFont SquareMoreViewController::headerFont() const
-{
-    return platform::Font::system(14);
+    return {hasItems ? QColor(Qt::white) : platform::Color::clear(), platform::Font::system(14), true};
 }
 
 void SquareMoreViewController::searchButtonAction()

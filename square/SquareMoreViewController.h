@@ -25,8 +25,7 @@ public:
 protected:
     void viewDidLoad() override;
     std::shared_ptr<ResourceServiceRequest> makeRequest(int page) override;
-    QColor headerBackground(bool hasItems) const override;
-    QFont headerFont() const override;
+    HeaderLook headerLook(bool hasItems) const override;
 
 private:
     QString m_upString;

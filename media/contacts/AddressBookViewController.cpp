@@ -110,18 +110,15 @@ void AddressBookViewController::viewDidLoad()
             self->searchPerson();
         return false;
     };
-    view()->addSubview(searchTextField);
-    // The field's clear button: it also brings the whole list back.
-    auto *clear = new platform::Button(QRectF(w - 20 - 32, 3, 29, 29), platform::Button::Type::Custom);
-    clear->setTitle(QStringLiteral("✕"));
-    clear->setTitleColor(QColor(170, 170, 170));
-    clear->setTitleFont(platform::Font::system(14));
-    clear->setAccessibleName(QStringLiteral("清除"));
-    clear->addTarget(platform::Control::Event::TouchUpInside, [self](platform::Control *) {
+    // The clear button brings the whole list back and closes the keyboard, so the screen
+    // clears the field itself instead of letting it just empty and keep editing.
+    searchTextField->setClearButtonMode(platform::TextField::ViewMode::Always);
+    searchTextField->shouldClear = [self](platform::TextField *) {
         if (self)
             self->clearSearch();
-    });
-    searchTextField->addSubview(clear);
+        return false;
+    };
+    view()->addSubview(searchTextField);
 
     tableSection = new platform::TableView(QRectF(0, 83, w, screen.height() - 64 - 44 - 45), platform::TableView::Style::Plain);
     tableSection->setBackgroundColor(Qt::transparent);

@@ -1,18 +1,57 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace platform {
+
+namespace {
+
+// The clear button takes a finger-sized strip at the field's right end; the cross is drawn
+// small in it, as a phone draws it.
+constexpr qreal kClearButtonWidth = 28;
+constexpr qreal kClearCircleDiameter = 16;
+constexpr qreal kTextFieldInset = 7;
+
+class TextFieldClearButton : public Control {
+public:
+    TextFieldClearButton()
+    {
+        setAccessibleName(QStringLiteral("清除"));
+    }
+
+protected:
+    void drawContent(QPainter &painter) override
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(QPointF(width() - kClearCircleDiameter - 6, (height() - kClearCircleDiameter) / 2),
+                            QSizeF(kClearCircleDiameter, kClearCircleDiameter));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isHighlighted() ? Color::rgb(130, 130, 135) : Color::rgb(178, 178, 183));
+        painter.drawEllipse(circle);
+        QPen cross(Qt::white, 1.6);
+        cross.setCapStyle(Qt::RoundCap);
+        painter.setPen(cross);
+        const qreal arm = kClearCircleDiameter * 0.18;
+        const QPointF c = circle.center();
+        painter.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+        painter.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
+    }
+};
+
+} // namespace
 
 TextField::TextField(QWidget *parent)
     : Control(parent)
     , TextInput(this)
     , m_edit(new QLineEdit(this))
+    , m_clear(new TextFieldClearButton)
 {
     init();
 }
@@ -21,6 +60,7 @@ TextField::TextField(const QRectF &frame, QWidget *parent)
     : Control(frame, parent)
     , TextInput(this)
     , m_edit(new QLineEdit(this))
+    , m_clear(new TextFieldClearButton)
 {
     init();
 }
@@ -37,6 +77,11 @@ void TextField::init()
     setAttribute(Qt::WA_InputMethodEnabled);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &now) { edited(now); });
     connect(m_edit, &QLineEdit::returnPressed, this, [this] { returnKeyPressed(); });
+    // Whatever changes the text (typing, the app, the clear button) may show or hide the button.
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { updateClearButton(); });
+    m_clear->addTarget(Event::TouchUpInside, [this](Control *) { clearTapped(); });
+    m_clear->setVisible(false);
+    addSubview(m_clear);
     layoutSubviews();
 }
 
@@ -104,15 +149,55 @@ void TextField::setLeftView(View *view)
     layoutSubviews();
 }
 
+void TextField::setClearButtonMode(ViewMode mode)
+{
+    m_clearMode = mode;
+    updateClearButton();
+}
+
+void TextField::updateClearButton()
+{
+    bool shown = false;
+    if (!m_edit->text().isEmpty()) {
+        switch (m_clearMode) {
+        case ViewMode::Never: break;
+        case ViewMode::WhileEditing: shown = isFirstResponder(); break;
+        case ViewMode::UnlessEditing: shown = !isFirstResponder(); break;
+        case ViewMode::Always: shown = true; break;
+        }
+    }
+    if (shown == !m_clear->hidden())
+        return;
+    m_clear->setVisible(shown);
+    layoutSubviews();
+}
+
+void TextField::clearTapped()
+{
+    if (shouldClear && !shouldClear(this))
+        return;
+    m_edit->setText(QString());
+    m_lastText.clear();
+    if (!isFirstResponder())
+        becomeFirstResponder();
+    sendActions(Event::EditingChanged);
+}
+
 void TextField::layoutSubviews()
 {
-    qreal left = cornerRadius() > 0 ? 7 : 0;
+    const qreal inset = cornerRadius() > 0 ? kTextFieldInset : 0;
+    qreal left = inset;
     if (m_leftView) {
         const QSizeF s = m_leftView->size();
         m_leftView->setFrame(QRectF(0, (height() - s.height()) / 2, s.width(), s.height()));
         left = s.width();
     }
-    m_edit->setGeometry(QRect(int(left), 0, qMax(0, width() - int(left) - (cornerRadius() > 0 ? 7 : 0)), height()));
+    qreal right = inset;
+    if (!m_clear->hidden()) {
+        m_clear->setFrame(QRectF(width() - kClearButtonWidth, 0, kClearButtonWidth, height()));
+        right = kClearButtonWidth;
+    }
+    m_edit->setGeometry(QRect(int(left), 0, qMax(0, width() - int(left) - int(right)), height()));
 }
 
 bool TextField::becomeFirstResponder()
@@ -122,6 +207,7 @@ bool TextField::becomeFirstResponder()
     if (!isEnabled() || (shouldBeginEditing && !shouldBeginEditing(this)))
         return false;
     takeKeyboard(m_edit->text());
+    updateClearButton();
     if (didBeginEditing)
         didBeginEditing(this);
     sendActions(Event::EditingDidBegin);
@@ -135,6 +221,7 @@ bool TextField::resignFirstResponder()
     if (shouldEndEditing && !shouldEndEditing(this))
         return false;
     giveUpKeyboard();
+    updateClearButton();
     if (didEndEditing)
         didEndEditing(this);
     sendActions(Event::EditingDidEnd);

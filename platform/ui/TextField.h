@@ -18,6 +18,8 @@ class TextField : public Control, public TextInput {
     Q_OBJECT
 public:
     enum class BorderStyle { None, Line, RoundedRect };
+    // When an accessory of the field shows; an empty field never shows its clear button.
+    enum class ViewMode { Never, WhileEditing, UnlessEditing, Always };
 
     explicit TextField(QWidget *parent = nullptr);
     explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
@@ -32,6 +34,11 @@ public:
     void setBorderStyle(BorderStyle style);
     // A view shown inside the field on the left (an icon), always.
     void setLeftView(View *view);
+    // The grey circled cross at the right end that empties the field; the text stops short
+    // of it while it shows.
+    ViewMode clearButtonMode() const { return m_clearMode; }
+    void setClearButtonMode(ViewMode mode);
+    Control *clearButton() const { return m_clear; }
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
@@ -45,6 +52,9 @@ public:
     std::function<bool(TextField *)> shouldReturn;
     // Asked before an edit replaces `length` characters at `position` with `replacement`.
     std::function<bool(TextField *, int position, int length, const QString &replacement)> shouldChangeCharacters;
+    // Asked when the clear button is tapped: yes empties the field (reported as an edit) and
+    // leaves it editing; no leaves everything as it is, for a screen that clears its own way.
+    std::function<bool(TextField *)> shouldClear;
 
     QLineEdit *editor() const { return m_edit; }
 
@@ -57,9 +67,13 @@ protected:
 private:
     void init();
     void edited(const QString &now);
+    void updateClearButton();
+    void clearTapped();
 
     QLineEdit *m_edit;
+    Control *m_clear;
     QPointer<View> m_leftView;
+    ViewMode m_clearMode = ViewMode::Never;
     bool m_secure = false;
 };
 

@@ -276,6 +276,41 @@ TEST_F(PersonalDataTest, GenderEditorPostsOnlyAChosenGender)
     EXPECT_EQ(rowValue(1), QStringLiteral("女"));
 }
 
+// The rows of both screens are see-through: the gender editor's lie on its green-grey, not on
+// white cards, as the personal data rows lie on their white screen.
+TEST_F(PersonalDataTest, RowsOfThePersonalDataScreenAndTheGenderEditorAreClear)
+{
+    open();
+    screen->didSelectRow(*screen->personalDataTableView, IndexPath{0, 1});
+    testsupport::spin(std::chrono::milliseconds(50));
+    auto *editor = qobject_cast<SetGenderViewController *>(nav->topViewController());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return editor->tableView()->isVisibleOnScreen(); }));
+    testsupport::spin(std::chrono::milliseconds(400)); // the push's slide
+    const struct {
+        const char *name;
+        platform::TableView *table;
+        int rows;
+        QColor behind;
+    } cases[] = {
+        {"personal data", screen->personalDataTableView, 3, QColor(Qt::white)},
+        {"gender editor", editor->tableView(), 2, QColor(236, 246, 245)},
+    };
+    testsupport::screenshot(window.get(), QStringLiteral("acct-gender-rows"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage shot = c.table->snapshot(1.0);
+        for (int row = 0; row < c.rows; ++row) {
+            platform::TableViewCell *cell = c.table->cellForRow(IndexPath{0, row});
+            ASSERT_NE(cell, nullptr) << row;
+            EXPECT_EQ(cell->backgroundColor().alpha(), 0) << row;
+            // Between the title and the accessory the row shows what lies beneath it.
+            const QRectF place = c.table->rectForRow(IndexPath{0, row});
+            EXPECT_EQ(shot.pixelColor(QPointF(200, place.center().y()).toPoint()), c.behind) << row;
+        }
+    }
+}
+
 TEST_F(PersonalDataTest, PhotoButtonPicksFromTheAlbumAndSavingUploadsThePicture)
 {
     open();

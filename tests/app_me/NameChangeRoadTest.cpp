@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -17,7 +18,8 @@ using namespace std::chrono_literals;
 using platform::IndexPath;
 using platform::TouchSimulator;
 
-// A teacher changes the name on 我的信息 and goes back to 我的: the header shows the new name
+// A teacher changes the name on 我的信息 (the old one emptied with the field's clear button, the
+// new one typed) and goes back to 我的: the header shows the new name
 // at once, whether the account has a picture or not. The whole app against the devserver.
 class NameChangeRoadTest : public DevServerRoadFixture {
 protected:
@@ -75,7 +77,20 @@ TEST_F(NameChangeRoadTest, TheMeTabShowsTheNewNameAtOnceWithOrWithoutAPicture)
             editor = qobject_cast<SetUserNameViewController *>(nav->topViewController());
             return editor != nullptr;
         }, 5000ms));
-        editor->textField->setText(c.newName);
+        // The old name goes with one tap on the field's clear button, and the new one is typed.
+        platform::TextField *field = editor->textField;
+        // The editor slides in from the right: a person taps once it stands.
+        QWidget *display = platform::Screen::main().display();
+        ASSERT_TRUE(testsupport::waitFor([&] { return editor->view()->mapTo(display, QPoint(0, 0)).x() == 0; }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return field->isFirstResponder() && field->clearButton()->isVisibleOnScreen(); }));
+        EXPECT_EQ(field->text(), account->userName);
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("name-editor-editing"));
+        ASSERT_TRUE(testsupport::waitFor([&] { return TouchSimulator::tap(field->clearButton()); }));
+        EXPECT_EQ(field->text(), QString());
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_FALSE(field->clearButton()->isVisibleOnScreen());
+        testsupport::typeText(field, c.newName);
+        EXPECT_EQ(field->text(), c.newName);
         auto *save = qobject_cast<platform::Button *>(editor->navigationItem()->rightBarButtonItem()->customView());
         ASSERT_NE(save, nullptr);
         // A tap while the editor still slides in is held back: tap once it stands.

@@ -6,6 +6,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessageComposeViewController.h"
 #include "platform/ui/Screen.h"
@@ -170,6 +171,45 @@ TEST_F(AddressBookScreenTest, IndexSearchDialAndText)
     EXPECT_EQ(book->sections.allKeys.size(), 7);
     book->searchPerson();
     EXPECT_TRUE(waitForHud(AddressBookViewController::kEmptySearchText));
+}
+
+// The search field's clear button, after a search or in the middle of typing one, closes the
+// keyboard, empties the field and brings the whole list back; the field does not stay editing.
+TEST_F(AddressBookScreenTest, TheSearchFieldsClearButtonClosesTheKeyboardAndBringsTheWholeListBack)
+{
+    first.on("POST", "/contact/getParentsV4", contacts({"3D", "Gary", "张三", "李四"}));
+    open();
+    const QStringList all{"#", "g", "l", "z"};
+    ASSERT_TRUE(waitForSections(all));
+    platform::TextField *field = book->searchTextField;
+    EXPECT_FALSE(field->clearButton()->isVisibleOnScreen()); // nothing to clear yet
+
+    const struct {
+        const char *name;
+        bool searchFirst;
+        QStringList searched;
+    } cases[] = {
+        {"after a search", true, {"z"}},
+        {"while typing", false, all},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::TouchSimulator::tap(field));
+        ASSERT_TRUE(field->isFirstResponder());
+        testsupport::typeText(field, QStringLiteral("张"));
+        if (c.searchFirst)
+            platform::Keyboard::shared().pressReturn();
+        EXPECT_EQ(book->sections.allKeys, c.searched);
+        ASSERT_TRUE(field->clearButton()->isVisibleOnScreen());
+        testsupport::screenshot(platform::Screen::main().display(),
+                                QStringLiteral("address-book-search-%1").arg(c.searchFirst ? "done" : "typing"));
+        ASSERT_TRUE(platform::TouchSimulator::tap(field->clearButton()));
+        EXPECT_EQ(field->text(), QString());
+        EXPECT_FALSE(field->isFirstResponder());
+        EXPECT_TRUE(testsupport::waitFor([] { return !platform::Keyboard::shared().isVisible(); }));
+        EXPECT_EQ(book->sections.allKeys, all);
+        EXPECT_FALSE(field->clearButton()->isVisibleOnScreen());
+    }
 }
 
 TEST_F(AddressBookScreenTest, FailuresKeepTheListAndAnEmptyReplySaysSo)

@@ -232,6 +232,111 @@ TEST_F(ControlTest, ReturnKeyAsksTheFieldAndTheFieldDecidesWhetherEditingEnds)
     EXPECT_FALSE(field->isFirstResponder());
 }
 
+// The clear button shows by its mode, never over an empty field, and the text stops short of it.
+TEST_F(ControlTest, ClearButtonShowsByModeEditingAndTextAndTheTextStopsShortOfIt)
+{
+    using Mode = TextField::ViewMode;
+    const struct {
+        Mode mode;
+        bool editing;
+        bool text;
+        bool shown;
+    } cases[] = {
+        {Mode::Never, false, false, false},        {Mode::Never, false, true, false},
+        {Mode::Never, true, false, false},         {Mode::Never, true, true, false},
+        {Mode::WhileEditing, false, false, false}, {Mode::WhileEditing, false, true, false},
+        {Mode::WhileEditing, true, false, false},  {Mode::WhileEditing, true, true, true},
+        {Mode::UnlessEditing, false, false, false}, {Mode::UnlessEditing, false, true, true},
+        {Mode::UnlessEditing, true, false, false},  {Mode::UnlessEditing, true, true, false},
+        {Mode::Always, false, false, false},       {Mode::Always, false, true, true},
+        {Mode::Always, true, false, false},        {Mode::Always, true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << (c.editing ? " editing" : " idle") << (c.text ? " with text" : " empty"));
+        auto *field = add(new TextField(QRectF(20, 100, 280, 40)));
+        field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+        field->setClearButtonMode(c.mode);
+        field->setText(c.text ? QStringLiteral("王小明老师的名字很长很长很长很长很长很长") : QString());
+        if (c.editing) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+        }
+        EXPECT_EQ(field->clearButton()->isVisibleOnScreen(), c.shown);
+        const QRect editor = field->editor()->geometry();
+        if (c.shown) {
+            EXPECT_LE(editor.right() + 1, field->clearButton()->frame().left());
+            EXPECT_GE(field->clearButton()->frame().right(), field->width() - 1);
+        } else {
+            EXPECT_GE(editor.right() + 1, field->width() - 7); // the text takes the whole field
+        }
+        if (c.shown)
+            testsupport::screenshot(window.get(), QStringLiteral("text-field-clear-%1-%2").arg(int(c.mode)).arg(c.editing ? "editing" : "idle"));
+        window->endEditing();
+        delete field;
+    }
+
+    // Typing and deleting show and hide it as the field fills and empties; ending the edit hides it.
+    auto *field = add(new TextField(QRectF(20, 100, 280, 40)));
+    field->setClearButtonMode(TextField::ViewMode::WhileEditing);
+    TouchSimulator::tap(field);
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_FALSE(field->clearButton()->isVisibleOnScreen());
+    testsupport::typeText(field, QStringLiteral("王"));
+    EXPECT_TRUE(field->clearButton()->isVisibleOnScreen());
+    field->deleteBackward();
+    EXPECT_FALSE(field->clearButton()->isVisibleOnScreen());
+    testsupport::typeText(field, QStringLiteral("李"));
+    EXPECT_TRUE(field->clearButton()->isVisibleOnScreen());
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_FALSE(field->clearButton()->isVisibleOnScreen());
+}
+
+// A tap on the clear button asks the delegate: yes empties the field as an edit and leaves it
+// editing, whether it was editing before or not; no leaves text and editing as they were.
+TEST_F(ControlTest, ATapOnTheClearButtonEmptiesTheFieldOnlyWhenTheDelegateSaysYes)
+{
+    const struct {
+        const char *name;
+        TextField::ViewMode mode;
+        bool editing;
+        bool answer;
+    } cases[] = {
+        {"yes while editing", TextField::ViewMode::WhileEditing, true, true},
+        {"yes while idle", TextField::ViewMode::UnlessEditing, false, true},
+        {"no while editing", TextField::ViewMode::Always, true, false},
+        {"no while idle", TextField::ViewMode::Always, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *field = add(new TextField(QRectF(20, 100, 280, 40)));
+        field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+        field->setClearButtonMode(c.mode);
+        field->setText(QStringLiteral("王小明"));
+        int asked = 0;
+        field->shouldClear = [&](TextField *) {
+            ++asked;
+            return c.answer;
+        };
+        int changes = 0;
+        field->addTarget(Control::Event::EditingChanged, [&](Control *) { ++changes; });
+        if (c.editing) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+        }
+        ASSERT_TRUE(TouchSimulator::tap(field->clearButton()));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(field->text(), c.answer ? QString() : QStringLiteral("王小明"));
+        EXPECT_EQ(changes, c.answer ? 1 : 0);
+        EXPECT_EQ(field->isFirstResponder(), c.answer || c.editing);
+        EXPECT_EQ(field->clearButton()->isVisibleOnScreen(), !c.answer);
+        if (c.answer) {
+            // The caret stays in the emptied field: typing goes on there.
+            testsupport::typeText(field, QStringLiteral("李"));
+            EXPECT_EQ(field->text(), QStringLiteral("李"));
+        }
+        window->endEditing();
+        delete field;
+    }
+}
+
 TEST_F(ControlTest, TextViewTypesLinesAndRefusesChangesItsDelegateRefuses)
 {
     auto *text = add(new TextView(QRectF(20, 100, 280, 120)));

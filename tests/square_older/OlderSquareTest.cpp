@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -479,14 +480,15 @@ TEST_F(OlderSquareTest, BackButtonsReturnToTheSecondScreen)
     EXPECT_EQ(nav->viewControllers().size(), 1);
 }
 
-// The count header of the keyword search is bold; that of the classroom video list keeps the
-// header's plain font. Both are 14 pt.
-TEST_F(OlderSquareTest, TheCountHeaderIsBoldOnTheSearchAndPlainOnTheClassroomList)
+// The count header of the keyword search is bold and has no marker before it; that of the
+// classroom video list keeps the header's plain font and its marker. Both are 14 pt.
+TEST_F(OlderSquareTest, TheCountHeaderIsBoldWithoutMarkerOnTheSearchAndPlainWithMarkerOnTheClassroomList)
 {
     const struct {
         const char *name;
         std::function<ClassroomVideoListScreen *()> open;
         bool bold;
+        bool marker;
     } cases[] = {
         {"keyword search",
          [this]() -> ClassroomVideoListScreen * {
@@ -495,14 +497,14 @@ TEST_F(OlderSquareTest, TheCountHeaderIsBoldOnTheSearchAndPlainOnTheClassroomLis
                  return nullptr;
              return qobject_cast<SearchViewController *>(nav->topViewController());
          },
-         true},
+         true, false},
         {"classroom video list",
          [this]() -> ClassroomVideoListScreen * {
              auto *list = new SquareMoreViewController;
              list->setUpString(kOlderSpecies);
              return pushScreen(list);
          },
-         false},
+         false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -512,6 +514,7 @@ TEST_F(OlderSquareTest, TheCountHeaderIsBoldOnTheSearchAndPlainOnTheClassroomLis
         auto *header = qobject_cast<SquareHeaderView *>(screen->collectionView()->headerViewForSection(0));
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->headerLabel()->font(), c.bold ? platform::Font::boldSystem(14) : platform::Font::system(14));
+        EXPECT_EQ(header->imageView()->isVisibleOnScreen(), c.marker);
         testsupport::screenshot(window.get(), QStringLiteral("older-count-header-%1").arg(c.bold ? "bold" : "plain"));
         nav->popToRootViewController(false);
         nav->pushViewController(new platform::ViewController, false);
