@@ -485,6 +485,7 @@ TEST_F(WebEngineTest, ADragScrollsThePageLikeAFingerAndSelectsOrLiftsNothing)
         // Stopped before lifting: the page stays where the finger left it.
         {"slow drag on the picture", "picture", 150, 300, 200, 120, 180},
         {"slow drag on the text", "text", 150, 300, 200, 120, 180},
+        {"slow drag on the film", "film", 150, 300, 200, 120, 180},
         // Lifted while moving: the page glides on past the drag.
         {"quick flick on the text", "text", 150, 40, 5, 230, 3000},
     };
