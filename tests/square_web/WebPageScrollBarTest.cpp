@@ -47,6 +47,16 @@ protected:
         return s_server->baseUrl(QString::fromLatin1(service)) + QString::fromLatin1(path);
     }
 
+    // The film or camera screen for an address of the resource host.
+    platform::WebView *movie(int videoType, const char *path, const QString &title)
+    {
+        auto *screen = new MoviePlayerViewController();
+        screen->setVideoType(videoType);
+        screen->setVideoUrlString(at("RESOURCE", path));
+        screen->setTitleString(title);
+        return push(screen)->webView();
+    }
+
     // Every screen that shows a web page: pushes it and answers its web view.
     std::vector<WebScreen> webScreens()
     {
@@ -64,23 +74,9 @@ protected:
                  return push(page)->webView();
              },
              QStringLiteral("!!document.querySelector('video')")},
-            {"moments video",
-             [&] {
-                 auto *screen = new MoviePlayerViewController();
-                 screen->setVideoType(0);
-                 screen->setVideoUrlString(at("RESOURCE", "/media/801.mp4"));
-                 screen->setTitleString(QStringLiteral("六一汇演"));
-                 return push(screen)->webView();
-             },
+            {"moments video", [this] { return movie(0, "/media/801.mp4", QStringLiteral("六一汇演")); },
              QStringLiteral("!!document.querySelector('video')")},
-            {"camera page",
-             [&] {
-                 auto *screen = new MoviePlayerViewController();
-                 screen->setVideoType(1);
-                 screen->setVideoUrlString(at("RESOURCE", "/camera/corridor.html"));
-                 screen->setTitleString(QStringLiteral("走廊"));
-                 return push(screen)->webView();
-             },
+            {"camera page", [this] { return movie(1, "/camera/corridor.html", QStringLiteral("走廊")); },
              QStringLiteral("document.title === '走廊'")},
         };
     }
