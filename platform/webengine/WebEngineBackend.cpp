@@ -3,6 +3,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/ui/WebViewError.h"
+#include "platform/webengine/WebEngineFinger.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,6 +160,7 @@ WebEngineBackend::WebEngineBackend(QObject *parent)
 
     m_view = new QWebEngineView();
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    new WebEngineFinger(m_view);
     auto *page = new WebEngineBackendPage(this, m_view);
     m_view->setPage(page);
     connect(page, &QWebEnginePage::loadingChanged, this, &WebEngineBackend::loadingChanged);

@@ -12,10 +12,14 @@
 #include "tools/devserver/DevServer.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QSize>
 #include <QTcpServer>
 #include <QVariant>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -84,6 +88,15 @@ const char kMainPage[] = R"(<!doctype html><html><head><title>班级主页</titl
 <a id="file" href="file:///etc/hostname">file</a> <a id="custom" href="brightwick://open">custom</a></p>
 </body></html>)";
 
+// Taller than the view: a picture and text to start drags on, a link and a film to tap.
+const char kTallPage[] = R"(<!doctype html><html><head><meta charset="utf-8"><title>长页面</title>
+<style>body { margin: 0; font-size: 18px; line-height: 28px; } p, a { margin: 0 12px; }</style></head>
+<body><img id="picture" src="/logo.png" style="display: block; width: 320px; height: 180px">
+<p id="text">小朋友们今天在操场上做游戏，老师带着大家一起唱歌、跳舞、画画，还认识了秋天的树叶。</p>
+<a id="link" href="/next" style="display: block; padding: 10px 0">本周活动</a>
+<video id="film" controls playsinline style="display: block; width: 320px; height: 180px; background: #000"></video>
+<div style="height: 3000px"></div></body></html>)";
+
 const char kNextPage[] = R"(<!doctype html><html><body><p>本周活动</p>
 <a id="popup" href="/popup" target="_blank">新窗口</a></body></html>)";
 
@@ -105,6 +118,9 @@ protected:
         http.Get("/logo.png", [](const httplib::Request &, httplib::Response &res) {
             const QByteArray png = testsupport::imageBytes(QColor(Qt::red), QSize(16, 12));
             res.set_content(png.constData(), size_t(png.size()), "image/png");
+        });
+        http.Get("/tall", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(kTallPage, "text/html; charset=utf-8");
         });
         http.Get("/next", [](const httplib::Request &, httplib::Response &res) {
             res.set_content(kNextPage, "text/html; charset=utf-8");
@@ -174,6 +190,64 @@ protected:
     // Taps a link of the page the way a person would: a click on the element.
     void tap(const char *id) { evaluate(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id))); }
     QUrl at(const char *path) const { return QUrl(server->url(path)); }
+
+    // The pointer on the page as the window system hands it over: to the view's window at a
+    // point of the view, `ms` after the event before (the event loop runs meanwhile, as it
+    // does between a person's moves), with event times as far apart.
+    void pointer(QEvent::Type type, const QPointF &point, int ms)
+    {
+        static quint64 clock = 1000;
+        clock += quint64(ms);
+        testsupport::spin(std::chrono::milliseconds(ms));
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, point, view->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        event.setTimestamp(clock);
+        QCoreApplication::sendEvent(view->windowHandle(), &event);
+    }
+    // A straight drag in `steps` moves over `ms`, held still for `holdMs` before the release.
+    void drag(const QPointF &from, const QPointF &to, int ms, int steps, int holdMs)
+    {
+        pointer(QEvent::MouseButtonPress, from, 30);
+        for (int i = 1; i <= steps; ++i)
+            pointer(QEvent::MouseMove, from + (to - from) * (qreal(i) / steps), ms / steps);
+        pointer(QEvent::MouseButtonRelease, to, holdMs);
+    }
+    void tapAt(const QPointF &point)
+    {
+        pointer(QEvent::MouseButtonPress, point, 30);
+        pointer(QEvent::MouseButtonRelease, point, 60);
+    }
+    // Where an element of the page lies in the view: its centre, or a point `fromBottom` above
+    // its bottom edge.
+    QPointF pointOf(const char *id, int fromBottom = -1)
+    {
+        const QVariantList box = evaluate(QStringLiteral("(r => [r.left, r.top, r.width, r.height])"
+                                                         "(document.getElementById('%1').getBoundingClientRect())")
+                                              .arg(QLatin1String(id)))
+                                     .toList();
+        EXPECT_EQ(box.size(), 4) << id;
+        if (box.size() != 4)
+            return {};
+        const qreal x = box[0].toDouble() + box[2].toDouble() / 2;
+        const qreal top = box[1].toDouble();
+        const qreal height = box[3].toDouble();
+        return {x, fromBottom < 0 ? top + height / 2 : top + height - fromBottom};
+    }
+    // The page's scroll position once it has come to rest.
+    int restingScroll()
+    {
+        int last = -1;
+        int still = 0;
+        testsupport::waitFor([&] {
+            const int now = evaluate(QStringLiteral("Math.round(window.scrollY)")).toInt();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            testsupport::spin(std::chrono::milliseconds(100));
+            return still >= 3;
+        }, kEngineWait);
+        return last;
+    }
     // The engine draws apart from the page's own work: the picture is taken once the page has
     // painted twice and the frame had a moment to reach the view.
     void screenshot(const char *name)
@@ -389,4 +463,101 @@ TEST_F(WebEngineTest, TheSchoolPortalAndAnActivityPageShowTheirPicturesAndScript
     EXPECT_TRUE(testsupport::waitFor([&] { return evaluate(pictureShown).toBool(); }, kEngineWait));
     EXPECT_TRUE(evaluate(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("userName = 李老师")));
     screenshot("web-activity");
+}
+
+// The pointer is the finger: a drag scrolls the page wherever it starts, and lifted while
+// moving the page glides on; nothing on the page is dragged or selected by it.
+TEST_F(WebEngineTest, ADragScrollsThePageLikeAFingerAndSelectsOrLiftsNothing)
+{
+    ASSERT_TRUE(loadAndWait(at("/tall")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return evaluate(QStringLiteral("document.images[0].complete")).toBool(); }, kEngineWait));
+    evaluate(QStringLiteral("window.bwDrags = 0; document.addEventListener('dragstart', e => { ++window.bwDrags; e.preventDefault(); }); 1"));
+    const struct {
+        const char *name;
+        const char *from;
+        int distance;
+        int ms;
+        int holdMs;
+        // The scroll after the drag, at least and at most.
+        int least;
+        int most;
+    } cases[] = {
+        // Stopped before lifting: the page stays where the finger left it.
+        {"slow drag on the picture", "picture", 150, 300, 200, 120, 180},
+        {"slow drag on the text", "text", 150, 300, 200, 120, 180},
+        {"slow drag on the film", "film", 150, 300, 200, 120, 180},
+        // Lifted while moving: the page glides on past the drag.
+        {"quick flick on the text", "text", 150, 40, 5, 230, 3000},
+    };
+    for (const auto &c : cases) {
+        evaluate(QStringLiteral("window.scrollTo(0, 0); getSelection().removeAllRanges(); 1"));
+        ASSERT_EQ(restingScroll(), 0) << c.name;
+        const QPointF from = pointOf(c.from, 10);
+        drag(from, from - QPointF(0, c.distance), c.ms, 6, c.holdMs);
+        const int scrolled = restingScroll();
+        EXPECT_GE(scrolled, c.least) << c.name << " " << scrolled;
+        EXPECT_LE(scrolled, c.most) << c.name << " " << scrolled;
+        EXPECT_EQ(evaluate(QStringLiteral("getSelection().toString()")).toString().toStdString(), "") << c.name;
+        EXPECT_EQ(evaluate(QStringLiteral("window.bwDrags")).toInt(), 0) << c.name;
+    }
+    screenshot("web-dragged");
+    // The wheel still scrolls.
+    evaluate(QStringLiteral("window.scrollTo(0, 0); 1"));
+    ASSERT_EQ(restingScroll(), 0);
+    QWidget *page = view->backend()->widget()->focusProxy();
+    ASSERT_NE(page, nullptr);
+    const QPointF middle(160, 250);
+    QWheelEvent wheel(middle, page->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(page, &wheel);
+    EXPECT_GT(restingScroll(), 0);
+}
+
+// A tap clicks what lies under the finger: a link, the film's play control; taps that come
+// while the page still glides stop it and leave the page as it was.
+TEST_F(WebEngineTest, TapsFollowLinksAndPlayFilmsEvenDuringAGlide)
+{
+    devserver::DevServer media;
+    media.setLog([](const QString &) {});
+    ASSERT_TRUE(media.start()) << media.errorString().toStdString();
+    ASSERT_TRUE(loadAndWait(at("/tall")));
+    evaluate(QStringLiteral("document.getElementById('film').src = '%1'; 1")
+                 .arg(media.baseUrl(QStringLiteral("RESOURCE")) + QStringLiteral("/media/801.mp4")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return evaluate(QStringLiteral("document.getElementById('film').readyState >= 2")).toBool(); },
+                                     kEngineWait));
+
+    evaluate(QStringLiteral("document.getElementById('film').scrollIntoView({block: 'center'}); 1"));
+    restingScroll();
+    EXPECT_TRUE(evaluate(QStringLiteral("document.getElementById('film').paused")).toBool());
+    // The play button at the left of the control bar along the film's bottom.
+    const QPointF film = pointOf("film", 48);
+    tapAt(QPointF(24, film.y()));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !evaluate(QStringLiteral("document.getElementById('film').paused")).toBool(); },
+                                     kEngineWait));
+
+    // A flick glides on; the same flick with a quick burst of taps behind it stops short.
+    int glides[2] = {};
+    for (int taps : {0, 8}) {
+        evaluate(QStringLiteral("window.scrollTo(0, 0); 1"));
+        ASSERT_EQ(restingScroll(), 0);
+        const QPointF flick = pointOf("text", 10);
+        drag(flick, flick - QPointF(0, 150), 40, 4, 5);
+        for (int i = 0; i < taps; ++i) {
+            pointer(QEvent::MouseButtonPress, QPointF(160, 300), 30);
+            pointer(QEvent::MouseButtonRelease, QPointF(160, 300), 30);
+        }
+        glides[taps ? 1 : 0] = restingScroll();
+    }
+    EXPECT_GT(glides[1], 0);
+    EXPECT_LT(glides[1], glides[0]);
+    EXPECT_EQ(view->url(), at("/tall"));
+
+    evaluate(QStringLiteral("window.scrollTo(0, 0); 1"));
+    ASSERT_EQ(restingScroll(), 0);
+    delegate.heard.clear();
+    tapAt(pointOf("link"));
+    ASSERT_TRUE(waitForEnd(0));
+    EXPECT_EQ(delegate.calls(), (QStringList{"should", "start", "finish"}));
+    EXPECT_EQ(delegate.heard.first().type, WebViewNavigationType::LinkClicked);
+    EXPECT_EQ(view->url(), at("/next"));
 }

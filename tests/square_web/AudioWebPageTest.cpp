@@ -88,7 +88,7 @@ TEST_F(AudioWebPageTest, TapsInAndSlidingOutOfALivePageLeaveTheAppRunning)
             return testsupport::evaluateInPage(engine, testsupport::kPageMediaTimeScript).toDouble() > 0.1;
         }, audioWebWait));
         testsupport::evaluateInPage(engine, QStringLiteral(
-            "window.bwPresses = 0; document.addEventListener('mousedown', () => ++window.bwPresses, true); 1"));
+            "window.bwPresses = 0; document.addEventListener('pointerdown', () => ++window.bwPresses, true); 1"));
         const QPointF inPage = platform::TouchSimulator::centerOf(page->webView());
         platform::TouchSimulator::tap(inPage);
         EXPECT_TRUE(testsupport::waitFor([&] {

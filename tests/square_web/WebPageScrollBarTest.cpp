@@ -1,11 +1,13 @@
 // Every screen that shows a web page, on the app's real web engine: a page taller than the
-// screen shows no scroll bar beside it, as a web view on the phone shows none.
+// screen shows no scroll bar beside it, as a web view on the phone shows none, and moves under
+// the finger.
 
 #include "media/video/MoviePlayerViewController.h"
 #include "square/AudioWebViewController.h"
 #include "widgets/QXWebViewController.h"
 
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/TouchSimulator.h"
 #include "platform/ui/WebView.h"
 
 #include "support/EngineScript.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -27,6 +30,14 @@ constexpr auto webScrollBarWait = 30s;
 // What the page is covered with for the look at its edge: a colour no scroll bar is drawn in.
 const QColor kWebScrollBarCover(250, 20, 120);
 
+struct WebScreen {
+    const char *name;
+    // Pushes the screen and answers its web view.
+    std::function<platform::WebView *()> open;
+    // True once the screen's own page is in place.
+    QString shown;
+};
+
 class WebPageScrollBarTest : public testsupport::NavigationScreenTest<testsupport::SharedDevServerTest> {
 protected:
     WebPageScrollBarTest() { recordingWeb = false; }
@@ -35,53 +46,47 @@ protected:
     {
         return s_server->baseUrl(QString::fromLatin1(service)) + QString::fromLatin1(path);
     }
+
+    // The film or camera screen for an address of the resource host.
+    platform::WebView *movie(int videoType, const char *path, const QString &title)
+    {
+        auto *screen = new MoviePlayerViewController();
+        screen->setVideoType(videoType);
+        screen->setVideoUrlString(at("RESOURCE", path));
+        screen->setTitleString(title);
+        return push(screen)->webView();
+    }
+
+    // Every screen that shows a web page: pushes it and answers its web view.
+    std::vector<WebScreen> webScreens()
+    {
+        return {
+            {"portal",
+             [&] {
+                 return push(new QXWebViewController(QStringLiteral("微门户"), QUrl(at("SHARE", "/portal/51001.html"))))->webView();
+             },
+             QStringLiteral("document.title === '晨光幼儿园微门户'")},
+            {"bedtime story",
+             [&] {
+                 auto *page = new AudioWebViewController();
+                 page->setPageTitle(QStringLiteral("月亮船"));
+                 page->setUrl(AudioWebViewController::urlForResource(at("RESOURCE", "/media/10001.mp4")));
+                 return push(page)->webView();
+             },
+             QStringLiteral("!!document.querySelector('video')")},
+            {"moments video", [this] { return movie(0, "/media/801.mp4", QStringLiteral("六一汇演")); },
+             QStringLiteral("!!document.querySelector('video')")},
+            {"camera page", [this] { return movie(1, "/camera/corridor.html", QStringLiteral("走廊")); },
+             QStringLiteral("document.title === '走廊'")},
+        };
+    }
 };
 
 } // namespace
 
 TEST_F(WebPageScrollBarTest, NoPageShowsAScrollBarBesideIt)
 {
-    struct Case {
-        const char *name;
-        // Pushes the screen and answers its web view.
-        std::function<platform::WebView *()> open;
-        // True once the screen's own page is in place.
-        QString shown;
-    };
-    const Case cases[] = {
-        {"portal",
-         [&] {
-             return push(new QXWebViewController(QStringLiteral("微门户"), QUrl(at("SHARE", "/portal/51001.html"))))->webView();
-         },
-         QStringLiteral("document.title === '晨光幼儿园微门户'")},
-        {"bedtime story",
-         [&] {
-             auto *page = new AudioWebViewController();
-             page->setPageTitle(QStringLiteral("月亮船"));
-             page->setUrl(AudioWebViewController::urlForResource(at("RESOURCE", "/media/10001.mp4")));
-             return push(page)->webView();
-         },
-         QStringLiteral("!!document.querySelector('video')")},
-        {"moments video",
-         [&] {
-             auto *screen = new MoviePlayerViewController();
-             screen->setVideoType(0);
-             screen->setVideoUrlString(at("RESOURCE", "/media/801.mp4"));
-             screen->setTitleString(QStringLiteral("六一汇演"));
-             return push(screen)->webView();
-         },
-         QStringLiteral("!!document.querySelector('video')")},
-        {"camera page",
-         [&] {
-             auto *screen = new MoviePlayerViewController();
-             screen->setVideoType(1);
-             screen->setVideoUrlString(at("RESOURCE", "/camera/corridor.html"));
-             screen->setTitleString(QStringLiteral("走廊"));
-             return push(screen)->webView();
-         },
-         QStringLiteral("document.title === '走廊'")},
-    };
-    for (const Case &c : cases) {
+    for (const WebScreen &c : webScreens()) {
         SCOPED_TRACE(c.name);
         QPointer<platform::WebView> view = c.open();
         QWebEngineView *engine = testsupport::engineViewOf(view);
@@ -123,6 +128,69 @@ TEST_F(WebPageScrollBarTest, NoPageShowsAScrollBarBesideIt)
             }
         }
         EXPECT_EQ(strayPixels, 0) << "e.g. " << stray.name().toStdString();
+        navigation->popToRootViewController(false);
+        testsupport::spin();
+    }
+}
+
+// The finger drags the page along on every screen, wherever on it the drag starts, and a tap
+// on a link follows it.
+TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
+{
+    using platform::TouchSimulator;
+    for (const WebScreen &c : webScreens()) {
+        SCOPED_TRACE(c.name);
+        QPointer<platform::WebView> view = c.open();
+        QWebEngineView *engine = testsupport::engineViewOf(view);
+        ASSERT_TRUE(engine);
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return testsupport::evaluateInPage(engine, c.shown).toBool();
+        }, webScrollBarWait));
+        // Taller than the screen, with a link that stays at its top (made again while the
+        // player's page takes the place of the engine's own for a film).
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return testsupport::evaluateInPage(engine, QStringLiteral(
+                "if (!document.getElementById('bwLink') && document.body) {"
+                "  document.documentElement.style.minHeight = '400vh';"
+                "  const link = document.createElement('a');"
+                "  link.id = 'bwLink'; link.href = '#tapped'; link.textContent = '本周活动';"
+                "  link.style.cssText = 'position:fixed;left:0;top:0;right:0;height:40px;z-index:2147483647;background:#fff';"
+                "  document.body.appendChild(link); window.scrollTo(0, 0);"
+                "}"
+                " !!document.getElementById('bwLink') && document.documentElement.scrollHeight > innerHeight")).toBool();
+        }, webScrollBarWait));
+        const auto scrolled = [&] {
+            return testsupport::evaluateInPage(engine, QStringLiteral("Math.round(window.scrollY)")).toInt();
+        };
+        testsupport::spin(500ms);
+        ASSERT_TRUE(testsupport::evaluateInPage(engine, QStringLiteral("!!document.getElementById('bwLink')")).toBool());
+        ASSERT_EQ(scrolled(), 0);
+
+        // A slow drag up, held still before the finger lifts.
+        const QPointF from = TouchSimulator::centerOf(view) + QPointF(0, view->height() / 4.0);
+        TouchSimulator::press(from);
+        for (int i = 1; i <= 10; ++i) {
+            testsupport::spin(30ms);
+            TouchSimulator::move(from - QPointF(0, 15.0 * i), 30);
+        }
+        testsupport::spin(200ms);
+        TouchSimulator::release(from - QPointF(0, 150), 200);
+        int last = -1;
+        int still = 0;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            testsupport::spin(100ms);
+            const int now = scrolled();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 3;
+        }, webScrollBarWait));
+        EXPECT_GE(last, 120);
+        EXPECT_LE(last, 180);
+
+        TouchSimulator::tap(TouchSimulator::centerOf(view) - QPointF(0, view->height() / 2.0 - 20));
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            return testsupport::evaluateInPage(engine, QStringLiteral("location.hash")).toString() == QLatin1String("#tapped");
+        }, webScrollBarWait));
         navigation->popToRootViewController(false);
         testsupport::spin();
     }
