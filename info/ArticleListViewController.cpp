@@ -196,10 +196,14 @@ void ArticleListViewController::doneWithView(const Fetch &fetch)
     if (!m_table)
         return;
     m_table->reloadData();
-    if (m_pageNumber == 0)
-        scrollToBottomAnimated(true);
+    // The band closes first: its slide back would cut short the scroll to the newest row,
+    // leaving a first page brought by a pull down at its oldest article. A first page opens
+    // at its newest article whichever pull brought it; an older page that brought nothing
+    // leaves the list where the pull left it.
     if (fetch.pullView)
         fetch.pullView->endRefreshing();
+    if (m_pageNumber == 0 && fetch.refresh == RefreshFirstPage)
+        scrollToBottomAnimated(true);
 }
 
 void ArticleListViewController::scrollToBottomAnimated(bool animated)

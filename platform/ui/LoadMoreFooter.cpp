@@ -41,10 +41,12 @@ void LoadMoreFooter::openBand(bool open)
         // also spans the gap down to there, so the open band shows while it loads.
         const qreal gap = std::max<qreal>(0, view->frame().height() - inset.top - inset.bottom - view->contentSize().height());
         m_openInset = kHeight + gap;
+        m_openOnShortContent = gap > 0;
         inset.bottom += m_openInset;
     } else {
         inset.bottom -= m_openInset;
         m_openInset = 0;
+        m_openOnShortContent = false;
     }
     view->setContentInset(inset);
 }

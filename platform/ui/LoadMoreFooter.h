@@ -17,11 +17,16 @@ protected:
     void openBand(bool open) override;
     qreal openOffset() const override;
     bool arrowPointsDownWhenIdle() const override { return false; }
+    // Content shorter than its view rested at its top before the pull: the band only lifted
+    // it so as to show, and closing puts it back there, however many rows came meanwhile.
+    bool closesToTop() const override { return m_openOnShortContent; }
     void layoutSubviews() override;
 
 private:
     // What openBand(true) added to the bottom inset, taken away again on closing.
     qreal m_openInset = 0;
+    // The band opened under content shorter than the view (its inset spans the gap too).
+    bool m_openOnShortContent = false;
 };
 
 } // namespace platform

@@ -41,15 +41,28 @@ QString RefreshControl::statusText() const
 
 void RefreshControl::setFirstIdleText(const QString &text)
 {
+    if (m_pulledOnce)
+        return;
+    m_firstIdleText = text;
     if (m_state == State::Idle)
         m_status->setText(text);
+}
+
+QString RefreshControl::textOf(State state) const
+{
+    if (state == State::Idle && !m_pulledOnce && !m_firstIdleText.isEmpty())
+        return m_firstIdleText;
+    return m_texts.value(int(state));
 }
 
 void RefreshControl::setState(State state)
 {
     const State previous = m_state;
     m_state = state;
-    m_status->setText(m_texts.value(int(state)));
+    // Only a pull past the band hands the idle status over to the control's own text.
+    if (state == State::Pulling)
+        m_pulledOnce = true;
+    m_status->setText(textOf(state));
     if (state == State::Refreshing)
         m_spinner->startAnimating();
     else
@@ -114,11 +127,13 @@ void RefreshControl::endRefreshing()
         return;
     setState(State::Idle);
     if (ListScrollView *view = m_scrollView) {
+        const bool backToTop = closesToTop();
         openBand(false);
         // Slide back inside the content's new bounds.
         const QPointF offset = view->contentOffset();
-        const qreal y = std::clamp(offset.y(), view->minimumOffset().y(),
-                                   std::max(view->minimumOffset().y(), view->maximumOffset().y()));
+        const qreal y = backToTop ? view->minimumOffset().y()
+                                  : std::clamp(offset.y(), view->minimumOffset().y(),
+                                               std::max(view->minimumOffset().y(), view->maximumOffset().y()));
         if (y != offset.y() && !view->isDragging())
             view->setContentOffset(QPointF(offset.x(), y), true);
     }

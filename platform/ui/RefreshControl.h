@@ -30,7 +30,8 @@ public:
     void beginRefreshing();
     void endRefreshing();
     QString statusText() const;
-    // What the idle status says until the control is first pulled; its own texts follow.
+    // What the idle status says until the control is first pulled past its band, however
+    // often a drag short of that comes and goes; its own texts follow.
     void setFirstIdleText(const QString &text);
 
 protected:
@@ -47,6 +48,9 @@ protected:
     virtual qreal openOffset() const = 0;
     // Whether the arrow points down in the idle state (header) or up (footer).
     virtual bool arrowPointsDownWhenIdle() const = 0;
+    // Whether closing the open band puts the content back at its top rather than only
+    // inside its new bounds (asked just before the band closes).
+    virtual bool closesToTop() const { return false; }
     // Called after each change of state.
     virtual void stateChanged(State previous) {}
 
@@ -61,11 +65,14 @@ protected:
 private:
     void scrolled(int event);
     qreal indicatorX() const;
+    QString textOf(State state) const;
 
     QPointer<ListScrollView> m_scrollView;
     std::function<void()> m_handler;
     QStringList m_texts;
     State m_state = State::Idle;
+    QString m_firstIdleText;
+    bool m_pulledOnce = false;
     Label *m_status = nullptr;
     ActivityIndicator *m_spinner = nullptr;
 };

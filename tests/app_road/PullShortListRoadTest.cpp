@@ -6,6 +6,7 @@
 #include "info/SafePickViewController.h"
 #include "moments/HappyTimeViewController.h"
 #include "notices/messages/MessageCentreViewController.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -22,6 +23,8 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -213,6 +216,16 @@ private:
     FakeReply m_failReply;
 };
 
+// The walk runs with animations off, so each step lands at once; where a list stands after
+// a pull depends on how its slides (the band closing, a scroll to the newest row) meet, so
+// they run as a person sees them while one of these lives.
+struct SlidesOn {
+    SlidesOn() { platform::Animation::setAnimationsEnabled(true); }
+    ~SlidesOn() { platform::Animation::setAnimationsEnabled(false); }
+    SlidesOn(const SlidesOn &) = delete;
+    SlidesOn &operator=(const SlidesOn &) = delete;
+};
+
 // A screen with a pull view, the way to it and what its pulls ask the server for.
 struct PullScreenCase {
     const char *name;
@@ -297,6 +310,12 @@ protected:
     {
         list->setContentOffset(list->minimumOffset());
         testsupport::spin(50ms);
+        return rowsInView(list);
+    }
+
+    // The texts of the rows on screen where the list stands now, top to bottom.
+    static std::string rowsInView(platform::ScrollView *list)
+    {
         QList<std::pair<QPoint, QString>> texts;
         for (platform::Label *label : list->findChildren<platform::Label *>()) {
             if (label->text().isEmpty() || !label->isVisibleOnScreen())
@@ -314,6 +333,21 @@ protected:
         for (const auto &[place, text] : texts)
             rows << text;
         return rows.join(QLatin1String(" | ")).toStdString();
+    }
+
+    // Where the list comes to rest once every slide of it has ended: its vertical offset,
+    // to the point.
+    static int restingOffset(platform::ScrollView *list)
+    {
+        qreal last = std::numeric_limits<qreal>::quiet_NaN();
+        testsupport::waitFor([&] {
+            testsupport::spin(150ms);
+            const qreal now = list->contentOffset().y();
+            const bool still = now == last && !list->isDecelerating() && !list->isDragging();
+            last = now;
+            return still;
+        }, 5000ms);
+        return int(std::lround(last));
     }
 
     // The lists of the app with a pull view, each with the way a person goes to it.
@@ -382,6 +416,60 @@ protected:
         return opened;
     }
 
+    // What the header says halfway through a drag of `dy` points down from the list's top.
+    static QString headerTextWhileDragged(platform::RefreshHeader *header, qreal dy)
+    {
+        auto *list = qobject_cast<platform::ScrollView *>(header->parentWidget());
+        list->setContentOffset(list->minimumOffset());
+        const QPointF start = platform::TouchSimulator::centerOf(list) - QPointF(0, dy / 2);
+        QString during;
+        platform::TouchSimulator::press(start);
+        for (int i = 1; i <= 10; ++i) {
+            platform::TouchSimulator::move(start + QPointF(0, dy * i / 10), 40);
+            if (i == 5)
+                during = header->statusText();
+        }
+        platform::TouchSimulator::release(start + QPointF(0, dy), 200);
+        testsupport::waitFor([&] { return !list->isDecelerating(); }, 3000ms);
+        return during;
+    }
+
+    // Every list's header says its first idle text through the drags that stop short of
+    // its band, and its own text once it has been pulled past the band.
+    void dragEachHeader(bool parent)
+    {
+        const QString own = QStringLiteral("下拉可以刷新");
+        for (const PullScreenCase &c : pullScreens()) {
+            if (c.parent != parent)
+                continue;
+            SCOPED_TRACE(c.name);
+            // The notices load older notices with it, so their header says so until pulled.
+            const QString first = QString::fromLatin1(c.name) == QLatin1String("notices")
+                ? QStringLiteral("下拉可以加载更多数据")
+                : own;
+            const QString route = QString::fromLatin1(c.route);
+            const qsizetype before = proxy.requestsTo(route).size();
+            ASSERT_FALSE(openRoad(c.road).isEmpty());
+            platform::ViewController *screen = platform::UiTrace::topViewController();
+            const OpenedList opened{pullView<platform::RefreshHeader>(screen), pullView<platform::LoadMoreFooter>(screen),
+                                    nullptr};
+            ASSERT_NE(opened.header, nullptr);
+            // A pushed screen loads its list as it opens; a tab that holds one may load nothing.
+            testsupport::waitFor([&] { return proxy.requestsTo(route).size() > before; }, 3000ms);
+            ASSERT_TRUE(testsupport::waitFor([&] { return atRest(opened.header, opened.footer); }, 8000ms));
+            settle();
+            EXPECT_EQ(opened.header->statusText(), first);
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(headerTextWhileDragged(opened.header, 60), first) << "short drag " << i;
+            EXPECT_EQ(opened.header->statusText(), first);
+            pulledPage(c.route, c.pageField, opened.header, opened.footer, 250);
+            platform::ProgressHUD::dismiss();
+            EXPECT_EQ(headerTextWhileDragged(opened.header, 60), own);
+            EXPECT_EQ(opened.header->statusText(), own);
+            backToTheTabs();
+        }
+    }
+
     void pullEachList(bool parent)
     {
         for (const PullScreenCase &c : pullScreens()) {
@@ -427,7 +515,9 @@ protected:
     }
 
     // Each paged list whose first load found no server, pulled down or up once the server
-    // answers, asks for its first page and shows the rows it shows when it opens.
+    // answers, asks for its first page and shows it as it shows it when it opens: the same
+    // rows, standing where they stand then (the newest notice or article in view at the
+    // bottom of a list that grows upwards, the top of any other).
     void pullEachListThatFoundNoServer()
     {
         proxy.trim(QString(), -1);
@@ -438,6 +528,8 @@ protected:
             const QString route = QString::fromLatin1(c.route);
             OpenedList opened = openList(c);
             ASSERT_NE(opened.list, nullptr);
+            const int firstOffset = restingOffset(opened.list);
+            const std::string firstInView = rowsInView(opened.list);
             const std::string firstRows = shownRows(opened.list);
             ASSERT_FALSE(firstRows.empty());
             backToTheTabs();
@@ -453,7 +545,10 @@ protected:
                     EXPECT_EQ(shownRows(opened.list), "");
                 }
                 proxy.cut(QString());
+                const SlidesOn slides;
                 EXPECT_EQ(pulledPage(c.route, c.pageField, opened.header, opened.footer, dy).toStdString(), c.firstPage);
+                EXPECT_EQ(restingOffset(opened.list), firstOffset);
+                EXPECT_EQ(rowsInView(opened.list), firstInView);
                 EXPECT_EQ(shownRows(opened.list), firstRows);
                 platform::ProgressHUD::dismiss();
                 backToTheTabs();
@@ -472,6 +567,12 @@ TEST_F(PullShortListRoadTest, EveryListOfAParentIsPulledWhateverItsLength)
 {
     openShellAs(QStringLiteral("13800000002"), "Moon2024go");
     pullEachList(true);
+}
+
+TEST_F(PullShortListRoadTest, EveryHeaderOfATeachersListsSaysItsFirstTextUntilPulledPastItsBand)
+{
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    dragEachHeader(false);
 }
 
 TEST_F(PullShortListRoadTest, EveryPagedListWhoseFirstLoadFailedShowsItsFirstPageOnEitherPull)
@@ -494,8 +595,10 @@ TEST_F(PullShortListRoadTest, AGuestsHomeThatFoundNoServerIsRefilledByAPull)
     const auto channelsOf = [](ClassroomViewController *home) {
         return std::array<ArticleListViewController *, 2>{home->safetyList(), home->parentingList()};
     };
-    // The rows each channel shows after a start with the server there.
+    // The rows each channel shows after a start with the server there, and where it stands.
     std::string firstRows[2];
+    std::string firstInView[2];
+    int firstOffset[2] = {0, 0};
     {
         ClassroomViewController *home = startAsAGuest();
         ASSERT_NE(home, nullptr);
@@ -506,6 +609,8 @@ TEST_F(PullShortListRoadTest, AGuestsHomeThatFoundNoServerIsRefilledByAPull)
             settle();
             ASSERT_TRUE(platform::TouchSimulator::tapButton(QString::fromUtf8(titles[i])));
             settle();
+            firstOffset[i] = restingOffset(channels[i]->inforTable());
+            firstInView[i] = rowsInView(channels[i]->inforTable());
             firstRows[i] = shownRows(channels[i]->inforTable());
             ASSERT_FALSE(firstRows[i].empty());
         }
@@ -535,12 +640,15 @@ TEST_F(PullShortListRoadTest, AGuestsHomeThatFoundNoServerIsRefilledByAPull)
             ASSERT_TRUE(platform::TouchSimulator::tapButton(QString::fromUtf8(titles[i])));
             settle();
             ASSERT_TRUE(channel->inforTable()->isVisibleOnScreen());
+            const SlidesOn slides;
             EXPECT_EQ(pulledPage("/public/studyMethod", "pageNum", channel->refreshHeader(), channel->loadMoreFooter(), dy)
                           .toStdString(),
                       "1");
             // As the guest sees it: the newest article at the bottom, where the list rests.
+            EXPECT_EQ(restingOffset(channel->inforTable()), firstOffset[i]);
             testsupport::screenshot(platform::Screen::main().display(),
                                     QStringLiteral("guest-home-refilled-%1-%2").arg(i).arg(dy > 0 ? "down" : "up"));
+            EXPECT_EQ(rowsInView(channel->inforTable()), firstInView[i]);
             EXPECT_EQ(shownRows(channel->inforTable()), firstRows[i]);
         }
         quit();

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace platform;
 
@@ -56,6 +58,15 @@ protected:
         TouchSimulator::release(start + QPointF(0, dy), 200);
     }
     bool settled() const { return !table->isDecelerating(); }
+    // Another list of the notices, in front of the fixture's own.
+    TableView *addList()
+    {
+        auto *list = new TableView(QRectF(0, 64, 320, 504));
+        list->setDataSource(&notices);
+        window->addSubview(list);
+        list->reloadData();
+        return list;
+    }
 
     Notices notices;
     TableView *table = nullptr;
@@ -232,10 +243,7 @@ TEST_F(RefreshTest, ShortContentFollowsAVerticalDragOnlyWhenItMayBounce)
     notices.count = 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto *list = new TableView(QRectF(0, 64, 320, 504));
-        list->setDataSource(&notices);
-        window->addSubview(list);
-        list->reloadData();
+        auto *list = addList();
         if (c.pullView)
             new RefreshHeader(list, {});
         list->setBounces(c.bounces);
@@ -246,5 +254,98 @@ TEST_F(RefreshTest, ShortContentFollowsAVerticalDragOnlyWhenItMayBounce)
         EXPECT_EQ(lowest < -20, c.follows) << lowest;
         ASSERT_TRUE(testsupport::waitFor([&] { return !list->isDecelerating() && list->contentOffset().y() == 0; }));
         delete list;
+    }
+}
+
+// A first idle text set on a pull view stays through drags that stop short of its band, and
+// gives way to the view's own texts once it has been pulled past the band.
+TEST_F(RefreshTest, AFirstIdleTextLastsUntilTheFirstPullPastTheBand)
+{
+    struct Case {
+        const char *name;
+        bool header;
+        QString ownIdle;
+    } cases[] = {
+        {"header", true, QStringLiteral("下拉可以刷新")},
+        {"footer", false, QStringLiteral("上拉可以加载更多数据")},
+    };
+    const QString first = QStringLiteral("下拉可以加载更多数据");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *list = addList();
+        RefreshControl *control = c.header ? static_cast<RefreshControl *>(new RefreshHeader(list, {}))
+                                           : static_cast<RefreshControl *>(new LoadMoreFooter(list, {}));
+        control->setFirstIdleText(first);
+        const qreal sign = c.header ? 1 : -1;
+        const auto toEdge = [&] {
+            list->setContentOffset(c.header ? list->minimumOffset() : list->maximumOffset());
+        };
+        // What the status says halfway through a drag of `dy` and once the list rests again.
+        const auto dragged = [&](qreal dy) {
+            toEdge();
+            QString during;
+            const QPointF start(160, c.header ? 150 : 500);
+            TouchSimulator::press(start);
+            for (int i = 1; i <= 10; ++i) {
+                TouchSimulator::move(start + QPointF(0, sign * dy * i / 10), 40);
+                if (i == 5)
+                    during = control->statusText();
+            }
+            TouchSimulator::release(start + QPointF(0, sign * dy), 200);
+            EXPECT_TRUE(testsupport::waitFor([&] { return !list->isDecelerating(); }));
+            return std::pair(during, control->statusText());
+        };
+
+        EXPECT_EQ(control->statusText(), first);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(dragged(60), std::pair(first, first)); // short of the band, twice
+
+        dragged(220);
+        EXPECT_TRUE(control->isRefreshing());
+        control->endRefreshing();
+        EXPECT_TRUE(testsupport::waitFor([&] { return !list->isDecelerating(); }));
+        EXPECT_EQ(control->statusText(), c.ownIdle);
+        EXPECT_EQ(dragged(60), std::pair(c.ownIdle, c.ownIdle));
+        // Set again after that pull, it changes nothing.
+        control->setFirstIdleText(first);
+        EXPECT_EQ(control->statusText(), c.ownIdle);
+        delete list;
+    }
+}
+
+// Closing the load-more band puts a list that was shorter than its view back at its top, as
+// it stood before the pull, whatever rows came meanwhile; a longer list stays on the rows
+// the band uncovered.
+TEST_F(RefreshTest, ClosingTheFooterPutsAShortListBackAtItsTop)
+{
+    struct Case {
+        int rowsBefore;
+        int rowsAfter;
+        bool backAtTop;
+    } cases[] = {
+        {0, 30, true},
+        {2, 30, true},
+        {2, 2, true},
+        {30, 50, false},
+    };
+    auto *footer = new LoadMoreFooter(table, {});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rowsBefore << " rows, then " << c.rowsAfter);
+        notices.count = c.rowsBefore;
+        table->reloadData();
+        table->setContentOffset(QPointF(0, std::max(table->maximumOffset().y(), table->minimumOffset().y())));
+        pull(-220);
+        ASSERT_TRUE(footer->isRefreshing());
+        ASSERT_TRUE(testsupport::waitFor([&] { return settled(); }));
+        testsupport::spin(std::chrono::milliseconds(400));
+        const qreal band = table->contentOffset().y();
+        EXPECT_EQ(band, table->maximumOffset().y());
+        notices.count = c.rowsAfter;
+        table->reloadData();
+        footer->endRefreshing();
+        ASSERT_TRUE(testsupport::waitFor([&] { return settled() && !table->isDragging(); }));
+        testsupport::spin(std::chrono::milliseconds(400));
+        EXPECT_EQ(table->contentOffset().y(), c.backAtTop ? 0 : band);
+        EXPECT_EQ(table->contentInset().bottom, 0);
     }
 }
