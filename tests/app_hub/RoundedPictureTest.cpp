@@ -14,6 +14,7 @@
 #include "pickup/PickUpRowTop.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screenshot.h"
 #include "widgets/HeadGridViewCell.h"
 #include "widgets/LayoutCell.h"
 
@@ -64,6 +65,9 @@ TEST_F(RoundedPictureTest, NoSliverOfAPictureShowsOutsideItsRoundedBorder)
         ASSERT_EQ(pictures.size(), 1);
         platform::ImageView *picture = pictures.first();
         picture->setImage(platform::Image(redPicture));
+        for (qreal scale : {1.0, 2.0})
+            platform::Screenshot::saveIfRequested(cell->snapshot(scale),
+                                                  QStringLiteral("rounded-picture-%1-%2x").arg(&c - cases).arg(scale));
         // Only the picture over plain white: nothing else of the row in the way.
         platform::View *holder = picture->superview();
         for (platform::View *other : holder->subviews())
