@@ -31,7 +31,7 @@ QRectF TabBarItem::imageRectForContentRect(const QRectF &contentRect)
 void TabBarItem::drawContent(QPainter &painter)
 {
     const int state = controlState();
-    const QRectF content(rect());
+    const QRectF content = bounds();
     if (const platform::Image background = backgroundImage(state); !background.isNull())
         background.draw(painter, content);
     if (const platform::Image picture = image(state); !picture.isNull())

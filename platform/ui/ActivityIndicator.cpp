@@ -61,8 +61,8 @@ void ActivityIndicator::setColor(const QColor &color)
 void ActivityIndicator::drawContent(QPainter &painter)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF c = QRectF(rect()).center();
-    const qreal outer = qMin(width(), height()) / 2.0;
+    const QPointF c = bounds().center();
+    const qreal outer = qMin(bounds().width(), bounds().height()) / 2.0;
     const qreal inner = outer * 0.45;
     const qreal thickness = qMax<qreal>(2, outer * 0.18);
     for (int i = 0; i < kSpokes; ++i) {

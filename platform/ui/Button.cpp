@@ -106,7 +106,7 @@ QSizeF Button::sizeThatFits(const QSizeF &) const
 void Button::drawContent(QPainter &painter)
 {
     const int state = controlState();
-    const QRectF box(rect());
+    const QRectF box = bounds();
     if (Image bg = backgroundImage(state); !bg.isNull())
         bg.draw(painter, box);
 

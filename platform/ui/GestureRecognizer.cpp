@@ -40,9 +40,9 @@ void GestureRecognizer::setEnabled(bool enabled)
 QPointF GestureRecognizer::locationInView(const View *view) const
 {
     if (view)
-        return view->mapFromGlobal(m_last);
+        return view->convertPointFromView(m_last, nullptr);
     if (m_view && m_view->window())
-        return m_view->window()->mapFromGlobal(m_last);
+        return m_view->window()->convertPointFromView(m_last, nullptr);
     return m_last;
 }
 

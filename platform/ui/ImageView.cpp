@@ -129,7 +129,7 @@ void ImageView::drawContent(QPainter &painter)
     if (shown.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(rect());
+    const QRectF box = bounds();
     // Aspect fill draws outside the bounds; the view clips it as a phone would with clipping on.
     painter.setClipRect(box);
     shown.draw(painter, placement(shown.size(), box, contentMode()));

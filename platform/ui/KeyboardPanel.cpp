@@ -117,14 +117,15 @@ void KeyboardPanel::drawContent(QPainter &painter)
     const QList<PanelKey> shown = keys();
     if (KeyboardLayout::isPadPage(m_page)) {
         // The corner a number pad leaves empty is the panel's grey; the hairlines part the keys.
-        painter.fillRect(rect(), kPanelFunctionKey);
+        painter.fillRect(bounds(), kPanelFunctionKey);
         for (int i = 0; i < shown.size(); ++i)
             drawPadKey(painter, shown.at(i), i == m_down);
         painter.setPen(QPen(kPanelPadLine, 0.5));
+        const QSizeF area = bounds().size();
         for (int column = 1; column < 3; ++column)
-            painter.drawLine(QPointF(width() * column / 3.0, 0), QPointF(width() * column / 3.0, height()));
+            painter.drawLine(QPointF(area.width() * column / 3.0, 0), QPointF(area.width() * column / 3.0, area.height()));
         for (int row = 0; row < 4; ++row)
-            painter.drawLine(QPointF(0, height() * row / 4.0), QPointF(width(), height() * row / 4.0));
+            painter.drawLine(QPointF(0, area.height() * row / 4.0), QPointF(area.width(), area.height() * row / 4.0));
         return;
     }
     for (int i = 0; i < shown.size(); ++i)

@@ -104,7 +104,7 @@ QFont Label::drawingFont() const
         return font;
     // Shrink down to half the size before cutting the text short.
     const QString line = paragraphsOf(m_text).first();
-    const qreal width = rect().width();
+    const qreal width = bounds().width();
     const qreal full = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
     for (qreal px = full; px > full / 2; px -= 0.5) {
         font.setPixelSize(qRound(px));
@@ -118,7 +118,7 @@ QStringList Label::layoutLines(const QFont &font) const
 {
     if (m_text.isEmpty())
         return {};
-    const QRectF box(rect());
+    const QRectF box = bounds();
     const QFontMetricsF metrics(font);
     const int fitLines = qMax(1, int(box.height() / metrics.lineSpacing()));
     const int allowed = m_lines == 1 ? 1 : (m_lines == 0 ? fitLines : qMin(m_lines, fitLines));
@@ -172,7 +172,7 @@ void Label::drawContent(QPainter &painter)
         return;
     painter.setFont(font);
     painter.setPen(m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_color);
-    const QRectF box(rect());
+    const QRectF box = bounds();
     const qreal spacing = QFontMetricsF(font).lineSpacing();
     qreal y = box.top() + (box.height() - lines.size() * spacing) / 2;
     for (const QString &line : lines) {

@@ -170,7 +170,7 @@ void NavigationBar::layoutSubviews()
 
 void NavigationBar::drawContent(QPainter &painter)
 {
-    const QRectF box(rect());
+    const QRectF box = bounds();
     if (!m_background.isNull())
         m_background.draw(painter, box);
     else

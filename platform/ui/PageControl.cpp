@@ -65,8 +65,8 @@ void PageControl::drawContent(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const qreal total = m_pages * kDot + (m_pages - 1) * kSpacing;
-    qreal x = (width() - total) / 2;
-    const qreal y = (height() - kDot) / 2;
+    qreal x = (bounds().width() - total) / 2;
+    const qreal y = (bounds().height() - kDot) / 2;
     for (int i = 0; i < m_pages; ++i) {
         painter.setBrush(i == m_current ? m_currentDot : m_dot);
         painter.drawEllipse(QRectF(x, y, kDot, kDot));

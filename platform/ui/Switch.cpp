@@ -36,7 +36,7 @@ void Switch::tapped()
 void Switch::drawContent(QPainter &painter)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF track = bounds().adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal r = track.height() / 2;
     painter.setPen(m_on ? Qt::NoPen : QPen(QColor(229, 229, 229), 1.5));
     painter.setBrush(m_on ? m_onTint : QColor(Qt::white));

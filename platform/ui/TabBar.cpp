@@ -66,7 +66,7 @@ QRectF TabBar::itemRect(int index) const
 
 void TabBar::drawContent(QPainter &painter)
 {
-    const QRectF box(rect());
+    const QRectF box = bounds();
     if (!m_background.isNull()) {
         m_background.draw(painter, box);
     } else {

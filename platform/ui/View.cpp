@@ -25,6 +25,89 @@ namespace {
 
 const QString kViewBorderLayerName = QStringLiteral("bw-view-border");
 
+// A place a hair off a whole point (the sum of a few fractions) counts as the whole point.
+constexpr qreal kViewEdgeSlack = 1e-6;
+
+// Points to the pixels the painter writes: 2 on a 2x screen or in a 2x picture.
+qreal viewDeviceScale(const QPainter &painter)
+{
+    const QTransform transform = painter.deviceTransform();
+    const qreal scale = std::hypot(transform.m11(), transform.m12());
+    return scale > 0 ? scale : 1.0;
+}
+
+qreal viewSnapToPixel(qreal value, qreal scale)
+{
+    return std::floor(value * scale + 0.5) / scale;
+}
+
+// The span [from, to] moved to whole device pixels. A span thinner than a pixel keeps one
+// pixel, the one where it starts, so a hairline never vanishes.
+std::pair<qreal, qreal> viewSnapSpan(qreal from, qreal to, qreal scale)
+{
+    qreal start = viewSnapToPixel(from, scale);
+    qreal end = viewSnapToPixel(to, scale);
+    if (to > from && end <= start) {
+        start = std::floor(from * scale + kViewEdgeSlack) / scale;
+        end = start + 1 / scale;
+    }
+    return {start, end};
+}
+
+QPainterPath viewRoundedPath(const QRectF &box, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    return path;
+}
+
+// The ring a border covers: it lies inside the box and its outer edge is the box's rounded
+// edge itself, the edge that clips the content, so nothing of the content shows beyond it.
+QPainterPath viewBorderPath(const QRectF &box, qreal radius, qreal width)
+{
+    radius = std::max<qreal>(0, std::min({radius, box.width() / 2, box.height() / 2}));
+    QPainterPath path = viewRoundedPath(box, radius);
+    const QRectF inner = box.adjusted(width, width, -width, -width);
+    if (inner.width() > 0 && inner.height() > 0) {
+        const qreal innerRadius = std::max<qreal>(radius - width, 0);
+        path.addRoundedRect(inner, innerRadius, innerRadius);
+        path.setFillRule(Qt::OddEvenFill);
+    }
+    return path;
+}
+
+// The whole points a rounded box touches, row by row: the widest part of its outline within
+// each row, so its smooth edge keeps every pixel it partly covers.
+QRegion viewCoveringRegion(const QRectF &box, qreal radius)
+{
+    radius = std::max<qreal>(0, std::min({radius, box.width() / 2, box.height() / 2}));
+    const int top = int(std::floor(box.top() + kViewEdgeSlack));
+    const int bottom = int(std::ceil(box.bottom() - kViewEdgeSlack));
+    const qreal straightTop = box.top() + radius;
+    const qreal straightBottom = box.bottom() - radius;
+    QRegion region;
+    QRect run;
+    for (int y = top; y < bottom; ++y) {
+        qreal dy = 0;
+        if (y + 1 < straightTop)
+            dy = straightTop - (y + 1);
+        else if (y > straightBottom)
+            dy = y - straightBottom;
+        const qreal inset = radius - std::sqrt(std::max<qreal>(0, radius * radius - dy * dy));
+        const int left = int(std::floor(box.left() + inset + kViewEdgeSlack));
+        const int right = int(std::ceil(box.right() - inset - kViewEdgeSlack));
+        const QRect row(left, y, std::max(0, right - left), 1);
+        if (!run.isEmpty() && run.left() == row.left() && run.right() == row.right()) {
+            run.setBottom(y);
+            continue;
+        }
+        region += run;
+        run = row;
+    }
+    region += run;
+    return region;
+}
+
 // Paints its view's border over everything the view holds, and stays above every other child
 // of the view however they come or move. It takes no touches and is no subview: the view's
 // hierarchy, tags and hit tests never see it.
@@ -89,12 +172,9 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal width = m_view->borderWidth();
-        painter.setPen(QPen(m_view->borderColor(), width));
-        painter.setBrush(Qt::NoBrush);
-        const qreal half = width / 2;
-        painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), m_view->cornerRadius(),
-                                m_view->cornerRadius());
+        painter.setPen(Qt::NoPen);
+        painter.fillPath(viewBorderPath(m_view->paintedBounds(painter), m_view->cornerRadius(), m_view->borderWidth()),
+                         m_view->borderColor());
     }
 
 private:
@@ -220,15 +300,65 @@ void View::applyGeometry()
         shown.setSize(shown.size() * std::max<qreal>(m_shownScale, 0));
         shown.moveCenter(c);
     }
-    const QRect rounded(QPoint(qRound(shown.x()), qRound(shown.y())),
-                        QSize(qMax(0, qRound(shown.width())), qMax(0, qRound(shown.height()))));
-    if (rounded == geometry())
+    // A widget's geometry is whole points: the widget covers the frame, and the view draws
+    // its content that fraction of a point into it. The fraction carries over to the
+    // subviews, whose frames count from where the content starts.
+    const auto *parentView = qobject_cast<const View *>(parentWidget());
+    const QPointF origin = shown.topLeft() + (parentView ? parentView->m_fraction : QPointF());
+    const QSizeF extent(std::max<qreal>(shown.width(), 0), std::max<qreal>(shown.height(), 0));
+    const auto cover = [](qreal from, qreal length, int &start, int &size, qreal &fraction) {
+        start = int(std::floor(from + kViewEdgeSlack));
+        fraction = std::max<qreal>(0, from - start);
+        if (fraction < kViewEdgeSlack)
+            fraction = 0;
+        size = length > 0 ? std::max(1, int(std::ceil(from + length - kViewEdgeSlack)) - start) : 0;
+    };
+    int x = 0, y = 0, w = 0, h = 0;
+    qreal fx = 0, fy = 0;
+    cover(origin.x(), extent.width(), x, w, fx);
+    cover(origin.y(), extent.height(), y, h, fy);
+    const QRect covering(x, y, w, h);
+    const QPointF fraction(fx, fy);
+    const bool shifted = fraction != m_fraction;
+    const bool sized = extent != m_shownExtent;
+    if (covering == geometry() && !shifted && !sized)
         return;
-    const bool resized = rounded.size() != QWidget::size();
-    setGeometry(rounded);
+    m_fraction = fraction;
+    m_shownExtent = extent;
+    const bool resized = covering.size() != QWidget::size();
+    if (covering != geometry())
+        setGeometry(covering);
+    if (shifted || sized) {
+        applyMask();
+        update();
+        if (ViewBorderLayer *layer = ViewBorderLayer::of(this))
+            layer->update();
+    }
+    if (shifted) {
+        for (View *child : findChildren<View *>(Qt::FindDirectChildrenOnly))
+            child->applyGeometry();
+    }
     // A view not on screen gets no resize event until shown; its layout must not wait.
     if (resized && !isVisible())
         layoutIfNeeded();
+}
+
+QRectF View::shownRectInWidget() const
+{
+    const QRectF shown(m_fraction, m_shownExtent);
+    // A widget sized by other means than its frame (a layout of plain widgets) is drawn whole.
+    const QSize covered(shown.width() > 0 ? std::max(1, int(std::ceil(shown.right() - kViewEdgeSlack))) : 0,
+                        shown.height() > 0 ? std::max(1, int(std::ceil(shown.bottom() - kViewEdgeSlack))) : 0);
+    return covered == QWidget::size() ? shown : QRectF(rect());
+}
+
+QRectF View::paintedBounds(const QPainter &painter) const
+{
+    const qreal scale = viewDeviceScale(painter);
+    const QRectF shown = shownRectInWidget();
+    const auto [left, right] = viewSnapSpan(shown.left(), shown.right(), scale);
+    const auto [top, bottom] = viewSnapSpan(shown.top(), shown.bottom(), scale);
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 View *View::superview() const
@@ -469,10 +599,10 @@ void View::applyEffect()
 
 void View::applyMask()
 {
+    // A mask is whole points: it keeps every point the rounded edge touches, and the view
+    // cuts its own drawing along the smooth edge (paintEvent).
     if (m_clips && m_cornerRadius > 0 && width() > 0 && height() > 0) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
+        setMask(viewCoveringRegion(shownRectInWidget(), m_cornerRadius));
     } else {
         clearMask();
     }
@@ -518,14 +648,14 @@ void View::sizeToFit()
 
 QPointF View::convertPointToView(const QPointF &point, const View *view) const
 {
-    const QPointF global = mapToGlobal(point);
-    return view ? view->mapFromGlobal(global) : global;
+    const QPointF global = mapToGlobal(point + m_fraction);
+    return view ? view->mapFromGlobal(global) - view->m_fraction : global;
 }
 
 QPointF View::convertPointFromView(const QPointF &point, const View *view) const
 {
-    const QPointF global = view ? view->mapToGlobal(point) : point;
-    return mapFromGlobal(global);
+    const QPointF global = view ? view->mapToGlobal(point + view->m_fraction) : point;
+    return mapFromGlobal(global) - m_fraction;
 }
 
 QRectF View::convertRectToView(const QRectF &rect, const View *view) const
@@ -575,17 +705,46 @@ void View::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect());
-    if (m_background.alpha() > 0) {
-        if (m_cornerRadius > 0) {
-            QPainterPath path;
-            path.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
-            painter.fillPath(path, m_background);
-        } else {
-            painter.fillRect(r, m_background);
-        }
+    const QRectF box = paintedBounds(painter);
+    if (!m_clips || m_cornerRadius <= 0 || box.isEmpty()) {
+        paintOwn(painter, box);
+        return;
     }
+    // Clipped to rounded corners: drawn into a picture that the smooth rounded edge cuts, the
+    // same edge the border follows.
+    const qreal scale = viewDeviceScale(painter);
+    QImage layer(std::max(1, int(std::ceil(width() * scale))), std::max(1, int(std::ceil(height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    {
+        QPainter inner(&layer);
+        inner.setRenderHint(QPainter::Antialiasing);
+        paintOwn(inner, box);
+        // A fill reaches only what it covers: what lies outside the edge is taken away.
+        QPainterPath outside;
+        outside.addRect(QRectF(rect()));
+        outside.addPath(viewRoundedPath(box, m_cornerRadius));
+        outside.setFillRule(Qt::OddEvenFill);
+        inner.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        inner.fillPath(outside, Qt::black);
+    }
+    painter.drawImage(QPointF(0, 0), layer);
+}
+
+void View::paintOwn(QPainter &painter, const QRectF &box)
+{
+    if (m_background.alpha() > 0) {
+        if (m_cornerRadius > 0)
+            painter.fillPath(viewRoundedPath(box, m_cornerRadius), m_background);
+        else
+            painter.fillRect(box, m_background);
+    }
+    // Content is drawn in bounds coordinates, from the whole device pixel where they start.
+    painter.save();
+    painter.translate(box.topLeft());
     drawContent(painter);
+    painter.restore();
 }
 
 void View::resizeEvent(QResizeEvent *event)

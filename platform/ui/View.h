@@ -7,7 +7,9 @@
 // at a device pixel ratio of 2 (640 x 1136 pixels in screenshots).
 //
 // - frame() is the rectangle in the superview's coordinates; bounds() is (0, 0, size).
-//   Frames may be fractional; the widget geometry is the rounded frame.
+//   Frames may be fractional, as a phone keeps them: the widget (whose geometry is whole
+//   points) covers the frame, and the view draws that fraction of a point into it, on whole
+//   device pixels; a line thinner than a pixel still shows as one.
 // - Subviews keep their order: addSubview() puts a view on top, insertSubview() at an index;
 //   subviews() lists them back to front. removeFromSuperview() detaches a view and hands it
 //   back to the caller, who re-adds or deletes it (a superview deletes the subviews it holds).
@@ -15,13 +17,15 @@
 // - hidden, alpha, background colour, corner radius, border and shadow are drawn here; a
 //   subclass that draws content overrides drawContent(), which runs after the background is
 //   painted and before the subviews. The border is drawn above the content and every
-//   subview, as a phone draws a layer's border. A subclass that places its subviews
-//   overrides layoutSubviews(); setNeedsLayout() asks for it on the next turn of the event
-//   loop and every size change runs it at once.
+//   subview, as a phone draws a layer's border: inside the bounds, its outer edge the same
+//   rounded edge that clips the content, so nothing of the content shows beyond it. A
+//   subclass that places its subviews overrides layoutSubviews(); setNeedsLayout() asks for
+//   it on the next turn of the event loop and every size change runs it at once.
 // - Views that lose user interaction, are hidden or have alpha below 0.01 take no touches;
 //   the touches go to what lies beneath, as on a phone.
 // - Subviews are always clipped to their superview (a QWidget cannot draw outside itself);
-//   clipsToBounds() additionally clips to the rounded corners.
+//   clipsToBounds() additionally clips to the rounded corners: the view's own drawing along
+//   the smooth edge, its subviews to the whole points that edge touches.
 // - Animatable properties (frame, alpha, scale) set inside Animation::animate() move over
 //   the animation's duration; the getters answer the new value at once.
 // - A subview with a resizing mask follows a change of its superview's size: the change is
@@ -147,6 +151,10 @@ public:
     // subviews report `owner` as their superview.
     void markAsContentHostOf(View *owner);
 
+    // Where bounds() lies in the widget that backs the view, in whole device pixels of
+    // `painter`: what the background fills and where drawContent() draws from.
+    QRectF paintedBounds(const QPainter &painter) const;
+
     // Screenshot of this view at the given pixel ratio.
     QImage snapshot(qreal scale = 2.0);
 
@@ -165,6 +173,8 @@ private:
     void applyGeometry();
     void applyEffect();
     void applyMask();
+    void paintOwn(QPainter &painter, const QRectF &box);
+    QRectF shownRectInWidget() const;
     void attach(View *view, int index);
     int indexAmongOthers(View *view, View *sibling) const;
     void setShownFrame(const QRectF &frame);
@@ -175,6 +185,10 @@ private:
     QRectF m_frame;
     // What is on screen; differs from the model values only while an animation runs.
     QRectF m_shownFrame;
+    // Where the bounds' origin lies in the widget, and the size drawn there (the shown frame,
+    // scaled): a widget's geometry is whole points, a frame need not be.
+    QPointF m_fraction;
+    QSizeF m_shownExtent;
     qreal m_shownScale = 1.0;
     qreal m_scale = 1.0;
     int m_tag = 0;

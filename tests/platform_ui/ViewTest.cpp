@@ -1,7 +1,10 @@
 #include "QtPrinters.h"
+#include "support/RoundedEdge.h"
 #include "support/TestSupport.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchSimulator.h"
@@ -376,4 +379,109 @@ TEST(View, AScrollViewsBorderStaysAtItsEdgesAndCanBeTakenAway)
     scroll->setBorderWidth(0);
     testsupport::spin();
     EXPECT_NE(scroll->snapshot(1.0).pixelColor(0, 40), green);
+}
+
+// A frame keeps its fractions of a point, as on a phone: at 2x a half point is one device
+// pixel, and at 1x a line thinner than a pixel still shows as one, where it starts. A view
+// inside a view placed at a fraction is placed from where its superview's content starts.
+TEST(View, FractionalFramesAreDrawnOnTheDevicePixelsTheyCover)
+{
+    const QColor red(Qt::red);
+    struct Case {
+        const char *name;
+        QRectF parent;  // in the 100 x 100 root; transparent
+        QRectF frame;   // of the red view, in the parent
+        QRectF at1x, at2x; // the device pixels it must fill, at scale 1 and 2
+    };
+    const Case cases[] = {
+        {"a half-point line at the foot of a 50-point row", {0, 0, 100, 50}, {10, 49.5, 80, 0.5},
+         {10, 49, 80, 1}, {20, 99, 160, 1}},
+        {"a half-point line down the side of a row", {0, 0, 100, 50}, {49.5, 0, 0.5, 50},
+         {49, 0, 1, 50}, {99, 0, 1, 100}},
+        {"a quarter-point line", {0, 0, 100, 50}, {10, 30.25, 80, 0.25},
+         {10, 30, 80, 1}, {20, 60, 160, 1}},
+        {"a square at half points", {0, 0, 100, 100}, {10.5, 20.5, 30, 30},
+         {11, 21, 30, 30}, {21, 41, 60, 60}},
+        {"inside a view placed at a half point", {0, 10.5, 100, 40}, {5, 5, 20, 10},
+         {5, 16, 20, 10}, {10, 31, 40, 20}},
+        {"half points of a view and its superview that make a whole point", {0, 10.5, 100, 40}, {5, 4.5, 20, 10},
+         {5, 15, 20, 10}, {10, 30, 40, 20}},
+        {"a half-point line inside a view placed at a half point", {0.5, 0.5, 99, 60}, {10, 49, 80, 0.5},
+         {11, 49, 80, 1}, {21, 99, 160, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        View root(QRectF(0, 0, 100, 100));
+        root.setBackgroundColor(Qt::white);
+        auto *parent = new View(c.parent);
+        root.addSubview(parent);
+        auto *view = new View(c.frame);
+        view->setBackgroundColor(red);
+        parent->addSubview(view);
+        // The model keeps what the app set, to the fraction.
+        EXPECT_EQ(view->frame(), c.frame);
+        EXPECT_EQ(view->convertRectToView(view->bounds(), &root), c.frame.translated(c.parent.topLeft()));
+        EXPECT_EQ(root.convertPointToView(c.frame.topLeft() + c.parent.topLeft(), view), QPointF(0, 0));
+        for (const auto &[scale, expected] : {std::pair{1.0, c.at1x}, std::pair{2.0, c.at2x}}) {
+            SCOPED_TRACE(scale);
+            const QImage shot = root.snapshot(scale);
+            int wrong = 0;
+            QPoint first(-1, -1);
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const bool inside = expected.contains(QPointF(x + 0.5, y + 0.5));
+                    if (shot.pixelColor(x, y) != (inside ? red : QColor(Qt::white)) && wrong++ == 0)
+                        first = QPoint(x, y);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "first at " << first.x() << "," << first.y();
+        }
+    }
+}
+
+// A bordered view that clips to rounded corners lays its border on the same rounded edge that
+// clips its picture, so no sliver of the picture shows outside the border at any corner. The
+// sizes, radii and widths are those of the app's bordered pictures.
+TEST(View, TheBorderOfARoundedPictureCoversItsCorners)
+{
+    const QColor green(70, 163, 16);
+    struct Case {
+        const char *name;
+        QRectF frame;
+        qreal radius, width;
+    };
+    const Case cases[] = {
+        {"an author picture of a moment or a comment", {10, 10, 40, 40}, 5, 2},
+        {"a pick-up row's picture, at a half point", {10, 7.5, 50, 50}, 5, 1},
+        {"a round contact or child picture", {10, 10, 60, 60}, 30, 2},
+        {"the me tab's round picture", {20, 28, 74, 74}, 37, 2},
+        {"the pick-up header's picture", {4, 4, 92, 92}, 27, 2},
+        {"a composer avatar", {8.5, 16, 53, 53}, 3, 2},
+        {"a wide border", {0, 0, 100, 100}, 40, 10},
+        {"a card with a thin border", {5, 5, 90, 60}, 10, 1.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        View root(QRectF(0, 0, 110, 110));
+        root.setBackgroundColor(Qt::white);
+        QImage redPicture(32, 32, QImage::Format_RGB32);
+        redPicture.fill(Qt::red);
+        auto *picture = new ImageView(c.frame, Image(redPicture));
+        picture->setContentMode(ContentMode::ScaleAspectFill);
+        picture->setCornerRadius(c.radius);
+        picture->setClipsToBounds(true);
+        picture->setBorderWidth(c.width);
+        picture->setBorderColor(green);
+        root.addSubview(picture);
+        for (qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(scale);
+            const QImage shot = root.snapshot(scale);
+            const testsupport::RoundedEdgeFaults faults =
+                testsupport::roundedEdgeFaults(shot, scale, c.frame, c.radius, c.width, green);
+            EXPECT_EQ(faults.slivers, 0);
+            EXPECT_EQ(faults.missingBorder, 0);
+            // Inside the border the picture shows.
+            EXPECT_EQ(shot.pixelColor((c.frame.center() * scale).toPoint()), QColor(Qt::red));
+        }
+    }
 }
