@@ -1,14 +1,20 @@
 // The class moments feed: BM_MomentRowHeights asks every row height of a loaded feed (post,
 // replies, action row), BM_MomentFeedFirstLayout gives a fresh feed its posts and lays out
 // its table once. Each runs for 10 and for 1,000 posts; the time per post
-// (items_per_second) should stay flat.
+// (items_per_second) should stay flat. BM_MomentFeedGlideFrames draws the feed on a 2x
+// screen frame by frame as a glide moves it, by steps that are not whole points, as a
+// glide's are: the rounded, bordered author pictures and the half-point places of a row
+// are drawn at every step.
 #include "bench/support/BenchMain.h"
 #include "moments/HappyTimeRowLayout.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -84,6 +90,32 @@ void BM_MomentFeedFirstLayout(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * posts.size());
 }
 BENCHMARK(BM_MomentFeedFirstLayout)->Arg(10)->Arg(1000);
+
+void BM_MomentFeedGlideFrames(benchmark::State &state)
+{
+    platform::Window window;
+    window.makeKeyAndVisible();
+    auto *feed = new BenchMomentFeed;  // the window holds it
+    window.setRootViewController(feed);
+    feed->take(benchMoments(100));
+    feed->tableView()->reloadData();
+    feed->tableView()->layoutIfNeeded();
+    QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    const qreal end = feed->tableView()->maximumOffset().y();
+    qreal y = 0;
+    for (auto _ : state) {
+        y += 13.25;
+        if (y > end)
+            y = 0;
+        feed->tableView()->setContentOffset(QPointF(0, y));
+        QCoreApplication::processEvents();
+        QPainter painter(&frame);
+        window.render(&painter);
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MomentFeedGlideFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

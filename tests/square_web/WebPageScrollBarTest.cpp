@@ -30,6 +30,10 @@ constexpr auto webScrollBarWait = 30s;
 // What the page is covered with for the look at its edge: a colour no scroll bar is drawn in.
 const QColor kWebScrollBarCover(250, 20, 120);
 
+// A song or film address shows first as the engine's own media page, which has a video too,
+// until the player's page (whose video names its address itself) takes its place.
+const QString kPlayerPageShown = QStringLiteral("!!document.querySelector('video[src]')");
+
 struct WebScreen {
     const char *name;
     // Pushes the screen and answers its web view.
@@ -57,6 +61,12 @@ protected:
         return push(screen)->webView();
     }
 
+    static bool pageShown(QWebEngineView *engine, const WebScreen &screen)
+    {
+        return testsupport::waitFor([&] { return testsupport::evaluateInPage(engine, screen.shown).toBool(); },
+                                    webScrollBarWait);
+    }
+
     // Every screen that shows a web page: pushes it and answers its web view.
     std::vector<WebScreen> webScreens()
     {
@@ -73,9 +83,9 @@ protected:
                  page->setUrl(AudioWebViewController::urlForResource(at("RESOURCE", "/media/10001.mp4")));
                  return push(page)->webView();
              },
-             QStringLiteral("!!document.querySelector('video')")},
+             kPlayerPageShown},
             {"moments video", [this] { return movie(0, "/media/801.mp4", QStringLiteral("六一汇演")); },
-             QStringLiteral("!!document.querySelector('video')")},
+             kPlayerPageShown},
             {"camera page", [this] { return movie(1, "/camera/corridor.html", QStringLiteral("走廊")); },
              QStringLiteral("document.title === '走廊'")},
         };
@@ -91,9 +101,7 @@ TEST_F(WebPageScrollBarTest, NoPageShowsAScrollBarBesideIt)
         QPointer<platform::WebView> view = c.open();
         QWebEngineView *engine = testsupport::engineViewOf(view);
         ASSERT_TRUE(engine);
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            return testsupport::evaluateInPage(engine, c.shown).toBool();
-        }, webScrollBarWait));
+        ASSERT_TRUE(pageShown(engine, c));
         testsupport::spin(500ms);
         testsupport::screenshot(window.get(), QStringLiteral("web_page_%1").arg(QString::fromLatin1(c.name).replace(' ', '_')));
         // The page is made taller than the screen and covered, where its content goes, with one
@@ -143,9 +151,7 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
         QPointer<platform::WebView> view = c.open();
         QWebEngineView *engine = testsupport::engineViewOf(view);
         ASSERT_TRUE(engine);
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            return testsupport::evaluateInPage(engine, c.shown).toBool();
-        }, webScrollBarWait));
+        ASSERT_TRUE(pageShown(engine, c));
         // Taller than the screen, with a link that stays at its top (made again while the
         // player's page takes the place of the engine's own for a film).
         ASSERT_TRUE(testsupport::waitFor([&] {
