@@ -33,6 +33,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 const QString PublishTeacherCommentViewController::kTitle = QStringLiteral("教师点评");
 const QString PublishTeacherCommentViewController::kPublishTitle = QStringLiteral("发布");
 const QString PublishTeacherCommentViewController::kNoChildText = QStringLiteral("请您选择要点评的孩子");
@@ -366,7 +368,8 @@ void PublishTeacherCommentViewController::requestFailed(platform::HttpRequest &r
 // --- photos
 
 // An upload that ended without an id, answered or not, stored nothing: the photo stays out
-// of the grid and the teacher hears of it, so it can be picked again before publishing.
+// of the grid and the teacher hears of it when the uploads end, so it can be picked again
+// before publishing.
 void PublishTeacherCommentViewController::photoUploadAnswered(platform::HttpRequest &request)
 {
     const int index = request.userInfo().value(QStringLiteral("name")).toString().toInt();
@@ -377,7 +380,7 @@ void PublishTeacherCommentViewController::photoUploadAnswered(platform::HttpRequ
             m_photoIds << *id;
         }
     } else {
-        platform::ProgressHUD::showError(kNetworkErrorText);
+        m_photoRefused = true;
     }
     photoUploadEnded();
 }
@@ -387,7 +390,9 @@ void PublishTeacherCommentViewController::photoUploadEnded()
     if (--m_photosInFlight > 0)
         return;
     m_photosInFlight = 0;
-    if (platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Busy)
+    if (std::exchange(m_photoRefused, false))
+        platform::ProgressHUD::showError(kNetworkErrorText);
+    else if (platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Busy)
         platform::ProgressHUD::dismiss();
     reloadImageGridView();
 }

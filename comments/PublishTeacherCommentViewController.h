@@ -149,6 +149,9 @@ private:
     QStringList m_photoIds;
     QString m_clipId;
     int m_photosInFlight = 0;
+    // A photo of the uploads in flight was not stored: told once the last of them ends, so
+    // that the next upload's progress does not cover the word at once.
+    bool m_photoRefused = false;
     qint64 m_recorderTime = 0;
     qint64 m_publishTime = 0;
     QString m_mp3PathString;

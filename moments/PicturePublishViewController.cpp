@@ -103,6 +103,7 @@ void PicturePublishViewController::setUpQueue()
     // Whatever the queue still held when the screen was covered is dropped.
     m_queue->reset();
     m_uploads.clear();
+    m_uploadRefused = false;
     m_queue->setCancelsOnFailure(false);
     m_queue->setMaxConcurrent(1);
 }
@@ -143,10 +144,10 @@ void PicturePublishViewController::dataRequestFinished(platform::HttpRequest &re
     m_uploads.erase(entry);
     imageIndex = index;
     // An answer that is no id (an error page, an empty body) stored nothing, as a lost
-    // connection did: the picture is dropped and said so.
+    // connection did: the picture is dropped and said so when the batch ends.
     const std::optional<QString> id = FileUploadForm::fileId(request);
     if (!id) {
-        ProgressHUD::showError(kNetworkErrorText);
+        m_uploadRefused = true;
         return;
     }
     imageGridArray.append(picture);
@@ -160,8 +161,10 @@ void PicturePublishViewController::dataRequestFailed(platform::HttpRequest &requ
 
 void PicturePublishViewController::allRequestFinished()
 {
-    // An error text of the last upload stays on show.
-    ProgressHUD::dismissBusy();
+    if (std::exchange(m_uploadRefused, false))
+        ProgressHUD::showError(kNetworkErrorText);
+    else
+        ProgressHUD::dismissBusy();
     QRectF frame = imageGridView->frame();
     frame.setHeight(gridHeight(imageGridArray.size()));
     imageGridView->setFrame(frame);

@@ -99,5 +99,8 @@ private:
     QPointer<platform::HttpBatchQueue> m_queue;
     // Each queued upload with its picture and its place in the batch.
     QHash<const platform::HttpRequest *, QPair<qsizetype, platform::Image>> m_uploads;
+    // A picture of the batch was not stored: told when the batch ends, so that the next
+    // picture's progress does not cover the word at once.
+    bool m_uploadRefused = false;
     QPointer<platform::CameraPicker> m_camera;
 };

@@ -30,7 +30,8 @@ protected:
     void drawContent(QPainter &painter) override
     {
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle(QPointF(width() - kClearCircleDiameter - 6, (height() - kClearCircleDiameter) / 2),
+        const QSizeF area = bounds().size();
+        const QRectF circle(QPointF(area.width() - kClearCircleDiameter - 6, (area.height() - kClearCircleDiameter) / 2),
                             QSizeF(kClearCircleDiameter, kClearCircleDiameter));
         painter.setPen(Qt::NoPen);
         painter.setBrush(isHighlighted() ? Color::rgb(130, 130, 135) : Color::rgb(178, 178, 183));
@@ -194,7 +195,7 @@ void TextField::layoutSubviews()
     }
     qreal right = inset;
     if (!m_clear->hidden()) {
-        m_clear->setFrame(QRectF(width() - kClearButtonWidth, 0, kClearButtonWidth, height()));
+        m_clear->setFrame(QRectF(bounds().width() - kClearButtonWidth, 0, kClearButtonWidth, bounds().height()));
         right = kClearButtonWidth;
     }
     m_edit->setGeometry(QRect(int(left), 0, qMax(0, width() - int(left) - int(right)), height()));

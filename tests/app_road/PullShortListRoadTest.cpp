@@ -669,7 +669,7 @@ TEST_F(PullShortListRoadTest, AMessagesTabWhoseFirstLoadFailedShowsNoFiguresAndI
         bool serverGone;      // else it answers 500 once
         bool pulled;          // else the tab is shown again
         const char *titles;   // what the rows show with no reply
-        const char *filledHas; // a text the filled rows show
+        const char *filledHas; // a text only a reply brings (the teacher's counts, a date)
     };
     const Case cases[] = {
         {"teacher, 500, pulled", "13800000001", "Sun2024go", "teachersHomePageV1", false, true,
@@ -677,9 +677,9 @@ TEST_F(PullShortListRoadTest, AMessagesTabWhoseFirstLoadFailedShowsNoFiguresAndI
         {"teacher, server gone, shown again", "13800000001", "Sun2024go", "teachersHomePageV1", true, false,
          "安全接送 | 安全接送 | 通知公告 | 教师点评", "总共"},
         {"parent, 500, shown again", "13800000002", "Moon2024go", "parentsHomePage", false, false,
-         "通知公告 | 每周食谱 | 教师点评", ""},
+         "通知公告 | 每周食谱 | 教师点评", "月"},
         {"parent, server gone, pulled", "13800000002", "Moon2024go", "parentsHomePage", true, true,
-         "通知公告 | 每周食谱 | 教师点评", ""},
+         "通知公告 | 每周食谱 | 教师点评", "月"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -83,10 +84,10 @@ public:
         return opened;
     }
 
-    // Taps the photo grid's add cell, "从相册选择", marks the picture and taps "完成".
-    void pickIntoGrid(platform::GridView *grid)
+    // Taps the photo grid's add cell, "从相册选择", marks `count` pictures and taps "完成".
+    void pickIntoGrid(platform::GridView *grid, int count = 1)
     {
-        platform::MultiImagePicker::setLibraryFiles(QStringList{picture});
+        platform::MultiImagePicker::setLibraryFiles(QStringList(count, picture));
         ASSERT_TRUE(TouchSimulator::tap(grid->cellAt(0, 0)));
         testsupport::spin();
         ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
@@ -96,7 +97,8 @@ public:
             picker = container ? qobject_cast<platform::MultiImagePicker *>(container->topViewController()) : nullptr;
             return picker && picker->isAppeared();
         }));
-        ASSERT_TRUE(picker->toggle(0));
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(picker->toggle(i));
         picker->done();
     }
     // Opens a pick-up screen's photo choice and takes the picture from the album.
@@ -276,6 +278,61 @@ TEST_F(UploadRefusalTest, AnUploadWithoutAnIdIsToldKeptNowhereAndNeverPublished)
             EXPECT_EQ(u.kept(*this), 0);
             EXPECT_EQ(u.publish(*this), QStringList());
         }
+    }
+}
+
+// Several pictures picked at once, the first refused and the others stored: the refusal is
+// still on show when the last upload has ended and the person looks, not covered by the next
+// picture's progress, and the stored pictures are kept.
+TEST_F(UploadRefusalTest, ARefusedPictureOfABatchIsStillToldWhenTheBatchHasEnded)
+{
+    struct GridScreen {
+        const char *name;
+        QString told;
+        std::function<void(UploadRefusalTest &)> open;
+        std::function<platform::GridView *(UploadRefusalTest &)> grid;
+        std::function<platform::HttpBatchQueue *(UploadRefusalTest &)> queue;
+        std::function<qsizetype(UploadRefusalTest &)> kept;
+    };
+    const auto pictureScreen = [](const char *name, std::function<PicturePublishViewController *()> make) {
+        return GridScreen{name, PicturePublishViewController::kNetworkErrorText, [make](UploadRefusalTest &t) { t.open(make()); },
+                          [](UploadRefusalTest &t) { return t.current<PicturePublishViewController>()->imageGridView; },
+                          [](UploadRefusalTest &t) { return t.current<PicturePublishViewController>()->networkQueue(); },
+                          [](UploadRefusalTest &t) { return t.current<PicturePublishViewController>()->imageStringArray.size(); }};
+    };
+    const GridScreen screens[] = {
+        {"teacher comment", PublishTeacherCommentViewController::kNetworkErrorText,
+         [](UploadRefusalTest &t) {
+             auto *comment = t.open(new PublishTeacherCommentViewController);
+             ASSERT_TRUE(testsupport::waitFor([&] { return !comment->childArray().isEmpty(); }));
+         },
+         [](UploadRefusalTest &t) { return t.current<PublishTeacherCommentViewController>()->imageGridView(); },
+         [](UploadRefusalTest &t) { return t.current<PublishTeacherCommentViewController>()->networkQueue(); },
+         [](UploadRefusalTest &t) { return t.current<PublishTeacherCommentViewController>()->imageStringArray().size(); }},
+        pictureScreen("class moment", [] { return new HappyTimePicesPublishViewController; }),
+        pictureScreen("album", [] { return new BabyPhotoPublishViewController; }),
+    };
+    std::atomic<int> uploads = 0;  // counted on the server's thread
+    for (const GridScreen &g : screens) {
+        SCOPED_TRACE(g.name);
+        uploads = 0;
+        first.clearRequests();
+        first.on("POST", kRefusedUploadPath, [&uploads](const RecordedRequest &) {
+            return ++uploads == 1 ? FakeReply::text("", 500) : FakeReply::text(QStringLiteral("P-%1").arg(uploads).toUtf8());
+        });
+        platform::ProgressHUD::dismiss();
+        g.open(*this);
+        ASSERT_FALSE(HasFatalFailure());
+        pickIntoGrid(g.grid(*this), 3);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(testsupport::waitFor([&] { return uploads == 3; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(queueDone(g.queue(*this)));
+        // A moment later, as a person reads it.
+        testsupport::spin(std::chrono::milliseconds(400));
+        EXPECT_TRUE(platform::ProgressHUD::isVisible());
+        EXPECT_EQ(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(platform::ProgressHUD::status(), g.told);
+        EXPECT_EQ(g.kept(*this), 2);
     }
 }
 

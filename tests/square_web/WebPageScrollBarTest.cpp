@@ -152,8 +152,7 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
         QWebEngineView *engine = testsupport::engineViewOf(view);
         ASSERT_TRUE(engine);
         ASSERT_TRUE(pageShown(engine, c));
-        // Taller than the screen, with a link that stays at its top (made again while the
-        // player's page takes the place of the engine's own for a film).
+        // Taller than the screen, with a link that stays at its top.
         ASSERT_TRUE(testsupport::waitFor([&] {
             return testsupport::evaluateInPage(engine, QStringLiteral(
                 "if (!document.getElementById('bwLink') && document.body) {"
