@@ -1,5 +1,6 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/ui/GestureDispatcher.h"
 #include "platform/ui/Screenshot.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -40,6 +41,8 @@ QWidget *Screen::display()
         palette.setColor(QPalette::Window, Qt::black);
         m_display->setPalette(palette);
         m_display->installEventFilter(this);
+        // Presses reach the widget under them at any fraction of a point, recognisers or not.
+        GestureDispatcher::install();
     }
     return m_display;
 }

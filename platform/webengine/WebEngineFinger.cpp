@@ -10,12 +10,22 @@ namespace platform {
 
 namespace {
 
-// Hands the page one touch of the finger. The point is the pointer's own, so it keeps its
-// place in the page's widget and on the screen; the time is the pointer's too, which the
-// engine's glide speed is measured by.
-void webEngineFingerTouch(QWidget *page, QEvent::Type type, const QEventPoint &point, const QMouseEvent &from)
+// Hands the page one touch of the finger at the pointer's place in the page's widget, in its
+// window and on the screen; the time is the pointer's too, which the engine's glide speed is
+// measured by. The touch point is the finger's own: the pointer's point is one Qt keeps for the
+// mouse between its events and hands on to the next ones, and a touch moves it onto the touch
+// screen and lets the engine keep it, so later presses of the mouse, anywhere in the app, would
+// no longer be one event as they travel up from the widget under the pointer to its parents.
+void webEngineFingerTouch(QWidget *page, QEvent::Type type, const QMouseEvent &from)
 {
-    QTouchEvent touch(type, WebEngineFinger::touchScreen(), from.modifiers(), {point});
+    const QEvent::Type pointType = type == QEvent::TouchBegin ? QEvent::MouseButtonPress
+        : type == QEvent::TouchEnd                            ? QEvent::MouseButtonRelease
+                                                              : QEvent::MouseMove;
+    const Qt::MouseButtons held = type == QEvent::TouchEnd ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent finger(pointType, from.position(), from.scenePosition(), from.globalPosition(),
+                             pointType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, from.modifiers(),
+                             WebEngineFinger::touchScreen());
+    QTouchEvent touch(type, WebEngineFinger::touchScreen(), from.modifiers(), {finger.point(0)});
     touch.setTimestamp(from.timestamp());
     QCoreApplication::sendEvent(page, &touch);
 }
@@ -90,11 +100,7 @@ bool WebEngineFinger::mouse(QWidget *page, QMouseEvent *event)
         cancel();
         m_touched = page;
         m_lastTime = event->timestamp();
-        // The second press of a quick pair comes as a double click, whose point does not say
-        // it went down.
-        QMouseEvent down(QEvent::MouseButtonPress, event->position(), event->scenePosition(), event->globalPosition(),
-                               event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
-        webEngineFingerTouch(page, QEvent::TouchBegin, down.point(0), *event);
+        webEngineFingerTouch(page, QEvent::TouchBegin, *event);
         return true;
     }
     // Moves and the release of a press that was not the page's own.
@@ -103,9 +109,9 @@ bool WebEngineFinger::mouse(QWidget *page, QMouseEvent *event)
     m_lastTime = event->timestamp();
     if (type == QEvent::MouseButtonRelease) {
         m_touched = nullptr;
-        webEngineFingerTouch(page, QEvent::TouchEnd, event->point(0), *event);
+        webEngineFingerTouch(page, QEvent::TouchEnd, *event);
     } else {
-        webEngineFingerTouch(page, QEvent::TouchUpdate, event->point(0), *event);
+        webEngineFingerTouch(page, QEvent::TouchUpdate, *event);
     }
     return true;
 }
