@@ -3,6 +3,7 @@
 #include "support/DevServerWindowTest.h"
 
 #include "app/FindPasswordViewController.h"
+#include "app/LoginViewController.h"
 #include "app/QXRegisterViewController.h"
 #include "core/SettingData.h"
 #include "platform/net/HttpQueue.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/ViewController.h"
@@ -76,9 +78,9 @@ TEST_F(DevServerRoadTest, RegisterThenResetThePassword)
     EXPECT_FALSE(s_server->store().checkPassword(phone, QStringLiteral("Qz7#road9")));
 }
 
-// A slow network: the person taps 注册 and goes back before the server has answered. The account
-// is made, or refused for its own reason, and the person is told over the screen they went
-// back to.
+// A slow network: on the login screen the person opens 注册, taps 注册 and goes back before the
+// server has answered. The account is made, or refused for its own reason, and the person is
+// told over the login screen.
 TEST_F(DevServerRoadTest, RegistrationLeftHalfWayStillTellsItsAnswer)
 {
     using namespace std::chrono_literals;
@@ -93,13 +95,20 @@ TEST_F(DevServerRoadTest, RegistrationLeftHalfWayStillTellsItsAnswer)
     };
     auto *presenter = new platform::ViewController;
     window->setRootViewController(presenter);
+    auto *login = new LoginViewController;
+    presenter->presentViewController(login, false);
+    testsupport::spin();
     s_server->setLatency(QStringLiteral("/public/registerV4"), 1500ms);
     const auto quick = qScopeGuard([] { s_server->setLatency(QStringLiteral("/public/registerV4"), 0ms); });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QPointer<QXRegisterViewController> leaving = new QXRegisterViewController;
-        presenter->presentViewController(new platform::NavigationController(leaving), true);
-        testsupport::spin();
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+        ASSERT_TRUE(platform::TouchSimulator::tap(login->registerButton));
+        auto *nav = qobject_cast<platform::NavigationController *>(login->presentedViewController());
+        ASSERT_NE(nav, nullptr);
+        QPointer<QXRegisterViewController> leaving = qobject_cast<QXRegisterViewController *>(nav->viewControllers().value(0));
+        ASSERT_FALSE(leaving.isNull());
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
         leaving->tfRegisterName->setText(phone);
         leaving->btnGetVerificationCode->sendActions(Control::Event::TouchUpInside);
         ASSERT_TRUE(waitForHud(QStringLiteral("亲，短信验证码已经发送了哦")));
@@ -107,14 +116,15 @@ TEST_F(DevServerRoadTest, RegistrationLeftHalfWayStillTellsItsAnswer)
         leaving->tfRegisterSurePassWord->setText(c.password);
         leaving->tfVerificationCode->setText(s_server->lastSmsCode(phone));
         const int sent = registrationsSent();
-        leaving->registerBtn->sendActions(Control::Event::TouchUpInside);
+        ASSERT_TRUE(platform::TouchSimulator::tap(leaving->registerBtn));
         ASSERT_TRUE(testsupport::waitFor([&] { return registrationsSent() == sent + 1; }));
 
         ASSERT_TRUE(platform::TouchSimulator::tap(leaving->navigationItem()->leftBarButtonItem()->customView()));
         ASSERT_TRUE(testsupport::waitFor([&] { return leaving.isNull(); }));
         EXPECT_NE(ProgressHUD::status(), c.shown);
         ASSERT_TRUE(waitForHud(c.shown));
-        EXPECT_EQ(presenter->presentedViewController(), nullptr);
+        EXPECT_EQ(login->presentedViewController(), nullptr);
+        testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("acct-register-left-%1").arg(&c - cases));
     }
     EXPECT_TRUE(s_server->store().checkPassword(phone, QStringLiteral("Qz7#left9")));
     EXPECT_FALSE(s_server->store().checkPassword(phone, QStringLiteral("Other#pw8")));
