@@ -69,7 +69,8 @@ void QXRegisterViewController::viewWillAppear(bool animated)
 
 void QXRegisterViewController::viewWillDisappear(bool animated)
 {
-    // A reply arriving after the form is gone has no one to tell.
+    // The code and password-check replies speak to this form only; the registration itself
+    // is not owned and goes on (registerWithUser).
     TolvaneRequest::cancelAllOwnedBy(this);
     UniversalViewController::viewWillDisappear(animated);
 }
@@ -236,8 +237,10 @@ void QXRegisterViewController::validatePasswordSecurityWithUser(const QString &u
 
 void QXRegisterViewController::registerWithUser(const QString &user, const QString &pwd)
 {
+    // No owner: once sent, the account may be made whatever becomes of the form, so leaving
+    // must not silence the answer. It goes to the HUD over whatever screen is up then, and
+    // the callbacks hold nothing of this screen.
     auto request = RegisterUserRequest::initRequest();
-    request->setOwner(this);
     request->inputLoginName = user;
     request->inputPassword = pwd;
     request->setFinishBlock([](TolvaneRequest &) { ProgressHUD::showSuccess(QStringLiteral("注册成功")); });

@@ -2,7 +2,9 @@
 
 #include "app/QXRegisterViewController.h"
 #include "core/foundation/CommonKit.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/TextField.h"
@@ -219,6 +221,56 @@ TEST_F(RegisterScreenTest, FailuresTellTheServersWordsOrTheirOwn)
         screen->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
         ASSERT_TRUE(waitForHud(c.shown)) << c.shown.toStdString();
         EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    }
+}
+
+// The registration goes out with no busy HUD, so the back button can be tapped while it is on
+// its way. The account may be made all the same: its answer is told over whatever screen is up
+// once the form has gone, and nothing reaches the form.
+TEST_F(RegisterScreenTest, RegistrationSentBeforeLeavingStillTellsItsAnswer)
+{
+    using namespace std::chrono_literals;
+    const struct {
+        const char *name;
+        FakeReply registration;
+        QString shown;
+        platform::ProgressHUD::Kind kind;
+    } cases[] = {
+        {"made", FakeReply::json(R"({"code":200,"msg":"ok"})"), "注册成功", platform::ProgressHUD::Kind::Success},
+        {"the server's reason", FakeReply::json(R"({"code":409,"msg":"该用户名已被注册"})"), "该用户名已被注册",
+         platform::ProgressHUD::Kind::Error},
+        {"refused without a reason", FakeReply::json(R"({"code":500})"), "注册失败", platform::ProgressHUD::Kind::Error},
+        {"the connection broke", FakeReply::truncated(R"({"code":200,"msg":"ok"})", 4), "注册失败",
+         platform::ProgressHUD::Kind::Error},
+    };
+    auto *presenter = new platform::ViewController;
+    window->setRootViewController(presenter);
+    plain.on("POST", kPasswordCheck, FakeReply::json(R"({"code":200,"securityLevel":1})"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ProgressHUD::dismiss();
+        first.on("GET", kRegister, c.registration.withDelay(1500ms));
+        const int registrations = callsTo(first, kRegister);
+        QPointer<QXRegisterViewController> leaving = new QXRegisterViewController;
+        presenter->presentViewController(new platform::NavigationController(leaving), false);
+        testsupport::spin();
+        leaving->validataCode = QStringLiteral("7");
+        leaving->validataPhone = QStringLiteral("13800000000");
+        leaving->tfRegisterName->setText(QStringLiteral("13800000000"));
+        leaving->tfRegisterPassWord->setText(QStringLiteral("pw"));
+        leaving->tfRegisterSurePassWord->setText(QStringLiteral("pw"));
+        leaving->tfVerificationCode->setText(QStringLiteral("7"));
+        leaving->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
+        ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kRegister) == registrations + 1; }));
+        EXPECT_FALSE(platform::ProgressHUD::blocksTouches());
+
+        ASSERT_TRUE(platform::TouchSimulator::tap(leaving->navigationItem()->leftBarButtonItem()->customView()));
+        ASSERT_TRUE(testsupport::waitFor([&] { return leaving.isNull(); }));
+        EXPECT_EQ(presenter->presentedViewController(), nullptr);
+        EXPECT_NE(hud(), c.shown);
+
+        ASSERT_TRUE(waitForHud(c.shown));
+        EXPECT_EQ(hudKind(), c.kind);
     }
 }
 
