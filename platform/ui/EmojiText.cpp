@@ -1,5 +1,6 @@
 #include "platform/ui/EmojiText.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSyntaxHighlighter>
@@ -127,6 +128,15 @@ protected:
 };
 
 } // namespace
+
+QFont EmojiText::fallingBackToColour(const QFont &font)
+{
+    // The family the font resolves to goes first by its own name: a generic name such as
+    // "Sans Serif" is not a family of the database, and the colour font would lead.
+    QFont fallback = font;
+    fallback.setFamilies({QFontInfo(font).family(), colourFamily()});
+    return fallback;
+}
 
 void EmojiText::colourIn(QTextDocument *document)
 {

@@ -47,6 +47,11 @@ public:
     static QSizeF size(const QString &text, const QFont &font, qreal width, int flags);
     static qreal advance(const QString &text, const QFont &font);
 
+    // `font` with the colour family as its first fallback, for a one-line editor, which
+    // takes no formats: an emoji that the text font lacks is then drawn in colour rather
+    // than by whichever symbol font the system offers first.
+    static QFont fallingBackToColour(const QFont &font);
+
     // Keeps the emoji typed or set into `document` in colour, in the document's font size.
     static void colourIn(QTextDocument *document);
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,26 @@ TEST(EmojiText, EmojiAreDrawnInColourWhereverTheKitDrawsText)
                 }));
             }
         }
+    }
+}
+
+// A one-line editor takes no formats; an emoji its text font lacks is drawn in colour
+// there, not by a symbol font in outline (Symbola holds 👍).
+TEST(EmojiText, TheOneLineEditorFallsBackToTheColourFont)
+{
+    TextField field(QRectF(0, 0, 160, 40));
+    field.setBackgroundColor(Qt::white);
+    const QFont asked = Font::system(15);
+    field.setFont(asked);
+    EXPECT_EQ(field.font(), asked);
+    for (const QString &text : {QStringLiteral("👍"), QStringLiteral("🌀")}) {
+        SCOPED_TRACE(text.toStdString());
+        field.setText(text);
+        EXPECT_TRUE(testsupport::drawnInItsOwnColours([&](const QColor &textColour) {
+            field.setTextColor(textColour);
+            QCoreApplication::processEvents();
+            return Screenshot::grab(&field, 2);
+        }));
     }
 }
 
