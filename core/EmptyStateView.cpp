@@ -1,5 +1,7 @@
 #include "core/EmptyStateView.h"
 
+#include "platform/ui/EmojiText.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -47,5 +49,5 @@ void EmptyStateView::drawContent(QPainter &painter)
     painter.setFont(font);
     painter.setPen(QColor(130, 140, 140));
     const QRectF textRect(16, centre.y() + radius + 12, area.width() - 32, 44);
-    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
+    platform::EmojiText::draw(painter, textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
 }

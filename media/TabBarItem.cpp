@@ -1,5 +1,6 @@
 #include "media/TabBarItem.h"
 
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 
 #include <QPainter>
@@ -46,5 +47,5 @@ void TabBarItem::drawContent(QPainter &painter)
         color.setAlphaF(color.alphaF() * 0.4);
     painter.setPen(color);
     painter.setFont(titleFont());
-    painter.drawText(titleRectForContentRect(content), Qt::AlignCenter | Qt::TextSingleLine, text);
+    platform::EmojiText::draw(painter, titleRectForContentRect(content), Qt::AlignCenter | Qt::TextSingleLine, text);
 }

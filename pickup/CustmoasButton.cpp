@@ -1,5 +1,6 @@
 #include "pickup/CustmoasButton.h"
 
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 
 #include <QPainter>
@@ -19,5 +20,5 @@ void CustmoasButton::drawContent(QPainter &painter)
         photo.draw(painter, QRectF(0, 0, 95, 100));
     painter.setFont(titleFont());
     painter.setPen(titleColor(controlState()));
-    painter.drawText(QRectF(0, bounds.height() - 20, bounds.width(), 20), Qt::AlignCenter, currentTitle());
+    platform::EmojiText::draw(painter, QRectF(0, bounds.height() - 20, bounds.width(), 20), Qt::AlignCenter, currentTitle());
 }

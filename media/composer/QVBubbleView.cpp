@@ -1,6 +1,7 @@
 #include "media/composer/QVBubbleView.h"
 
 #include "media/composer/QVMessagesView.h"
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -114,5 +115,5 @@ void QVBubbleView::drawContent(QPainter &painter)
     painter.setPen(Qt::black);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    painter.drawText(QRectF(x, 15, textSize.width(), textSize.height()), m_text, option);
+    platform::EmojiText::draw(painter, QRectF(x, 15, textSize.width(), textSize.height()), m_text, option);
 }

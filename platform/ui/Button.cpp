@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/ui/Color.h"
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -137,7 +138,7 @@ void Button::drawContent(QPainter &painter)
         painter.setFont(m_font);
         QRectF textRect(x + imgSize.width(), box.top(), qMax<qreal>(0, contentWidth - imgSize.width()), box.height());
         textRect.translate(m_titleInsets.left - m_titleInsets.right, m_titleInsets.top - m_titleInsets.bottom);
-        painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, text);
+        EmojiText::draw(painter, textRect, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
 }
 

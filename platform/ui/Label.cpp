@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -108,7 +109,7 @@ QFont Label::drawingFont() const
     const qreal full = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
     for (qreal px = full; px > full / 2; px -= 0.5) {
         font.setPixelSize(qRound(px));
-        if (QFontMetricsF(font).horizontalAdvance(line) <= width)
+        if (EmojiText::advance(line, font) <= width)
             break;
     }
     return font;
@@ -136,6 +137,7 @@ QStringList Label::layoutLines(const QFont &font) const
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
+        layout.setFormats(EmojiText::formats(paragraph, font));
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid() && lines.size() <= allowed; line = layout.createLine()) {
             line.setLineWidth(box.width());
@@ -152,7 +154,7 @@ QStringList Label::layoutLines(const QFont &font) const
     for (int i = 0; i < lines.size(); ++i) {
         QString text = lines[i].text;
         const bool last = i == lines.size() - 1;
-        if (last && (wrapsOn || metrics.horizontalAdvance(text) > box.width()))
+        if (last && (wrapsOn || EmojiText::advance(text, font) > box.width()))
             text = metrics.elidedText((wrapsOn ? lines[i].rest : text).simplified(), Qt::ElideRight, box.width());
         texts.append(text);
     }
@@ -176,7 +178,7 @@ void Label::drawContent(QPainter &painter)
     const qreal spacing = QFontMetricsF(font).lineSpacing();
     qreal y = box.top() + (box.height() - lines.size() * spacing) / 2;
     for (const QString &line : lines) {
-        painter.drawText(QRectF(box.left(), y, box.width(), spacing), m_alignment | Qt::AlignVCenter, line);
+        EmojiText::draw(painter, QRectF(box.left(), y, box.width(), spacing), m_alignment | Qt::AlignVCenter, line);
         y += spacing;
     }
 }

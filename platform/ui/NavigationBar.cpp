@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextMeasure.h"
@@ -185,7 +186,7 @@ void NavigationBar::drawContent(QPainter &painter)
         painter.setFont(m_titleFont);
         const QRectF titleBox(70, top, box.width() - 140, kBarHeight);
         const QString title = QFontMetricsF(m_titleFont).elidedText(m_item->title(), Qt::ElideRight, titleBox.width());
-        painter.drawText(titleBox, Qt::AlignCenter, title);
+        EmojiText::draw(painter, titleBox, Qt::AlignCenter, title);
     }
 }
 

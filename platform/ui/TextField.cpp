@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/ui/Color.h"
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,7 @@ void TextField::init()
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    m_edit->setFont(Font::system(17));
+    setFont(Font::system(17));
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -99,12 +100,13 @@ void TextField::setText(const QString &text)
 
 QFont TextField::font() const
 {
-    return m_edit->font();
+    return m_font;
 }
 
 void TextField::setFont(const QFont &font)
 {
-    m_edit->setFont(font);
+    m_font = font;
+    m_edit->setFont(EmojiText::fallingBackToColour(font));
 }
 
 void TextField::setTextAlignment(Qt::Alignment alignment)

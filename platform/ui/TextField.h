@@ -71,6 +71,7 @@ private:
     void clearTapped();
 
     QLineEdit *m_edit;
+    QFont m_font;
     Control *m_clear;
     QPointer<View> m_leftView;
     ViewMode m_clearMode = ViewMode::Never;

@@ -1,5 +1,7 @@
 #include "platform/ui/TextMeasure.h"
 
+#include "platform/ui/EmojiText.h"
+
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -49,9 +51,14 @@ QSizeF TextMeasure::fontMetricsSize(const QString &text, const QFont &font, cons
         return QSizeF(0, 0);
     const QFontMetricsF metrics(font);
     QSizeF result;
-    if (constraint.width() > 0) {
+    const int wrapFlag = wrap == Wrap::Character ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+    if (EmojiText::contains(text)) {
+        // Measured as drawn: the emoji in their own font.
+        result = EmojiText::size(text, font, constraint.width(), wrapFlag);
+        if (constraint.width() > 0)
+            result.setWidth(std::min(result.width(), constraint.width()));
+    } else if (constraint.width() > 0) {
         const QRectF box(0, 0, constraint.width(), 1e6);
-        const int wrapFlag = wrap == Wrap::Character ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
         result = metrics.boundingRect(box, wrapFlag | Qt::AlignLeft, text).size();
         result.setWidth(std::min(result.width(), constraint.width()));
     } else {

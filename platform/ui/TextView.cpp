@@ -1,5 +1,6 @@
 #include "platform/ui/TextView.h"
 
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ void TextView::init()
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
     m_edit->setFont(Font::system(14));
+    EmojiText::colourIn(m_edit->document());
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->installEventFilter(this);

@@ -2,6 +2,7 @@
 // comments, plays a clip, opens a thread, replies there and finds the reply merged back
 // into the list; parent 13800000002 sees the same class with the parent's header.
 #include "support/DevServerWindowTest.h"
+#include "support/EmojiPixels.h"
 
 #include "comments/TeacherCommentHeadCell.h"
 #include "comments/TeacherCommentViewController.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screenshot.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
@@ -127,6 +129,27 @@ TEST_F(CommentListRoadTest, AParentSeesTheChildsClass)
     EXPECT_EQ(screen->teacherLabel()->text(), QStringLiteral("李妈妈家长"));
     EXPECT_EQ(screen->tableView()->tableHeaderView()->frame().height(), 160);
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-parent"));
+}
+
+// The first comment of the list ends "值得表扬👍": the thumb is drawn in colour (a missing
+// glyph's box or an outline would be black), at the phone's scale and at 1.
+TEST_F(CommentListRoadTest, TheFirstCommentsThumbIsDrawnInColour)
+{
+    logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王老师"),
+          {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}});
+    openList();
+    auto *head = qobject_cast<TeacherCommentHeadCell *>(row({0, 0}));
+    ASSERT_NE(head, nullptr);
+    platform::Label *comment = head->reviewsLabel();
+    ASSERT_TRUE(comment->text().endsWith(QStringLiteral("值得表扬👍")));
+    const QRectF area = comment->convertRectToView(comment->bounds(), screen->view());
+    for (const qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QImage shot = platform::Screenshot::grab(screen->view(), scale);
+        EXPECT_GE(testsupport::saturatedPixels(shot, QRectF(area.topLeft() * scale, area.size() * scale).toRect()),
+                  int(40 * scale * scale));
+        platform::Screenshot::saveIfRequested(shot, QStringLiteral("comments-road-thumb-x%1").arg(scale));
+    }
 }
 
 // The first post's answer to 欧阳晓晓妈妈 is stored with an emoji code; its line in the list and

@@ -1,6 +1,7 @@
 // gtest main for every test executable: a QApplication on the offscreen platform,
 // a private runtime folder and sandbox home per run, and a loud failure when no
-// Chinese font is installed (every Chinese glyph would render as a box), or, in the
+// Chinese font or no colour emoji font is installed (every Chinese glyph, and most emoji,
+// would render as a box), or, in the
 // sanitized build, when the web engine ran with whole stacks (support/LeakProbe.h).
 #include "support/LeakProbe.h"
 #include "support/TestSupport.h"
@@ -38,6 +39,10 @@ int main(int argc, char **argv)
 
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) {
         std::fprintf(stderr, "No Simplified Chinese font is installed (install fonts-wqy-microhei).\n");
+        return 2;
+    }
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji"))) {
+        std::fprintf(stderr, "No colour emoji font is installed (install fonts-noto-color-emoji).\n");
         return 2;
     }
 
