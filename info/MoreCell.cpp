@@ -39,22 +39,13 @@ void MoreCell::setIsLastCell(bool last)
 
 void MoreCell::setSelectedBgView(SelectedBgView *view)
 {
-    if (m_selectedBg == view)
-        return;
-    if (m_selectedBg)
-        m_selectedBg->deleteLater();
     m_selectedBg = view;
-    if (view) {
-        addSubview(view);
-        sendSubviewToBack(view);
-    }
+    setSelectedBackgroundView(view);
 }
 
 void MoreCell::layoutSubviews()
 {
     BaseCell::layoutSubviews();
-    if (m_selectedBg)
-        m_selectedBg->setFrame(bounds());
     update();
 }
 

@@ -1,7 +1,6 @@
 #include "info/SelectedBgView.h"
 
 #include "platform/ui/Color.h"
-#include "platform/ui/TableViewCell.h"
 #include "widgets/ClassifyCell.h"
 
 #include <QPainter>
@@ -17,10 +16,6 @@ SelectedBgView::SelectedBgView(const QRectF &frame, bool isFirstCell, bool isLas
 
 void SelectedBgView::drawContent(QPainter &painter)
 {
-    // Shown only while the row it lies in is pressed or chosen.
-    auto *cell = qobject_cast<platform::TableViewCell *>(parentWidget());
-    if (!cell || !(cell->isHighlighted() || cell->isSelected()))
-        return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(ClassifyCell::cardPath(bounds().size(), m_first, m_last), platform::Color::white(0.85));
 }

@@ -181,10 +181,10 @@ void CollectionView::selectItem(const IndexPath &path)
         cell->setSelected(true);
 }
 
-void CollectionView::deselectItem(const IndexPath &path)
+void CollectionView::deselectItem(const IndexPath &path, bool animated)
 {
     if (CollectionViewCell *cell = cellForItem(path))
-        cell->setSelected(false);
+        cell->setSelected(false, animated);
     if (m_selected && *m_selected == path)
         m_selected.reset();
 }
@@ -196,8 +196,23 @@ void CollectionView::scrollToItem(const IndexPath &path, bool animated)
         scrollRectToVisible(rect, animated);
 }
 
+std::optional<IndexPath> CollectionView::pressableRowAt(const QPointF &point) const
+{
+    if (!m_allowsSelection)
+        return std::nullopt;
+    return indexPathForItemAt(point + contentOffset());
+}
+
+void CollectionView::showPressed(const IndexPath &path, bool pressed)
+{
+    if (CollectionViewCell *cell = cellForItem(path))
+        cell->setHighlighted(pressed);
+}
+
 void CollectionView::tapAt(const QPointF &point)
 {
+    // The item under the finger goes from pressed to chosen without a gap between the looks.
+    endPress();
     const std::optional<IndexPath> path = indexPathForItemAt(point + contentOffset());
     if (!path || !m_allowsSelection)
         return;

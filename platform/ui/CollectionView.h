@@ -50,7 +50,7 @@ public:
 
     QList<IndexPath> indexPathsForSelectedItems() const;
     void selectItem(const IndexPath &path);
-    void deselectItem(const IndexPath &path);
+    void deselectItem(const IndexPath &path, bool animated = false);
     void scrollToItem(const IndexPath &path, bool animated);
 
     // A person's tap at a point of the grid's own coordinates.
@@ -60,6 +60,8 @@ protected:
     void layoutSubviews() override;
     void scrollEvent(ScrollEvent event) override;
     int visibleCellCount() const override { return int(m_visible.size()); }
+    std::optional<IndexPath> pressableRowAt(const QPointF &point) const override;
+    void showPressed(const IndexPath &path, bool pressed) override;
 
 private:
     void layoutVisible();

@@ -1,13 +1,28 @@
 #include "platform/ui/ListScrollView.h"
 
+#include "platform/ui/PressTracker.h"
+
+#include <QTimer>
+
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
 ListScrollView::ListScrollView(const QRectF &frame, QWidget *parent)
-    : ScrollView(frame, parent)
+    : ScrollView(frame, parent), m_pressTracker(new PressTracker), m_pressTimer(new QTimer(this))
 {
-    onWillBeginDragging = [this](ScrollView *) { notifyListeners(ScrollEvent::WillBeginDragging); };
+    m_pressTimer->setSingleShot(true);
+    m_pressTimer->setInterval(kPressedLookDelayMs);
+    connect(m_pressTimer, &QTimer::timeout, this, [this] { showPressAfterRest(); });
+    m_pressTracker->onPress = [this] { m_pressTimer->start(); };
+    m_pressTracker->onEnd = [this] { endPress(); };
+    addGestureRecognizer(m_pressTracker);
+    onWillBeginDragging = [this](ScrollView *) {
+        // The touch is a scroll now, not a choice.
+        endPress();
+        notifyListeners(ScrollEvent::WillBeginDragging);
+    };
     onDidEndDragging = [this](ScrollView *, bool willDecelerate) {
         m_willDecelerate = willDecelerate;
         notifyListeners(ScrollEvent::DidEndDragging);
@@ -15,7 +30,29 @@ ListScrollView::ListScrollView(const QRectF &frame, QWidget *parent)
     onDidEndDecelerating = [this](ScrollView *) { notifyListeners(ScrollEvent::DidEndDecelerating); };
 }
 
-ListScrollView::~ListScrollView() = default;
+ListScrollView::~ListScrollView()
+{
+    // The tracker goes with the widget's children, after this class is gone.
+    m_pressTracker->onPress = nullptr;
+    m_pressTracker->onEnd = nullptr;
+}
+
+void ListScrollView::showPressAfterRest()
+{
+    const std::optional<IndexPath> path = pressableRowAt(m_pressTracker->locationInView(this));
+    if (!path || m_pressed == path)
+        return;
+    endPress();
+    m_pressed = path;
+    showPressed(*path, true);
+}
+
+void ListScrollView::endPress()
+{
+    m_pressTimer->stop();
+    if (const std::optional<IndexPath> path = std::exchange(m_pressed, std::nullopt))
+        showPressed(*path, false);
+}
 
 void ListScrollView::addScrollListener(QObject *owner, Listener listener)
 {

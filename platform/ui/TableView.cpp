@@ -503,8 +503,24 @@ void TableView::scrollToRow(const IndexPath &path, ScrollPosition position, bool
     setContentOffset(QPointF(contentOffset().x(), y), animated);
 }
 
+std::optional<IndexPath> TableView::pressableRowAt(const QPointF &point) const
+{
+    // A row showing its delete button, or any row then, takes the next tap only to put it away.
+    if (!m_allowsSelection || m_deleting)
+        return std::nullopt;
+    return indexPathForRowAt(point + contentOffset());
+}
+
+void TableView::showPressed(const IndexPath &path, bool pressed)
+{
+    if (TableViewCell *cell = cellForRow(path))
+        cell->setHighlighted(pressed);
+}
+
 void TableView::tapAt(const QPointF &point)
 {
+    // The row under the finger goes from pressed to chosen without a gap between the looks.
+    endPress();
     if (m_deleting) {
         // The first tap only puts away the delete button, as on a phone.
         hideDelete();

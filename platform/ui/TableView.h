@@ -99,6 +99,8 @@ protected:
     void layoutSubviews() override;
     void scrollEvent(ScrollEvent event) override;
     int visibleCellCount() const override { return int(m_visible.size()); }
+    std::optional<IndexPath> pressableRowAt(const QPointF &point) const override;
+    void showPressed(const IndexPath &path, bool pressed) override;
 
 private:
     struct SectionViews {

@@ -22,12 +22,17 @@ QColor chevronColor() { return Color::rgb(199, 199, 204); }
 } // namespace
 
 TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
-    : View(parent), m_style(style), m_reuseIdentifier(reuseIdentifier), m_content(new View())
+    : View(parent)
+    , m_style(style)
+    , m_reuseIdentifier(reuseIdentifier)
+    , m_content(new View())
+    , m_selectedColor(Color::white(0.85))
+    , m_selectionLook(this, m_content)
 {
     setBackgroundColor(Qt::white);
-    m_selectedColor = Color::white(0.85);
     m_separatorColor = Color::separator();
     addSubview(m_content);
+    m_selectionLook.setFill(m_selectedColor);
 }
 
 TableViewCell::~TableViewCell() = default;
@@ -102,12 +107,12 @@ void TableViewCell::setAccessoryView(View *view)
     update();
 }
 
-void TableViewCell::setSelected(bool selected, bool)
+void TableViewCell::setSelected(bool selected, bool animated)
 {
     if (m_selected == selected)
         return;
     m_selected = selected;
-    update();
+    updateSelectionLook(animated);
 }
 
 void TableViewCell::setHighlighted(bool highlighted)
@@ -115,7 +120,24 @@ void TableViewCell::setHighlighted(bool highlighted)
     if (m_highlighted == highlighted)
         return;
     m_highlighted = highlighted;
-    update();
+    updateSelectionLook(false);
+}
+
+void TableViewCell::setSelectionStyle(SelectionStyle style)
+{
+    m_selectionStyle = style;
+    updateSelectionLook(false);
+}
+
+void TableViewCell::setSelectedBackgroundColor(const QColor &color)
+{
+    m_selectedColor = color;
+    m_selectionLook.setFill(color);
+}
+
+void TableViewCell::updateSelectionLook(bool animated)
+{
+    m_selectionLook.show((m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None, animated);
 }
 
 void TableViewCell::setSeparator(bool shown, const QColor &color)
@@ -187,6 +209,7 @@ void TableViewCell::layoutSubviews()
     const qreal shift = m_deleteButton ? kDeleteWidth : 0;
     if (m_backgroundView)
         m_backgroundView->setFrame(b);
+    m_selectionLook.layout();
     if (m_deleteButton)
         m_deleteButton->setFrame(QRectF(b.width() - kDeleteWidth, 0, kDeleteWidth, b.height()));
     const qreal accessory = shift > 0 ? 0 : accessoryWidth();
@@ -238,8 +261,6 @@ void TableViewCell::layoutSubviews()
 void TableViewCell::drawContent(QPainter &painter)
 {
     const QRectF b = bounds();
-    if ((m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None)
-        painter.fillRect(b, m_selectedColor);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_accessoryView && !m_deleteButton && m_accessory != Accessory::None) {
         const qreal cx = b.width() - kCellMargin - 4;

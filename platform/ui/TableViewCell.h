@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellSelectionLook.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>
@@ -46,15 +47,23 @@ public:
     View *accessoryView() const { return m_accessoryView; }
     void setAccessoryView(View *view);
 
+    // With SelectionStyle::None a row shows nothing while pressed or chosen.
     SelectionStyle selectionStyle() const { return m_selectionStyle; }
-    void setSelectionStyle(SelectionStyle style) { m_selectionStyle = style; }
+    void setSelectionStyle(SelectionStyle style);
     bool isSelected() const { return m_selected; }
+    // Taken back with `animated`, the selected look fades out instead of going at once.
     void setSelected(bool selected, bool animated = false);
+    // Pressed: the finger rests on the row (the table sets it).
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
-    // Drawn behind the content instead of the background colour while selected.
+    // The view shown behind the content while pressed or chosen; the cell takes it and
+    // deletes the one it replaces. Without one, the row is filled in selectedBackgroundColor().
+    View *selectedBackgroundView() const { return m_selectionLook.customView(); }
+    void setSelectedBackgroundView(View *view) { m_selectionLook.setCustomView(view); }
     QColor selectedBackgroundColor() const { return m_selectedColor; }
-    void setSelectedBackgroundColor(const QColor &color) { m_selectedColor = color; update(); }
+    void setSelectedBackgroundColor(const QColor &color);
+    // Whether the selected look is on screen now (also while it fades out).
+    bool showsSelectionLook() const { return m_selectionLook.isOnScreen(); }
 
     // Left inset of the separator line drawn along the bottom edge; the table sets whether
     // the line shows and its colour.
@@ -77,6 +86,7 @@ protected:
 
 private:
     qreal accessoryWidth() const;
+    void updateSelectionLook(bool animated);
 
     Style m_style;
     QString m_reuseIdentifier;
@@ -91,6 +101,7 @@ private:
     bool m_selected = false;
     bool m_highlighted = false;
     QColor m_selectedColor;
+    CellSelectionLook m_selectionLook;
     qreal m_separatorInset = 15;
     bool m_separator = false;
     QColor m_separatorColor;
