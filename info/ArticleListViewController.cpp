@@ -197,12 +197,12 @@ void ArticleListViewController::doneWithView(const Fetch &fetch)
         return;
     m_table->reloadData();
     // The band closes first: its slide back would cut short the scroll to the newest row,
-    // leaving a first page brought by a pull down at its oldest article. A first page opens
-    // at its newest article whichever pull brought it; an older page that brought nothing
-    // leaves the list where the pull left it.
+    // leaving the list at its oldest article after a pull down. Whenever the list is back on
+    // its first page (a first page, or an older page that brought nothing while only the
+    // first was shown) it rests on its newest article, whichever pull brought it there.
     if (fetch.pullView)
         fetch.pullView->endRefreshing();
-    if (m_pageNumber == 0 && fetch.refresh == RefreshFirstPage)
+    if (m_pageNumber == 0)
         scrollToBottomAnimated(true);
 }
 

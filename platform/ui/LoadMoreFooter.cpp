@@ -57,10 +57,9 @@ qreal LoadMoreFooter::openOffset() const
     return std::max(view->maximumOffset().y(), view->minimumOffset().y());
 }
 
-void LoadMoreFooter::layoutSubviews()
+void LoadMoreFooter::placeLines(qreal left, qreal width)
 {
-    RefreshControl::layoutSubviews();
-    statusLabel()->setFrame(QRectF(0, 0, bounds().width(), bounds().height()));
+    statusLabel()->setFrame(QRectF(left, 0, width, bounds().height()));
 }
 
 } // namespace platform

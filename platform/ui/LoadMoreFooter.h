@@ -20,7 +20,7 @@ protected:
     // Content shorter than its view rested at its top before the pull: the band only lifted
     // it so as to show, and closing puts it back there, however many rows came meanwhile.
     bool closesToTop() const override { return m_openOnShortContent; }
-    void layoutSubviews() override;
+    void placeLines(qreal left, qreal width) override;
 
 private:
     // What openBand(true) added to the bottom inset, taken away again on closing.

@@ -24,7 +24,7 @@ RefreshControl::RefreshControl(ListScrollView *scrollView, std::function<void()>
     m_status->setFont(Font::boldSystem(13));
     m_status->setTextColor(Color::rgb(90, 90, 90));
     m_status->setTextAlignment(Qt::AlignHCenter);
-    addSubview(m_status);
+    addLine(m_status);
     m_spinner = new ActivityIndicator(ActivityIndicator::Style::Gray);
     addSubview(m_spinner);
     // A short list (no row, a few rows, an empty page after a failed load) must still take
@@ -45,7 +45,23 @@ void RefreshControl::setFirstIdleText(const QString &text)
         return;
     m_firstIdleText = text;
     if (m_state == State::Idle)
-        m_status->setText(text);
+        setLineText(m_status, text);
+}
+
+void RefreshControl::addLine(Label *line)
+{
+    m_lines.append(line);
+    addSubview(line);
+    layoutSubviews();
+}
+
+void RefreshControl::setLineText(Label *line, const QString &text)
+{
+    if (line->text() == text)
+        return;
+    line->setText(text);
+    layoutSubviews();
+    update();
 }
 
 QString RefreshControl::textOf(State state) const
@@ -62,7 +78,7 @@ void RefreshControl::setState(State state)
     // Only a pull past the band hands the idle status over to the control's own text.
     if (state == State::Pulling)
         m_pulledOnce = true;
-    m_status->setText(textOf(state));
+    setLineText(m_status, textOf(state));
     if (state == State::Refreshing)
         m_spinner->startAnimating();
     else
@@ -140,20 +156,51 @@ void RefreshControl::endRefreshing()
     place();
 }
 
+namespace {
+// The arrow's and the spinner's centre stands this far left of the text, and at least this
+// far in from the band's left edge.
+constexpr qreal kRefreshIndicatorGap = 24;
+constexpr qreal kRefreshIndicatorMargin = 20;
+} // namespace
+
 void RefreshControl::layoutSubviews()
 {
-    if (!m_status)
+    if (!m_status || !m_spinner)
         return;
-    const QRectF b = bounds();
-    m_status->setFrame(QRectF(0, 12, b.width(), 18));
-    m_spinner->setFrame(QRectF(indicatorX() - 10, (b.height() - 20) / 2, 20, 20));
+    const qreal left = linesLeft();
+    placeLines(left, bounds().width() - left);
+    m_spinner->setFrame(QRectF(indicatorX() - 10, (bounds().height() - 20) / 2, 20, 20));
+}
+
+void RefreshControl::placeLines(qreal left, qreal width)
+{
+    m_status->setFrame(QRectF(left, 12, width, 18));
+}
+
+qreal RefreshControl::widestLine() const
+{
+    qreal widest = 0;
+    for (const Label *line : m_lines)
+        widest = std::max(widest, line->sizeThatFits(QSizeF(bounds().width(), 20)).width());
+    return widest;
+}
+
+qreal RefreshControl::linesLeft() const
+{
+    // The lines stand centred in the band while that leaves the arrow room on their left;
+    // a longer text moves them over to the right of it.
+    const qreal room = kRefreshIndicatorMargin + kRefreshIndicatorGap;
+    return std::clamp(2 * room - (bounds().width() - widestLine()), qreal(0), room);
 }
 
 qreal RefreshControl::indicatorX() const
 {
-    // Left of the status text, however long it is.
-    const qreal text = m_status->sizeThatFits(QSizeF(bounds().width(), 20)).width();
-    return std::max<qreal>(20, bounds().width() / 2 - text / 2 - 24);
+    // Left of the longest line, wherever it is drawn: centred in the lines' width, or from
+    // their left edge when it fills that width.
+    const qreal left = linesLeft();
+    const qreal width = bounds().width() - left;
+    const qreal textLeft = left + std::max<qreal>(0, (width - widestLine()) / 2);
+    return std::max(kRefreshIndicatorMargin, textLeft - kRefreshIndicatorGap);
 }
 
 void RefreshControl::drawContent(QPainter &painter)

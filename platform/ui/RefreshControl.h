@@ -54,8 +54,17 @@ protected:
     // Called after each change of state.
     virtual void stateChanged(State previous) {}
 
+    // Places the band's lines of text, each as wide as `width` from `left`: the status, and
+    // any line a subclass added under it.
+    virtual void placeLines(qreal left, qreal width);
+
     ListScrollView *scrollView() const { return m_scrollView; }
     Label *statusLabel() const { return m_status; }
+    // A further line of text in the band (the header's last update); the arrow and the
+    // spinner keep clear of it as of the status.
+    void addLine(Label *line);
+    // Every text of the band changes here, so that the arrow and the spinner move with it.
+    void setLineText(Label *line, const QString &text);
     void setState(State state);
     void place();
 
@@ -64,6 +73,8 @@ protected:
 
 private:
     void scrolled(int event);
+    qreal widestLine() const;
+    qreal linesLeft() const;
     qreal indicatorX() const;
     QString textOf(State state) const;
 
@@ -74,6 +85,7 @@ private:
     QString m_firstIdleText;
     bool m_pulledOnce = false;
     Label *m_status = nullptr;
+    QList<Label *> m_lines;
     ActivityIndicator *m_spinner = nullptr;
 };
 

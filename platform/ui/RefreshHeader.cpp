@@ -15,8 +15,8 @@ RefreshHeader::RefreshHeader(ListScrollView *scrollView, std::function<void()> h
     m_time->setFont(Font::boldSystem(12));
     m_time->setTextColor(Color::rgb(150, 150, 150));
     m_time->setTextAlignment(Qt::AlignHCenter);
-    addSubview(m_time);
-    m_time->setText(lastUpdatedText(m_lastUpdated, QDateTime::currentDateTime()));
+    addLine(m_time);
+    setLineText(m_time, lastUpdatedText(m_lastUpdated, QDateTime::currentDateTime()));
     setState(State::Idle);
     place();
 }
@@ -45,7 +45,7 @@ void RefreshHeader::stateChanged(State previous)
     // A refresh that has just ended is the new "last update".
     if (previous == State::Refreshing)
         m_lastUpdated = QDateTime::currentDateTime();
-    m_time->setText(lastUpdatedText(m_lastUpdated, QDateTime::currentDateTime()));
+    setLineText(m_time, lastUpdatedText(m_lastUpdated, QDateTime::currentDateTime()));
 }
 
 qreal RefreshHeader::pullDistance() const
@@ -74,11 +74,10 @@ qreal RefreshHeader::openOffset() const
     return scrollView()->minimumOffset().y();
 }
 
-void RefreshHeader::layoutSubviews()
+void RefreshHeader::placeLines(qreal left, qreal width)
 {
-    RefreshControl::layoutSubviews();
-    if (m_time)
-        m_time->setFrame(QRectF(0, 32, bounds().width(), 16));
+    RefreshControl::placeLines(left, width);
+    m_time->setFrame(QRectF(left, 32, width, 16));
 }
 
 } // namespace platform

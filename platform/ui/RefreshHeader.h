@@ -26,7 +26,7 @@ protected:
     qreal openOffset() const override;
     bool arrowPointsDownWhenIdle() const override { return true; }
     void stateChanged(State previous) override;
-    void layoutSubviews() override;
+    void placeLines(qreal left, qreal width) override;
 
 private:
     Label *m_time = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "square/SquareMoreViewController.h"
 #include "support/FakeServer.h"
+#include "support/PullBandInk.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -728,4 +729,121 @@ TEST_F(PullShortListRoadTest, AMessagesTabWhoseFirstLoadFailedShowsNoFiguresAndI
         EXPECT_EQ(shownRows(centre->tableView()), filled);
         quit();
     }
+}
+
+// An article list pulled down at its top while the older page comes back empty is back on
+// its first page alone and comes to rest on its newest card, where it stood when it opened:
+// the guest's two channels on 首页 and the teacher's 育儿经验 under 发现.
+TEST_F(PullShortListRoadTest, AnArticleListWhoseOlderPageIsEmptyRestsOnItsNewestCard)
+{
+    const auto guestChannel = [this](bool safety) -> ArticleListViewController * {
+        launch();
+        passTheLaunchPopUp();
+        shell = waitForShell();
+        auto *home = shell ? qobject_cast<ClassroomViewController *>(shell->selectedViewController()) : nullptr;
+        if (!home || !platform::TouchSimulator::tapButton(safety ? QStringLiteral("安全资讯") : QStringLiteral("育儿经验")))
+            return nullptr;
+        return safety ? static_cast<ArticleListViewController *>(home->safetyList()) : home->parentingList();
+    };
+    struct Case {
+        const char *name;
+        std::function<ArticleListViewController *()> open;
+    };
+    const Case cases[] = {
+        {"guest, 首页, 安全资讯", [&] { return guestChannel(true); }},
+        {"guest, 首页, 育儿经验", [&] { return guestChannel(false); }},
+        {"teacher, 发现, 育儿经验", [this]() -> ArticleListViewController * {
+             openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+             if (!shell || openRoad({"parenting articles", 2, {text("育儿经验")}}).isEmpty())
+                 return nullptr;
+             return qobject_cast<ArticleListViewController *>(platform::UiTrace::topViewController());
+         }},
+    };
+    const QString route = QStringLiteral("/public/studyMethod");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        proxy.trim(QString(), -1);
+        ArticleListViewController *list = c.open();
+        ASSERT_NE(list, nullptr);
+        platform::TableView *table = list->inforTable();
+        ASSERT_TRUE(testsupport::waitFor([&] { return table->numberOfRows(0) > 0 && !list->isFetching(); }, 8000ms));
+        settle();
+        ASSERT_TRUE(table->isVisibleOnScreen());
+        const int newestOffset = restingOffset(table);
+        const std::string newestInView = rowsInView(table);
+        ASSERT_GT(newestOffset, 0); // the list is longer than its view and opens at its bottom
+
+        // The server has nothing older; a person at the top pulls down for it.
+        proxy.trim(route, 0);
+        const SlidesOn slides;
+        EXPECT_EQ(pulledPage("/public/studyMethod", "pageNum", list->refreshHeader(), list->loadMoreFooter(), 250)
+                      .toStdString(),
+                  "2");
+        EXPECT_EQ(list->pageNumber(), 0);
+        EXPECT_EQ(restingOffset(table), newestOffset);
+        EXPECT_EQ(rowsInView(table), newestInView);
+        testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("article-list-empty-older-page-%1")
+                                                                        .arg(&c - cases));
+        // The next pull down asks for the same page again.
+        EXPECT_EQ(pulledPage("/public/studyMethod", "pageNum", list->refreshHeader(), list->loadMoreFooter(), 250)
+                      .toStdString(),
+                  "2");
+        platform::ProgressHUD::dismiss();
+        quit();
+    }
+    proxy.trim(QString(), -1);
+}
+
+// 消息 → 通知公告 at its top, pulled past the band once (older notices come) and then again:
+// the header's arrow and spinner stand left of its longest line at each step, whatever its
+// status and its last-update line say.
+TEST_F(PullShortListRoadTest, TheNoticesHeaderKeepsItsArrowLeftOfItsTextsThroughTwoPulls)
+{
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    const QString route = QStringLiteral("/personcenter/getInfoDetailListV4");
+    const qsizetype before = proxy.requestsTo(route).size();
+    ASSERT_FALSE(openRoad({"notices from messages", 1, {text("通知公告")}}).isEmpty());
+    platform::ViewController *screen = platform::UiTrace::topViewController();
+    platform::RefreshHeader *header = pullView<platform::RefreshHeader>(screen);
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return proxy.requestsTo(route).size() > before && atRest(header, nullptr); },
+                                     8000ms));
+    settle();
+    auto *list = qobject_cast<platform::ScrollView *>(header->parentWidget());
+
+    QStringList seen;
+    const auto clearOfTheText = [&](const char *moment) {
+        EXPECT_TRUE(testsupport::indicatorLeftOfTheText(header, &seen)) << moment;
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const qsizetype sent = proxy.requestsTo(route).size();
+        list->setContentOffset(list->minimumOffset());
+        const QPointF start = platform::TouchSimulator::centerOf(list) - QPointF(0, 125);
+        platform::TouchSimulator::press(start);
+        for (int i = 1; i <= 10; ++i) {
+            platform::TouchSimulator::move(start + QPointF(0, 25.0 * i), 40);
+            if (i == 3)
+                clearOfTheText("short of the band");
+        }
+        EXPECT_EQ(header->state(), platform::RefreshControl::State::Pulling);
+        clearOfTheText("past the band");
+        platform::TouchSimulator::release(start + QPointF(0, 250), 200);
+        EXPECT_TRUE(header->isRefreshing());
+        clearOfTheText("refreshing");
+        ASSERT_TRUE(testsupport::waitFor([&] { return proxy.requestsTo(route).size() > sent && atRest(header, nullptr); },
+                                         8000ms));
+        if (round == 1) {
+            EXPECT_EQ(ListTrimmingProxy::field(proxy.requestsTo(route).constLast(), QStringLiteral("pageNum")),
+                      QStringLiteral("2"));
+        }
+        settle();
+        platform::ProgressHUD::dismiss();
+        clearOfTheText("at rest");
+        testsupport::screenshot(header, QStringLiteral("notices-header-after-pull-%1").arg(round));
+    }
+    // The first idle text, then the header's own ones with the time of the last update.
+    EXPECT_TRUE(seen.first().startsWith(QStringLiteral("下拉可以加载更多数据"))) << seen.first().toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("下拉可以刷新 / ") + header->lastUpdatedText()))
+        << seen.join(QLatin1String(" | ")).toStdString();
 }

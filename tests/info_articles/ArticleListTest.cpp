@@ -100,6 +100,8 @@ TEST_F(ArticleListTest, AnEmptyNextPageSaysSoAndIsAskedForAgain)
     EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
     EXPECT_EQ(list->listArray().size(), 10);
     EXPECT_EQ(list->pageNumber(), 0);
+    // Back on its first page alone, the list rests on its newest article again.
+    EXPECT_TRUE(testsupport::waitFor([&] { return atBottom(list); }));
 
     serveArticles(12);
     list->refreshHeader()->beginRefreshing();

@@ -8,10 +8,13 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 
+#include "support/PullBandInk.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -347,5 +350,59 @@ TEST_F(RefreshTest, ClosingTheFooterPutsAShortListBackAtItsTop)
         testsupport::spin(std::chrono::milliseconds(400));
         EXPECT_EQ(table->contentOffset().y(), c.backAtTop ? 0 : band);
         EXPECT_EQ(table->contentInset().bottom, 0);
+    }
+}
+
+// The arrow and the spinner stand left of the band's longest line whatever its lines say: in
+// each state of the header and the footer, with a first idle text short or long, and before
+// and after the header's last-update line changes with a refresh.
+TEST_F(RefreshTest, TheArrowAndTheSpinnerStandLeftOfTheLongestLine)
+{
+    struct Case {
+        const char *name;
+        bool header;
+        QString firstIdle;
+    } cases[] = {
+        {"header", true, {}},
+        {"header, short first text", true, QStringLiteral("刷新")},
+        {"header, the notices' first text", true, QStringLiteral("下拉可以加载更多数据")},
+        {"header, long first text", true, QStringLiteral("下拉可以加载更多数据，松开立即加载更多数据")},
+        {"footer", false, {}},
+        {"footer, short first text", false, QStringLiteral("加载")},
+        {"footer, long first text", false, QStringLiteral("上拉可以加载更多数据，松开立即加载更多数据")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *list = addList();
+        RefreshControl *control = c.header ? static_cast<RefreshControl *>(new RefreshHeader(list, {}))
+                                           : static_cast<RefreshControl *>(new LoadMoreFooter(list, {}));
+        if (!c.firstIdle.isEmpty())
+            control->setFirstIdleText(c.firstIdle);
+        QStringList seen;
+        const auto clearOfTheText = [&](const char *moment) {
+            EXPECT_TRUE(testsupport::indicatorLeftOfTheText(control, &seen)) << moment;
+        };
+        clearOfTheText("idle");
+        const qreal sign = c.header ? 1 : -1;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            list->setContentOffset(c.header ? list->minimumOffset() : list->maximumOffset());
+            const QPointF start(160, c.header ? 150 : 500);
+            TouchSimulator::press(start);
+            for (int i = 1; i <= 10; ++i)
+                TouchSimulator::move(start + QPointF(0, sign * 220 * i / 10), 40);
+            EXPECT_EQ(control->state(), RefreshControl::State::Pulling);
+            clearOfTheText("pulled past the band");
+            TouchSimulator::release(start + QPointF(0, sign * 220), 200);
+            ASSERT_TRUE(control->isRefreshing());
+            clearOfTheText("refreshing");
+            control->endRefreshing();
+            ASSERT_TRUE(testsupport::waitFor([&] { return !list->isDecelerating(); }));
+            clearOfTheText("idle again");
+        }
+        testsupport::screenshot(control, QStringLiteral("pull-band-%1").arg(QString::fromUtf8(c.name)));
+        // Every text the band showed was looked at.
+        EXPECT_GE(QSet<QString>(seen.begin(), seen.end()).size(), c.header ? 4 : 3) << seen.join(QLatin1String(" | ")).toStdString();
+        delete list;
     }
 }
