@@ -36,10 +36,10 @@ struct RowKind {
 
 // Forty rows (or full-width items) of 50 points, white, titled at the left, whose screen
 // takes each choice back as the kind says.
-class PressRows : public TableViewDataSource, public TableViewDelegate, public CollectionViewDataSource,
+class LookRows : public TableViewDataSource, public TableViewDelegate, public CollectionViewDataSource,
                   public CollectionViewDelegate {
 public:
-    explicit PressRows(const RowKind &kind) : m_kind(kind) {}
+    explicit LookRows(const RowKind &kind) : m_kind(kind) {}
 
     QList<IndexPath> chosen;
 
@@ -98,7 +98,7 @@ protected:
         Animation::setSpeedFactor(1);
     }
 
-    ListScrollView *showList(const RowKind &kind, PressRows &rows)
+    ListScrollView *showList(const RowKind &kind, LookRows &rows)
     {
         const QRectF frame(0, 64, 320, 504);
         ListScrollView *list = nullptr;
@@ -176,7 +176,7 @@ TEST_F(RowPressLookTest, AHeldRowShowsItsLookAndAChoiceTakenBackFadesIt)
 {
     for (const RowKind &kind : kinds()) {
         SCOPED_TRACE(kind.name);
-        PressRows rows(kind);
+        LookRows rows(kind);
         ListScrollView *list = showList(kind, rows);
         View *cell = cellAt(list, {0, 3});
         ASSERT_NE(cell, nullptr);
@@ -209,7 +209,7 @@ TEST_F(RowPressLookTest, ATouchThatScrollsOrStopsAGlideLeavesTheRowsAlone)
         if (kind.look != RowKind::Look::Standard && kind.look != RowKind::Look::Own)
             continue;
         SCOPED_TRACE(kind.name);
-        PressRows rows(kind);
+        LookRows rows(kind);
         ListScrollView *list = showList(kind, rows);
 
         // At once: the row does not show once the list moves.
