@@ -18,6 +18,23 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// CTest runs some suites in shards (tests/CMakeLists.txt) through gtest's shard variables. Once
+// gtest has picked this shard's tests they are forgotten, so that a test's child run of one of
+// this program's own tests (testsupport::runOwnTest, the leak probe) runs the test it names and
+// not a share of it.
+class ShardOfThisRunOnly : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        qunsetenv("GTEST_TOTAL_SHARDS");
+        qunsetenv("GTEST_SHARD_INDEX");
+    }
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     testsupport::failAtExitIfTheEngineRunsWithWholeStacks();
@@ -47,5 +64,6 @@ int main(int argc, char **argv)
     }
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ShardOfThisRunOnly);
     return RUN_ALL_TESTS();
 }
