@@ -325,7 +325,7 @@ platform::TableViewCell *MainBWKViewController::popoverListCellForRow(platform::
     cell->setBackgroundColor(Qt::transparent);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     cell->textLabel()->setFont(platform::Font::system(16));
-    cell->textLabel()->setTextColor(platform::Color::white(2.0 / 3));
+    cell->textLabel()->setTextColor(platform::Color::lightGray());
 
     QString text;
     if (&list == m_roleChangePopoverView.data()) {

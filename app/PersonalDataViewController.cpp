@@ -12,6 +12,7 @@
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -92,7 +93,7 @@ void PersonalDataViewController::viewDidLoad()
     view()->addSubview(photoButton);
 
     auto *line = new ImageView(QRectF(0, 100, width, 1));
-    line->setBackgroundColor(QColor(220, 220, 220));
+    line->setBackgroundColor(Color::lightGray());
     view()->addSubview(line);
 
     personalDataTableView = new TableView(QRectF(0, 101, width, 132), TableView::Style::Plain);
@@ -341,11 +342,11 @@ TableViewCell *PersonalDataViewController::cellForRow(TableView &table, const In
         cell = new TableViewCell(TableViewCell::Style::Default, identifier);
         auto *title = new Label(QRectF(20, 10, 55, 24));
         title->setFont(Font::system(16));
-        title->setTextColor(QColor(64, 64, 64));
+        title->setTextColor(Color::darkGray());
         title->setTag(kTitleLabelTag);
         auto *value = new Label(QRectF(75, 10, 180, 24));
         value->setFont(Font::system(15));
-        value->setTextColor(QColor(150, 150, 150));
+        value->setTextColor(Color::lightGray());
         value->setTag(kValueLabelTag);
         cell->contentView()->addSubview(title);
         cell->contentView()->addSubview(value);

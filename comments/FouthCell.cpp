@@ -14,10 +14,10 @@ FouthCell::FouthCell(Style style, const QString &reuseIdentifier, QWidget *paren
     addSubview(m_backView);
     m_leftLine = CommentCardParts::addEdge(this);
     m_rightLine = CommentCardParts::addEdge(this);
-    m_replyLabel = CommentCardParts::addLabel(this, 15, platform::Color::white(0.5));
+    m_replyLabel = CommentCardParts::addLabel(this, 15, platform::Color::gray());
     m_replyLabel->setNumberOfLines(0);
     m_firstReplyLabel = CommentCardParts::addLabel(this, 15, ReplyCellParts::nameColor());
-    m_secondReplyLabel = CommentCardParts::addLabel(this, 15, platform::Color::white(2.0 / 3.0));
+    m_secondReplyLabel = CommentCardParts::addLabel(this, 15, platform::Color::lightGray());
     m_thirdReplyLabel = CommentCardParts::addLabel(this, 15, ReplyCellParts::nameColor());
     m_voiceView = new CustomVoiceView(QRectF());
     m_voiceView->setBackgroundColor(platform::Color::clear());

@@ -39,7 +39,7 @@ FouthHeaderCell::FouthHeaderCell(Style style, const QString &reuseIdentifier, QW
     m_publishCommentButton->setBackgroundImage(platform::Image::named(QStringLiteral("orange_bg.png")));
     addSubview(m_publishCommentButton);
 
-    m_releaseDateLabel = CommentCardParts::addLabel(this, 15, platform::Color::white(2.0 / 3.0, 0.5));
+    m_releaseDateLabel = CommentCardParts::addLabel(this, 15, platform::Color::lightGray(0.5));
     bringSubviewToFront(m_releaseDateLabel);
     m_reviewsLabel = CommentCardParts::addLabel(this, 16, Qt::black);
     m_reviewsLabel->setNumberOfLines(0);
@@ -56,7 +56,7 @@ FouthHeaderCell::FouthHeaderCell(Style style, const QString &reuseIdentifier, QW
     addSubview(m_voiceView);
 
     const QRectF voice = m_voiceView->frame();
-    m_releaseTimeLabel = CommentCardParts::addLabel(this, 15, platform::Color::white(2.0 / 3.0));
+    m_releaseTimeLabel = CommentCardParts::addLabel(this, 15, platform::Color::lightGray());
     m_releaseTimeLabel->setFrame(QRectF(m_reviewsLabel->frame().x(), voice.bottom() + 5, 60, 20));
     m_footImageView = new platform::ImageView(QRectF(m_releaseTimeLabel->frame().x() - 5, m_releaseTimeLabel->frame().bottom(), 220, 15),
                                               platform::Image::named(QStringLiteral("black_line.png")));

@@ -132,13 +132,13 @@ void PublishTeacherCommentViewController::buildViews()
     m_childsLabel->setEditable(false);
     m_childsLabel->setBackgroundColor(platform::Color::clear());
     m_childsLabel->setFont(platform::Font::system(16));
-    m_childsLabel->setTextColor(platform::Color::white(2.0 / 3.0));
+    m_childsLabel->setTextColor(platform::Color::lightGray());
     m_scroll->addSubview(m_childsLabel);
 
     m_noticeContent = new platform::TextView(QRectF(10, 89, w - 20, 80));
     m_noticeContent->setBackgroundColor(Qt::white);
     m_noticeContent->setBorderWidth(2);
-    m_noticeContent->setBorderColor(platform::Color::white(2.0 / 3.0));
+    m_noticeContent->setBorderColor(platform::Color::lightGray());
     m_noticeContent->setCornerRadius(6);
     m_noticeContent->setFont(platform::Font::system(14));
     m_noticeContent->setReturnKeyType(platform::TextInput::ReturnKey::Done);
@@ -146,7 +146,7 @@ void PublishTeacherCommentViewController::buildViews()
     placeholder->setTag(kPlaceholderTag);
     placeholder->setBackgroundColor(platform::Color::clear());
     placeholder->setFont(platform::Font::system(15));
-    placeholder->setTextColor(platform::Color::white(2.0 / 3.0));
+    placeholder->setTextColor(platform::Color::lightGray());
     m_noticeContent->addSubview(placeholder);
     // The first edit takes the hint away for good; the Return key only ends editing.
     const auto dropHint = [](platform::TextView *text) {

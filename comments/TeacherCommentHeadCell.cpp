@@ -2,6 +2,7 @@
 
 #include "comments/reply/ReplyCellParts.h"
 #include "media/voice/CustomVoiceView.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -41,7 +42,7 @@ TeacherCommentHeadCell::TeacherCommentHeadCell(Style style, const QString &reuse
     addSubview(m_userNameLabel);
     const QRectF name = m_userNameLabel->frame();
     m_releaseDateLabel = headCellLabel(QRectF(name.x(), name.bottom(), name.width() + 150, name.height()),
-                                       platform::Font::system(13), Qt::lightGray);
+                                       platform::Font::system(13), platform::Color::lightGray());
     addSubview(m_releaseDateLabel);
     bringSubviewToFront(m_releaseDateLabel);
 
@@ -71,7 +72,7 @@ TeacherCommentHeadCell::TeacherCommentHeadCell(Style style, const QString &reuse
     ReplyCellParts::layoutVoiceView(m_voiceView);
     addSubview(m_voiceView);
 
-    m_releaseTimeLabel = headCellLabel(QRectF(), platform::Font::boldSystem(14), Qt::lightGray);
+    m_releaseTimeLabel = headCellLabel(QRectF(), platform::Font::boldSystem(14), platform::Color::lightGray());
     addSubview(m_releaseTimeLabel);
     m_footImageView = new platform::ImageView(QRectF(), platform::Image::named(QStringLiteral("black_line.png")));
     addSubview(m_footImageView);

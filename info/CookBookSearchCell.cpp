@@ -28,7 +28,7 @@ CookBookSearchCell::CookBookSearchCell(Style style, const QString &reuseIdentifi
     setBackgroundColor(Qt::transparent);
 
     m_topLineView = new platform::View(QRectF(0, 0, width, 1));
-    m_topLineView->setBackgroundColor(platform::Color::white(2.0 / 3));
+    m_topLineView->setBackgroundColor(platform::Color::lightGray());
     contentView()->addSubview(m_topLineView);
 
     m_firstLabel = new platform::Label(QRectF(10, 6, width - 20, 30));

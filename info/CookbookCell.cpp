@@ -65,7 +65,7 @@ CookbookCell::CookbookCell(const QRectF &frame, QWidget *parent)
     m_dishNameLabel->setFont(platform::Font::system(14));
     m_clearView->addSubview(m_dishNameLabel);
     m_burdeningLabel = new platform::Label(QRectF(band.width() / 2 + 10, 0, band.width() / 2 - 10, band.height()));
-    m_burdeningLabel->setTextColor(Qt::gray);
+    m_burdeningLabel->setTextColor(platform::Color::gray());
     m_burdeningLabel->setFont(platform::Font::system(12));
     m_clearView->addSubview(m_burdeningLabel);
     content->addSubview(m_clearView);
@@ -91,7 +91,7 @@ void CookbookCell::buildPopupView()
     m_burdeningLabelTwo = new platform::Label(QRectF(15, 45, 200, 95), m_ingredientsText);
     m_burdeningLabelTwo->setBackgroundColor(Qt::transparent);
     m_burdeningLabelTwo->setFont(platform::Font::system(18));
-    m_burdeningLabelTwo->setTextColor(platform::Color::white(2.0 / 3));
+    m_burdeningLabelTwo->setTextColor(platform::Color::lightGray());
     m_burdeningLabelTwo->setNumberOfLines(0);
     m_burdeningLabelTwo->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_popupView->addSubview(m_burdeningLabelTwo);

@@ -9,6 +9,7 @@
 #include "info/InformationArticle.h"
 #include "platform/foundation/Config.h"
 #include "platform/services/ShareSdk.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -99,7 +100,7 @@ void DetailInforViewController::initSubviews()
     m_scroller->addSubview(m_titleLabel);
 
     m_timeLabel = detailInforLabel(QRectF(kDetailInforLeft, m_titleLabel->frame().bottom(), screen.width() - 22, 24),
-                                   platform::Font::system(13), QColor(170, 170, 170), article.date());
+                                   platform::Font::system(13), platform::Color::lightGray(), article.date());
     m_scroller->addSubview(m_timeLabel);
 
     auto *frame = new platform::ImageView(QRectF(kDetailInforLeft, m_timeLabel->frame().bottom() + kDetailInforGap, kTextWidth, 197),
@@ -116,7 +117,7 @@ void DetailInforViewController::initSubviews()
     const QFont contentFont = platform::Font::system(15);
     m_contentLabel = detailInforLabel(QRectF(kDetailInforLeft, frameRect.bottom() + kDetailInforGap, kTextWidth,
                                              detailInforTextHeight(article.content(), contentFont)),
-                                      contentFont, QColor(170, 170, 170), article.content());
+                                      contentFont, platform::Color::lightGray(), article.content());
     m_contentLabel->setNumberOfLines(0);
     m_scroller->addSubview(m_contentLabel);
 

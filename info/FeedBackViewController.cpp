@@ -53,13 +53,13 @@ void FeedBackViewController::viewDidLoad()
 
     m_feedBackTextView = new platform::TextView(QRectF(20, label->frame().bottom() + 10, 280, 133));
     m_feedBackTextView->setText(kPlaceholder);
-    m_feedBackTextView->setTextColor(Qt::lightGray);
+    m_feedBackTextView->setTextColor(platform::Color::lightGray());
     m_feedBackTextView->setFont(platform::Font::system(14));
     m_feedBackTextView->setBackgroundColor(Qt::transparent);
     m_feedBackTextView->setCornerRadius(5);
     m_feedBackTextView->setClipsToBounds(true);
     m_feedBackTextView->setBorderWidth(1);
-    m_feedBackTextView->setBorderColor(Qt::lightGray);
+    m_feedBackTextView->setBorderColor(platform::Color::lightGray());
     m_feedBackTextView->didBeginEditing = [](platform::TextView *text) {
         if (text->text() == kPlaceholder) {
             text->setText(QString());
@@ -69,7 +69,7 @@ void FeedBackViewController::viewDidLoad()
     m_feedBackTextView->didEndEditing = [](platform::TextView *text) {
         if (text->text().isEmpty()) {
             text->setText(kPlaceholder);
-            text->setTextColor(Qt::lightGray);
+            text->setTextColor(platform::Color::lightGray());
         }
     };
     // The return key closes the keyboard (so it says 完成, not 换行): the text never holds a

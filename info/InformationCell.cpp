@@ -1,6 +1,7 @@
 #include "info/InformationCell.h"
 
 #include "info/InformationArticle.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -34,15 +35,15 @@ InformationCell::InformationCell(const QString &reuseIdentifier, QWidget *parent
     content->addSubview(new platform::ImageView(QRectF(7, 10, 307, 382),
                                                 platform::Image::named(QStringLiteral("anquanzixun_bg.png"))));
     m_titleLabel = informationCellLabel(content, QRectF(27, 30, 265, 21), platform::Font::system(18), QColor(70, 163, 16));
-    m_timeLabel = informationCellLabel(content, QRectF(30, 54, 265, 21), platform::Font::system(14), QColor(170, 170, 170));
+    m_timeLabel = informationCellLabel(content, QRectF(30, 54, 265, 21), platform::Font::system(14), platform::Color::lightGray());
     content->addSubview(new platform::ImageView(QRectF(29, 78, 263, 166),
                                                 platform::Image::named(QStringLiteral("safe_message_bg.png"))));
     m_imageView = new platform::ImageView(QRectF(32, 79, 257, 160));
     content->addSubview(m_imageView);
-    m_contentLabel = informationCellLabel(content, QRectF(32, 248, 257, 81), platform::Font::system(15), Qt::gray);
+    m_contentLabel = informationCellLabel(content, QRectF(32, 248, 257, 81), platform::Font::system(15), platform::Color::gray());
     m_contentLabel->setNumberOfLines(4);
     auto *separator = new platform::View(QRectF(12, 336, 294, 1));
-    separator->setBackgroundColor(QColor(211, 211, 211));
+    separator->setBackgroundColor(platform::Color::lightGray());
     content->addSubview(separator);
     auto *more = informationCellLabel(content, QRectF(30, 349, 77, 21), platform::Font::system(18), Qt::black);
     more->setText(QStringLiteral("查看全文"));

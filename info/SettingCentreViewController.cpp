@@ -272,7 +272,7 @@ platform::TableViewCell *SettingCentreViewController::popoverListCellForRow(plat
     cell->setAccessoryView(new platform::ImageView(QRectF(0, 0, 22, 22),
                                                    platform::Image::named(on ? QStringLiteral("selected.png") : QStringLiteral("unselected.png"))));
     cell->textLabel()->setText(m_messageArray.value(path.row));
-    cell->textLabel()->setTextColor(Qt::lightGray);
+    cell->textLabel()->setTextColor(platform::Color::lightGray());
     cell->textLabel()->setFont(platform::Font::system(16));
     return cell;
 }

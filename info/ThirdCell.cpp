@@ -41,7 +41,7 @@ ThirdCell::ThirdCell(Style style, const QString &reuseIdentifier)
     m_contentLabel = new platform::Label(QRectF());
     m_contentLabel->setBackgroundColor(platform::Color::clear());
     m_contentLabel->setFont(platform::Font::boldSystem(20));
-    m_contentLabel->setTextColor(platform::Color::white(2.0 / 3));
+    m_contentLabel->setTextColor(platform::Color::lightGray());
     m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     content->addSubview(m_contentLabel);
     content->bringSubviewToFront(m_contentLabel);

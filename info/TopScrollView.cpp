@@ -68,7 +68,7 @@ void TopScrollView::initWithNameButtons(const QString &backgroundImage)
         button->setSelected(i == today);
         button->setTitle(m_nameArray.at(i));
         button->setTitleFont(platform::Font::system(16));
-        button->setTitleColor(Qt::gray);
+        button->setTitleColor(platform::Color::gray());
         button->setTitleColor(topScrollSelectedColor(), platform::Control::Selected);
         button->addTarget(platform::Control::Event::TouchUpInside, [strip](platform::Control *sender) {
             if (strip)

@@ -55,7 +55,7 @@ platform::Label *versionInfoNameLabel(qreal x, qreal y)
 {
     const QString name = versionInfoProductName();
     const qreal width = std::max<qreal>(60, platform::TextMeasure::size(name, platform::Font::boldSystem(20)).width() + 4);
-    return versionInfoLabel(QRectF(x + 30 - width / 2, y, width, 24), name, Qt::darkGray, 20, Qt::AlignHCenter);
+    return versionInfoLabel(QRectF(x + 30 - width / 2, y, width, 24), name, platform::Color::darkGray(), 20, Qt::AlignHCenter);
 }
 
 QList<int> versionInfoParts(const QString &version)
@@ -125,12 +125,12 @@ void VersionInfoViewController::layoutStoreEdition()
     auto *name = versionInfoNameLabel(logo->frame().x() - 15, 164);
     view()->addSubview(name);
     m_versionLabel = versionInfoLabel(QRectF(name->frame().right() + 5, 164, 120, 24),
-                                      QStringLiteral("v%1").arg(CommonKit::fullVersion()), Qt::lightGray, 18, Qt::AlignLeft);
+                                      QStringLiteral("v%1").arg(CommonKit::fullVersion()), platform::Color::lightGray(), 18, Qt::AlignLeft);
     view()->addSubview(m_versionLabel);
     view()->addSubview(versionInfoLabel(QRectF(10, m_versionLabel->frame().bottom() + 30, width - 20, 24),
-                                        QStringLiteral("本产品由Qorvel"), Qt::darkGray, 18, Qt::AlignHCenter));
+                                        QStringLiteral("本产品由Qorvel"), platform::Color::darkGray(), 18, Qt::AlignHCenter));
     view()->addSubview(versionInfoLabel(QRectF(10, m_versionLabel->frame().bottom() + 54, width - 20, 24),
-                                        QStringLiteral("教育科技有限责任公司提供"), Qt::darkGray, 18, Qt::AlignHCenter));
+                                        QStringLiteral("教育科技有限责任公司提供"), platform::Color::darkGray(), 18, Qt::AlignHCenter));
 }
 
 void VersionInfoViewController::layoutOperatorEdition()
@@ -143,11 +143,11 @@ void VersionInfoViewController::layoutOperatorEdition()
     // The version keeps its own 90 points whole; the name takes the room between the logo
     // and the version's text, its font shrinking where the name needs more than that.
     const QString version = QStringLiteral("v%1").arg(CommonKit::fullVersion());
-    m_versionLabel = versionInfoLabel(QRectF(210, 77, 90, 24), version, Qt::lightGray, 13, Qt::AlignRight);
+    m_versionLabel = versionInfoLabel(QRectF(210, 77, 90, 24), version, platform::Color::lightGray(), 13, Qt::AlignRight);
     const qreal versionWidth = platform::TextMeasure::size(version, m_versionLabel->font()).width();
     const qreal versionLeft = m_versionLabel->frame().right() - std::min(versionWidth, m_versionLabel->frame().width());
     auto *name = versionInfoLabel(QRectF(logo->frame().right(), 74, versionLeft - 6 - logo->frame().right(), 24),
-                                  versionInfoProductName(), Qt::darkGray, 20, Qt::AlignHCenter);
+                                  versionInfoProductName(), platform::Color::darkGray(), 20, Qt::AlignHCenter);
     name->setAdjustsFontSizeToFitWidth(true);
     view()->addSubview(name);
     view()->addSubview(m_versionLabel);
@@ -169,9 +169,9 @@ void VersionInfoViewController::layoutOperatorEdition()
     });
     view()->addSubview(m_checkUpdateButton);
     view()->addSubview(versionInfoLabel(QRectF(10, screen.height() - (seven ? 156 : 151), screen.width() - 20, 24),
-                                        QStringLiteral("Qorvel教育科技有限责任公司"), Qt::darkGray, 17, Qt::AlignHCenter));
+                                        QStringLiteral("Qorvel教育科技有限责任公司"), platform::Color::darkGray(), 17, Qt::AlignHCenter));
     view()->addSubview(versionInfoLabel(QRectF(10, screen.height() - 124, screen.width() - 20, 24),
-                                        QStringLiteral("Copyright © Qorvel. All rights reserved."), Qt::lightGray, 11,
+                                        QStringLiteral("Copyright © Qorvel. All rights reserved."), platform::Color::lightGray(), 11,
                                         Qt::AlignHCenter));
 }
 

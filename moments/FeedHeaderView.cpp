@@ -2,6 +2,7 @@
 
 #include "core/SettingData.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -56,7 +57,7 @@ FeedHeaderView FeedHeaderView::build(qreal width, const std::function<void()> &a
     auto *hint = new platform::Label(QRectF(10, 160, 220, 30), QStringLiteral("点击右侧头像完成信息发布"));
     hint->setBackgroundColor(Qt::transparent);
     hint->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    hint->setTextColor(Qt::gray);
+    hint->setTextColor(platform::Color::gray());
     hint->setFont(platform::Font::system(15));
     h.view->addSubview(hint);
     return h;

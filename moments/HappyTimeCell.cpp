@@ -1,5 +1,6 @@
 #include "moments/HappyTimeCell.h"
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -10,7 +11,6 @@
 namespace {
 
 const QColor happyTimeCellGreen(70, 163, 16);
-const QColor happyTimeCellLightGray(170, 170, 170);
 const QColor happyTimeCellPictureBack(240, 240, 240);
 
 platform::Label *happyTimeCellLabel(const QRectF &frame, const QColor &color, const QFont &font)
@@ -37,13 +37,13 @@ HappyTimeCell::HappyTimeCell(Style style, const QString &reuseIdentifier)
     , m_topLineView(new platform::View)
     , m_userImageView(new platform::ImageView(QRectF(10, 10, 40, 40)))
     , m_userNameLabel(happyTimeCellLabel(QRectF(60, 10, 250, 25), Qt::black, platform::Font::system(16)))
-    , m_releaseDateLabel(happyTimeCellLabel(QRectF(60, 35, 250, 25), happyTimeCellLightGray, platform::Font::system(13)))
+    , m_releaseDateLabel(happyTimeCellLabel(QRectF(60, 35, 250, 25), platform::Color::lightGray(), platform::Font::system(13)))
     , m_publishDateFirstLabel(happyTimeCellLabel(QRectF(15, 20, 320, 30), happyTimeCellGreen, platform::Font::boldSystem(25)))
     , m_publishDateSecondLabel(happyTimeCellLabel(QRectF(52, 28, 40, 30), happyTimeCellGreen, platform::Font::system(18)))
     , m_reviewsLabel(happyTimeCellLabel(QRectF(), Qt::black, platform::Font::system(14)))
     , m_videoBackImageView(new CustomImageView)
     , m_videoPlayImageView(new CustomImageView)
-    , m_releaseTimeLabel(happyTimeCellLabel(QRectF(), happyTimeCellLightGray, platform::Font::system(14)))
+    , m_releaseTimeLabel(happyTimeCellLabel(QRectF(), platform::Color::lightGray(), platform::Font::system(14)))
     , m_reviewButton(happyTimeCellButton(QStringLiteral("评论")))
     , m_deleteButton(happyTimeCellButton(QStringLiteral("删除")))
     , m_shareButton(happyTimeCellButton(QStringLiteral("分享")))

@@ -52,7 +52,7 @@ platform::TextView *MomentPublishForm::textView(qreal screenWidth)
 {
     auto *text = new platform::TextView(QRectF(10, 20, screenWidth - 20, 80));
     text->setBackgroundColor(Qt::white);
-    text->setBorderColor(QColor(211, 211, 211));
+    text->setBorderColor(platform::Color::lightGray());
     text->setBorderWidth(2);
     text->setCornerRadius(6);
     text->setClipsToBounds(true);
@@ -61,7 +61,7 @@ platform::TextView *MomentPublishForm::textView(qreal screenWidth)
     auto *placeholder = new platform::Label(QRectF(10, 10, 200, 18));
     placeholder->setBackgroundColor(Qt::transparent);
     placeholder->setFont(platform::Font::system(15));
-    placeholder->setTextColor(QColor(170, 170, 170));
+    placeholder->setTextColor(platform::Color::lightGray());
     placeholder->setText(QStringLiteral("说点儿什么吧..."));
     placeholder->setTag(kPlaceholderTag);
     text->addSubview(placeholder);

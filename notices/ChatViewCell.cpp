@@ -1,6 +1,7 @@
 #include "notices/ChatViewCell.h"
 
 #include "core/foundation/BwkUIKit.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QColor chatViewCellNameGrey(128, 128, 128);
 
 // A picture stretched from one column and one row, as the phone stretches its bubbles.
 platform::Image chatViewCellStretchable(const QString &name, qreal leftCap, qreal topCap)
@@ -40,7 +40,7 @@ ChatViewCell::ChatViewCell(Style style, const QString &reuseIdentifier)
     BwkUIKit::styleImgeIconRoundView(m_userHead, 0);
     m_userHead->setUserInteractionEnabled(true);
     m_headName->setFont(platform::Font::boldSystem(14));
-    m_headName->setTextColor(chatViewCellNameGrey);
+    m_headName->setTextColor(platform::Color::gray());
     m_headName->setBackgroundColor(Qt::transparent);
     m_headName->setTextAlignment(Qt::AlignCenter);
     m_headName->setAdjustsFontSizeToFitWidth(true);

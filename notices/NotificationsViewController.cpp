@@ -24,6 +24,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CameraPicker.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -455,7 +456,7 @@ platform::View *NotificationsViewController::viewForHeader(platform::TableView &
     auto *header = new platform::View(QRectF(0, 0, platform::Screen::main().bounds().width(), kHeaderHeight));
     header->setBackgroundColor(Qt::transparent);
     auto *label = new platform::Label(QRectF(90, 5, 140, 20), m_listArray.value(section).DateOfFormat);
-    label->setBackgroundColor(QColor(192, 192, 192));
+    label->setBackgroundColor(platform::Color::lightGray());
     label->setTextColor(Qt::white);
     label->setFont(platform::Font::system(12));
     label->setTextAlignment(Qt::AlignCenter);
@@ -546,7 +547,7 @@ void NotificationsViewController::configureCell(ChatViewCell *cell, const QXNews
     case QXNewsInfo::FileTypeVoice: {
         cell->setMsgStyle(ChatViewCell::MsgStyleOtherVoice);
         cell->messageConent()->setText(QString::number(notice.duration) + QLatin1Char('"'));
-        cell->messageConent()->setTextColor(Qt::gray);
+        cell->messageConent()->setTextColor(platform::Color::gray());
         cell->voiceImage()->setImage(platform::Image::named(QStringLiteral("waveself.png")));
         if (!m_playingInfoId.isEmpty() && notice.infoId == m_playingInfoId) {
             cell->voiceImage()->setAnimationImages(notificationsWaveImages());

@@ -44,8 +44,8 @@ SecondCell::SecondCell(Style style, const QString &reuseIdentifier, QWidget *par
         bringSubviewToFront(text);
         return text;
     };
-    m_textLabel = label(16, Qt::AlignLeft, platform::Color::white(0.5));
-    m_timeLabel = label(12, Qt::AlignRight, platform::Color::white(2.0 / 3.0));
+    m_textLabel = label(16, Qt::AlignLeft, platform::Color::gray());
+    m_timeLabel = label(12, Qt::AlignRight, platform::Color::lightGray());
     m_shadowImage = new platform::ImageView;
     m_shadowImage->setBackgroundColor(platform::Color::clear());
     addSubview(m_shadowImage);

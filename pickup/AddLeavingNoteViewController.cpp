@@ -2,6 +2,7 @@
 
 #include "pickup/AddLeavingNotesRequest.h"
 #include "pickup/LeaveNoteScreenKit.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
@@ -20,7 +21,7 @@ void AddLeavingNoteViewController::viewDidLoad()
     auto *placeholder = new platform::Label(QRectF(10, 10, 200, 18), QStringLiteral("点击输入请假原因"));
     placeholder->setBackgroundColor(Qt::transparent);
     placeholder->setFont(platform::Font::system(15));
-    placeholder->setTextColor(QColor(211, 211, 211));
+    placeholder->setTextColor(platform::Color::lightGray());
     placeholder->setTag(kPlaceholderTag);
     // The hint only shows; a tap on it reaches the text view beneath.
     placeholder->setUserInteractionEnabled(false);

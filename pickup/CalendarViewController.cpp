@@ -6,6 +6,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -92,7 +93,7 @@ void CalendarViewController::viewDidLoad()
     view()->addSubview(preButton);
     dateLabel = new platform::Label(QRectF(65, 0, 180, 50));
     dateLabel->setFont(platform::Font::system(18));
-    dateLabel->setTextColor(Qt::gray);
+    dateLabel->setTextColor(platform::Color::gray());
     dateLabel->setTextAlignment(Qt::AlignCenter);
     dateLabel->setBackgroundColor(Qt::transparent);
     view()->addSubview(dateLabel);

@@ -6,6 +6,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -20,7 +21,7 @@ const QString kDatePickDayFormat = QStringLiteral("yyyy-MM-dd");
 
 QColor datePickLineColour()
 {
-    return QColor(211, 211, 211);
+    return platform::Color::lightGray();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
@@ -42,7 +43,7 @@ void LeavingNoteFormViewController::viewDidLoad()
     textView = new platform::TextView(QRectF((width - 300) / 2, 120, 300, 200));
     textView->setFont(platform::Font::system(m_texts.fontSize));
     textView->setBorderWidth(1);
-    textView->setBorderColor(QColor(211, 211, 211));
+    textView->setBorderColor(platform::Color::lightGray());
     textView->setCornerRadius(6);
     textView->setClipsToBounds(true);
     textView->setReturnKeyType(platform::TextInput::ReturnKey::Done);

@@ -8,6 +8,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -65,15 +66,15 @@ void MainLeavingNoteViewController::viewDidLoad()
     view()->addSubview(timeLabel);
 
     auto *line = new platform::View(QRectF(0, timeLabel->frame().bottom() + 2, width, 1));
-    line->setBackgroundColor(QColor(211, 211, 211));
+    line->setBackgroundColor(platform::Color::lightGray());
     view()->addSubview(line);
 
     textView = new platform::TextView(QRectF((width - 300) / 2, 60, 300, 200));
     textView->setText(contentStr);
-    textView->setTextColor(QColor(150, 150, 150));
+    textView->setTextColor(platform::Color::lightGray());
     textView->setFont(platform::Font::system(15));
     textView->setBorderWidth(1);
-    textView->setBorderColor(QColor(211, 211, 211));
+    textView->setBorderColor(platform::Color::lightGray());
     textView->setCornerRadius(6);
     textView->setClipsToBounds(true);
     textView->setEditable(false);

@@ -1,6 +1,7 @@
 #include "pickup/RecognizeImagesCell.h"
 
 #include "pickup/CustmoasButton.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -38,7 +39,7 @@ RecognizeImagesCell::RecognizeImagesCell(qreal width)
     contentView()->addSubview(titleLabel);
     infoLabel = new platform::Label(QRectF());
     infoLabel->setFont(platform::Font::system(12));
-    infoLabel->setTextColor(Qt::gray);
+    infoLabel->setTextColor(platform::Color::gray());
     contentView()->addSubview(infoLabel);
     pictureImageViews.reserve(6);
     addPersonButton = new CustmoasButton(tileFrame(0));

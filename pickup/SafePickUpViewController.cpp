@@ -17,6 +17,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -434,7 +435,7 @@ void SafePickUpViewController::showPopupView(const QVariantMap &event, const QSt
     panel->addSubview(photo);
     auto *lineLabel = new platform::Label(QRectF(10, 215, 140, 20), line);
     lineLabel->setFont(platform::Font::boldSystem(14));
-    lineLabel->setTextColor(Qt::darkGray);
+    lineLabel->setTextColor(platform::Color::darkGray());
     lineLabel->setBackgroundColor(Qt::transparent);
     // A whole date and time is wider than the label at 14 points: it shrinks rather than lose the time.
     lineLabel->setAdjustsFontSizeToFitWidth(true);

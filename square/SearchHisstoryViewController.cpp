@@ -103,7 +103,7 @@ void SearchHisstoryViewController::viewDidLoad()
     panel->setBackgroundColor(Qt::white);
     auto *heading = new platform::Label(QRectF(10, 10, 80, 20), QStringLiteral("热词推荐"));
     heading->setFont(platform::Font::boldSystem(18));
-    heading->setTextColor(platform::Color::white(1.0 / 3.0));
+    heading->setTextColor(platform::Color::darkGray());
     heading->setBackgroundColor(platform::Color::clear());
     panel->addSubview(heading);
     view()->addSubview(panel);
@@ -229,7 +229,7 @@ platform::TableViewCell *SearchHisstoryViewController::cellForRow(platform::Tabl
         auto *clear = new platform::Button(QRectF(230, 10, 60, 20));
         clear->setBackgroundColor(platform::Color::clear());
         clear->setTitle(QStringLiteral(" 清空"));
-        clear->setTitleColor(platform::Color::white(2.0 / 3.0));
+        clear->setTitleColor(platform::Color::lightGray());
         QFont font = platform::Font::system(11);
         font.setFamilies({QStringLiteral("Helvetica"), font.family()});
         clear->setTitleFont(font);
@@ -248,7 +248,7 @@ platform::TableViewCell *SearchHisstoryViewController::cellForRow(platform::Tabl
     if (path.row == 0) {
         cell->textLabel()->setText(QStringLiteral("搜索历史"));
         cell->textLabel()->setFont(searchHisstoryHelveticaBold(18));
-        cell->textLabel()->setTextColor(platform::Color::white(1.0 / 3.0));
+        cell->textLabel()->setTextColor(platform::Color::darkGray());
     } else {
         cell->textLabel()->setText(m_dataArray.value(path.row - 1));
         cell->textLabel()->setFont(platform::Font::system(14));

@@ -48,7 +48,7 @@ void SquareHistoryViewController::viewDidLoad()
     auto *bar = new platform::View(QRectF(0, 0, width, 40));
     bar->setBackgroundColor(Qt::white);
     auto *line = new platform::View(QRectF(0, 39, width, 1));
-    line->setBackgroundColor(platform::Color::rgb(220, 220, 220));
+    line->setBackgroundColor(platform::Color::lightGray());
     bar->addSubview(line);
     m_clearImage = new platform::ImageView(QRectF(10, 15, 10, 10), platform::Image::named(QStringLiteral("clear.png")));
     bar->addSubview(m_clearImage);

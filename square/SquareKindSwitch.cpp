@@ -92,7 +92,7 @@ platform::ImageView *SquareKindSwitch::makeKindStrip(qreal y, const std::functio
         button->setTag(kinds[i].tag);
         button->setTitle(QString::fromUtf8(kinds[i].title));
         button->setTitleFont(platform::Font::boldSystem(16));
-        button->setTitleColor(Qt::gray, platform::Button::Normal);
+        button->setTitleColor(platform::Color::gray(), platform::Button::Normal);
         button->setTitleColor(platform::Color::rgb(70, 163, 16), platform::Button::Selected);
         button->setSelected(i == 0);
         button->addTarget(platform::Control::Event::TouchUpInside, action);

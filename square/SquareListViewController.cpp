@@ -201,7 +201,7 @@ platform::TableViewCell *SquareListViewController::cellForRow(platform::TableVie
         text = m_listDetailArray.at(path.section - 1).value(path.row).name;
 
     auto *line = new platform::View(QRectF(0, 39, 320, 1));
-    line->setBackgroundColor(platform::Color::rgb(214, 222, 221));
+    line->setBackgroundColor(platform::Color::gray());
     cell->contentView()->addSubview(line);
 
     auto *textButton = new CustomButton(QRectF(heading ? 10 : 25, 0, 180, 40));

@@ -136,7 +136,7 @@ std::optional<QFont> SquareNewListViewController::msTitleViewFontAtIndex(ZovMSTi
 
 std::optional<QColor> SquareNewListViewController::msTitleViewNormalFontColorAtIndex(ZovMSTitleView &, int)
 {
-    return platform::Color::white(1.0 / 3);
+    return platform::Color::darkGray();
 }
 
 std::optional<QColor> SquareNewListViewController::msTitleViewSelectedFontColorAtIndex(ZovMSTitleView &, int)

@@ -22,7 +22,7 @@ SquareSearchBar::SquareSearchBar(qreal width, QWidget *parent) : platform::View(
     addSubview(m_field);
     m_cancel = new platform::Button(QRectF(width - squareSearchBarCancelWidth, 7, squareSearchBarCancelWidth, 30));
     m_cancel->setTitle(QStringLiteral("取消"));
-    m_cancel->setTitleColor(platform::Color::white(0.33));
+    m_cancel->setTitleColor(platform::Color::darkGray());
     m_cancel->setTitleFont(platform::Font::system(15));
     m_cancel->setVisible(false);
     addSubview(m_cancel);

@@ -73,7 +73,7 @@ void SquareVedioListViewController::viewDidLoad()
         button->setTag(kAgeButtonTag + i);
         button->setTitle(groups.at(i).name);
         button->setTitleFont(platform::Font::boldSystem(16));
-        button->setTitleColor(Qt::gray, platform::Button::Normal);
+        button->setTitleColor(platform::Color::gray(), platform::Button::Normal);
         button->setTitleColor(platform::Color::rgb(70, 163, 16), platform::Button::Selected);
         button->setSelected(i == 0);
         button->addTarget(platform::Control::Event::TouchUpInside, [screen](platform::Control *sender) {

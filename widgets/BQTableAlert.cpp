@@ -137,7 +137,7 @@ platform::Button *BQTableAlert::makeButton(const QString &title, double x)
     button->setTitle(title);
     button->setTitleFont(platform::Font::boldSystem(16));
     button->setTitleColor(accent());
-    button->setTitleColor(Qt::gray, platform::Control::Highlighted);
+    button->setTitleColor(platform::Color::gray(), platform::Control::Highlighted);
     m_alertBg->addSubview(button);
     return button;
 }

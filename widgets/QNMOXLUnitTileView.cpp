@@ -1,5 +1,6 @@
 #include "widgets/QNMOXLUnitTileView.h"
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -12,11 +13,11 @@ QNMOXLUnitTileView::QNMOXLUnitTileView(const QRectF &frame, QWidget *parent)
     const qreal h = bounds().height();
     lunarLabel()->setFrame(QRectF(lunar.x(), h * 4 / 5, lunar.width(), h / 5));
     lunarLabel()->setFont(platform::Font::system(9));
-    lunarLabel()->setTextColor(Qt::gray);
+    lunarLabel()->setTextColor(platform::Color::gray());
     lunarLabel()->setVisible(true);
 }
 
-QColor QNMOXLUnitTileView::otherUnitColor() { return Qt::gray; }
+QColor QNMOXLUnitTileView::otherUnitColor() { return platform::Color::gray(); }
 QColor QNMOXLUnitTileView::selectedColor() { return Qt::red; }
 QColor QNMOXLUnitTileView::todayColor() { return Qt::blue; }
 QColor QNMOXLUnitTileView::dayColor() { return Qt::black; }

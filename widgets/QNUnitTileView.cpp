@@ -21,7 +21,7 @@ QNUnitTileView::QNUnitTileView(const QRectF &frame, QWidget *parent)
     addSubview(m_backgroundView);
 
     m_eventCountLabel = new platform::Label(QRectF(b.width() - 20, 0, 20, 10));
-    m_eventCountLabel->setTextColor(Qt::lightGray);
+    m_eventCountLabel->setTextColor(platform::Color::lightGray());
     m_eventCountLabel->setFont(platform::Font::system(9));
     addSubview(m_eventCountLabel);
     m_eventCountLabel->setVisible(false);
@@ -35,7 +35,7 @@ QNUnitTileView::QNUnitTileView(const QRectF &frame, QWidget *parent)
 
     m_lunarLabel = new platform::Label(b);
     m_lunarLabel->setBackgroundColor(platform::Color::clear());
-    m_lunarLabel->setTextColor(Qt::lightGray);
+    m_lunarLabel->setTextColor(platform::Color::lightGray());
     m_lunarLabel->setTextAlignment(Qt::AlignHCenter);
     addSubview(m_lunarLabel);
     m_lunarLabel->setVisible(false);

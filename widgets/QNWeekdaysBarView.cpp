@@ -12,7 +12,7 @@ QNWeekdaysBarView::QNWeekdaysBarView(const QRectF &frame, QWidget *parent)
     for (int i = 0; i < m_weekdays.size(); ++i) {
         auto *label = new platform::Label(QRectF(i * width, 0, width, 20), m_weekdays.at(i));
         label->setBackgroundColor(platform::Color::clear());
-        label->setTextColor(Qt::lightGray);
+        label->setTextColor(platform::Color::lightGray());
         label->setTextAlignment(Qt::AlignHCenter);
         m_weekdayLabels.append(label);
         addSubview(label);

@@ -62,7 +62,7 @@ std::optional<QFont> ZovMutipalSwitchVC::msTitleViewFontAtIndex(ZovMSTitleView &
 
 std::optional<QColor> ZovMutipalSwitchVC::msTitleViewNormalFontColorAtIndex(ZovMSTitleView &, int)
 {
-    return platform::Color::white(2.0 / 3);
+    return platform::Color::lightGray();
 }
 
 std::optional<QColor> ZovMutipalSwitchVC::msTitleViewSelectedFontColorAtIndex(ZovMSTitleView &, int)

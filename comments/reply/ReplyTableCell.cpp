@@ -3,6 +3,7 @@
 #include "comments/reply/ReplyCellParts.h"
 #include "comments/reply/ReplyRecord.h"
 #include "media/voice/CustomVoiceView.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -33,13 +34,13 @@ ReplyTableCell::ReplyTableCell(std::function<void(const platform::IndexPath &)> 
     m_userNameLabel->setFont(platform::Font::system(15));
     m_userNameLabel->setBackgroundColor(Qt::transparent);
     m_releaseDateLabel->setFont(platform::Font::system(12));
-    m_releaseDateLabel->setTextColor(Qt::lightGray);
+    m_releaseDateLabel->setTextColor(platform::Color::lightGray());
     m_releaseDateLabel->setBackgroundColor(Qt::transparent);
     m_replyLabel->setNumberOfLines(0);
     m_replyLabel->setFont(platform::Font::system(14));
-    m_replyLabel->setTextColor(Qt::gray);
+    m_replyLabel->setTextColor(platform::Color::gray());
     m_replyLabel->setBackgroundColor(Qt::transparent);
-    m_topLineView->setBackgroundColor(Qt::lightGray);
+    m_topLineView->setBackgroundColor(platform::Color::lightGray());
     for (platform::View *view : {static_cast<platform::View *>(m_usrImageView), static_cast<platform::View *>(m_userNameLabel),
                                  static_cast<platform::View *>(m_releaseDateLabel), static_cast<platform::View *>(m_voiceView),
                                  static_cast<platform::View *>(m_replyLabel), m_topLineView})

@@ -2,6 +2,7 @@
 
 #include "comments/reply/ReplyCellParts.h"
 #include "media/voice/CustomVoiceView.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -23,9 +24,9 @@ const QString TeacherCommentFootCell::kReuseIdentifier = QStringLiteral("Teacher
 
 TeacherCommentFootCell::TeacherCommentFootCell(std::function<void(const platform::IndexPath &)> voiceTapped)
     : TableViewCell(Style::Default, kReuseIdentifier)
-    , m_replyLabel(footCellLabel(Qt::gray))
+    , m_replyLabel(footCellLabel(platform::Color::gray()))
     , m_firstReplyLabel(footCellLabel(ReplyCellParts::nameColor()))
-    , m_secondReplyLabel(footCellLabel(Qt::lightGray))
+    , m_secondReplyLabel(footCellLabel(platform::Color::lightGray()))
     , m_thirdReplyLabel(footCellLabel(ReplyCellParts::nameColor()))
     , m_voiceView(ReplyCellParts::makeVoiceView(std::move(voiceTapped)))
 {

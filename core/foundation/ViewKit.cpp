@@ -2,6 +2,7 @@
 
 #include "core/foundation/CustomUIKit.h"
 #include "platform/foundation/Device.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -102,7 +103,7 @@ void ViewKit::borderBlue(platform::View *view) { border(view, Qt::blue); }
 void ViewKit::borderPurple(platform::View *view) { border(view, QColor(128, 0, 128)); }
 void ViewKit::borderBlack(platform::View *view) { border(view, Qt::black); }
 void ViewKit::borderWhite(platform::View *view) { border(view, Qt::white); }
-void ViewKit::borderGray(platform::View *view) { border(view, QColor(128, 128, 128)); }
+void ViewKit::borderGray(platform::View *view) { border(view, platform::Color::gray()); }
 
 void ViewKit::setBackgroundColorWithDef(platform::View *view, const tagCommonColorData *def)
 {

@@ -3,6 +3,7 @@
 #include "media/composer/QVBubbleView.h"
 #include "media/voice/CustomVoiceView.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -33,7 +34,7 @@ void QVBubbleMessageCell::configure(int type, int style, int avatarStyle, int me
 
     if (timestamp) {
         m_timestampLabel = new platform::Label(QRectF(85, 0, 150, 15));
-        m_timestampLabel->setBackgroundColor(Qt::gray);
+        m_timestampLabel->setBackgroundColor(platform::Color::gray());
         m_timestampLabel->setTextAlignment(Qt::AlignHCenter);
         m_timestampLabel->setTextColor(Qt::white);
         m_timestampLabel->setFont(platform::Font::boldSystem(11.5));
@@ -70,7 +71,7 @@ void QVBubbleMessageCell::configure(int type, int style, int avatarStyle, int me
         m_imageV->playImage()->setFrame(QRectF(0, 2, 30, 27));
         m_imageV->timeLabel()->setFrame(QRectF(35, 0, 50, 28));
         m_imageV->timeLabel()->setTextAlignment(Qt::AlignRight);
-        m_imageV->timeLabel()->setTextColor(Qt::lightGray);
+        m_imageV->timeLabel()->setTextColor(platform::Color::lightGray());
     } else if (mediaType == 1) {
         m_imageV = new CustomVoiceView(QRectF(7, 8, 90, 90));
         m_imageV->backImage()->setFrame(m_imageV->bounds());

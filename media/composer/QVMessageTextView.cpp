@@ -2,6 +2,7 @@
 
 #include "media/composer/QVBubbleView.h"
 #include "media/composer/QVMessagesView.h"
+#include "platform/ui/Color.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -39,7 +40,7 @@ void QVMessageTextView::drawContent(QPainter &painter)
     if (!text().isEmpty() || m_placeholder.isEmpty())
         return;
     painter.setFont(font());
-    painter.setPen(Qt::lightGray);
+    painter.setPen(platform::Color::lightGray());
     const QRectF area(10, 7, bounds().width() - 20, bounds().height() - 7);
     const QString shown = QFontMetricsF(font()).elidedText(m_placeholder, Qt::ElideRight, area.width());
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, shown);

@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -86,7 +87,7 @@ void AddressBookViewController::viewDidLoad()
         button->setBackgroundColor(Qt::transparent);
         button->setTitle(title);
         button->setTitleFont(platform::Font::system(18));
-        button->setTitleColor(Qt::gray);
+        button->setTitleColor(platform::Color::gray());
         button->setTitleColor(kAddressBookGreen, platform::Control::Selected);
         button->addTarget(platform::Control::Event::TouchUpInside, [self, button](platform::Control *) {
             if (self)

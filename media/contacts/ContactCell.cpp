@@ -1,5 +1,6 @@
 #include "media/contacts/ContactCell.h"
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -31,8 +32,8 @@ ContactCell::ContactCell(qreal width)
         return l;
     };
     titleLabel = label(QRectF(80, 25, 130, 20), 15, Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
-    subTitleLabel = label(QRectF(80, 50, 120, 13), 13, Qt::darkGray, Qt::AlignLeft | Qt::AlignVCenter);
-    timeLabel = label(QRectF(width - 110, 10, 100, 13), 13, Qt::darkGray, Qt::AlignRight | Qt::AlignVCenter);
+    subTitleLabel = label(QRectF(80, 50, 120, 13), 13, platform::Color::darkGray(), Qt::AlignLeft | Qt::AlignVCenter);
+    timeLabel = label(QRectF(width - 110, 10, 100, 13), 13, platform::Color::darkGray(), Qt::AlignRight | Qt::AlignVCenter);
     mailButtton = new CustomButton(QRectF(width - 100, 30, 25, 25));
     mailButtton->setTag(1);
     mailButtton->setBackgroundImage(platform::Image::named(QStringLiteral("message_n.png")));

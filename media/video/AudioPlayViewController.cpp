@@ -2,6 +2,7 @@
 
 #include "core/AccountFormKit.h"
 #include "core/foundation/ButtonKit.h"
+#include "platform/ui/Color.h"
 #include "widgets/Tool.h"
 
 #include "platform/av/AudioStreamPlayer.h"
@@ -83,7 +84,7 @@ void AudioPlayViewController::initSubviews()
     m_slider = new platform::Slider(QRectF(60, h - 150, 190, 44));
     m_slider->setContinuous(true);
     m_slider->setMinimumTrackTintColor(QColor(38, 184, 103));
-    m_slider->setMaximumTrackTintColor(QColor(211, 211, 211));
+    m_slider->setMaximumTrackTintColor(platform::Color::lightGray());
     m_slider->setThumbImage(platform::Image::named(QStringLiteral("player_slider_playback_thumb.png")));
     m_slider->addTarget(platform::Control::Event::ValueChanged, [this](platform::Control *) { valueChange(); });
     view()->addSubview(m_slider);

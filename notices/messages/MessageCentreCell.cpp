@@ -40,15 +40,15 @@ MessageCentreCell::MessageCentreCell(bool withClassLine, Style style, const QStr
     addSubview(m_iconImage);
     m_titleLabel = messageCentreLabel(QRectF(m_iconImage->frame().right() + 15, 13.5, 70, 22), 14, Qt::black);
     addSubview(m_titleLabel);
-    m_timeLabel = messageCentreLabel(QRectF(width - 120, 13.5, 110, 22), 12, Qt::gray, Qt::AlignRight);
+    m_timeLabel = messageCentreLabel(QRectF(width - 120, 13.5, 110, 22), 12, platform::Color::gray(), Qt::AlignRight);
     addSubview(m_timeLabel);
     const qreal x = m_titleLabel->frame().x();
     if (withClassLine) {
-        m_classLabel = messageCentreLabel(QRectF(x, m_titleLabel->frame().bottom(), 200, 20), 13, Qt::gray);
+        m_classLabel = messageCentreLabel(QRectF(x, m_titleLabel->frame().bottom(), 200, 20), 13, platform::Color::gray());
         addSubview(m_classLabel);
-        m_infoLabel = messageCentreLabel(QRectF(x, m_classLabel->frame().bottom(), 180, 20), 13, Qt::gray);
+        m_infoLabel = messageCentreLabel(QRectF(x, m_classLabel->frame().bottom(), 180, 20), 13, platform::Color::gray());
     } else {
-        m_infoLabel = messageCentreLabel(QRectF(x, m_titleLabel->frame().bottom(), 200, 20), 13, Qt::gray);
+        m_infoLabel = messageCentreLabel(QRectF(x, m_titleLabel->frame().bottom(), 200, 20), 13, platform::Color::gray());
         m_infoLabel->setNumberOfLines(0);
     }
     addSubview(m_infoLabel);
@@ -67,9 +67,9 @@ MessageCentreCellTwo::MessageCentreCellTwo(Style style, const QString &reuseIden
         addSubview(label);
         return label;
     };
-    m_replyLabel = replyPart(Qt::gray);
+    m_replyLabel = replyPart(platform::Color::gray());
     m_firstReplyLabel = replyPart(ReplyCellParts::nameColor());
-    m_secondReplyLabel = replyPart(Qt::lightGray);
+    m_secondReplyLabel = replyPart(platform::Color::lightGray());
     m_thirdReplyLabel = replyPart(ReplyCellParts::nameColor());
     // The badge only shows a voice reply's length; a tap on it is the row's.
     m_voiceView = new CustomVoiceView(QRectF());

@@ -1,5 +1,7 @@
 #include "platform/ui/ActivityIndicator.h"
 
+#include "platform/ui/Color.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -14,7 +16,7 @@ constexpr int kSpokes = 12;
 ActivityIndicator::ActivityIndicator(Style style, QWidget *parent)
     : View(parent)
     , m_timer(new QTimer(this))
-    , m_color(style == Style::Gray ? QColor(128, 128, 128) : QColor(Qt::white))
+    , m_color(style == Style::Gray ? Color::gray() : QColor(Qt::white))
 {
     const qreal side = style == Style::WhiteLarge ? 37 : 20;
     setFrame(QRectF(0, 0, side, side));

@@ -18,6 +18,12 @@ public:
     static QColor tint(qreal alpha = 1.0) { return rgb(0, 122, 255, alpha); }
     static QColor destructive() { return rgb(255, 59, 48); }
     static QColor separator() { return rgb(200, 199, 204); }
+
+    // The phone's named greys are exact fractions of white (128, 170 and 85 in eight bits),
+    // darker than the toolkit's own named greys, which are not the same colours.
+    static QColor gray(qreal alpha = 1.0) { return white(0.5, alpha); }
+    static QColor lightGray(qreal alpha = 1.0) { return white(2.0 / 3, alpha); }
+    static QColor darkGray(qreal alpha = 1.0) { return white(1.0 / 3, alpha); }
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -65,7 +66,7 @@ void MessageComposeViewController::viewDidLoad()
     barButton(QRectF(width - 68, 20, 60, 44), QStringLiteral("发送"), [this] { send(); });
     m_to = new Label(QRectF(12, 72, width - 24, 30), QString());
     m_to->setFont(Font::system(15));
-    m_to->setTextColor(Qt::darkGray);
+    m_to->setTextColor(Color::darkGray());
     view()->addSubview(m_to);
     setRecipients(m_recipients);
     auto *line = new View(QRectF(0, 106, width, 1));
