@@ -181,7 +181,8 @@ void NotificationsViewController::viewDidLoad()
         const qreal y = scroll->contentOffset().y();
         if (y < 0)
             return;
-        scroll->setContentInset(platform::EdgeInsets{-qMin<qreal>(y, 40), 0, 0, 0});
+        // The bottom stays the composer's: the room its raised bar covers.
+        scroll->setContentInset(platform::EdgeInsets{-qMin<qreal>(y, 40), 0, scroll->contentInset().bottom, 0});
     };
     view()->addSubview(m_tableSection);
     m_header = new platform::RefreshHeader(m_tableSection, [screen] {

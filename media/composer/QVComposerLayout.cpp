@@ -49,6 +49,11 @@ double QVComposerLayout::hostHeight() const
     return m_host ? m_host->bounds().height() : 0;
 }
 
+double QVComposerLayout::barCover() const
+{
+    return m_bar ? hostHeight() - m_bar->frame().y() - kBarHeight : 0;
+}
+
 void QVComposerLayout::setBarY(double y)
 {
     if (!m_bar)
@@ -95,9 +100,8 @@ void QVComposerLayout::keyboardWillShowHide(const QVariantMap &info)
     if (keyboardButton && keyboardButton->isEnabled() && keyboardTop >= viewHeight)
         return;
     platform::Animation::animate(duration, [&] {
-        const double y = std::min(keyboardTop - m_bar->frame().height(), viewHeight - kBarHeight);
-        setBarY(y);
-        setListBottomInset(viewHeight - y - kBarHeight);
+        setBarY(std::min(keyboardTop - m_bar->frame().height(), viewHeight - kBarHeight));
+        setListBottomInset(barCover());
     }, {}, QVMessagesView::curveForOptions(QVMessagesView::animationOptionsForCurve(curve)));
 }
 
@@ -122,7 +126,13 @@ void QVComposerLayout::textViewDidChange()
         return;
     m_previousTextViewContentHeight =
         m_bar->growWithText(m_previousTextViewContentHeight, m_list, [this] { scrollToBottomAnimated(false); });
-    if (m_bar->sendButton())
+    enableSendForText();
+}
+
+void QVComposerLayout::enableSendForText()
+{
+    QVDismissiveTextView *text = m_bar ? m_bar->textView() : nullptr;
+    if (text && m_bar->sendButton())
         m_bar->sendButton()->setEnabled(!QVMessagesView::trimWhitespace(text->text()).isEmpty());
 }
 
@@ -138,9 +148,8 @@ void QVComposerLayout::keyboardWillBeDismissed()
 {
     if (!m_bar)
         return;
-    const double viewHeight = hostHeight();
-    setBarY(viewHeight - m_bar->frame().height());
-    setListBottomInset(viewHeight - m_bar->frame().y() - kBarHeight);
+    setBarY(hostHeight() - m_bar->frame().height());
+    setListBottomInset(barCover());
 }
 
 void QVComposerLayout::keyboardWillSnapBackToPoint(const QPointF &point)
@@ -191,8 +200,9 @@ void QVComposerLayout::removeVoiceInput()
         return;
     if (m_voice)
         m_voice->removeVoicePanel();
-    if (m_bar->sendButton())
-        m_bar->sendButton()->setEnabled(false);
+    // The send picture looks the same enabled or not: a send left dead while its text is
+    // there would silently do nothing, so it goes by the text as after any edit.
+    enableSendForText();
     if (platform::Button *keyboard = m_bar->keyboardButton()) {
         keyboard->setEnabled(false);
         keyboard->removeFromSuperview();
@@ -207,10 +217,17 @@ void QVComposerLayout::recordBackWillShowHide()
     if (!m_bar || !m_list)
         return;
     platform::Button *keyboard = m_bar->keyboardButton();
-    if (keyboard && keyboard->isEnabled())
+    if (keyboard && keyboard->isEnabled()) {
         inputToolBarViewShow();
-    else
-        platform::Animation::animate(kSlideSeconds, [&] { m_list->setContentInset({}); });
+        return;
+    }
+    // Out of voice mode the bar may still stand raised (on the keyboard after a snap back,
+    // or grown with its text): the list keeps room for it.
+    platform::Animation::animate(kSlideSeconds, [&] {
+        platform::EdgeInsets insets;
+        insets.bottom = barCover();
+        m_list->setContentInset(insets);
+    });
 }
 
 void QVComposerLayout::inputToolBarViewShow()
@@ -220,7 +237,7 @@ void QVComposerLayout::inputToolBarViewShow()
     const double h = hostHeight();
     platform::Animation::animate(kSlideSeconds, [&] {
         setBarY(h - m_bar->frame().height() - VoiceNoteRecorder::kPanelHeight);
-        setListBottomInset(h - m_bar->frame().y() - kBarHeight);
+        setListBottomInset(barCover());
     });
 }
 
@@ -232,7 +249,7 @@ void QVComposerLayout::inputToolBarViewHide(bool resignAfter)
     const QPointer<QVMessageInputView> bar = m_bar;
     platform::Animation::animate(kSlideSeconds, [&] {
         setBarY(h - m_bar->frame().height());
-        setListBottomInset(h - m_bar->frame().y() - kBarHeight);
+        setListBottomInset(barCover());
     }, [bar, resignAfter](bool) {
         if (resignAfter && bar)
             bar->resignFirstResponder();

@@ -71,7 +71,11 @@ public:
 private:
     void keyboardWillShowHide(const QVariantMap &info);
     void removeVoiceInput();
+    void enableSendForText();
     double hostHeight() const;
+    // How far the bar reaches above the list's bottom edge (the list ends a standard bar
+    // height above the view's bottom): the list's bottom inset while it stands there.
+    double barCover() const;
 
     QPointer<platform::View> m_host;
     QPointer<platform::TableView> m_list;

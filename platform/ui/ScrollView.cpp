@@ -115,17 +115,25 @@ void ScrollView::setContentOffset(const QPointF &offset, bool animated)
     applyOffset(offset);
 }
 
+QRectF ScrollView::unobscuredArea() const
+{
+    const QPointF topLeft(qMax<qreal>(0, m_inset.left), qMax<qreal>(0, m_inset.top));
+    const QPointF bottomRight(qreal(width()) - qMax<qreal>(0, m_inset.right), qreal(height()) - qMax<qreal>(0, m_inset.bottom));
+    return QRectF(topLeft, bottomRight);
+}
+
 void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
 {
+    const QRectF clear = unobscuredArea();
     QPointF target = m_offset;
-    if (rect.bottom() > m_offset.y() + height())
-        target.setY(rect.bottom() - height());
-    if (rect.top() < target.y())
-        target.setY(rect.top());
-    if (rect.right() > m_offset.x() + width())
-        target.setX(rect.right() - width());
-    if (rect.left() < target.x())
-        target.setX(rect.left());
+    if (rect.bottom() > target.y() + clear.bottom())
+        target.setY(rect.bottom() - clear.bottom());
+    if (rect.top() < target.y() + clear.top())
+        target.setY(rect.top() - clear.top());
+    if (rect.right() > target.x() + clear.right())
+        target.setX(rect.right() - clear.right());
+    if (rect.left() < target.x() + clear.left())
+        target.setX(rect.left() - clear.left());
     setContentOffset(clamp(target), animated);
 }
 
@@ -174,11 +182,14 @@ void ScrollView::onPan()
         [[fallthrough]];
     case GestureRecognizer::State::Changed: {
         QPointF wanted = m_dragStart - m_pan->translation();
-        // Only the axes whose content is larger than the view follow the finger, and the
-        // vertical one of a view asked to bounce always (a list that can be pulled).
-        if (m_contentSize.width() <= width())
+        // Only the axes with a range to move in follow the finger (the content and its insets
+        // larger than the view, as a short list under a raised bar), and the vertical one of
+        // a view asked to bounce always (a list that can be pulled).
+        const QPointF least = minimumOffset();
+        const QPointF most = maximumOffset();
+        if (most.x() <= least.x())
             wanted.setX(m_offset.x());
-        if (m_contentSize.height() <= height() && !(m_alwaysBounceVertical && m_bounces))
+        if (most.y() <= least.y() && !(m_alwaysBounceVertical && m_bounces))
             wanted.setY(m_offset.y());
         const QPointF clamped = clamp(wanted);
         // Past an edge the content follows at half speed (or not at all without bounce).

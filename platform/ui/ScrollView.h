@@ -31,6 +31,10 @@ public:
     void setContentInset(const EdgeInsets &inset);
     // The part of the content plane on screen now.
     QRectF visibleRect() const { return QRectF(m_offset, size()); }
+    // The part of the view, in its own coordinates, that the content insets leave clear: a
+    // bar laid over the list's bottom edge is told by the bottom inset, and what scrolls
+    // into view is brought here, not under the bar. An inset below zero covers nothing.
+    QRectF unobscuredArea() const;
     void scrollRectToVisible(const QRectF &rect, bool animated);
 
     bool isPagingEnabled() const { return m_paging; }

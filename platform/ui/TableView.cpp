@@ -481,22 +481,25 @@ void TableView::scrollToRow(const IndexPath &path, ScrollPosition position, bool
     const QRectF rect = rectForRow(path);
     if (rect.isNull())
         return;
+    // Placed in the part the insets leave clear, so that a row asked for stands above a bar
+    // that covers the table's bottom.
+    const QRectF clear = unobscuredArea();
     qreal y = contentOffset().y();
     switch (position) {
     case ScrollPosition::Top:
-        y = rect.top();
+        y = rect.top() - clear.top();
         break;
     case ScrollPosition::Middle:
-        y = rect.center().y() - height() / 2;
+        y = rect.center().y() - clear.center().y();
         break;
     case ScrollPosition::Bottom:
-        y = rect.bottom() - height();
+        y = rect.bottom() - clear.bottom();
         break;
     case ScrollPosition::None:
-        if (rect.top() < y)
-            y = rect.top();
-        else if (rect.bottom() > y + height())
-            y = rect.bottom() - height();
+        if (rect.top() < y + clear.top())
+            y = rect.top() - clear.top();
+        else if (rect.bottom() > y + clear.bottom())
+            y = rect.bottom() - clear.bottom();
         break;
     }
     y = std::clamp(y, minimumOffset().y(), maximumOffset().y());

@@ -1,4 +1,5 @@
 #include "ReplyFixtures.h"
+#include "support/RaisedComposer.h"
 
 #include "app_account/AccountScreenFixture.h"
 
@@ -588,4 +589,88 @@ TEST_F(ReplyThreadTest, LeavingDropsOnlyTheThreadsOwnSendAndClosesItsHud)
     EXPECT_FALSE(platform::ProgressHUD::isVisible());
     testsupport::spin(std::chrono::milliseconds(600));
     EXPECT_FALSE(platform::ProgressHUD::isVisible());
+}
+
+// The thread's composer as a person drives it: the bar raised by the keyboard, the voice
+// panel or grown text, and the list dragged under it.
+class ReplyComposerTest : public ReplyThreadTest {
+protected:
+    replytest::ScopedFakeRecording recording;
+
+    QVMessageInputView *bar() const { return thread->inputToolBarView(); }
+    platform::IndexPath newest() const { return platform::IndexPath{0, thread->replyTable()->numberOfRows(0) - 1}; }
+    bool newestSeenAboveBar() const { return testsupport::seenAboveBar(thread->replyTable(), newest(), bar()); }
+    void setReplies(int count)
+    {
+        QJsonArray replies;
+        for (int i = 1; i <= count; ++i)
+            replies.append(threadReply(QString::number(i), QStringLiteral("李妈妈"), QStringLiteral("第%1条回复").arg(i)));
+        setPost(replies);
+    }
+};
+
+TEST_F(ReplyComposerTest, AfterAListDragSnapsBackSendGoesByTheText)
+{
+    for (const testsupport::SnapBackCase &c : testsupport::snapBackCases()) {
+        SCOPED_TRACE(c.name);
+        openThread(ReplyViewController::ReplyTypeTeacherComment);
+        ASSERT_TRUE(loaded(2));
+        ASSERT_TRUE(testsupport::typeThenSnapBack(bar(), thread->replyTable(), c));
+        // The snap back is kept: it leaves voice input.
+        EXPECT_FALSE(testsupport::composerInVoiceMode(bar()));
+        EXPECT_EQ(field()->text(), c.text);
+        EXPECT_EQ(bar()->sendButton()->isEnabled(), c.sends);
+        const int before = int(requestsFor("createReply").size());
+        ASSERT_TRUE(platform::TouchSimulator::tap(bar()->sendButton()));
+        if (c.sends) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return requestsFor("createReply").size() > before; }));
+            EXPECT_EQ(soapChildren(requestsFor("createReply").last().body, QStringLiteral("createReply")).value(2).second,
+                      c.text);
+        } else {
+            testsupport::spin(std::chrono::milliseconds(100));
+            EXPECT_EQ(requestsFor("createReply").size(), before);
+        }
+        field()->resignFirstResponder();
+        ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+        platform::ProgressHUD::dismiss();
+    }
+}
+
+TEST_F(ReplyComposerTest, TheNewestReplyStandsAboveTheRaisedBar)
+{
+    for (const int replies : {4, 14}) {
+        for (const testsupport::BarRaise raise :
+             {testsupport::BarRaise::Keyboard, testsupport::BarRaise::VoicePanel, testsupport::BarRaise::GrownText}) {
+            SCOPED_TRACE(testing::Message() << replies << " replies, " << testsupport::barRaiseName(raise));
+            setReplies(replies);
+            openThread(ReplyViewController::ReplyTypeTeacherComment);
+            ASSERT_TRUE(loaded(replies));
+            platform::TableView *list = thread->replyTable();
+            ASSERT_TRUE(testsupport::raiseComposer(bar(), raise));
+            EXPECT_TRUE(testsupport::composerSettled([&] { return newestSeenAboveBar(); }))
+                << "newest bottom " << testsupport::rowInSuperview(list, newest()).bottom() << ", bar top "
+                << bar()->frame().top();
+            EXPECT_GT(bar()->frame().top(), 0);
+            EXPECT_DOUBLE_EQ(list->contentInset().bottom, testsupport::coveredByBar(list, bar()));
+            if (raise != testsupport::BarRaise::VoicePanel) {
+                // A drag that snaps the keyboard back leaves the bar on it and the list its room;
+                // dragged up to its end the list shows the newest reply right above the bar.
+                testsupport::dragListSlowly(list, QPointF(160, 40), -30);
+                ASSERT_TRUE(testsupport::composerSettled());
+                EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+                EXPECT_DOUBLE_EQ(list->contentInset().bottom, testsupport::coveredByBar(list, bar()));
+                EXPECT_GT(list->contentInset().bottom, platform::Keyboard::kHeight - 1);
+                const double from = std::min(bar()->frame().top() - 8, 150.0);
+                testsupport::dragListSlowly(list, QPointF(160, from), 5 - from);
+                ASSERT_TRUE(testsupport::composerSettled([&] { return !list->isDecelerating(); }));
+                EXPECT_TRUE(newestSeenAboveBar());
+                EXPECT_NEAR(testsupport::rowInSuperview(list, newest()).bottom(),
+                            std::min(bar()->frame().top(), list->contentSize().height()), 0.5);
+            }
+            testsupport::screenshot(platform::Screen::main().display(),
+                                    QStringLiteral("reply-thread-raised-%1-%2").arg(replies).arg(int(raise)));
+            field()->resignFirstResponder();
+            ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+        }
+    }
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/TouchSimulator.h"
 
+#include "support/RaisedComposer.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
@@ -266,6 +267,22 @@ TEST_F(ChatScreenTest, DraggingTheKeyboardDownDismissesItAndUpSnapsItBack)
     EXPECT_EQ(bar->keyboardButton()->superview(), nullptr);
     EXPECT_FALSE(bar->keyboardButton()->isEnabled());
     EXPECT_EQ(chat->voiceNoteRecorder()->voiceView()->superview(), nullptr);
+}
+
+TEST_F(ChatScreenTest, AfterAListDragSnapsBackSendGoesByTheText)
+{
+    for (const testsupport::SnapBackCase &c : testsupport::snapBackCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::typeThenSnapBack(bar, chat->tableView(), c));
+        EXPECT_FALSE(testsupport::composerInVoiceMode(bar));
+        EXPECT_EQ(bar->sendButton()->isEnabled(), c.sends);
+        const int before = delegate.texts;
+        ASSERT_TRUE(TouchSimulator::tap(bar->sendButton()));
+        EXPECT_EQ(delegate.texts, before + (c.sends ? 1 : 0));
+        chat->finishSend();
+        bar->textView()->resignFirstResponder();
+        ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+    }
 }
 
 TEST_F(ChatScreenTest, VoiceModeLaysOutThePanelOverlayAndKeyboardButton)

@@ -4,6 +4,7 @@
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticePublisher.h"
 #include "notices/NoticeRecordingFeed.h"
+#include "support/RaisedComposer.h"
 #include "widgets/NoticeShareChooser.h"
 #include "platform/av/AudioSession.h"
 #include "platform/av/FileFedRecorder.h"
@@ -429,5 +430,80 @@ TEST_F(NoticePublishScreenTest, SharingSendsTheChosenClassesOfTheNoticeWhoseMenu
         chooser->confirmButtonAction();
         ASSERT_TRUE(testsupport::waitFor([&] { return !hudErrors().isEmpty(); }));
         EXPECT_EQ(hudErrors(), QStringList{c.error});
+    }
+}
+
+TEST_F(NoticePublishScreenTest, AfterAListDragSnapsBackSendGoesByTheText)
+{
+    NoticeRecordingFeed microphone;
+    setPage(1, {day("D1", {text("11", "一号晚"), text("10", "一号早")})});
+    for (const testsupport::SnapBackCase &c : testsupport::snapBackCases()) {
+        SCOPED_TRACE(c.name);
+        auto *screen = openTeacherScreen();
+        QVMessageInputView *bar = screen->inputToolBarView();
+        ASSERT_TRUE(testsupport::typeThenSnapBack(bar, screen->tableSection(), c));
+        // The snap back is kept: it leaves voice input.
+        EXPECT_FALSE(screen->isInVoiceMode());
+        EXPECT_EQ(screen->composerText(), c.text);
+        EXPECT_EQ(bar->sendButton()->isEnabled(), c.sends);
+        const int before = publishCalls();
+        ASSERT_TRUE(TouchSimulator::tap(bar->sendButton()));
+        if (c.sends) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == before + 1; }));
+            EXPECT_EQ(lastRequestTo(kNoticePublishPath).formField(QStringLiteral("content")), c.text);
+        } else {
+            testsupport::spin(std::chrono::milliseconds(100));
+            EXPECT_EQ(publishCalls(), before);
+        }
+        bar->textView()->resignFirstResponder();
+        ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+    }
+}
+
+TEST_F(NoticePublishScreenTest, TheNewestNoticeStandsAboveTheRaisedBar)
+{
+    NoticeRecordingFeed microphone;
+    const QJsonArray shortList{day("今天", {text("11", "今天的通知"), text("10", "早上的通知")})};
+    QJsonArray longList;
+    for (int d = 6; d >= 1; --d) {
+        QJsonArray notices;
+        for (int n = 3; n >= 1; --n)
+            notices.append(text(QStringLiteral("%1%2").arg(d).arg(n), QStringLiteral("第%1天第%2条通知").arg(d).arg(n)));
+        longList.append(day(d == 6 ? QStringLiteral("今天") : QStringLiteral("D%1").arg(d), notices));
+    }
+    for (const QJsonArray &days : {shortList, longList}) {
+        for (const testsupport::BarRaise raise :
+             {testsupport::BarRaise::Keyboard, testsupport::BarRaise::VoicePanel, testsupport::BarRaise::GrownText}) {
+            SCOPED_TRACE(testing::Message() << days.size() << " days, " << testsupport::barRaiseName(raise));
+            setPage(1, days);
+            auto *screen = openTeacherScreen();
+            QVMessageInputView *bar = screen->inputToolBarView();
+            platform::TableView *list = screen->tableSection();
+            const int section = list->numberOfSections() - 1;
+            ASSERT_GE(section, 0);
+            const platform::IndexPath newest{section, list->numberOfRows(section) - 1};
+            ASSERT_TRUE(testsupport::raiseComposer(bar, raise));
+            EXPECT_TRUE(testsupport::composerSettled([&] { return testsupport::seenAboveBar(list, newest, bar); }))
+                << "newest bottom " << testsupport::rowInSuperview(list, newest).bottom() << ", bar top "
+                << bar->frame().top();
+            EXPECT_DOUBLE_EQ(list->contentInset().bottom, testsupport::coveredByBar(list, bar));
+            if (raise != testsupport::BarRaise::VoicePanel) {
+                // A drag that snaps the keyboard back keeps the list's room; dragged up to its
+                // end the list shows today's newest notice right above the bar.
+                testsupport::dragListSlowly(list, QPointF(160, 40), -30);
+                ASSERT_TRUE(testsupport::composerSettled());
+                EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+                EXPECT_DOUBLE_EQ(list->contentInset().bottom, testsupport::coveredByBar(list, bar));
+                EXPECT_GT(list->contentInset().bottom, platform::Keyboard::kHeight - 1);
+                const double from = std::min(bar->frame().top() - 8, 150.0);
+                testsupport::dragListSlowly(list, QPointF(160, from), 5 - from);
+                ASSERT_TRUE(testsupport::composerSettled([&] { return !list->isDecelerating(); }));
+                EXPECT_TRUE(testsupport::seenAboveBar(list, newest, bar));
+            }
+            platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                                  QStringLiteral("notices-raised-%1-%2").arg(days.size()).arg(int(raise)));
+            bar->textView()->resignFirstResponder();
+            ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+        }
     }
 }

@@ -1,0 +1,144 @@
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/Window.h"
+
+#include "support/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Rows of 44 points, as many as asked.
+class InsetRows : public TableViewDataSource {
+public:
+    int count = 0;
+    int numberOfSections(TableView &) override { return 1; }
+    int numberOfRows(TableView &, int) override { return count; }
+    TableViewCell *cellForRow(TableView &table, const IndexPath &) override
+    {
+        TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("insetRow"));
+        return cell ? cell : new TableViewCell(TableViewCell::Style::Default, QStringLiteral("insetRow"));
+    }
+};
+
+EdgeInsets insetsOf(qreal top, qreal bottom, qreal right = 0)
+{
+    EdgeInsets insets;
+    insets.top = top;
+    insets.bottom = bottom;
+    insets.right = right;
+    return insets;
+}
+
+class InsetScrollingTest : public testsupport::WindowTest {
+protected:
+    static constexpr qreal kListHeight = 459;
+    InsetRows rows;
+};
+
+} // namespace
+
+// A bar laid over the list's bottom (a keyboard, a voice panel, a grown composer) is its
+// bottom inset: a row asked for stands in the part of the list the insets leave clear.
+TEST_F(InsetScrollingTest, ScrollsToARowOrARectBringItClearOfTheInsets)
+{
+    struct Case {
+        const char *name;
+        int rows;
+        qreal top, bottom;
+        int row;
+        TableView::ScrollPosition position;
+        qreal offset;
+    } cases[] = {
+        {"long list, keyboard: the last row on the bar", 50, 0, 216, 49, TableView::ScrollPosition::Bottom, 50 * 44 - (kListHeight - 216)},
+        {"long list, keyboard: a middle row on the bar", 50, 0, 216, 10, TableView::ScrollPosition::Bottom, 11 * 44 - (kListHeight - 216)},
+        {"short list, grown text on the keyboard", 4, 0, 371, 3, TableView::ScrollPosition::Bottom, 4 * 44 - (kListHeight - 371)},
+        {"short list that fits above the bar stays", 4, 0, 216, 3, TableView::ScrollPosition::Bottom, 0},
+        {"a band over the top", 50, 64, 0, 10, TableView::ScrollPosition::Top, 10 * 44 - 64},
+        {"middle of what is clear", 50, 0, 216, 20, TableView::ScrollPosition::Middle, 20 * 44 + 22 - (kListHeight - 216) / 2},
+        {"just enough to show it, above the bar", 50, 0, 216, 30, TableView::ScrollPosition::None, 31 * 44 - (kListHeight - 216)},
+        {"an inset below zero hides nothing", 50, -40, 0, 10, TableView::ScrollPosition::Top, 10 * 44},
+    };
+    for (const Case &c : cases) {
+        rows.count = c.rows;
+        auto *table = new TableView(QRectF(0, 0, 320, kListHeight));
+        table->setDataSource(&rows);
+        window->addSubview(table);
+        table->reloadData();
+        table->setContentInset(insetsOf(c.top, c.bottom));
+        table->setContentOffset(QPointF(0, table->minimumOffset().y()));
+        table->scrollToRow(IndexPath{0, c.row}, c.position, false);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), c.offset) << c.name;
+        // Seen: the whole row between the insets.
+        const QRectF seen = table->rectForRow(IndexPath{0, c.row}).translated(0, -table->contentOffset().y());
+        EXPECT_LE(seen.bottom(), kListHeight - c.bottom + 0.01) << c.name;
+        EXPECT_GE(seen.top(), std::max<qreal>(0, c.top) - 0.01) << c.name;
+        EXPECT_NE(table->cellForRow(IndexPath{0, c.row}), nullptr) << c.name;
+        delete table;
+    }
+
+    // A plain scroll view does the same for a rectangle, on both axes.
+    struct RectCase {
+        const char *name;
+        EdgeInsets insets;
+        QPointF from;
+        QRectF rect;
+        QPointF offset;
+    } rects[] = {
+        {"below, under the bottom inset", insetsOf(0, 216), QPointF(), QRectF(0, 1000, 320, 44), QPointF(0, 1044 - (kListHeight - 216))},
+        {"above, under a top band", insetsOf(60, 0), QPointF(0, 800), QRectF(0, 300, 320, 44), QPointF(0, 300 - 60)},
+        {"right, under the right inset", insetsOf(0, 0, 100), QPointF(), QRectF(500, 0, 80, 44), QPointF(580 - 220, 0)},
+    };
+    for (const RectCase &c : rects) {
+        auto *scroll = new ScrollView(QRectF(0, 0, 320, kListHeight));
+        window->addSubview(scroll);
+        scroll->setContentSize(QSizeF(1000, 2000));
+        scroll->setContentInset(c.insets);
+        scroll->setContentOffset(c.from);
+        scroll->scrollRectToVisible(c.rect, false);
+        EXPECT_EQ(scroll->contentOffset(), c.offset)
+            << c.name << ": rests at " << scroll->contentOffset().x() << ", " << scroll->contentOffset().y();
+        delete scroll;
+    }
+}
+
+// The drag's range is the one the offset may rest in: content shorter than the view still
+// moves when its insets make it longer, as a short list under a raised bar does.
+TEST_F(InsetScrollingTest, ADragMovesContentThatOnlyItsInsetsMakeLongerThanTheView)
+{
+    struct Case {
+        const char *name;
+        QSizeF content;
+        EdgeInsets insets;
+        QPointF finger;   // how far the finger moves
+        QPointF offset;   // where the content rests after the slow drag
+    } cases[] = {
+        {"short, no inset: stays", QSizeF(320, 200), insetsOf(0, 0), QPointF(0, -50), QPointF(0, 0)},
+        {"short under a bar: follows the finger", QSizeF(320, 200), insetsOf(0, 160), QPointF(0, -50), QPointF(0, 50)},
+        {"short under a bar: stops at its end", QSizeF(320, 200), insetsOf(0, 160), QPointF(0, -150), QPointF(0, 200 + 160 - 300)},
+        {"under a top band", QSizeF(320, 280), insetsOf(64, 0), QPointF(0, -30), QPointF(0, -64 + 30)},
+        {"insets that still fit: stays", QSizeF(320, 200), insetsOf(40, 40), QPointF(0, -50), QPointF(0, -40)},
+        {"narrow, with a right inset", QSizeF(320, 300), insetsOf(0, 0, 100), QPointF(-60, 0), QPointF(60, 0)},
+    };
+    for (const Case &c : cases) {
+        auto *scroll = new ScrollView(QRectF(0, 0, 320, 300));
+        window->addSubview(scroll);
+        scroll->setContentSize(c.content);
+        scroll->setContentInset(c.insets);
+        scroll->setContentOffset(scroll->minimumOffset());
+        // A slow drag, so the content rests where the finger stops.
+        const QPointF start(160, 200);
+        TouchSimulator::press(start);
+        for (int step = 1; step <= 10; ++step)
+            TouchSimulator::move(start + c.finger * step / 10.0, 50);
+        TouchSimulator::release(start + c.finger, 300);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !scroll->isDecelerating(); })) << c.name;
+        EXPECT_EQ(scroll->contentOffset(), c.offset)
+            << c.name << ": rests at " << scroll->contentOffset().x() << ", " << scroll->contentOffset().y();
+        delete scroll;
+    }
+}
