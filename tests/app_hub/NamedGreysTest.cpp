@@ -9,6 +9,7 @@
 #include "pickup/CalendarViewController.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TextView.h"
@@ -111,11 +112,17 @@ TEST_F(NamedGreysTest, GreyTextsAndLinesShowThePhonesGreys)
          }, Read::Text, platform::Color::gray()},
         {"the day chooser: the lunar day of a day of another month", [this]() -> platform::View * {
              auto *chooser = show(new CalendarViewController);
-             for (QNUnitTileView *tile : chooser->unitView->selectedUnitGridView()->monthTileViews()) {
-                 if ((tile->previousUnit() || tile->nextUnit()) && tile->isVisibleOnScreen())
-                     return tile->lunarLabel();
-             }
-             return nullptr;
+             // The month's tiles are laid out a moment after the chooser shows (longer on a
+             // loaded or sanitized run).
+             QNUnitTileView *other = nullptr;
+             testsupport::waitFor([&] {
+                 for (QNUnitTileView *tile : chooser->unitView->selectedUnitGridView()->monthTileViews()) {
+                     if (!other && (tile->previousUnit() || tile->nextUnit()) && tile->isVisibleOnScreen())
+                         other = tile;
+                 }
+                 return other != nullptr;
+             });
+             return other ? other->lunarLabel() : nullptr;
          }, Read::Text, platform::Color::gray()},
         {"关于: the maker's line", [this]() -> platform::View * {
              return labelReading(show(new VersionInfoViewController), QStringLiteral("本产品由Qorvel"));
@@ -134,6 +141,9 @@ TEST_F(NamedGreysTest, GreyTextsAndLinesShowThePhonesGreys)
         SCOPED_TRACE(c.name);
         platform::View *view = c.open();
         ASSERT_NE(view, nullptr);
+        // An earlier case's screen may have left a HUD up (a reply that failed while it
+        // showed); the pixels read are the screen's own.
+        platform::ProgressHUD::dismiss();
         testsupport::spin();
         ASSERT_TRUE(view->isVisibleOnScreen());
         platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("named-greys-%1").arg(&c - cases));

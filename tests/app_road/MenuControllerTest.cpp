@@ -1,3 +1,5 @@
+#include "RoadFixture.h"
+#include "support/FakeServer.h"
 #include "support/TestSupport.h"
 
 #include "app/RZMenuController.h"
@@ -14,8 +16,21 @@
 
 class MenuControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::Animation::setAnimationsEnabled(false); }
-    void TearDown() override { platform::Animation::setAnimationsEnabled(true); }
+    // The roots' screens ask their servers for data as they load: a loopback fake answers at
+    // once, where the build's server names would leave host lookups running past the test's
+    // end (and the process's, when it runs alone).
+    testsupport::FakeServer server;
+
+    void SetUp() override
+    {
+        RoadFixture::pointEveryServerAt(server.baseUrl());
+        platform::Animation::setAnimationsEnabled(false);
+    }
+    void TearDown() override
+    {
+        platform::Animation::setAnimationsEnabled(true);
+        RoadFixture::forgetEveryServer();
+    }
 
     static std::unique_ptr<RZMenuController> container(platform::ViewController *root)
     {

@@ -36,8 +36,7 @@ protected:
     void SetUp() override
     {
         SandboxTest::SetUp();
-        for (const char *name : kServers)
-            qputenv((QByteArray("BRIGHTWICK_URL_") + name).constData(), server.baseUrl().toUtf8());
+        pointEveryServerAt(server.baseUrl());
         qputenv("BRIGHTWICK_FILE_SERVER_PORT", QByteArray::number(freePort()));
         platform::Keychain::setBackend(std::make_shared<platform::MemoryKeychainBackend>());
         platform::UserDefaults::standard().reload();
@@ -56,8 +55,7 @@ protected:
         platform::ProgressHUD::dismiss();
         platform::BannerCenter::shared().reset();
         testsupport::spin(std::chrono::milliseconds(50));
-        for (const char *name : kServers)
-            qunsetenv((QByteArray("BRIGHTWICK_URL_") + name).constData());
+        forgetEveryServer();
         qunsetenv("BRIGHTWICK_FILE_SERVER_PORT");
         platform::Reachability::setOverride(std::nullopt);
         platform::UrlOpener::setRecording(false);
@@ -111,5 +109,18 @@ protected:
         return probe.serverPort();
     }
 
+public:
     static constexpr const char *kServers[] = {"JSON", "JSON2", "JSON_PLAIN", "SOAP", "SOAP2", "RESOURCE", "SMS", "APPSTORE", "SHARE", "DOWNLOAD"};
+
+    static void pointEveryServerAt(const QString &baseUrl)
+    {
+        for (const char *name : kServers)
+            qputenv((QByteArray("BRIGHTWICK_URL_") + name).constData(), baseUrl.toUtf8());
+    }
+
+    static void forgetEveryServer()
+    {
+        for (const char *name : kServers)
+            qunsetenv((QByteArray("BRIGHTWICK_URL_") + name).constData());
+    }
 };

@@ -510,6 +510,10 @@ TEST_F(WebEngineTest, ADragScrollsThePageLikeAFingerAndSelectsOrLiftsNothing)
     QWheelEvent wheel(middle, page->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(page, &wheel);
+    // On a loaded machine the engine may start the wheel's smooth scroll later than the page
+    // counts as resting; wait for it to start first.
+    testsupport::waitFor([&] { return evaluate(QStringLiteral("Math.round(window.scrollY)")).toInt() > 0; },
+                         kEngineWait);
     EXPECT_GT(restingScroll(), 0);
 }
 
