@@ -127,6 +127,25 @@ protected:
     }
 };
 
+// Draws `text` with its emoji set by `emoji` (formats measured on `text`; a line break
+// keeps its place when it becomes a line separator).
+void emojiTextDraw(QPainter &painter, const QRectF &rect, const QString &text, const QTextOption &option,
+                   const QList<QTextLayout::FormatRange> &emoji)
+{
+    QTextOption lineOption = option;
+    lineOption.setAlignment(option.alignment() & Qt::AlignHorizontal_Mask);
+    QTextLayout layout(emojiTextShown(text), painter.font(), painter.device());
+    layout.setTextOption(lineOption);
+    layout.setFormats(emoji);
+    const qreal height = emojiTextLayOut(layout, rect.width(), painter.font());
+    qreal top = rect.top();
+    if (option.alignment() & Qt::AlignVCenter)
+        top += (rect.height() - height) / 2;
+    else if (option.alignment() & Qt::AlignBottom)
+        top += rect.height() - height;
+    layout.draw(&painter, QPointF(rect.left(), top));
+}
+
 } // namespace
 
 QFont EmojiText::fallingBackToColour(const QFont &font)
@@ -150,7 +169,7 @@ QString EmojiText::colourFamily()
 
 bool EmojiText::contains(const QString &text)
 {
-    return emojiTextMayHold(text) && !ranges(text).isEmpty();
+    return !ranges(text).isEmpty();
 }
 
 QList<EmojiText::Range> EmojiText::ranges(const QString &text)
@@ -202,34 +221,22 @@ QList<QTextLayout::FormatRange> EmojiText::formats(const QString &text, const QF
 
 void EmojiText::draw(QPainter &painter, const QRectF &rect, int flags, const QString &text)
 {
-    if (!contains(text)) {
-        painter.drawText(rect, flags, text);
-        return;
-    }
     QTextOption option(Qt::Alignment(flags) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask));
     option.setWrapMode(emojiTextWrapOf(flags));
-    draw(painter, rect, text, option);
+    const QList<QTextLayout::FormatRange> emoji = formats(text, painter.font());
+    if (emoji.isEmpty())
+        painter.drawText(rect, flags, text);
+    else
+        emojiTextDraw(painter, rect, text, option, emoji);
 }
 
 void EmojiText::draw(QPainter &painter, const QRectF &rect, const QString &text, const QTextOption &option)
 {
-    if (!contains(text)) {
+    const QList<QTextLayout::FormatRange> emoji = formats(text, painter.font());
+    if (emoji.isEmpty())
         painter.drawText(rect, text, option);
-        return;
-    }
-    const QString shown = emojiTextShown(text);
-    QTextOption lineOption = option;
-    lineOption.setAlignment(option.alignment() & Qt::AlignHorizontal_Mask);
-    QTextLayout layout(shown, painter.font(), painter.device());
-    layout.setTextOption(lineOption);
-    layout.setFormats(formats(shown, painter.font()));
-    const qreal height = emojiTextLayOut(layout, rect.width(), painter.font());
-    qreal top = rect.top();
-    if (option.alignment() & Qt::AlignVCenter)
-        top += (rect.height() - height) / 2;
-    else if (option.alignment() & Qt::AlignBottom)
-        top += rect.height() - height;
-    layout.draw(&painter, QPointF(rect.left(), top));
+    else
+        emojiTextDraw(painter, rect, text, option, emoji);
 }
 
 QSizeF EmojiText::size(const QString &text, const QFont &font, qreal width, int flags)

@@ -27,6 +27,7 @@ RefreshControl::RefreshControl(ListScrollView *scrollView, std::function<void()>
     addLine(m_status);
     m_spinner = new ActivityIndicator(ActivityIndicator::Style::Gray);
     addSubview(m_spinner);
+    layoutSubviews();
     // A short list (no row, a few rows, an empty page after a failed load) must still take
     // the pull that refreshes or pages it.
     scrollView->setAlwaysBounceVertical(true);
@@ -167,9 +168,18 @@ void RefreshControl::layoutSubviews()
 {
     if (!m_status || !m_spinner)
         return;
-    const qreal left = linesLeft();
-    placeLines(left, bounds().width() - left);
-    m_spinner->setFrame(QRectF(indicatorX() - 10, (bounds().height() - 20) / 2, 20, 20));
+    // The lines stand centred in the band while that leaves the arrow room on their left; a
+    // longer text moves them over to the right of it. The arrow stands left of the longest
+    // line wherever it is drawn, and is drawn there on every frame of a pull: it is placed
+    // here, once per text or size.
+    const qreal widest = widestLine();
+    const qreal room = kRefreshIndicatorMargin + kRefreshIndicatorGap;
+    const qreal left = std::clamp(2 * room - (bounds().width() - widest), qreal(0), room);
+    const qreal width = bounds().width() - left;
+    placeLines(left, width);
+    const qreal textLeft = left + std::max<qreal>(0, (width - widest) / 2);
+    m_indicatorX = std::max(kRefreshIndicatorMargin, textLeft - kRefreshIndicatorGap);
+    m_spinner->setFrame(QRectF(m_indicatorX - 10, (bounds().height() - 20) / 2, 20, 20));
 }
 
 void RefreshControl::placeLines(qreal left, qreal width)
@@ -185,31 +195,13 @@ qreal RefreshControl::widestLine() const
     return widest;
 }
 
-qreal RefreshControl::linesLeft() const
-{
-    // The lines stand centred in the band while that leaves the arrow room on their left;
-    // a longer text moves them over to the right of it.
-    const qreal room = kRefreshIndicatorMargin + kRefreshIndicatorGap;
-    return std::clamp(2 * room - (bounds().width() - widestLine()), qreal(0), room);
-}
-
-qreal RefreshControl::indicatorX() const
-{
-    // Left of the longest line, wherever it is drawn: centred in the lines' width, or from
-    // their left edge when it fills that width.
-    const qreal left = linesLeft();
-    const qreal width = bounds().width() - left;
-    const qreal textLeft = left + std::max<qreal>(0, (width - widestLine()) / 2);
-    return std::max(kRefreshIndicatorMargin, textLeft - kRefreshIndicatorGap);
-}
-
 void RefreshControl::drawContent(QPainter &painter)
 {
     if (m_state == State::Refreshing)
         return;
     // The arrow turns over once letting go would start refreshing.
     const bool down = arrowPointsDownWhenIdle() == (m_state == State::Idle);
-    const QPointF c(indicatorX(), bounds().height() / 2);
+    const QPointF c(m_indicatorX, bounds().height() / 2);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Color::rgb(150, 150, 150), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const qreal dir = down ? 1 : -1;

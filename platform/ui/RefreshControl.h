@@ -74,8 +74,6 @@ protected:
 private:
     void scrolled(int event);
     qreal widestLine() const;
-    qreal linesLeft() const;
-    qreal indicatorX() const;
     QString textOf(State state) const;
 
     QPointer<ListScrollView> m_scrollView;
@@ -87,6 +85,8 @@ private:
     Label *m_status = nullptr;
     QList<Label *> m_lines;
     ActivityIndicator *m_spinner = nullptr;
+    // The centre of the arrow and the spinner, left of the longest line.
+    qreal m_indicatorX = 0;
 };
 
 } // namespace platform

@@ -211,8 +211,10 @@ void TableView::scrollToSectionIndexTitle(const QString &title)
         return;
     const int index = int(sectionIndexTitles().indexOf(title));
     const int section = std::clamp(source->sectionForSectionIndexTitle(*this, title, index), 0, numberOfSections() - 1);
-    const qreal bottom = std::max<qreal>(0, contentSize().height() - frame().height());
-    setContentOffset(QPointF(0, std::min(rectForHeader(section).top(), bottom)));
+    // The section's header at the top of what the insets leave clear, as far as the list goes
+    // (a keyboard over the list's bottom lets its last sections come up too).
+    const qreal y = rectForHeader(section).top() - unobscuredArea().top();
+    setContentOffset(QPointF(0, std::clamp(y, minimumOffset().y(), maximumOffset().y())));
 }
 
 void TableView::clearVisible()

@@ -123,6 +123,9 @@ TEST_F(InsetScrollingTest, ADragMovesContentThatOnlyItsInsetsMakeLongerThanTheVi
         {"under a top band", QSizeF(320, 280), insetsOf(64, 0), QPointF(0, -30), QPointF(0, -64 + 30)},
         {"insets that still fit: stays", QSizeF(320, 200), insetsOf(40, 40), QPointF(0, -50), QPointF(0, -40)},
         {"narrow, with a right inset", QSizeF(320, 300), insetsOf(0, 0, 100), QPointF(-60, 0), QPointF(60, 0)},
+        // A finger between pixels: on a 2x screen a point is two of them.
+        {"short under a bar, by half a point", QSizeF(320, 200), insetsOf(0, 160), QPointF(0, -37.5), QPointF(0, 37.5)},
+        {"short under a bar, by a quarter point", QSizeF(320, 200), insetsOf(0, 160), QPointF(0, -20.25), QPointF(0, 20.25)},
     };
     for (const Case &c : cases) {
         auto *scroll = new ScrollView(QRectF(0, 0, 320, 300));
@@ -140,5 +143,55 @@ TEST_F(InsetScrollingTest, ADragMovesContentThatOnlyItsInsetsMakeLongerThanTheVi
         EXPECT_EQ(scroll->contentOffset(), c.offset)
             << c.name << ": rests at " << scroll->contentOffset().x() << ", " << scroll->contentOffset().y();
         delete scroll;
+    }
+}
+
+namespace {
+
+// Sections "a" to "e" of 44-point rows behind an index of their letters.
+class InsetSections : public TableViewDataSource {
+public:
+    QList<int> counts;
+    int numberOfSections(TableView &) override { return int(counts.size()); }
+    int numberOfRows(TableView &, int section) override { return counts.value(section); }
+    TableViewCell *cellForRow(TableView &table, const IndexPath &) override
+    {
+        TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("insetSectionRow"));
+        return cell ? cell : new TableViewCell(TableViewCell::Style::Default, QStringLiteral("insetSectionRow"));
+    }
+    QString titleForHeader(TableView &, int section) override { return QString(QLatin1Char(char('a' + section))); }
+    QStringList sectionIndexTitles(TableView &) override { return {"a", "b", "c", "d", "e"}; }
+    int sectionForSectionIndexTitle(TableView &, const QString &, int index) override { return index; }
+};
+
+} // namespace
+
+// A title of the index brings its section's header to the top of what the insets leave clear,
+// and the list's end with a keyboard over it lies as far down as its bottom inset lets it.
+TEST_F(InsetScrollingTest, AnIndexTitleBringsItsSectionUpClearOfTheInsets)
+{
+    InsetSections sections;
+    sections.counts = {10, 10, 10, 10, 2};
+    struct Case {
+        const char *name;
+        qreal top, bottom;
+        QString title;
+    } cases[] = {
+        {"no insets: the header at the top", 0, 0, "c"},
+        {"a band over the top: the header below it", 64, 0, "c"},
+        {"a keyboard: the last section comes up as far as the inset lets it", 0, 216, "e"},
+        {"no insets: the last section stops at the list's end", 0, 0, "e"},
+    };
+    for (const Case &c : cases) {
+        auto *table = new TableView(QRectF(0, 0, 320, kListHeight));
+        table->setDataSource(&sections);
+        window->addSubview(table);
+        table->reloadData();
+        table->setContentInset(insetsOf(c.top, c.bottom));
+        table->scrollToSectionIndexTitle(c.title);
+        const qreal header = table->rectForHeader(int(c.title.at(0).unicode() - 'a')).top();
+        const qreal end = table->contentSize().height() + c.bottom - kListHeight;
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), std::min(header - c.top, end)) << c.name;
+        delete table;
     }
 }
