@@ -1,6 +1,8 @@
 // The teacher comments list's rows: BM_CommentRowHeights asks the height of every row of
 // every post (post row, reply lines, action row) as the table does on a reload. It runs for
-// 10 and for 1,000 posts; the time per post (items_per_second) should stay flat.
+// 10 and for 1,000 posts; the time per post (items_per_second) should stay flat. Each runs on
+// texts with emoji (emoji=1) and on their twins with a Chinese character for each emoji
+// (emoji=0): emoji should cost little more than the characters they stand for.
 #include "comments/TeacherCommentRows.h"
 #include "bench/support/BenchMain.h"
 
@@ -13,10 +15,12 @@ namespace {
 
 // A mix like a class's comments: short and long texts, 0 to 7 pictures, clips, 0 to 6
 // replies of text or voice.
-QList<QVariantMap> benchCommentPosts(int count)
+QList<QVariantMap> benchCommentPosts(int count, bool emoji)
 {
-    static const QStringList texts = {QString(), QStringLiteral("今天表现很好"),
-                                      QStringLiteral("今天我们学习了《小星星》，小朋友们唱得都很认真。回家可以请孩子唱给爸爸妈妈听，多多表扬他们。")};
+    const QString mark = emoji ? QStringLiteral("👍") : QStringLiteral("好");
+    const QStringList texts = {QString(), QStringLiteral("今天表现很好") + mark,
+                               QStringLiteral("今天我们学习了《小星星》%1，小朋友们唱得都很认真。回家可以请孩子唱给爸爸妈妈听，多多表扬他们%1")
+                                   .arg(mark)};
     QList<QVariantMap> posts;
     for (int i = 0; i < count; ++i) {
         QVariantList thumbnails;
@@ -39,7 +43,7 @@ QList<QVariantMap> benchCommentPosts(int count)
 
 void BM_CommentRowHeights(benchmark::State &state)
 {
-    const QList<QVariantMap> posts = benchCommentPosts(int(state.range(0)));
+    const QList<QVariantMap> posts = benchCommentPosts(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         qreal total = 0;
         for (const QVariantMap &post : posts) {
@@ -51,7 +55,7 @@ void BM_CommentRowHeights(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * posts.size());
 }
-BENCHMARK(BM_CommentRowHeights)->Arg(10)->Arg(1000);
+BENCHMARK(BM_CommentRowHeights)->ArgNames({"posts", "emoji"})->ArgsProduct({{10, 1000}, {1, 0}});
 
 } // namespace
 

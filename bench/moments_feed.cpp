@@ -4,7 +4,9 @@
 // (items_per_second) should stay flat. BM_MomentFeedGlideFrames draws the feed on a 2x
 // screen frame by frame as a glide moves it, by steps that are not whole points, as a
 // glide's are: the rounded, bordered author pictures and the half-point places of a row
-// are drawn at every step.
+// are drawn at every step. It runs on the feed as posted (emoji=1) and on its twin whose
+// emoji codes are each one Chinese character (emoji=0): emoji should cost the glide little
+// more than the characters they stand for.
 #include "bench/support/BenchMain.h"
 #include "moments/HappyTimeRowLayout.h"
 #include "moments/HappyTimeViewController.h"
@@ -15,15 +17,20 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace {
 
 // A mix like a class's feed: short and long texts with emoji codes, none to seven
-// pictures, a video now and then, and a few replies, some of them voice clips.
-QVariantList benchMoments(int count)
+// pictures, a video now and then, and a few replies, some of them voice clips. Without
+// emoji, each code is one Chinese character instead.
+QVariantList benchMoments(int count, bool emoji = true)
 {
+    const auto shown = [emoji](const QString &text) {
+        return emoji ? text : QString(text).replace(QRegularExpression(QStringLiteral("\\[f\\d{3}\\]")), QStringLiteral("好"));
+    };
     static const QStringList titles = {QString(), QStringLiteral("今天的户外活动，小朋友们玩得可开心啦[f001][f001]"),
                                        QStringLiteral("本周绘本阅读：《好饿的毛毛虫》，请家长在家陪孩子一起读一读，并和孩子聊聊故事里的水果和颜色。")};
     QVariantList posts;
@@ -39,13 +46,13 @@ QVariantList benchMoments(int count)
             comments.append(QVariantMap{{QStringLiteral("topicid"), QString::number(r)},
                                         {QStringLiteral("topictname"), QStringLiteral("欧阳小雨的外婆")},
                                         {QStringLiteral("followsname"), QStringLiteral("王老师")},
-                                        {QStringLiteral("parentcontent"), QStringLiteral("孩子们的想象力真丰富[f010]")},
+                                        {QStringLiteral("parentcontent"), shown(QStringLiteral("孩子们的想象力真丰富[f010]"))},
                                         {QStringLiteral("parenttype"), r % 2 ? QStringLiteral("002") : QStringLiteral("001")},
                                         {QStringLiteral("videopath"), r == 2 ? QStringLiteral("http://127.0.0.1:1/v.mp3") : QString()},
                                         {QStringLiteral("videotime"), QStringLiteral("8")}});
         posts.append(QVariantMap{{QStringLiteral("id"), QString::number(i)},
                                  {QStringLiteral("realname"), QStringLiteral("王老师")},
-                                 {QStringLiteral("title"), titles.at(i % titles.size())},
+                                 {QStringLiteral("title"), shown(titles.at(i % titles.size()))},
                                  {QStringLiteral("clickcount"), i % 5},
                                  {QStringLiteral("isclick"), QStringLiteral("0")},
                                  {QStringLiteral("pics"), pics},
@@ -97,7 +104,7 @@ void BM_MomentFeedGlideFrames(benchmark::State &state)
     window.makeKeyAndVisible();
     auto *feed = new BenchMomentFeed;  // the window holds it
     window.setRootViewController(feed);
-    feed->take(benchMoments(100));
+    feed->take(benchMoments(100, state.range(0) != 0));
     feed->tableView()->reloadData();
     feed->tableView()->layoutIfNeeded();
     QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
@@ -115,7 +122,7 @@ void BM_MomentFeedGlideFrames(benchmark::State &state)
     }
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MomentFeedGlideFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MomentFeedGlideFrames)->ArgName("emoji")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

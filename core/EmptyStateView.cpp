@@ -1,6 +1,5 @@
 #include "core/EmptyStateView.h"
 
-#include "platform/ui/EmojiText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -46,8 +45,11 @@ void EmptyStateView::drawContent(QPainter &painter)
 
     QFont font = painter.font();
     font.setPointSizeF(14);
-    painter.setFont(font);
     painter.setPen(QColor(130, 140, 140));
     const QRectF textRect(16, centre.y() + radius + 12, area.width() - 32, 44);
-    platform::EmojiText::draw(painter, textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
+    m_textLayout.setText(m_text);
+    m_textLayout.setFont(font);
+    m_textLayout.setWidth(textRect.width());
+    m_textLayout.setMaximumHeight(textRect.height());
+    m_textLayout.draw(painter, textRect, Qt::AlignHCenter | Qt::AlignTop);
 }

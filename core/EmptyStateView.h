@@ -3,6 +3,7 @@
 // What a screen shows while it has nothing to show yet: a soft round mark and one line of
 // text in the middle of the area it is given.
 
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 class EmptyStateView : public platform::View {
@@ -19,4 +20,5 @@ protected:
 
 private:
     QString m_text;
+    platform::TextLayout m_textLayout;
 };

@@ -1,6 +1,5 @@
 #include "media/TabBarItem.h"
 
-#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 
 #include <QPainter>
@@ -46,6 +45,5 @@ void TabBarItem::drawContent(QPainter &painter)
     if (state & Highlighted)
         color.setAlphaF(color.alphaF() * 0.4);
     painter.setPen(color);
-    painter.setFont(titleFont());
-    platform::EmojiText::draw(painter, titleRectForContentRect(content), Qt::AlignCenter | Qt::TextSingleLine, text);
+    drawTitleLine(painter, titleRectForContentRect(content), text);
 }

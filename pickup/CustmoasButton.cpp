@@ -1,6 +1,5 @@
 #include "pickup/CustmoasButton.h"
 
-#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 
 #include <QPainter>
@@ -18,7 +17,6 @@ void CustmoasButton::drawContent(QPainter &painter)
     const platform::Image photo = currentImage();
     if (!photo.isNull())
         photo.draw(painter, QRectF(0, 0, 95, 100));
-    painter.setFont(titleFont());
     painter.setPen(titleColor(controlState()));
-    platform::EmojiText::draw(painter, QRectF(0, bounds.height() - 20, bounds.width(), 20), Qt::AlignCenter, currentTitle());
+    drawTitleLine(painter, QRectF(0, bounds.height() - 20, bounds.width(), 20), currentTitle());
 }

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMap>
 #include <QStringList>
 
@@ -39,7 +40,8 @@ bool fuzzreplay::registerTarget(const char *name, Target target)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    // A GUI application: the text layout target needs fonts; the others do not mind one.
+    QGuiApplication application(argc, argv);
     const QStringList args = application.arguments();
     const fuzzreplay::Target target = args.size() >= 3 ? fuzzReplayTargets().value(args[1]) : nullptr;
     if (!target) {

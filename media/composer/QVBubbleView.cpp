@@ -1,14 +1,12 @@
 #include "media/composer/QVBubbleView.h"
 
 #include "media/composer/QVMessagesView.h"
-#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMeasure.h"
 
 #include <QPainter>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +57,29 @@ platform::Image QVBubbleView::highlightedBubbleImageForType(int type, int style)
     return {};
 }
 
+namespace {
+
+QSizeF bubbleTextBox(const QString &text)
+{
+    const int lines = std::max(QVBubbleView::numberOfLinesForMessage(text), QVMessagesView::numberOfLines(text));
+    return QSizeF(platform::Screen::main().bounds().width() * 0.75 - 50, lines * 40 + 50);
+}
+
+} // namespace
+
 QSizeF QVBubbleView::textSizeForText(const QString &text)
 {
-    const int lines = std::max(numberOfLinesForMessage(text), QVMessagesView::numberOfLines(text));
-    const double width = platform::Screen::main().bounds().width() * 0.75 - 50;
-    return platform::TextMeasure::size(text, font(), QSizeF(width, lines * 40 + 50));
+    return platform::TextMeasure::size(text, font(), bubbleTextBox(text));
+}
+
+const platform::TextLayout &QVBubbleView::textLayout() const
+{
+    const QSizeF box = bubbleTextBox(m_text);
+    m_textLayout.setText(m_text);
+    m_textLayout.setFont(font());
+    m_textLayout.setWidth(box.width());
+    m_textLayout.setMaximumHeight(box.height());
+    return m_textLayout;
 }
 
 QSizeF QVBubbleView::bubbleSizeForText(const QString &text)
@@ -111,9 +127,6 @@ void QVBubbleView::drawContent(QPainter &painter)
     double x = picture.capInsets().left() - 3;
     if (m_type != 0)
         x += frame.x();
-    painter.setFont(font());
     painter.setPen(Qt::black);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    platform::EmojiText::draw(painter, QRectF(x, 15, textSize.width(), textSize.height()), m_text, option);
+    textLayout().draw(painter, QRectF(x, 15, textSize.width(), textSize.height()), Qt::AlignLeft);
 }

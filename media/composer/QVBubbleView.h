@@ -9,6 +9,7 @@
 
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 #include <QFont>
@@ -79,4 +80,7 @@ private:
     QPointer<platform::Label> m_voiceTime;
     bool m_selectedToShowCopyMenu = false;
     platform::IndexPath m_indexPath;
+    // The text laid out once for drawing, as textSizeForText measures it.
+    const platform::TextLayout &textLayout() const;
+    mutable platform::TextLayout m_textLayout;
 };

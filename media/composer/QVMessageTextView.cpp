@@ -4,7 +4,6 @@
 #include "media/composer/QVMessagesView.h"
 #include "platform/ui/Color.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 QVMessageTextView::QVMessageTextView(const QRectF &frame, QWidget *parent)
@@ -39,9 +38,11 @@ void QVMessageTextView::drawContent(QPainter &painter)
     QVDismissiveTextView::drawContent(painter);
     if (!text().isEmpty() || m_placeholder.isEmpty())
         return;
-    painter.setFont(font());
     painter.setPen(platform::Color::lightGray());
     const QRectF area(10, 7, bounds().width() - 20, bounds().height() - 7);
-    const QString shown = QFontMetricsF(font()).elidedText(m_placeholder, Qt::ElideRight, area.width());
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, shown);
+    m_placeholderLayout.setText(m_placeholder);
+    m_placeholderLayout.setFont(font());
+    m_placeholderLayout.setWidth(area.width());
+    m_placeholderLayout.setWrap(platform::TextLayout::Wrap::None);
+    m_placeholderLayout.draw(painter, area, Qt::AlignLeft | Qt::AlignTop);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/composer/QVDismissiveTextView.h"
+#include "platform/ui/TextLayout.h"
 
 // The composer's text field with a placeholder drawn while it is empty.
 class QVMessageTextView : public QVDismissiveTextView {
@@ -19,4 +20,5 @@ protected:
 
 private:
     QString m_placeholder;
+    platform::TextLayout m_placeholderLayout;
 };

@@ -1,7 +1,6 @@
 #include "platform/ui/Button.h"
 
 #include "platform/ui/Color.h"
-#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -113,8 +112,13 @@ void Button::drawContent(QPainter &painter)
 
     const QString text = title(state);
     const Image img = image(state);
-    const QSizeF textSize = TextMeasure::size(text, m_font, QSizeF(box.width(), 0));
     const QSizeF imgSize = img.isNull() ? QSizeF() : img.size();
+    m_titleLayout.setText(text);
+    m_titleLayout.setFont(m_font);
+    m_titleLayout.setWidth(qMax<qreal>(1, box.width() - imgSize.width()));
+    m_titleLayout.setWrap(TextLayout::Wrap::Word);
+    m_titleLayout.setMaximumHeight(box.height());
+    const QSizeF textSize = m_titleLayout.size();
     const qreal contentWidth = qMin(box.width(), textSize.width() + imgSize.width());
     qreal x = box.left() + (box.width() - contentWidth) / 2;
     if (m_hAlign & Qt::AlignLeft)
@@ -135,11 +139,20 @@ void Button::drawContent(QPainter &painter)
         if ((state & Disabled) && !m_colors.contains(Disabled))
             color.setAlphaF(color.alphaF() * 0.5);
         painter.setPen(color);
-        painter.setFont(m_font);
         QRectF textRect(x + imgSize.width(), box.top(), qMax<qreal>(0, contentWidth - imgSize.width()), box.height());
         textRect.translate(m_titleInsets.left - m_titleInsets.right, m_titleInsets.top - m_titleInsets.bottom);
-        EmojiText::draw(painter, textRect, Qt::AlignCenter | Qt::TextWordWrap, text);
+        m_titleLayout.draw(painter, textRect, Qt::AlignCenter);
     }
+}
+
+void Button::drawTitleLine(QPainter &painter, const QRectF &box, const QString &text)
+{
+    m_titleLayout.setText(text);
+    m_titleLayout.setFont(m_font);
+    m_titleLayout.setWidth(box.width());
+    m_titleLayout.setWrap(TextLayout::Wrap::None);
+    m_titleLayout.setMaximumHeight(0);
+    m_titleLayout.draw(painter, box, Qt::AlignCenter);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLayout.h"
 
 #include <QFont>
 #include <QMap>
@@ -44,6 +45,9 @@ public:
 
 protected:
     void drawContent(QPainter &painter) override;
+    // Draws `text` in the title font with the pen's colour as one line centred in `box`,
+    // cut with "…" where it is too wide; for subclasses that place their title themselves.
+    void drawTitleLine(QPainter &painter, const QRectF &box, const QString &text);
 
 private:
     template <typename T>
@@ -55,6 +59,8 @@ private:
     QMap<int, Image> m_images;
     QMap<int, Image> m_backgrounds;
     QFont m_font;
+    // The title shown now, laid out for the room beside the image.
+    TextLayout m_titleLayout;
     EdgeInsets m_titleInsets;
     EdgeInsets m_imageInsets;
     Qt::Alignment m_hAlign = Qt::AlignHCenter;

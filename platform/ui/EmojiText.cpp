@@ -1,13 +1,16 @@
 #include "platform/ui/EmojiText.h"
 
+#include <QCache>
 #include <QFontInfo>
-#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QSyntaxHighlighter>
 #include <QTextBoundaryFinder>
-#include <QTextOption>
+#include <QTextLayout>
+#include <QTransform>
 
 #include <cmath>
+#include <memory>
 
 namespace platform {
 
@@ -75,38 +78,6 @@ bool emojiTextClusterIsEmoji(QStringView cluster)
     return picture;
 }
 
-// Lays `layout` out as QPainter::drawText does (lines on whole pixels, the font's leading
-// between them) and returns the height it takes.
-qreal emojiTextLayOut(QTextLayout &layout, qreal width, const QFont &font)
-{
-    const qreal leading = QFontMetricsF(font).leading();
-    qreal height = -leading;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width > 0 ? width : kEmojiTextUnbounded);
-        height = std::ceil(height + leading);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    return qMax<qreal>(0, height);
-}
-
-QTextOption::WrapMode emojiTextWrapOf(int flags)
-{
-    if (flags & Qt::TextWrapAnywhere)
-        return QTextOption::WrapAnywhere;
-    return (flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap;
-}
-
-QString emojiTextShown(const QString &text)
-{
-    // As QPainter::drawText: each "\n" ends a line.
-    QString shown = text;
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return shown;
-}
-
 // Sets the colour family on each emoji of a block; size and colour stay the editor's.
 class EmojiTextHighlighter : public QSyntaxHighlighter {
 public:
@@ -126,25 +97,6 @@ protected:
             setFormat(range.start, range.length, format);
     }
 };
-
-// Draws `text` with its emoji set by `emoji` (formats measured on `text`; a line break
-// keeps its place when it becomes a line separator).
-void emojiTextDraw(QPainter &painter, const QRectF &rect, const QString &text, const QTextOption &option,
-                   const QList<QTextLayout::FormatRange> &emoji)
-{
-    QTextOption lineOption = option;
-    lineOption.setAlignment(option.alignment() & Qt::AlignHorizontal_Mask);
-    QTextLayout layout(emojiTextShown(text), painter.font(), painter.device());
-    layout.setTextOption(lineOption);
-    layout.setFormats(emoji);
-    const qreal height = emojiTextLayOut(layout, rect.width(), painter.font());
-    qreal top = rect.top();
-    if (option.alignment() & Qt::AlignVCenter)
-        top += (rect.height() - height) / 2;
-    else if (option.alignment() & Qt::AlignBottom)
-        top += rect.height() - height;
-    layout.draw(&painter, QPointF(rect.left(), top));
-}
 
 } // namespace
 
@@ -172,7 +124,7 @@ bool EmojiText::contains(const QString &text)
     return !ranges(text).isEmpty();
 }
 
-QList<EmojiText::Range> EmojiText::ranges(const QString &text)
+QList<EmojiText::Range> EmojiText::clusters(const QString &text)
 {
     QList<Range> found;
     if (!emojiTextMayHold(text))
@@ -180,12 +132,20 @@ QList<EmojiText::Range> EmojiText::ranges(const QString &text)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end > start; start = end, end = finder.toNextBoundary()) {
-        if (!emojiTextClusterIsEmoji(QStringView(text).mid(start, end - start)))
-            continue;
-        if (!found.isEmpty() && found.back().start + found.back().length == start)
-            found.back().length += int(end - start);
-        else
+        if (emojiTextClusterIsEmoji(QStringView(text).mid(start, end - start)))
             found.append({int(start), int(end - start)});
+    }
+    return found;
+}
+
+QList<EmojiText::Range> EmojiText::ranges(const QString &text)
+{
+    QList<Range> found;
+    for (const Range &cluster : clusters(text)) {
+        if (!found.isEmpty() && found.back().start + found.back().length == cluster.start)
+            found.back().length += cluster.length;
+        else
+            found.append(cluster);
     }
     return found;
 }
@@ -206,59 +166,109 @@ QFont EmojiText::emojiFont(const QFont &textFont)
     return font;
 }
 
-QList<QTextLayout::FormatRange> EmojiText::formats(const QString &text, const QFont &textFont)
+namespace {
+
+// A picture reaches past its advance and line where a glyph's ink does.
+constexpr qreal kEmojiPictureMargin = 0.25;
+// Kept pictures, in KiB: a screen full of emoji at 2x takes a few hundred.
+constexpr int kEmojiPictureCacheKiB = 16 * 1024;
+constexpr int kEmojiMetricsCacheSize = 4096;
+
+QString emojiTextKey(const QString &cluster, const QFont &textFont)
 {
-    QList<QTextLayout::FormatRange> formats;
-    const QList<Range> found = ranges(text);
-    if (found.isEmpty())
-        return formats;
-    QTextCharFormat format;
-    format.setFont(emojiFont(textFont), QTextCharFormat::FontPropertiesAll);
-    for (const Range &range : found)
-        formats.append({range.start, range.length, format});
-    return formats;
+    return cluster + QChar(0) + textFont.key();
 }
 
-void EmojiText::draw(QPainter &painter, const QRectF &rect, int flags, const QString &text)
+// `layout` laid out as one line.
+QTextLine emojiTextLine(QTextLayout &layout)
 {
-    QTextOption option(Qt::Alignment(flags) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask));
-    option.setWrapMode(emojiTextWrapOf(flags));
-    const QList<QTextLayout::FormatRange> emoji = formats(text, painter.font());
-    if (emoji.isEmpty())
-        painter.drawText(rect, flags, text);
-    else
-        emojiTextDraw(painter, rect, text, option, emoji);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(kEmojiTextUnbounded);
+    layout.endLayout();
+    return line;
 }
 
-void EmojiText::draw(QPainter &painter, const QRectF &rect, const QString &text, const QTextOption &option)
+QCache<QString, EmojiText::Metrics> &emojiMetricsCache()
 {
-    const QList<QTextLayout::FormatRange> emoji = formats(text, painter.font());
-    if (emoji.isEmpty())
-        painter.drawText(rect, text, option);
-    else
-        emojiTextDraw(painter, rect, text, option, emoji);
+    static QCache<QString, EmojiText::Metrics> cache(kEmojiMetricsCacheSize);
+    return cache;
 }
 
-QSizeF EmojiText::size(const QString &text, const QFont &font, qreal width, int flags)
+QCache<QString, QImage> &emojiPictureCache()
 {
-    const QString shown = emojiTextShown(text);
-    QTextOption option;
-    option.setWrapMode(width > 0 ? emojiTextWrapOf(flags) : QTextOption::ManualWrap);
-    QTextLayout layout(shown, font);
-    layout.setTextOption(option);
-    layout.setFormats(formats(shown, font));
-    const qreal height = emojiTextLayOut(layout, width, font);
-    qreal widest = 0;
-    for (int i = 0; i < layout.lineCount(); ++i)
-        widest = qMax(widest, layout.lineAt(i).naturalTextWidth());
-    return QSizeF(widest, height);
+    static QCache<QString, QImage> cache(kEmojiPictureCacheKiB);
+    return cache;
 }
 
-qreal EmojiText::advance(const QString &text, const QFont &font)
+// The painter's scale from points to device pixels, in quarters.
+qreal emojiPictureScale(const QPainter &painter)
 {
-    if (!contains(text))
-        return QFontMetricsF(font).horizontalAdvance(text);
-    return size(text, font, 0, 0).width();
+    const QTransform t = painter.deviceTransform();
+    const qreal scale = t.type() <= QTransform::TxScale ? qMax(qAbs(t.m11()), qAbs(t.m22()))
+                                                        : std::sqrt(qAbs(t.determinant()));
+    return qMax<qreal>(0.25, std::round(scale * 4) / 4);
+}
+
+} // namespace
+
+EmojiText::Metrics EmojiText::metrics(const QString &cluster, const QFont &textFont)
+{
+    const QString key = emojiTextKey(cluster, textFont);
+    if (const Metrics *kept = emojiMetricsCache().object(key))
+        return *kept;
+    QTextLayout layout(cluster, emojiFont(textFont));
+    const QTextLine line = emojiTextLine(layout);
+    auto *found = new Metrics{line.naturalTextWidth(), line.ascent(), line.descent()};
+    emojiMetricsCache().insert(key, found);
+    return *found;
+}
+
+void EmojiText::drawPicture(QPainter &painter, const QPointF &baselineLeft, const QString &cluster, const QFont &textFont)
+{
+    const Metrics m = metrics(cluster, textFont);
+    const qreal margin = kEmojiPictureMargin * (m.ascent + m.descent);
+    const qreal scale = emojiPictureScale(painter);
+    const QColor pen = painter.pen().color();
+    const QString key = emojiTextKey(cluster, textFont) + QChar(1) + QString::number(scale) + QChar(1)
+                        + QString::number(pen.rgba(), 16);
+    const QImage *picture = emojiPictureCache().object(key);
+    std::unique_ptr<QImage> uncached;
+    if (!picture) {
+        const QSizeF extent(m.advance + 2 * margin, m.ascent + m.descent + 2 * margin);
+        auto made = std::make_unique<QImage>((extent * scale).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        made->setDevicePixelRatio(scale);
+        made->fill(Qt::transparent);
+        {
+            QPainter onPicture(made.get());
+            onPicture.setPen(pen);
+            QTextLayout layout(cluster, emojiFont(textFont));
+            const QTextLine line = emojiTextLine(layout);
+            layout.draw(&onPicture, QPointF(margin, margin + m.ascent - line.ascent()));
+        }
+        const qsizetype cost = qMax<qsizetype>(1, made->sizeInBytes() / 1024);
+        if (cost <= emojiPictureCache().maxCost()) {
+            picture = made.get();
+            emojiPictureCache().insert(key, made.release(), cost);
+        } else {
+            // Bigger than the whole cache: drawn this once.
+            uncached = std::move(made);
+            picture = uncached.get();
+        }
+    }
+    QPointF topLeft(baselineLeft.x() - margin, baselineLeft.y() - m.ascent - margin);
+    // On whole device pixels, as glyphs are, so the picture stays sharp.
+    const QTransform t = painter.deviceTransform();
+    if (t.type() <= QTransform::TxScale && t.isInvertible()) {
+        const QPointF device = t.map(topLeft);
+        topLeft = t.inverted().map(QPointF(std::round(device.x()), std::round(device.y())));
+    }
+    painter.drawImage(topLeft, *picture);
+}
+
+int EmojiText::pictureCount()
+{
+    return int(emojiPictureCache().count());
 }
 
 } // namespace platform

@@ -2,22 +2,21 @@
 
 #include <QFont>
 #include <QList>
-#include <QRectF>
-#include <QSizeF>
 #include <QString>
-#include <QTextLayout>
 
 class QPainter;
+class QPointF;
 class QTextDocument;
-class QTextOption;
 
 namespace platform {
 
 // Emoji in the colour emoji font. Qt takes a character from the first font that holds it,
 // and the text fonts (DejaVu Sans, the CJK fonts) hold a few emoji as black outlines, so
 // without help 😀 comes out in outline while 👍 is in colour. Each emoji of a text is
-// therefore set in a font whose first family is the colour one; text without emoji is
-// drawn exactly as before, and the colour font is only opened when an emoji is drawn.
+// therefore set in a font whose first family is the colour one, and the colour font is only
+// opened when a text holds an emoji. Qt's engine decodes the colour font's PNG for every
+// emoji it shapes or draws, so TextLayout asks here for an emoji's metrics and picture once
+// and draws the kept picture.
 class EmojiText {
 public:
     EmojiText() = delete;
@@ -27,25 +26,32 @@ public:
     // Whether `text` holds at least one emoji (a character shown as a picture by default,
     // one asked for as a picture with U+FE0F, a keycap or a flag).
     static bool contains(const QString &text);
-    // The emoji of `text`, as ranges of UTF-16 positions (whole grapheme clusters).
+    // The emoji of `text`, as ranges of UTF-16 positions (whole grapheme clusters; a run of
+    // emoji one range).
     struct Range {
         int start;
         int length;
     };
     static QList<Range> ranges(const QString &text);
+    // Each emoji of `text` on its own: one range per grapheme cluster.
+    static QList<Range> clusters(const QString &text);
 
     // The font an emoji of text set in `textFont` is drawn with.
     static QFont emojiFont(const QFont &textFont);
-    // Layout formats that set each emoji of `text` in emojiFont(textFont).
-    static QList<QTextLayout::FormatRange> formats(const QString &text, const QFont &textFont);
 
-    // QPainter::drawText (Qt::Align*, Qt::TextWordWrap, Qt::TextWrapAnywhere, line breaks)
-    // with the painter's font and pen, emoji in colour.
-    static void draw(QPainter &painter, const QRectF &rect, int flags, const QString &text);
-    static void draw(QPainter &painter, const QRectF &rect, const QString &text, const QTextOption &option);
-    // The size draw() takes for `text` wrapped to `width` (0 or less: unbounded).
-    static QSizeF size(const QString &text, const QFont &font, qreal width, int flags);
-    static qreal advance(const QString &text, const QFont &font);
+    // An emoji cluster of text set in `textFont`, as the colour font sets it.
+    struct Metrics {
+        qreal advance = 0;
+        qreal ascent = 0;
+        qreal descent = 0;
+    };
+    static Metrics metrics(const QString &cluster, const QFont &textFont);
+    // Draws the cluster with its baseline's left end at `baselineLeft`, from a picture made
+    // once for its font, the painter's scale and pen colour, and kept in a bounded cache.
+    static void drawPicture(QPainter &painter, const QPointF &baselineLeft, const QString &cluster,
+                            const QFont &textFont);
+    // How many pictures are kept now (for tests of the cache's bound).
+    static int pictureCount();
 
     // `font` with the colour family as its first fallback, for a one-line editor, which
     // takes no formats: an emoji that the text font lacks is then drawn in colour rather

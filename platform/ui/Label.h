@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 #include <QFont>
@@ -7,8 +8,10 @@
 namespace platform {
 
 // Text on a clear background: font, colour, alignment and a number of lines (0 = as many
-// as fit); long text wraps at words (or characters for Chinese) and ends in "…". A line
-// break in the text starts a new line; a one-line label shows the text up to the first one.
+// as fit); long text wraps at words (or characters for Chinese), or after any character,
+// and ends in "…". A line break in the text starts a new line; a one-line label shows the
+// text up to the first one. The text is laid out once, by the layout that sizeThatFits
+// measures with, and drawn from it until its text, font, frame or lines change.
 class Label : public View {
     Q_OBJECT
 public:
@@ -26,6 +29,9 @@ public:
     void setTextAlignment(Qt::Alignment alignment);
     int numberOfLines() const { return m_lines; }
     void setNumberOfLines(int lines);
+    // Where a wrapped line may break: Word (the default) or Character.
+    TextLayout::Wrap lineBreakMode() const { return m_wrap; }
+    void setLineBreakMode(TextLayout::Wrap wrap);
     bool adjustsFontSizeToFitWidth() const { return m_adjusts; }
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     void setHighlightedTextColor(const QColor &color) { m_highlightedColor = color; }
@@ -41,8 +47,9 @@ protected:
     void drawContent(QPainter &painter) override;
 
 private:
-    QFont drawingFont() const;
-    QStringList layoutLines(const QFont &font) const;
+    QFont fittedFont() const;
+    const TextLayout &laidOut() const;
+    void textChanged();
 
     QString m_text;
     QFont m_font;
@@ -52,6 +59,11 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     int m_lines = 1;
     bool m_adjusts = false;
+    TextLayout::Wrap m_wrap = TextLayout::Wrap::Word;
+    mutable TextLayout m_layout;
+    // Whether the font that fits must be found again before the next layout.
+    mutable bool m_fitStale = true;
+    mutable qreal m_fittedWidth = -1;
 };
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextMeasure.h"
@@ -183,10 +182,12 @@ void NavigationBar::drawContent(QPainter &painter)
     if (m_item && !m_titleView && !m_item->title().isEmpty()) {
         const qreal top = box.height() - kBarHeight;
         painter.setPen(m_titleColor);
-        painter.setFont(m_titleFont);
         const QRectF titleBox(70, top, box.width() - 140, kBarHeight);
-        const QString title = QFontMetricsF(m_titleFont).elidedText(m_item->title(), Qt::ElideRight, titleBox.width());
-        EmojiText::draw(painter, titleBox, Qt::AlignCenter, title);
+        m_titleLayout.setText(m_item->title());
+        m_titleLayout.setFont(m_titleFont);
+        m_titleLayout.setWidth(titleBox.width());
+        m_titleLayout.setWrap(TextLayout::Wrap::None);
+        m_titleLayout.draw(painter, titleBox, Qt::AlignCenter);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 #include <QFont>
@@ -63,6 +64,7 @@ private:
     Image m_background;
     QColor m_barTint = QColor(247, 247, 247);
     QFont m_titleFont;
+    TextLayout m_titleLayout;
     QColor m_titleColor = Qt::black;
     QColor m_tint = Color::tint();
     bool m_shadow = true;

@@ -1,14 +1,16 @@
 #include "platform/ui/TextMeasure.h"
 
-#include "platform/ui/EmojiText.h"
+#include "platform/ui/TextLayout.h"
 
+#include <QCache>
 #include <QFontMetricsF>
-
-#include <cmath>
 
 namespace platform {
 
 namespace {
+constexpr int kTextMeasureCacheSize = 1024;
+constexpr qsizetype kTextMeasureCachedLength = 2048;
+
 TextMeasure::Measure &override()
 {
     static TextMeasure::Measure measure;
@@ -28,11 +30,21 @@ QSizeF TextMeasure::size(const QString &text, const QFont &font, const QSizeF &c
 
 QSizeF TextMeasure::size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap)
 {
+    return size(text, font, constraint, wrap, 0);
+}
+
+QSizeF TextMeasure::size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap, int maximumLines)
+{
+    QSizeF measured;
     if (const WrapMeasure &m = wrapOverride())
-        return m(text, font, constraint, wrap);
-    if (const Measure &m = override())
-        return m(text, font, constraint);
-    return fontMetricsSize(text, font, constraint, wrap);
+        measured = m(text, font, constraint, wrap);
+    else if (const Measure &m = override())
+        measured = m(text, font, constraint);
+    else
+        return cachedLayoutSize(text, font, constraint, wrap, maximumLines);
+    if (maximumLines > 0)
+        measured.setHeight(qMin(measured.height(), QFontMetricsF(font).lineSpacing() * maximumLines));
+    return measured;
 }
 
 void TextMeasure::setWrapMeasure(WrapMeasure measure)
@@ -45,28 +57,32 @@ void TextMeasure::setMeasure(Measure measure)
     override() = std::move(measure);
 }
 
-QSizeF TextMeasure::fontMetricsSize(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap)
+QSizeF TextMeasure::cachedLayoutSize(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap,
+                                     int maximumLines)
 {
-    if (text.isEmpty())
-        return QSizeF(0, 0);
-    const QFontMetricsF metrics(font);
-    QSizeF result;
-    const int wrapFlag = wrap == Wrap::Character ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
-    if (EmojiText::contains(text)) {
-        // Measured as drawn: the emoji in their own font.
-        result = EmojiText::size(text, font, constraint.width(), wrapFlag);
-        if (constraint.width() > 0)
-            result.setWidth(std::min(result.width(), constraint.width()));
-    } else if (constraint.width() > 0) {
-        const QRectF box(0, 0, constraint.width(), 1e6);
-        result = metrics.boundingRect(box, wrapFlag | Qt::AlignLeft, text).size();
-        result.setWidth(std::min(result.width(), constraint.width()));
-    } else {
-        result = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text).size();
-    }
-    if (constraint.height() > 0)
-        result.setHeight(std::min(result.height(), constraint.height()));
-    return QSizeF(std::ceil(result.width()), std::ceil(result.height()));
+    // Tables ask a row's height on every layout pass and views their size on every paint;
+    // the same text is measured again and again. Kept per thread: a background worker may
+    // measure too. Long texts are measured each time, so the cache's memory stays small.
+    if (text.size() > kTextMeasureCachedLength)
+        return layoutSize(text, font, constraint, wrap, maximumLines);
+    thread_local QCache<QString, QSizeF> measured(kTextMeasureCacheSize);
+    const QString key = text + QChar(0) + font.key() + QChar(0)
+                        + QString::number(constraint.width()) + QLatin1Char(' ') + QString::number(constraint.height())
+                        + QLatin1Char(' ') + QString::number(int(wrap)) + QLatin1Char(' ') + QString::number(maximumLines);
+    if (const QSizeF *kept = measured.object(key))
+        return *kept;
+    const QSizeF size = layoutSize(text, font, constraint, wrap, maximumLines);
+    measured.insert(key, new QSizeF(size));
+    return size;
+}
+
+QSizeF TextMeasure::layoutSize(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap,
+                               int maximumLines)
+{
+    // Measured by the layout the views draw.
+    return TextLayout::measure(text, font, constraint.width(),
+                               wrap == Wrap::Character ? TextLayout::Wrap::Character : TextLayout::Wrap::Word,
+                               constraint.height(), maximumLines);
 }
 
 } // namespace platform

@@ -22,6 +22,8 @@ public:
     // the height is capped at the constraint's height when that is positive.
     static QSizeF size(const QString &text, const QFont &font, const QSizeF &constraint = {});
     static QSizeF size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap);
+    // The same, showing no more than `maximumLines` lines (0: no bound).
+    static QSizeF size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap, int maximumLines);
     // Replaces the measure; an empty function restores the font-metrics one.
     static void setMeasure(Measure measure);
     // Replaces the measure with one told the wrap mode (it wins over setMeasure's); an
@@ -29,7 +31,9 @@ public:
     static void setWrapMeasure(WrapMeasure measure);
 
 private:
-    static QSizeF fontMetricsSize(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap);
+    static QSizeF cachedLayoutSize(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap,
+                                   int maximumLines);
+    static QSizeF layoutSize(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap, int maximumLines);
 };
 
 } // namespace platform

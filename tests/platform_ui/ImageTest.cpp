@@ -137,19 +137,24 @@ TEST(TextMeasure, WrapsToTheWidthAndCanBeReplaced)
     EXPECT_NE(TextMeasure::size(QStringLiteral("abc"), font), QSizeF(3, 10));
 }
 
-TEST(TextMeasure, CharacterWrapCutsAWordThatWordWrapKeepsWhole)
+TEST(TextMeasure, WordWrapBreaksBetweenWordsAndInsideOnlyAWordTooLongForALine)
 {
     const QFont font = QFont();
-    // One word three times as wide as the box: word wrap keeps it on one line, character
-    // wrap cuts it into three.
-    const QString word(30, QLatin1Char('x'));
     const qreal width = TextMeasure::size(QString(10, QLatin1Char('x')), font).width() + 0.5;
     const QSizeF oneLine = TextMeasure::size(QStringLiteral("x"), font);
+    // Three words of six, each alone on a line by words; by characters two lines are full.
+    const QString words = QStringLiteral("xxxxxx xxxxxx xxxxxx");
+    EXPECT_EQ(TextMeasure::size(words, font, QSizeF(width, 0), TextMeasure::Wrap::Word).height(), 3 * oneLine.height());
+    EXPECT_EQ(TextMeasure::size(words, font, QSizeF(width, 0), TextMeasure::Wrap::Character).height(),
+              2 * oneLine.height());
+    // One word three times as wide as the box is cut into three either way, as a label draws
+    // it: a measure that kept it whole gave a label one line for three.
+    const QString word(30, QLatin1Char('x'));
     const QSizeF byWord = TextMeasure::size(word, font, QSizeF(width, 0), TextMeasure::Wrap::Word);
     const QSizeF byCharacter = TextMeasure::size(word, font, QSizeF(width, 0), TextMeasure::Wrap::Character);
-    EXPECT_EQ(byWord.height(), oneLine.height());
-    EXPECT_LE(byCharacter.width(), width);
-    EXPECT_GE(byCharacter.height(), oneLine.height() * 3 - 1);
+    EXPECT_LE(byWord.width(), width);
+    EXPECT_EQ(byWord.height(), 3 * oneLine.height());
+    EXPECT_EQ(byCharacter, byWord);
     EXPECT_EQ(TextMeasure::size(word, font, QSizeF(width, 0)), byWord);
 
     TextMeasure::setWrapMeasure([](const QString &t, const QFont &, const QSizeF &, TextMeasure::Wrap wrap) {

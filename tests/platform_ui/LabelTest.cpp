@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextLayout.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -17,6 +18,12 @@ namespace {
 const QString kHint = QStringLiteral("亲，还没注册？\n       赶快注册使用吧!");
 // Chinese characters share one width, so a box five of them wide wraps after the fifth.
 const QString kFive = QStringLiteral("一二三四五");
+
+// The height of one line of text with Chinese characters in it, in whole points as lines stand.
+qreal labelLineHeight(const QFont &font)
+{
+    return TextLayout::measure(QStringLiteral("一A"), font, 0, TextLayout::Wrap::None).height();
+}
 
 QString joined(const QStringList &lines)
 {
@@ -74,7 +81,7 @@ TEST(Label, LineBreaksInTheTextStartNewLines)
         label.setFont(Font::system(15));
         const QFontMetricsF metrics(label.font());
         const qreal width = c.fiveWide ? metrics.horizontalAdvance(kFive) + 1 : 300;
-        label.setFrame(QRectF(0, 0, width, metrics.lineSpacing() * c.boxLines + 1));
+        label.setFrame(QRectF(0, 0, width, labelLineHeight(label.font()) * c.boxLines + 1));
         label.setNumberOfLines(c.numberOfLines);
         label.setText(c.text);
         EXPECT_TRUE(matches(label.lineTexts(), c.expected))
@@ -105,7 +112,7 @@ TEST(Label, EachLineIsAlignedOnItsOwn)
         Label label;
         label.setFont(Font::system(20));
         const QFontMetricsF metrics(label.font());
-        const qreal spacing = metrics.lineSpacing();
+        const qreal spacing = labelLineHeight(label.font());
         label.setFrame(QRectF(0, 0, 300, 2 * spacing));
         label.setNumberOfLines(0);
         label.setTextAlignment(c.alignment);

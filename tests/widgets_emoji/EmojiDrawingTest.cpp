@@ -53,9 +53,8 @@ TEST(EmojiDrawing, EveryEmojiOfTheTablesHasAGlyph)
     const QFont font = platform::Font::system(17);
     QStringList boxes;
     for (const QString &one : emoji) {
-        const QString text = QStringLiteral("表") + one;
-        QTextLayout layout(text, font);
-        layout.setFormats(platform::EmojiText::formats(text, font));
+        // A text's emoji is drawn from a picture of it alone in the emoji font.
+        QTextLayout layout(one, platform::EmojiText::emojiFont(font));
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();

@@ -1,0 +1,101 @@
+// The kit's text layout, which lays out whatever a server sends (names, replies, notices,
+// messages): for any text in any frame it takes a bounded size and shows no more than its
+// bound of characters, its lines fit the frame (at least one line shows), nothing of the text
+// is lost before the last line shown, and drawing it works. Its time is bounded by the
+// fuzzer's per-input timeout; the first bytes choose the frame and may repeat a short text
+// into a long one, as a hostile server's message is.
+
+#include "fuzz/FuzzTarget.h"
+
+#include "platform/ui/TextLayout.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+void textLayoutFuzzApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+QString textLayoutFuzzWithoutBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString());
+    for (const QChar c : {QChar(u'\n'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        text.remove(c);
+    return text;
+}
+
+} // namespace
+
+BW_FUZZ_TARGET(text_layout)
+{
+    textLayoutFuzzApplication();
+    if (size < 5)
+        return 0;
+    const qreal width = data[0] * 1.5;                 // 0: no bound
+    const qreal height = data[1] * 2.25;               // 0: no bound
+    const int lines = data[2] % 6;                     // 0: no bound
+    const auto wrap = platform::TextLayout::Wrap(data[3] % 3);
+    const int pixelSize = 6 + (data[3] / 3) % 40;
+    QString text = fuzzsupport::text(data + 5, size - 5);
+    if (data[4] & 0x80 && !text.isEmpty())
+        text = text.repeated(qMax<qsizetype>(1, (data[4] & 0x7F) * 8000 / text.size()));
+
+    QFont font;
+    font.setPixelSize(pixelSize);
+    platform::TextLayout layout;
+    layout.setText(text);
+    layout.setFont(font);
+    layout.setWidth(width);
+    layout.setWrap(wrap);
+    layout.setMaximumLines(lines);
+    layout.setMaximumHeight(height);
+
+    const QSizeF laid = layout.size();
+    const QStringList shown = layout.lineTexts();
+    BW_FUZZ_CHECK(laid.width() >= 0 && laid.height() >= 0);
+    BW_FUZZ_CHECK(text.isEmpty() == shown.isEmpty());
+    if (width > 0)
+        BW_FUZZ_CHECK(laid.width() <= std::ceil(width));
+    if (lines > 0)
+        BW_FUZZ_CHECK(shown.size() <= lines);
+    // A line is never taller than a few of the font's lines (the tallest fallback font's).
+    const qreal tallestLine = 4 * std::ceil(QFontMetricsF(font).lineSpacing()) + 4 * pixelSize;
+    if (height > 0)
+        BW_FUZZ_CHECK(laid.height() <= qMax(std::ceil(height), tallestLine));
+    else
+        BW_FUZZ_CHECK(laid.height() <= shown.size() * tallestLine);
+    qsizetype characters = 0;
+    for (const QString &line : shown)
+        characters += line.size();
+    BW_FUZZ_CHECK(characters <= platform::TextLayout::kMaximumCharacters + shown.size());
+
+    // Wrapped lines show the text from its start on, each character once, up to a "…" the
+    // layout adds at the end of the last line shown.
+    if (wrap != platform::TextLayout::Wrap::None && width > 0) {
+        QString joined = shown.join(QString());
+        if (layout.isCut() && joined.endsWith(QChar(0x2026)))
+            joined.chop(1);
+        BW_FUZZ_CHECK(textLayoutFuzzWithoutBreaks(text).startsWith(joined));
+        BW_FUZZ_CHECK(layout.isTruncated() || joined == textLayoutFuzzWithoutBreaks(text));
+    }
+
+    QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    layout.draw(painter, QRectF(0, 0, 32, 32), Qt::AlignHCenter | Qt::AlignVCenter);
+    return 0;
+}

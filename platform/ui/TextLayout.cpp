@@ -1,0 +1,399 @@
+#include "platform/ui/TextLayout.h"
+
+#include "platform/ui/EmojiText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <climits>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// An emoji stands in the layout as one ideograph, which breaks lines as an emoji does, has
+// the text's line height and costs nothing to shape; letter spacing gives it the emoji's
+// advance and a clear colour hides it. Shaping the colour font itself decodes a PNG for
+// every emoji at every layout.
+constexpr QChar kTextLayoutPlaceholder = QChar(0x53E3);
+constexpr qreal kTextLayoutUnbounded = 1e6;
+// A line whose bottom lies this far past the height still counts as fitting: sizes are
+// whole points, the lines' heights are not.
+constexpr qreal kTextLayoutFitSlack = 0.5;
+const QString kTextLayoutEllipsis = QStringLiteral("…");
+
+// The text as the layout takes it: each line break one line separator, each emoji one
+// placeholder; origin maps each position back to the text.
+struct TextLayoutShown {
+    QString text;
+    QList<int> origin;
+    struct Emoji {
+        int position;
+        QString cluster;
+    };
+    QList<Emoji> emoji;
+    QList<QTextLayout::FormatRange> formats;
+};
+
+TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
+{
+    TextLayoutShown shown;
+    shown.text.reserve(source.size());
+    shown.origin.reserve(source.size() + 1);
+    const QString copy = source.toString();
+    const QList<EmojiText::Range> emoji = EmojiText::clusters(copy);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < source.size();) {
+        if (next < emoji.size() && emoji[next].start == i) {
+            shown.emoji.append({int(shown.text.size()), copy.mid(i, emoji[next].length)});
+            shown.origin.append(int(i));
+            shown.text.append(kTextLayoutPlaceholder);
+            i += emoji[next++].length;
+            continue;
+        }
+        const QChar c = source[i];
+        shown.origin.append(int(i));
+        if (c == QLatin1Char('\r') && i + 1 < source.size() && source[i + 1] == QLatin1Char('\n')) {
+            shown.text.append(QChar::LineSeparator);
+            i += 2;
+            continue;
+        }
+        const bool lineBreak = c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+        shown.text.append(lineBreak ? QChar(QChar::LineSeparator) : c);
+        ++i;
+    }
+    shown.origin.append(int(source.size()));
+
+    if (shown.emoji.isEmpty())
+        return shown;
+    const qreal placeholder = QFontMetricsF(font).horizontalAdvance(kTextLayoutPlaceholder);
+    for (const TextLayoutShown::Emoji &e : shown.emoji) {
+        const qreal spacing = EmojiText::metrics(e.cluster, font).advance - placeholder;
+        // A run of emoji of one advance is one piece.
+        if (!shown.formats.isEmpty()) {
+            QTextLayout::FormatRange &last = shown.formats.back();
+            if (last.start + last.length == e.position && last.format.font().letterSpacing() == spacing) {
+                ++last.length;
+                continue;
+            }
+        }
+        QFont spaced = font;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        QTextCharFormat format;
+        format.setFont(spaced, QTextCharFormat::FontPropertiesAll);
+        format.setForeground(Qt::transparent);
+        shown.formats.append({e.position, 1, format});
+    }
+    return shown;
+}
+
+QTextOption::WrapMode textLayoutWrapMode(TextLayout::Wrap wrap)
+{
+    switch (wrap) {
+    case TextLayout::Wrap::Word:
+        return QTextOption::WrapAtWordBoundaryOrAnywhere;
+    case TextLayout::Wrap::Character:
+        return QTextOption::WrapAnywhere;
+    case TextLayout::Wrap::None:
+        break;
+    }
+    return QTextOption::ManualWrap;
+}
+
+std::shared_ptr<QTextLayout> textLayoutMake(const TextLayoutShown &shown, const QFont &font, TextLayout::Wrap wrap)
+{
+    auto layout = std::make_shared<QTextLayout>(shown.text, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(textLayoutWrapMode(wrap));
+    layout->setTextOption(option);
+    layout->setFormats(shown.formats);
+    return layout;
+}
+
+bool textLayoutEndsWithBreak(const QString &shown, const QTextLine &line)
+{
+    return line.textLength() > 0 && shown.at(line.textStart() + line.textLength() - 1) == QChar::LineSeparator;
+}
+
+// Where the characters that end before `x` end: a grapheme boundary of the line.
+int textLayoutFittingEnd(const QString &shown, const QTextLine &line, qreal x)
+{
+    const int start = line.textStart();
+    int end = start + line.textLength();
+    if (textLayoutEndsWithBreak(shown, line))
+        --end;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, shown);
+    finder.setPosition(start);
+    int fitting = start;
+    for (qsizetype next = finder.toNextBoundary(); next > 0 && next <= end; next = finder.toNextBoundary()) {
+        if (line.cursorToX(int(next)) > x)
+            break;
+        fitting = int(next);
+    }
+    return fitting;
+}
+
+} // namespace
+
+TextLayout::TextLayout() = default;
+TextLayout::~TextLayout() = default;
+
+void TextLayout::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    invalidate();
+}
+
+void TextLayout::setFont(const QFont &font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    invalidate();
+}
+
+void TextLayout::setWidth(qreal width)
+{
+    width = qMax<qreal>(0, width);
+    if (width == m_width)
+        return;
+    m_width = width;
+    invalidate();
+}
+
+void TextLayout::setWrap(Wrap wrap)
+{
+    if (wrap == m_wrap)
+        return;
+    m_wrap = wrap;
+    invalidate();
+}
+
+void TextLayout::setMaximumLines(int lines)
+{
+    lines = qMax(0, lines);
+    if (lines == m_maximumLines)
+        return;
+    m_maximumLines = lines;
+    invalidate();
+}
+
+void TextLayout::setMaximumHeight(qreal height)
+{
+    height = qMax<qreal>(0, height);
+    if (height == m_maximumHeight)
+        return;
+    m_maximumHeight = height;
+    invalidate();
+}
+
+QSizeF TextLayout::size() const
+{
+    ensureLaidOut();
+    return m_size;
+}
+
+int TextLayout::lineCount() const
+{
+    ensureLaidOut();
+    return int(m_lines.size());
+}
+
+QStringList TextLayout::lineTexts() const
+{
+    ensureLaidOut();
+    QStringList texts;
+    for (const Line &line : m_lines)
+        texts.append(line.text);
+    return texts;
+}
+
+bool TextLayout::isTruncated() const
+{
+    ensureLaidOut();
+    return m_truncated;
+}
+
+bool TextLayout::isCut() const
+{
+    ensureLaidOut();
+    return m_cut;
+}
+
+void TextLayout::ensureLaidOut() const
+{
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    layOut();
+}
+
+void TextLayout::layOut() const
+{
+    m_lines.clear();
+    m_truncated = false;
+    m_cut = false;
+    m_size = QSizeF(0, 0);
+    if (m_text.isEmpty())
+        return;
+
+    const QFontMetricsF metrics(m_font);
+    // Lines stand on whole points, as QPainter sets them: two views sized by their text
+    // and centred alike put their first lines at the same height.
+    const qreal lineFloor = qMax<qreal>(1, std::ceil(metrics.lineSpacing()));
+    const bool bounded = m_width > 0;
+    const Wrap wrap = bounded ? m_wrap : Wrap::None;
+
+    // How many lines could show: a bound that only the lines' real heights make exact.
+    int limit = m_maximumLines > 0 ? m_maximumLines : INT_MAX;
+    if (m_maximumHeight > 0)
+        limit = qMin(limit, qMax(1, int((m_maximumHeight + kTextLayoutFitSlack) / lineFloor)));
+
+    // Lay out a prefix big enough for those lines, and a bigger one while it falls short.
+    const qreal pixelSize = m_font.pixelSize() > 0 ? m_font.pixelSize() : metrics.height();
+    const qsizetype perLine = bounded ? qsizetype(m_width / qMax<qreal>(1, pixelSize / 4)) + 16 : 256;
+    qsizetype budget = limit == INT_MAX ? kMaximumCharacters : qsizetype(limit + 2) * perLine;
+    budget = qBound(qsizetype(64), budget, qsizetype(kMaximumCharacters));
+
+    TextLayoutShown shown;
+    std::shared_ptr<QTextLayout> layout;
+    int made = 0;
+    int reliable = 0;
+    bool complete = false;
+    for (;;) {
+        qsizetype take = qMin(m_text.size(), budget);
+        if (take < m_text.size() && take > 0 && m_text.at(take - 1).isHighSurrogate())
+            --take;
+        complete = take == m_text.size();
+        shown = textLayoutShown(QStringView(m_text).left(take), m_font);
+        layout = textLayoutMake(shown, m_font, wrap);
+        made = 0;
+        qreal y = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(bounded && wrap != Wrap::None ? m_width : kTextLayoutUnbounded);
+            line.setPosition(QPointF(0, y));
+            y += qMax(lineFloor, std::ceil(line.height()));
+            if (++made > limit)
+                break;
+        }
+        layout->endLayout();
+        // Where the prefix cuts the text short, its last line may break otherwise in the
+        // whole text, unless it is one line too wide anyway, cut with "…" where the width ends.
+        reliable = made;
+        if (!complete) {
+            const QTextLine last = layout->lineAt(made - 1);
+            const bool cutAnyway = wrap == Wrap::None && bounded && last.naturalTextWidth() > m_width;
+            if (!cutAnyway)
+                --reliable;
+        }
+        if (complete || reliable >= limit || budget >= kMaximumCharacters)
+            break;
+        budget = qMin<qsizetype>(budget * 4, kMaximumCharacters);
+    }
+    reliable = qMax(1, reliable);
+    m_truncated = !complete;
+
+    // The lines that fit.
+    int shownLines = 0;
+    qreal height = 0;
+    for (int i = 0; i < reliable && i < limit; ++i) {
+        const qreal pitch = qMax(lineFloor, std::ceil(layout->lineAt(i).height()));
+        if (m_maximumHeight > 0 && i > 0 && height + pitch > m_maximumHeight + kTextLayoutFitSlack)
+            break;
+        height += pitch;
+        ++shownLines;
+    }
+    const bool goesOn = shownLines < made || !complete;
+
+    const qreal ellipsis = metrics.horizontalAdvance(kTextLayoutEllipsis);
+    qreal widest = 0;
+    for (int i = 0; i < shownLines; ++i) {
+        const QTextLine source = layout->lineAt(i);
+        Line line;
+        line.layout = layout;
+        line.index = i;
+        line.y = source.y();
+        line.pitch = qMax(lineFloor, std::ceil(source.height()));
+        line.width = source.naturalTextWidth();
+        const bool ends = textLayoutEndsWithBreak(shown.text, source);
+        const int start = source.textStart();
+        const int end = start + source.textLength() - (ends ? 1 : 0);
+        const bool last = i == shownLines - 1;
+        const bool cut = (last && goesOn && !ends) || (bounded && wrap == Wrap::None && line.width > m_width);
+        if (!cut) {
+            line.text = m_text.mid(shown.origin[start], shown.origin[end] - shown.origin[start]);
+            for (const TextLayoutShown::Emoji &e : shown.emoji) {
+                if (e.position >= start && e.position < end)
+                    line.emoji.append({e.cluster, source.cursorToX(e.position)});
+            }
+        } else {
+            // What fits before the "…", laid out as a line of its own.
+            const int fitting = bounded ? textLayoutFittingEnd(shown.text, source, m_width - ellipsis) : end;
+            line.text = m_text.mid(shown.origin[start], shown.origin[fitting] - shown.origin[start]) + kTextLayoutEllipsis;
+            const TextLayoutShown own = textLayoutShown(line.text, m_font);
+            line.layout = textLayoutMake(own, m_font, Wrap::None);
+            line.index = 0;
+            line.layout->beginLayout();
+            QTextLine ownLine = line.layout->createLine();
+            ownLine.setLineWidth(kTextLayoutUnbounded);
+            ownLine.setPosition(QPointF(0, line.y));
+            line.layout->endLayout();
+            line.width = ownLine.naturalTextWidth();
+            for (const TextLayoutShown::Emoji &e : own.emoji)
+                line.emoji.append({e.cluster, ownLine.cursorToX(e.position)});
+            m_cut = true;
+        }
+        widest = qMax(widest, line.width);
+        m_lines.append(line);
+    }
+    m_truncated = goesOn || m_cut;
+    if (bounded)
+        widest = qMin(widest, m_width);
+    if (m_maximumHeight > 0)
+        height = qMin(height, m_maximumHeight);
+    m_size = QSizeF(std::ceil(widest), std::ceil(height));
+}
+
+void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignment) const
+{
+    ensureLaidOut();
+    if (m_lines.isEmpty())
+        return;
+    const Line &lastLine = m_lines.back();
+    const qreal height = lastLine.y + lastLine.pitch;
+    qreal top = box.top();
+    if (alignment & Qt::AlignVCenter)
+        top += (box.height() - height) / 2;
+    else if (alignment & Qt::AlignBottom)
+        top += box.height() - height;
+    const qreal share = (alignment & Qt::AlignHCenter) ? 0.5 : (alignment & Qt::AlignRight) ? 1.0 : 0.0;
+    for (const Line &line : m_lines) {
+        const QTextLine shown = line.layout->lineAt(line.index);
+        const qreal left = box.left() + (box.width() - line.width) * share;
+        shown.draw(&painter, QPointF(left, top));
+        const qreal baseline = top + line.y + shown.ascent();
+        for (const Line::Emoji &e : line.emoji)
+            EmojiText::drawPicture(painter, QPointF(left + e.x, baseline), e.cluster, m_font);
+    }
+}
+
+QSizeF TextLayout::measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight,
+                           int maximumLines)
+{
+    TextLayout layout;
+    layout.setText(text);
+    layout.setFont(font);
+    layout.setWidth(width);
+    layout.setWrap(wrap);
+    layout.setMaximumHeight(maximumHeight);
+    layout.setMaximumLines(maximumLines);
+    return layout.size();
+}
+
+} // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+class QTextLayout;
+
+namespace platform {
+
+// A text laid out once: the size a view is given and the lines it draws come from the same
+// layout, so a view sized by size() shows every character of its text. The layout is made
+// again only when the text, font, width, wrap or limits change; draw() only draws it.
+//
+//   TextLayout layout;
+//   layout.setText(reply);  layout.setFont(Font::system(14));  layout.setWidth(250);
+//   label->setFrame(QRectF(QPointF(60, 40), layout.size()));
+//   layout.draw(painter, bounds(), Qt::AlignLeft | Qt::AlignVCenter);
+//
+// Lines: "\n", "\r\n" and the Unicode line and paragraph separators start a new line; a line
+// that wraps on past the last line shown ends in "…", a line ended by a break ends plainly.
+// Every line is at least the font's line spacing high (taller where a fallback font needs it),
+// in whole points.
+// Emoji are set in the colour emoji font: each takes its own picture's advance and is drawn
+// from a picture made once for its size and scale (see EmojiText).
+//
+// Bounded: only the lines that can be shown are laid out, from a prefix of the text that
+// grows as they need it, never beyond kMaximumCharacters; a text longer than that is cut
+// with "…". So any text, however long, costs a bounded time and memory.
+class TextLayout {
+public:
+    // Word: between words, and anywhere inside a word too long for a line. Character: after
+    // any character. None: one line per line of the text, cut with "…" where too wide.
+    enum class Wrap { Word, Character, None };
+
+    static constexpr int kMaximumCharacters = 1 << 16;
+
+    TextLayout();
+    ~TextLayout();
+    TextLayout(const TextLayout &) = delete;
+    TextLayout &operator=(const TextLayout &) = delete;
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    void setFont(const QFont &font);
+    QFont font() const { return m_font; }
+    // 0 or less: no bound (no wrapping).
+    void setWidth(qreal width);
+    void setWrap(Wrap wrap);
+    // 0: as many lines as the height allows.
+    void setMaximumLines(int lines);
+    // 0 or less: no bound. At least one line is always shown.
+    void setMaximumHeight(qreal height);
+
+    // The size of the lines shown, in whole points: the widest line (no wider than the width)
+    // and the lines' heights.
+    QSizeF size() const;
+    int lineCount() const;
+    // The lines as shown, the last one ending in "…" where the text goes on past it.
+    QStringList lineTexts() const;
+    // Whether some of the text is not shown (lines left out or a line cut with "…").
+    bool isTruncated() const;
+    // Whether a line shown was cut with "…".
+    bool isCut() const;
+
+    // Draws the lines in `box`: each aligned on its own by the horizontal part of
+    // `alignment`, the block by the vertical part (top when none is given).
+    void draw(QPainter &painter, const QRectF &box, Qt::Alignment alignment) const;
+
+    // The size a layout of `text` takes.
+    static QSizeF measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight = 0,
+                          int maximumLines = 0);
+
+private:
+    // A line as shown: a line of the text's layout, or of its own layout when cut with "…".
+    struct Line {
+        std::shared_ptr<QTextLayout> layout;
+        int index = 0;
+        qreal y = 0;
+        qreal pitch = 0;
+        qreal width = 0;
+        QString text;
+        struct Emoji {
+            QString cluster;
+            qreal x = 0;
+        };
+        QList<Emoji> emoji;
+    };
+
+    void invalidate() { m_dirty = true; }
+    void ensureLaidOut() const;
+    void layOut() const;
+
+    QString m_text;
+    QFont m_font;
+    qreal m_width = 0;
+    Wrap m_wrap = Wrap::Word;
+    int m_maximumLines = 0;
+    qreal m_maximumHeight = 0;
+
+    mutable bool m_dirty = true;
+    mutable QList<Line> m_lines;
+    mutable QSizeF m_size;
+    mutable bool m_truncated = false;
+    mutable bool m_cut = false;
+};
+
+} // namespace platform
