@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "widgets/NSDateCalendar.h"
 #include "widgets/QNMOXLUnitTileView.h"
 #include "widgets/QNUnitView.h"
 
@@ -236,7 +237,7 @@ void CalendarViewController::chooseYearRow(int row)
     if (row < 0 || row >= dateArray.size())
         return;
     const QDate day = sameDayInYear(selectDate.date(), dateArray.at(row).toInt());
-    selectDate = QDateTime(day, QTime(0, 0));
+    selectDate = NSDateCalendar::localDateTime(day, QTime(0, 0));
     refreshDateLabel();
     makeUnitView(selectDate);
     arrowButtonAction();

@@ -1,5 +1,7 @@
 #include "widgets/NSDateCalendar.h"
 
+#include "platform/foundation/WallTime.h"
+
 #include <QTime>
 
 namespace {
@@ -10,6 +12,12 @@ QDateTime withDay(const QDateTime &date, const QDate &day)
     return NSDateCalendar::localDateTime(day, date.time());
 }
 
+// Not QDateTime::addDays, which moves a time the clock skips on by the gap's length.
+QDateTime movedByDays(const QDateTime &date, qint64 days)
+{
+    return withDay(date, date.date().addDays(days));
+}
+
 QDate nsFirstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
 
 int ceilDiv7(int value) { return (value + 6) / 7; }
@@ -18,7 +26,7 @@ int ceilDiv7(int value) { return (value + 6) / 7; }
 
 QDateTime NSDateCalendar::localDateTime(const QDate &date, const QTime &time)
 {
-    return QDateTime(date, time, Qt::LocalTime);
+    return platform::WallTime::local(date, time);
 }
 
 int NSDateCalendar::weekdayOf(const QDate &date)
@@ -104,8 +112,8 @@ QDateTime NSDateCalendar::endOfDay(const QDateTime &date)
     return localDateTime(date.date(), QTime(23, 59, 59));
 }
 
-QDateTime NSDateCalendar::previousDay(const QDateTime &date) { return date.addDays(-1); }
-QDateTime NSDateCalendar::followingDay(const QDateTime &date) { return date.addDays(1); }
+QDateTime NSDateCalendar::previousDay(const QDateTime &date) { return movedByDays(date, -1); }
+QDateTime NSDateCalendar::followingDay(const QDateTime &date) { return movedByDays(date, 1); }
 
 int NSDateCalendar::numberOfDaysInMonth(const QDateTime &date) { return date.date().daysInMonth(); }
 
@@ -186,10 +194,10 @@ QDateTime NSDateCalendar::associateDayOfThePreviousWeek(const QDateTime &date)
 {
     const int d = day(date);
     if (d >= 8)
-        return date.addDays(-7);
+        return movedByDays(date, -7);
     if (d > weekday(date))
         return firstDayOfTheMonth(date);
-    return firstDayOfTheWeekInTheMonth(date).addDays(-1);
+    return movedByDays(firstDayOfTheWeekInTheMonth(date), -1);
 }
 
 QDateTime NSDateCalendar::associateDayOfTheFollowingWeek(const QDateTime &date)
@@ -197,9 +205,9 @@ QDateTime NSDateCalendar::associateDayOfTheFollowingWeek(const QDateTime &date)
     const int d = day(date);
     const int n = numberOfDaysInMonth(date);
     if (d + 7 <= n)
-        return date.addDays(7);
+        return movedByDays(date, 7);
     if (d - weekday(date) + 8 <= n)
-        return date.addDays(n - d);
+        return movedByDays(date, n - d);
     return firstDayOfTheFollowingMonth(date);
 }
 
@@ -208,8 +216,10 @@ QDateTime NSDateCalendar::firstDayOfThePreviousWeekInTheMonth(const QDateTime &d
     const QDateTime p = firstDayOfTheWeekInTheMonth(date);
     if (!p.isValid() || weekday(p) != 1 || day(p) == 1)
         return {};
+    // Built from the day rather than moved from p: where the clock skips p's midnight, p
+    // begins at a later time of day than the row a week earlier.
     if (day(p) >= 8)
-        return p.addDays(-7);
+        return localDateTime(p.date().addDays(-7), QTime(0, 0, 0));
     return firstDayOfTheMonth(date);
 }
 
@@ -218,7 +228,7 @@ QDateTime NSDateCalendar::firstDayOfTheFollowingWeekInTheMonth(const QDateTime &
     const QDateTime p = firstDayOfTheWeekInTheMonth(date);
     if (!p.isValid() || day(p) + 6 >= numberOfDaysInMonth(date))
         return {};
-    return firstDayOfTheWeek(date).addDays(7);
+    return localDateTime(sundayOfWeek(date.date()).addDays(7), QTime(0, 0, 0));
 }
 
 QDateTime NSDateCalendar::firstDayOfTheLastWeekInPreviousMonth(const QDateTime &date)

@@ -8,8 +8,10 @@
 // Weeks always run Sunday to Saturday and the first week of a year is the one holding
 // 1 January, whatever the locale says: the weekday bar, the grids and the cache file names
 // all rest on that. Unless stated otherwise a date result keeps the receiver's time of day;
-// a "nil" result is a null QDateTime. Nothing is remembered between calls, so every function
-// may run on any thread.
+// a "nil" result is a null QDateTime. A time of day the clock skips on the result's day (summer
+// time starting, in some zones at midnight) gives the first moment after it that exists, so a
+// day's or a week's start is the first moment that day has. Nothing is remembered between
+// calls, so every function may run on any thread.
 class NSDateCalendar {
 public:
     struct Components {
@@ -74,5 +76,6 @@ public:
     static int weekOfYearOrdinal(const QDate &date);
     static int weeksInMonth(int year, int month);
     static QDate sundayOfWeek(const QDate &date);
+    // `time` on `date` in local time, or the first moment after it that exists.
     static QDateTime localDateTime(const QDate &date, const QTime &time);
 };

@@ -1,5 +1,7 @@
 #include "widgets/QNCalendarDate.h"
 
+#include "widgets/NSDateCalendar.h"
+
 #include "core/foundation/HXJModel.h"
 
 #include <QTime>
@@ -50,7 +52,7 @@ QDate QNCalendarDate::toQDate() const
 
 QDateTime QNCalendarDate::nsDate() const
 {
-    return QDateTime(toQDate(), QTime(0, 0, 0), Qt::LocalTime);
+    return NSDateCalendar::localDateTime(toQDate(), QTime(0, 0, 0));
 }
 
 int QNCalendarDate::compare(const std::optional<QNCalendarDate> &other) const

@@ -23,7 +23,8 @@ public:
     static QNCalendarDate initWithDictionary(const QVariantMap &dictionary);
 
     QVariantMap dictionary() const;
-    // The day at 00:00:00 local time.
+    // The first moment of the day in local time: 00:00:00, or where the clock skips midnight
+    // the moment it goes on from.
     QDateTime nsDate() const;
     // The day as a QDate; invalid when the fields name no day.
     QDate toQDate() const;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UrlOpener.h"
+#include "platform/foundation/WallTime.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBarView.h"
@@ -98,11 +99,12 @@ void Application::armMidnight()
 {
     const QDateTime now = m_clock.now();
     m_armedDay = now.date();
-    const QDateTime midnight = QDateTime(m_armedDay.addDays(1), QTime(0, 0), now.timeZone());
+    // Where summer time starts at midnight the next day begins at 01:00.
+    const QDateTime nextDay = WallTime::inZone(m_armedDay.addDays(1), QTime(0, 0), now.timeZone());
     constexpr qint64 Hour = 3600 * 1000;
-    // Long waits are cut into steps a timer can hold; each step re-checks the day. A midnight
-    // that a zone rule leaves out must not make the timer spin.
-    qint64 wait = midnight.isValid() ? now.msecsTo(midnight) : Hour;
+    // Long waits are cut into steps a timer can hold; each step re-checks the day. A day that
+    // a zone leaves out whole must not make the timer spin.
+    qint64 wait = nextDay.isValid() ? now.msecsTo(nextDay) : Hour;
     if (wait <= 0)
         wait = 60 * 1000;
     wait = qMin(wait, Hour);

@@ -1,5 +1,7 @@
 #include "PickUpScreenFixture.h"
 
+#include "support/LocalZone.h"
+
 #include "pickup/CalendarViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
@@ -256,4 +258,80 @@ TEST_F(DayChooserTest, AnotherTypePostsTheOtherNameAndThePickUpScreenStaysOnToda
     EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-9"));
     for (int i = before; i < first.requestCount(); ++i)
         EXPECT_EQ(field(first.requests().at(i), "data"), QStringLiteral("2015-03-09 14:07:52"));
+}
+
+// In Santiago summer time starts at midnight on Sunday 6 September 2026: the clock goes from
+// 23:59:59 on to 01:00. That day is chosen as any other, by a tap on its tile or by taking its
+// year in the year list, and "确定" gives the screen that day.
+TEST_F(DayChooserTest, ADayWhoseMidnightTheClockSkipsIsChosenAsAnyOther)
+{
+    const testsupport::LocalZone santiago("America/Santiago");
+    const QDate skipped(2026, 9, 6);
+    ASSERT_FALSE(QDateTime(skipped, QTime(0, 0), Qt::LocalTime).isValid()) << "the clock skips its midnight";
+    const auto tileOf = [](CalendarViewController *chooser, const QDate &day) -> QNUnitTileView * {
+        for (QNUnitTileView *tile : chooser->unitView->selectedUnitGridView()->tileViewsInSelectedUnit()) {
+            if (tile->date() && tile->date()->toQDate() == day)
+                return tile;
+        }
+        return nullptr;
+    };
+    struct Road {
+        const char *how;
+        QDate today;
+        std::function<void(CalendarViewController *)> choose;
+    };
+    const Road roads[] = {
+        {"a tap on the day", QDate(2026, 9, 8),
+         [&](CalendarViewController *chooser) {
+             QNUnitTileView *tile = nullptr;
+             ASSERT_TRUE(testsupport::waitFor([&] { return (tile = tileOf(chooser, skipped)) != nullptr; }));
+             ASSERT_TRUE(TouchSimulator::tap(tile));
+         }},
+        {"the year before in the year list", QDate(2027, 9, 6),
+         [&](CalendarViewController *chooser) {
+             ASSERT_TRUE(TouchSimulator::tap(chooser->arrowButton));
+             ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->cellForRow({0, 1}) != nullptr; }));
+             platform::TableViewCell *row = chooser->dateTable->cellForRow({0, 1});
+             ASSERT_EQ(row->textLabel()->text(), QStringLiteral("2026年"));
+             ASSERT_TRUE(TouchSimulator::tap(row));
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.how);
+        const QDateTime now(road.today, QTime(10, 0), Qt::LocalTime);
+        platform::Application::shared().setClock(
+            {[now] { return now; }, [] { return qint64(0); }, [] { return QByteArray("America/Santiago"); }});
+        posts = {};
+        CalendarViewController *chooser = openChooser();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->dateLabel->text(), CalendarViewController::dateLabelText(road.today));
+        road.choose(chooser);
+        ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateLabel->text() == QStringLiteral("2026年9月6日"); }))
+            << chooser->dateLabel->text().toStdString();
+        EXPECT_TRUE(chooser->selectDate.isValid());
+        // A new month view comes with a year taken; its days fill in after it.
+        QNUnitTileView *tile = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] { return (tile = tileOf(chooser, skipped)) != nullptr; }));
+        EXPECT_TRUE(tile->selected());
+        EXPECT_EQ(chooser->unitView->selectedDate().date(), skipped);
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                              QStringLiteral("pickup-day-chooser-skipped-midnight-%1").arg(&road - roads));
+
+        const int before = first.requestCount();
+        first.on("POST", kPath, dayReply(names({QStringLiteral("alice")})));
+        ASSERT_TRUE(TouchSimulator::tap(barButton(chooser->navigationItem()->rightBarButtonItem())));
+        ASSERT_TRUE(testsupport::waitFor([&] { return posts.names.size() == 1; }));
+        EXPECT_TRUE(posts.dates.at(0).isValid());
+        EXPECT_EQ(posts.dates.at(0).date(), skipped);
+        ASSERT_TRUE(testsupport::waitFor([&] { return screen->dateLabel->text() == QStringLiteral("2026-9-6"); }));
+        // The screen asks for today as it comes back, and for the chosen day.
+        QStringList asked;
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            asked.clear();
+            for (int i = before; i < first.requestCount(); ++i)
+                asked << field(first.requests().at(i), "data");
+            return asked.contains(QStringLiteral("2026-09-06 23:59:59"));
+        })) << asked.join(',').toStdString();
+        ASSERT_TRUE(waitForRows({QStringLiteral("a:alice")}));
+    }
 }

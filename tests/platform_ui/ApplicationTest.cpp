@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -207,21 +208,24 @@ TEST_F(SignificantTimeChange, MidnightAClockSetOrAZoneChangeIsPostedOnceAndNothi
     const QDate day(2026, 3, 14);
     struct Case {
         const char *what;
-        QTime start;
+        QDateTime start;
         std::function<void(FakeClock &)> change;
         int posts;
     };
     const Case cases[] = {
-        {"an ordinary afternoon", QTime(15, 0), [](FakeClock &) {}, 0},
-        {"local midnight passes", QTime(23, 59, 59, 850), [](FakeClock &) {}, 1},
-        {"the clock is set an hour on", QTime(15, 0), [](FakeClock &c) { c.setByMs = 3600 * 1000; }, 1},
-        {"the clock is set ten minutes back", QTime(15, 0), [](FakeClock &c) { c.setByMs = -600 * 1000; }, 1},
-        {"the clock is corrected by half a second", QTime(15, 0), [](FakeClock &c) { c.setByMs = 500; }, 0},
-        {"the time zone changes", QTime(15, 0), [](FakeClock &c) { c.zone = "Europe/Berlin"; }, 1},
+        {"an ordinary afternoon", QDateTime(day, QTime(15, 0)), [](FakeClock &) {}, 0},
+        {"local midnight passes", QDateTime(day, QTime(23, 59, 59, 850)), [](FakeClock &) {}, 1},
+        // Summer time starts at midnight there: the next day begins at 01:00.
+        {"a midnight the clock skips passes",
+         QDateTime(QDate(2026, 9, 5), QTime(23, 59, 59, 850), QTimeZone("America/Santiago")), [](FakeClock &) {}, 1},
+        {"the clock is set an hour on", QDateTime(day, QTime(15, 0)), [](FakeClock &c) { c.setByMs = 3600 * 1000; }, 1},
+        {"the clock is set ten minutes back", QDateTime(day, QTime(15, 0)), [](FakeClock &c) { c.setByMs = -600 * 1000; }, 1},
+        {"the clock is corrected by half a second", QDateTime(day, QTime(15, 0)), [](FakeClock &c) { c.setByMs = 500; }, 0},
+        {"the time zone changes", QDateTime(day, QTime(15, 0)), [](FakeClock &c) { c.zone = "Europe/Berlin"; }, 1},
     };
     for (const Case &c : cases) {
         FakeClock fake;
-        fake.start = QDateTime(day, c.start);
+        fake.start = c.start;
         Application::shared().setClock(fake.clock(), 20);
         QObject observer;
         QList<QObject *> posted;

@@ -11,6 +11,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 
+#include "support/LocalZone.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -325,6 +326,39 @@ TEST_F(CalendarViewTest, TappingDaysSelectsThem)
     EXPECT_EQ(view->selectedDate(), day(2015, 8, 1));
     EXPECT_EQ(iso(view->selectedUnitGridView()->selectedUnitTileView()->date()), QStringLiteral("2015-08-01"));
     EXPECT_EQ(iso(view->previousUnitGridView()->selectedDate()), QStringLiteral("2015-07-01"));
+}
+
+// A day whose midnight the clock skips, in the zones that skip one, and in Asia/Shanghai: the
+// view opens on it, or a tap on it from the day after selects it, as its first moment.
+TEST_F(CalendarViewTest, ADayWhoseMidnightTheClockSkipsOpensAndATapSelectsIt)
+{
+    QList<testsupport::LocalZone::SkippedMidnight> rows = testsupport::LocalZone::skippedMidnights2026();
+    rows.append({"Asia/Shanghai", QDate(2026, 9, 6)});
+    for (const auto &row : rows) {
+        for (const int unitType : {QNUnitTypeMonth, QNUnitTypeWeek}) {
+            for (const bool tapped : {false, true}) {
+                SCOPED_TRACE(row.zone.toStdString() + (unitType == QNUnitTypeWeek ? " week" : " month")
+                             + (tapped ? " tapped" : " opened"));
+                const testsupport::LocalZone zone(row.zone);
+                const QDateTime dayStart = zone.moment(row.day, QTime(0, 0));
+                ASSERT_TRUE(dayStart.isValid());
+                chooser.selections.clear();
+                const auto skipped = QNCalendarDate::dateFromQDate(row.day);
+                QNUnitView *view = makeView(unitType, tapped ? QDateTime(row.day.addDays(1), QTime(12, 0), Qt::LocalTime)
+                                                             : skipped.nsDate());
+                if (tapped) {
+                    tap(tile(view->selectedUnitGridView(), skipped));
+                    ASSERT_TRUE(settled(view));
+                }
+                EXPECT_EQ(testsupport::LocalZone::shown(view->selectedDate()), testsupport::LocalZone::shown(dayStart));
+                EXPECT_EQ(chooser.selections.value(chooser.selections.size() - 1), row.day);
+                QNUnitTileView *selectedTile = view->selectedUnitGridView()->selectedUnitTileView();
+                EXPECT_TRUE(selectedTile && selectedTile->date()->compare(skipped) == 0);
+                delete view;
+                testsupport::spin();
+            }
+        }
+    }
 }
 
 TEST_F(CalendarViewTest, LongPressSelectsOnceThroughTheTapPath)
