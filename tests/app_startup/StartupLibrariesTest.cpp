@@ -11,8 +11,9 @@
 
 namespace {
 
-// Loaded files of the run (their names, or paths for what was opened by path).
-QStringList filesLoadedUpToTheFirstFrame(int *exitCode)
+// What the app printed, run to its first frame with `extra` in its environment, under
+// `wrapper` (a program and its arguments) when one is given.
+QString outputUpToTheFirstFrame(const QStringList &extra, const QStringList &wrapper, int *exitCode)
 {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -20,21 +21,32 @@ QStringList filesLoadedUpToTheFirstFrame(int *exitCode)
     environment.insert(QStringLiteral("BRIGHTWICK_HOME"), home.path());
     environment.insert(QStringLiteral("BRIGHTWICK_OFFLINE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("BRIGHTWICK_EXIT_AT_FIRST_PAINT"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    for (const QString &variable : extra)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     environment.remove(QStringLiteral("BRIGHTWICK_SCREENSHOT_AFTER_MS"));
     QProcess app;
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(QStringLiteral(BW_APP_PROGRAM), {});
+    if (wrapper.isEmpty())
+        app.start(QStringLiteral(BW_APP_PROGRAM), {});
+    else
+        app.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(BW_APP_PROGRAM)});
     if (!app.waitForFinished(60000)) {
         app.kill();
         app.waitForFinished();
     }
     *exitCode = app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
+    return QString::fromLocal8Bit(app.readAll());
+}
+
+// Loaded files of the run (their names, or paths for what was opened by path).
+QStringList filesLoadedUpToTheFirstFrame(int *exitCode)
+{
+    const QString output = outputUpToTheFirstFrame({QStringLiteral("LD_DEBUG=files")}, {}, exitCode);
     // "  1234:	file=libQt6Gui.so.6 [0];  needed by ..." or "...;  dynamically loaded by ..."
     static const QRegularExpression loaded(QStringLiteral(R"(\bfile=(\S+) \[\d+\];\s+(needed|dynamically loaded) by)"));
     QStringList files;
-    for (const QString &line : QString::fromLocal8Bit(app.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
         if (const QRegularExpressionMatch match = loaded.match(line); match.hasMatch())
             files << match.captured(1);
     }
@@ -76,6 +88,19 @@ TEST(StartupLibraries, NoneWhoseWorkComesLaterIsLoadedBeforeTheFirstFrame)
             << row.file << " (" << row.work << ") is loaded before the first frame: "
             << files.filter(QLatin1String(row.file)).join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// Nothing on the launch screen holds an emoji, so the colour emoji font (a 10 MB file whose
+// every glyph is a PNG) is not opened before the first frame.
+TEST(StartupLibraries, TheColourEmojiFontIsNotOpenedBeforeTheFirstFrame)
+{
+    int exitCode = -1;
+    const QString trace = outputUpToTheFirstFrame(
+        {}, {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=open,openat")}, &exitCode);
+    ASSERT_EQ(exitCode, 0) << "the app did not reach its first frame";
+    const QStringList fonts = trace.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral(R"re(\.(ttf|ttc|otf)")re")));
+    ASSERT_FALSE(fonts.isEmpty()) << "no font file was opened: the trace was not read";
+    EXPECT_TRUE(fonts.filter(QStringLiteral("NotoColorEmoji")).isEmpty()) << fonts.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
