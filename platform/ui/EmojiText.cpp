@@ -1,6 +1,10 @@
 #include "platform/ui/EmojiText.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+
 #include <QCache>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -198,6 +202,13 @@ QCache<QString, EmojiText::Metrics> &emojiMetricsCache()
 QCache<QString, QImage> &emojiPictureCache()
 {
     static QCache<QString, QImage> cache(kEmojiPictureCacheKiB);
+    // Given back on a memory warning, as the picture caches are; drawn again they come back.
+    [[maybe_unused]] static const bool emptiedOnWarning = [] {
+        NotificationCenter::defaultCenter().addObserver(QCoreApplication::instance(),
+                                                        Application::DidReceiveMemoryWarningNotification,
+                                                        [](const Notification &) { emojiPictureCache().clear(); });
+        return true;
+    }();
     return cache;
 }
 

@@ -3,6 +3,7 @@
 // are laid out, so a text of any length costs a bounded time.
 #include "support/TestSupport.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -205,6 +206,11 @@ TEST(TextLayout, ARunOfEmojiIsOnePieceAndEachPictureIsMadeOnce)
     for (int i = 0; i < 20; ++i)
         layout.draw(painter, QRectF(0, 0, 300, 50), Qt::AlignLeft);
     EXPECT_EQ(EmojiText::pictureCount(), made);
+    // A memory warning gives the pictures back; the next draw makes what it needs again.
+    Application::shared().receiveMemoryWarning();
+    EXPECT_EQ(EmojiText::pictureCount(), 0);
+    layout.draw(painter, QRectF(0, 0, 300, 50), Qt::AlignLeft);
+    EXPECT_EQ(EmojiText::pictureCount(), 2);
     // Three emoji, each the colour font's advance wide, one after another.
     const qreal advance = EmojiText::metrics(QStringLiteral("😀"), font).advance;
     const QSizeF three = TextLayout::measure(QStringLiteral("😀😀😀"), font, 0, TextLayout::Wrap::None);
