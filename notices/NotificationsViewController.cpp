@@ -181,8 +181,11 @@ void NotificationsViewController::viewDidLoad()
         const qreal y = scroll->contentOffset().y();
         if (y < 0)
             return;
+        // Only the notices' own length may take their top out of reach: a short list that
+        // scrolled up over the composer's raised bar is back at its top once the bar is down.
+        const qreal hidden = std::min({y, qreal(40), std::max<qreal>(0, scroll->contentSize().height() - scroll->height())});
         // The bottom stays the composer's: the room its raised bar covers.
-        scroll->setContentInset(platform::EdgeInsets{-qMin<qreal>(y, 40), 0, scroll->contentInset().bottom, 0});
+        scroll->setContentInset(platform::EdgeInsets{-hidden, 0, scroll->contentInset().bottom, 0});
     };
     view()->addSubview(m_tableSection);
     m_header = new platform::RefreshHeader(m_tableSection, [screen] {

@@ -223,11 +223,7 @@ void QVComposerLayout::recordBackWillShowHide()
     }
     // Out of voice mode the bar may still stand raised (on the keyboard after a snap back,
     // or grown with its text): the list keeps room for it.
-    platform::Animation::animate(kSlideSeconds, [&] {
-        platform::EdgeInsets insets;
-        insets.bottom = barCover();
-        m_list->setContentInset(insets);
-    });
+    platform::Animation::animate(kSlideSeconds, [&] { setListBottomInset(barCover()); });
 }
 
 void QVComposerLayout::inputToolBarViewShow()

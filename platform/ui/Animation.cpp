@@ -25,6 +25,8 @@ struct Change {
     int property;
     QVariant from;
     QVariant to;
+    // How a value of the view's own goes on screen; a frame, alpha or scale needs none.
+    std::function<void(const QVariant &)> show;
 };
 
 using HeldViews = std::vector<QPointer<View>>;
@@ -101,8 +103,13 @@ bool animationCovers(const View *view, const QWidget *widget)
 // Friend access to the views' on-screen values.
 class AnimationApplier {
 public:
-    static void apply(View *view, int property, const QVariant &value)
+    static void apply(View *view, int property, const QVariant &value,
+                      const std::function<void(const QVariant &)> &show)
     {
+        if (show) {
+            show(value);
+            return;
+        }
         switch (property) {
         case 0: view->setShownFrame(value.toRectF()); break;
         case 1: view->setShownAlpha(value.toReal()); break;
@@ -154,14 +161,14 @@ void Animation::animate(double seconds, const std::function<void()> &changes,
         anim->setEasingCurve(easing(curve));
         QPointer<View> view = change.view;
         const int property = change.property;
-        QObject::connect(anim, &QVariantAnimation::valueChanged, anim, [view, property](const QVariant &value) {
+        QObject::connect(anim, &QVariantAnimation::valueChanged, anim, [view, property, show = change.show](const QVariant &value) {
             if (view)
-                AnimationApplier::apply(view, property, value);
+                AnimationApplier::apply(view, property, value, show);
         });
         // A view that goes mid-animation takes its changes with it; the block still completes.
         QObject::connect(view, &QObject::destroyed, anim, [key, anim] { forgetRunning(key, anim, true); });
         s.running[key] = Running{anim, finished, view, heldByBlock};
-        AnimationApplier::apply(view, property, change.from);
+        AnimationApplier::apply(view, property, change.from, change.show);
         if (delay > 0) {
             auto *sequence = new QSequentialAnimationGroup;
             sequence->addPause(int(delay * 1000 * s.speed));
@@ -254,6 +261,26 @@ void Animation::moveWith(View *view, QVariantAnimation *animation)
     TouchShield::watch();
 }
 
+bool Animation::animateValue(View *view, const QVariant &from, const QVariant &to,
+                             const std::function<void(const QVariant &)> &show)
+{
+    if (!view || !recording() || from == to)
+        return false;
+    record(view, Property::Value, from, to, show);
+    return true;
+}
+
+void Animation::stopValue(View *view)
+{
+    State &s = state();
+    if (s.recording) {
+        std::erase_if(*s.recording, [view](const Change &change) {
+            return change.view == view && change.property == int(Property::Value);
+        });
+    }
+    cancel(view, Property::Value);
+}
+
 bool Animation::touchesHeldAt(const QWidget *widget)
 {
     if (!widget)
@@ -286,7 +313,8 @@ bool Animation::recording()
     return state().recording != nullptr;
 }
 
-void Animation::record(View *view, Property property, const QVariant &from, const QVariant &to)
+void Animation::record(View *view, Property property, const QVariant &from, const QVariant &to,
+                       const std::function<void(const QVariant &)> &show)
 {
     State &s = state();
     if (!s.recording)
@@ -295,10 +323,11 @@ void Animation::record(View *view, Property property, const QVariant &from, cons
     for (Change &change : *s.recording) {
         if (change.view == view && change.property == int(property)) {
             change.to = to;
+            change.show = show;
             return;
         }
     }
-    s.recording->push_back({view, int(property), from, to});
+    s.recording->push_back({view, int(property), from, to, show});
 }
 
 void Animation::cancel(View *view, Property property)

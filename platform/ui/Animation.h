@@ -51,6 +51,14 @@ public:
     // A view moved by an animation of its own (a scroll view's offset sliding to a place)
     // counts as moving until that animation stops.
     static void moveWith(View *view, QVariantAnimation *animation);
+    // Inside a block: a value of the view's own that no frame, alpha or scale holds (a scroll
+    // view's offset) moves from `from` to `to` with the block's other changes, `show` putting
+    // each step on screen, and the view takes no touches meanwhile. Answers false outside a
+    // block or with animations off: the caller then puts `to` on screen at once.
+    static bool animateValue(View *view, const QVariant &from, const QVariant &to,
+                             const std::function<void(const QVariant &)> &show);
+    // Stops that value where it stands now: its move recorded in the block under way, or running.
+    static void stopValue(View *view);
     // Whether a press on `widget` lands on something moving or held.
     static bool touchesHeldAt(const QWidget *widget);
     // Whether anything takes no touches now.
@@ -58,10 +66,12 @@ public:
 
 private:
     friend class View;
-    // Own: moved by the view's own animation (moveWith), not by a block.
-    enum class Property { Frame, Alpha, Scale, Own };
+    // Own: moved by the view's own animation (moveWith), not by a block. Value: a value of the
+    // view's own that a block moves through a setter of the view's (animateValue).
+    enum class Property { Frame, Alpha, Scale, Own, Value };
     static bool recording();
-    static void record(View *view, Property property, const QVariant &from, const QVariant &to);
+    static void record(View *view, Property property, const QVariant &from, const QVariant &to,
+                       const std::function<void(const QVariant &)> &show = {});
     static void cancel(View *view, Property property);
 
     // Sets a property that animations can move: inside an animation block the change is

@@ -1,6 +1,7 @@
 #include "platform/ui/RefreshControl.h"
 
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -12,6 +13,11 @@
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+// As long as the content's slide to a place it is sent to.
+constexpr double kRefreshBandCloseSeconds = 0.3;
+} // namespace
 
 RefreshControl::RefreshControl(ListScrollView *scrollView, std::function<void()> handler, const QStringList &texts)
     : m_scrollView(scrollView), m_handler(std::move(handler)), m_texts(texts)
@@ -145,7 +151,9 @@ void RefreshControl::endRefreshing()
     setState(State::Idle);
     if (ListScrollView *view = m_scrollView) {
         const bool backToTop = closesToTop();
-        openBand(false);
+        // A shrinking inset brings content that stood in a band at the end back to the new end:
+        // in a block it slides there, as a scroll to a place does, rather than jumping.
+        Animation::animate(kRefreshBandCloseSeconds, [this] { openBand(false); });
         // Slide back inside the content's new bounds.
         const QPointF offset = view->contentOffset();
         const qreal y = backToTop ? view->minimumOffset().y()

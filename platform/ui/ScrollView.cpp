@@ -52,8 +52,41 @@ void ScrollView::setContentSize(const QSizeF &size)
 
 void ScrollView::setContentInset(const EdgeInsets &inset)
 {
+    const bool endCameCloser = inset.bottom < m_inset.bottom || inset.right < m_inset.right;
     m_inset = inset;
     layoutSubviews();
+    if (endCameCloser)
+        comeBackToEnd();
+}
+
+void ScrollView::comeBackToEnd()
+{
+    if (m_dragging)
+        return;
+    const QPointF end = maximumOffset();
+    // A slide under way (to a row, a glide, a bounce) may be heading past the new end too.
+    const bool sliding = m_animation && m_animation->state() == QAbstractAnimation::Running;
+    const QPointF heading = sliding ? m_animation->endValue().toPointF() : m_offset;
+    if (heading.x() <= end.x() && heading.y() <= end.y())
+        return;
+    const QPointF target(qMin(heading.x(), end.x()), qMin(heading.y(), end.y()));
+    stopSliding();
+    const QPointer<ScrollView> self(this);
+    const bool slides = Animation::animateValue(m_content, m_offset, target, [self](const QVariant &offset) {
+        if (self)
+            self->applyOffset(offset.toPointF());
+    });
+    if (!slides)
+        applyOffset(target);
+}
+
+void ScrollView::stopSliding()
+{
+    // A stopped animation never reports finished: a deceleration cut short ends here.
+    if (m_animation)
+        m_animation->stop();
+    m_decelerating = false;
+    Animation::stopValue(m_content);
 }
 
 void ScrollView::setScrollEnabled(bool enabled)
@@ -104,10 +137,7 @@ void ScrollView::applyOffset(const QPointF &offset)
 
 void ScrollView::setContentOffset(const QPointF &offset, bool animated)
 {
-    // A stopped animation never reports finished: a deceleration cut short ends here.
-    if (m_animation)
-        m_animation->stop();
-    m_decelerating = false;
+    stopSliding();
     if (animated && Animation::animationsEnabled()) {
         animateTo(offset, 300, false);
         return;
@@ -141,6 +171,7 @@ void ScrollView::animateTo(const QPointF &target, int ms, bool deceleration)
 {
     if (m_animation)
         m_animation->stop();
+    Animation::stopValue(m_content);
     auto *anim = new QVariantAnimation(this);
     anim->setStartValue(m_offset);
     anim->setEndValue(target);
@@ -171,9 +202,7 @@ void ScrollView::onPan()
 {
     switch (m_pan->state()) {
     case GestureRecognizer::State::Began:
-        if (m_animation)
-            m_animation->stop();
-        m_decelerating = false;
+        stopSliding();
         m_glideCaught = false;
         m_dragging = true;
         m_dragStart = m_offset;
@@ -281,6 +310,7 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         return;
     }
     QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 2.0 : QPointF(event->pixelDelta());
+    Animation::stopValue(m_content);
     applyOffset(clamp(m_offset - delta));
     event->accept();
 }

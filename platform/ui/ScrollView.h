@@ -28,6 +28,10 @@ public:
     QPointF contentOffset() const { return m_offset; }
     void setContentOffset(const QPointF &offset, bool animated = false);
     EdgeInsets contentInset() const { return m_inset; }
+    // An inset that shrinks at the end (the bar over the list's bottom coming down as the
+    // keyboard goes) brings content that stood past the new end back to it: inside an
+    // animation block with the block's own slide, else at once. A finger holding the content
+    // settles it where it lets go instead.
     void setContentInset(const EdgeInsets &inset);
     // The part of the content plane on screen now.
     QRectF visibleRect() const { return QRectF(m_offset, size()); }
@@ -85,6 +89,9 @@ private:
     void settle(const QPointF &velocity);
     QPointF restingOffset(const QPointF &velocity) const;
     void animateTo(const QPointF &target, int ms, bool deceleration);
+    void comeBackToEnd();
+    // Ends any slide of the offset, the view's own or a block's, where it stands.
+    void stopSliding();
     QPointF clamp(const QPointF &offset) const;
 
     View *m_content;

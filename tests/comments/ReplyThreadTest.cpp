@@ -1,4 +1,5 @@
 #include "ReplyFixtures.h"
+#include "support/KeyboardGoing.h"
 #include "support/RaisedComposer.h"
 
 #include "app_account/AccountScreenFixture.h"
@@ -15,6 +16,7 @@
 #include "platform/av/FileFedRecorder.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -108,10 +110,12 @@ protected:
         post->json = json;
     }
 
-    // The thread pushed over a root screen, as an opening list pushes it.
-    ReplyViewController *openThread(int type, bool isComment = false)
+    // The thread pushed over a root screen, as an opening list pushes it; over the root it
+    // was left for when not `overANewRoot`.
+    ReplyViewController *openThread(int type, bool isComment = false, bool overANewRoot = true)
     {
-        show(new UniversalViewController);
+        if (overANewRoot)
+            show(new UniversalViewController);
         thread = new ReplyViewController;
         thread->messageId = QStringLiteral("P9");
         thread->replyType = type;
@@ -671,6 +675,57 @@ TEST_F(ReplyComposerTest, TheNewestReplyStandsAboveTheRaisedBar)
                                     QStringLiteral("reply-thread-raised-%1-%2").arg(replies).arg(int(raise)));
             field()->resignFirstResponder();
             ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+        }
+    }
+}
+
+
+// However the keyboard or the voice panel goes, the thread ends where its newest reply ends,
+// right on the bar: no blank of the keyboard's height is left under it, and a thread shorter
+// than what the bar leaves clear stands at its top. Dragged down, the keyboard takes a long
+// thread with it, frame by frame, not after it. A tap in the list leaves the keyboard up here.
+TEST_F(ReplyComposerTest, TheListEndsAtTheNewestReplyWhicheverWayTheKeyboardGoes)
+{
+    using testsupport::KeyboardGoes;
+    first.on("POST", "/FileUploadHandler.ashx", FakeReply::text("VOICE-77"));
+    const auto keepNote = [this](VoiceNoteRecorder *voice) {
+        voice->voiceButton()->sendActions(platform::Control::Event::TouchDown);
+        *recording.now += 2.4;
+        voice->voiceButton()->sendActions(platform::Control::Event::TouchUpInside);
+    };
+    // Fits above the raised bar, fits only with the bar down, longer than the screen.
+    for (const int replies : {3, 5, 14}) {
+        for (const KeyboardGoes way : {KeyboardGoes::Send, KeyboardGoes::DragDown, KeyboardGoes::VoiceButton,
+                                       KeyboardGoes::VoiceThenKeyboard, KeyboardGoes::VoiceNoteKept, KeyboardGoes::BackAndAgain}) {
+            SCOPED_TRACE(testing::Message() << replies << " replies, " << testsupport::keyboardGoesName(way));
+            setReplies(replies);
+            openThread(ReplyViewController::ReplyTypeTeacherComment);
+            ASSERT_TRUE(loaded(replies));
+            ASSERT_TRUE(testsupport::typeAWord(bar(), thread->replyTable()));
+            const qsizetype sent = requestsFor("createReply").size();
+            const bool watched = replies == 14 && testsupport::barRidesTheKeyboard(way);
+            std::vector<testsupport::SlideFrame> slide;
+            if (way == KeyboardGoes::BackAndAgain) {
+                ASSERT_TRUE(platform::TouchSimulator::tap(thread->navigationItem()->leftBarButtonItem()->customView()));
+                ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+                openThread(ReplyViewController::ReplyTypeTeacherComment, false, false);
+                ASSERT_TRUE(loaded(replies));
+            } else {
+                ASSERT_TRUE(testsupport::takeKeyboardAway(way, bar(), thread->replyTable(), watched ? &slide : nullptr,
+                                                          keepNote, thread->voiceNoteRecorder()));
+            }
+            if (watched) {
+                EXPECT_TRUE(testsupport::movesWithTheBar(slide));
+            }
+            if (way == KeyboardGoes::Send || way == KeyboardGoes::VoiceNoteKept) {
+                ASSERT_TRUE(testsupport::waitFor([&] { return requestsFor("createReply").size() > sent && loaded(replies); }));
+            }
+            const bool keyboardStays = way == KeyboardGoes::VoiceThenKeyboard;
+            ASSERT_TRUE(testsupport::composerSettled([&] { return platform::Keyboard::shared().isVisible() == keyboardStays; }));
+            EXPECT_TRUE(testsupport::comesToRestAtItsEnd(thread->replyTable(), bar()));
+            field()->resignFirstResponder();
+            ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+            platform::ProgressHUD::dismiss();
         }
     }
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/TouchSimulator.h"
 
+#include "support/KeyboardGoing.h"
 #include "support/RaisedComposer.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
@@ -346,6 +347,64 @@ TEST_F(ChatScreenTest, ThePhotoSheetOffersTheTwoSourcesAndTheListIsEmpty)
     }
     EXPECT_TRUE(chat->rowHasAvatar(platform::IndexPath{0, 0}));
     EXPECT_FALSE(chat->rowHasAvatar(platform::IndexPath{0, 1}));
+}
+
+namespace {
+
+// The chat screen listing messages of its own, as a screen built on it does.
+class ChatWithMessages : public QVMessagesViewController {
+public:
+    explicit ChatWithMessages(int messages) : m_messages(messages) {}
+    int numberOfRows(platform::TableView &, int) override { return m_messages; }
+
+private:
+    int m_messages;
+};
+
+} // namespace
+
+class ChatListEndTest : public ChatScreenTest {
+protected:
+    // A chat of `messages` rows on the window, in place of the fixture's own.
+    void showChat(int messages)
+    {
+        chat = new ChatWithMessages(messages);
+        chat->setDelegate(&delegate);
+        window->setRootViewController(chat);
+        ASSERT_TRUE(testsupport::waitFor([this] { return chat->inputToolBarView() != nullptr; }));
+        bar = chat->inputToolBarView();
+        testsupport::spin();
+    }
+};
+
+// However the keyboard or the voice panel goes, the chat ends where its newest message ends,
+// right on the bar: no blank of the keyboard's height is left under it, and a chat shorter
+// than what the bar leaves clear stands at its top. Dragged down, the keyboard takes a long
+// chat with it, frame by frame, not after it. A tap in the list leaves the keyboard up here,
+// a kept voice note leaves the panel up, and the screen has no back of its own.
+TEST_F(ChatListEndTest, TheListEndsAtTheNewestMessageWhicheverWayTheKeyboardGoes)
+{
+    using testsupport::KeyboardGoes;
+    // Fits above the raised bar, fits only with the bar down, longer than the screen.
+    for (const int messages : {6, 10, 30}) {
+        for (const KeyboardGoes way : {KeyboardGoes::Send, KeyboardGoes::DragDown, KeyboardGoes::PhotoSheet,
+                                       KeyboardGoes::VoiceButton, KeyboardGoes::VoiceThenKeyboard}) {
+            SCOPED_TRACE(testing::Message() << messages << " messages, " << testsupport::keyboardGoesName(way));
+            showChat(messages);
+            ASSERT_TRUE(testsupport::typeAWord(bar, chat->tableView()));
+            const bool watched = messages == 30 && testsupport::barRidesTheKeyboard(way);
+            std::vector<testsupport::SlideFrame> slide;
+            ASSERT_TRUE(testsupport::takeKeyboardAway(way, bar, chat->tableView(), watched ? &slide : nullptr));
+            if (watched) {
+                EXPECT_TRUE(testsupport::movesWithTheBar(slide));
+            }
+            const bool keyboardStays = way == KeyboardGoes::VoiceThenKeyboard;
+            ASSERT_TRUE(testsupport::composerSettled([&] { return platform::Keyboard::shared().isVisible() == keyboardStays; }));
+            EXPECT_TRUE(testsupport::comesToRestAtItsEnd(chat->tableView(), bar));
+            bar->textView()->resignFirstResponder();
+            ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+        }
+    }
 }
 
 TEST(ComposerBarWithoutField, AnUnknownLayoutTypeGivesNoFieldAndNoSend)

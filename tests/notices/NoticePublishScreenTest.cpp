@@ -1,9 +1,11 @@
 #include "notices/NoticeScreenFixture.h"
 
+#include "core/UniversalViewController.h"
 #include "media/composer/QVMessageInputView.h"
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticePublisher.h"
 #include "notices/NoticeRecordingFeed.h"
+#include "support/KeyboardGoing.h"
 #include "support/RaisedComposer.h"
 #include "widgets/NoticeShareChooser.h"
 #include "platform/av/AudioSession.h"
@@ -16,6 +18,8 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MultiImagePicker.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/StopwatchLabel.h"
 #include "platform/ui/TouchSimulator.h"
@@ -69,6 +73,37 @@ protected:
         auto *screen = openScreen();
         EXPECT_TRUE(fetched(screen, 1));
         return screen;
+    }
+    // The notices pushed over a root screen, as 消息 opens them, with their first page shown;
+    // over the root they were left for when not `overANewRoot`.
+    NotificationsViewController *openPushedTeacherScreen(bool overANewRoot = true)
+    {
+        if (overANewRoot)
+            show(new UniversalViewController);
+        auto *screen = new NotificationsViewController;
+        const int before = pageCalls();
+        nav->pushViewController(screen, false);
+        EXPECT_TRUE(fetched(screen, before + 1));
+        return screen;
+    }
+    // The back button, and the notices opened again from the screen under them.
+    NotificationsViewController *backAndAgain(NotificationsViewController *screen)
+    {
+        EXPECT_TRUE(TouchSimulator::tap(screen->navigationItem()->leftBarButtonItem()->customView()));
+        EXPECT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+        return openPushedTeacherScreen(false);
+    }
+    // Days of `perDay` text notices each, the newest day last.
+    static QJsonArray textDays(int days, int perDay)
+    {
+        QJsonArray list;
+        for (int d = days; d >= 1; --d) {
+            QJsonArray notices;
+            for (int n = perDay; n >= 1; --n)
+                notices.append(text(QStringLiteral("%1%2").arg(d).arg(n), QStringLiteral("第%1天第%2条通知").arg(d).arg(n)));
+            list.append(day(d == days ? QStringLiteral("今天") : QStringLiteral("D%1").arg(d), notices));
+        }
+        return list;
     }
     int publishCalls() const { return callsTo(first, kNoticePublishPath); }
     QStringList hudErrors() const
@@ -504,6 +539,63 @@ TEST_F(NoticePublishScreenTest, TheNewestNoticeStandsAboveTheRaisedBar)
                                                   QStringLiteral("notices-raised-%1-%2").arg(days.size()).arg(int(raise)));
             bar->textView()->resignFirstResponder();
             ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+        }
+    }
+}
+
+// However the keyboard or the voice panel goes, the list ends where its newest notice ends,
+// right on the bar: no blank of the keyboard's height is left under it, and a list shorter
+// than what the bar leaves clear stands at its top. Where the bar comes down on the keyboard's
+// slide (a tap on a notice, the road, or a drag), a long list comes with it, frame by
+// frame, not after it.
+TEST_F(NoticePublishScreenTest, TheListEndsAtTheNewestNoticeWhicheverWayTheKeyboardGoes)
+{
+    using testsupport::KeyboardGoes;
+    NoticeRecordingFeed microphone;
+    const struct {
+        const char *name;
+        QJsonArray days;
+        bool longerThanTheScreen;
+    } lengths[] = {
+        {"fits above the raised bar", textDays(1, 2), false},
+        {"fits only with the bar down", textDays(1, 4), false},
+        {"longer than the screen", textDays(6, 3), true},
+    };
+    for (const auto &length : lengths) {
+        for (const KeyboardGoes way :
+             {KeyboardGoes::TapInList, KeyboardGoes::Send, KeyboardGoes::DragDown, KeyboardGoes::PhotoSheet,
+              KeyboardGoes::VoiceButton, KeyboardGoes::VoiceThenKeyboard, KeyboardGoes::VoiceNoteKept,
+              KeyboardGoes::BackAndAgain}) {
+            SCOPED_TRACE(testing::Message() << length.name << ", " << testsupport::keyboardGoesName(way));
+            setPage(1, length.days);
+            NotificationsViewController *screen = openPushedTeacherScreen();
+            ASSERT_TRUE(testsupport::typeAWord(screen->inputToolBarView(), screen->tableSection()));
+            const int published = publishCalls();
+            const int pages = pageCalls();
+            const bool watched = length.longerThanTheScreen && testsupport::barRidesTheKeyboard(way);
+            std::vector<testsupport::SlideFrame> slide;
+            if (way == KeyboardGoes::BackAndAgain) {
+                screen = backAndAgain(screen);
+            } else {
+                ASSERT_TRUE(testsupport::takeKeyboardAway(
+                    way, screen->inputToolBarView(), screen->tableSection(), watched ? &slide : nullptr,
+                    [&](VoiceNoteRecorder *voice) { microphone.hold(voice, 7.3); }, screen->voiceNoteRecorder()));
+            }
+            if (watched) {
+                EXPECT_TRUE(testsupport::movesWithTheBar(slide));
+            }
+            if (way == KeyboardGoes::Send || way == KeyboardGoes::VoiceNoteKept) {
+                ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() > published; }));
+                ASSERT_TRUE(fetched(screen, pages + 1));
+            }
+            const bool keyboardStays = way == KeyboardGoes::VoiceThenKeyboard;
+            ASSERT_TRUE(testsupport::composerSettled([&] { return platform::Keyboard::shared().isVisible() == keyboardStays; }));
+            EXPECT_TRUE(testsupport::comesToRestAtItsEnd(screen->tableSection(), screen->inputToolBarView()));
+            if (watched && way == KeyboardGoes::TapInList)
+                platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("notices-keyboard-gone"));
+            screen->inputToolBarView()->resignFirstResponder();
+            ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+            platform::ProgressHUD::dismiss();
         }
     }
 }

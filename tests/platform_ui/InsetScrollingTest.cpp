@@ -1,9 +1,11 @@
+#include "platform/ui/Animation.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 
+#include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,16 @@ EdgeInsets insetsOf(qreal top, qreal bottom, qreal right = 0)
 class InsetScrollingTest : public testsupport::WindowTest {
 protected:
     static constexpr qreal kListHeight = 459;
+    // A list of `count` rows on the window, laid out.
+    TableView *addList(int count)
+    {
+        rows.count = count;
+        auto *table = new TableView(QRectF(0, 0, 320, kListHeight));
+        table->setDataSource(&rows);
+        window->addSubview(table);
+        table->reloadData();
+        return table;
+    }
     InsetRows rows;
 };
 
@@ -64,11 +76,7 @@ TEST_F(InsetScrollingTest, ScrollsToARowOrARectBringItClearOfTheInsets)
         {"an inset below zero hides nothing", 50, -40, 0, 10, TableView::ScrollPosition::Top, 10 * 44},
     };
     for (const Case &c : cases) {
-        rows.count = c.rows;
-        auto *table = new TableView(QRectF(0, 0, 320, kListHeight));
-        table->setDataSource(&rows);
-        window->addSubview(table);
-        table->reloadData();
+        TableView *table = addList(c.rows);
         table->setContentInset(insetsOf(c.top, c.bottom));
         table->setContentOffset(QPointF(0, table->minimumOffset().y()));
         table->scrollToRow(IndexPath{0, c.row}, c.position, false);
@@ -194,4 +202,133 @@ TEST_F(InsetScrollingTest, AnIndexTitleBringsItsSectionUpClearOfTheInsets)
         EXPECT_DOUBLE_EQ(table->contentOffset().y(), std::min(header - c.top, end)) << c.name;
         delete table;
     }
+}
+
+// A bar over the list's bottom that comes down (the keyboard or the voice panel going) shrinks
+// the bottom inset: a list that stood past its new end comes back to it, as far as it must and
+// no further, and nothing else moves it.
+TEST_F(InsetScrollingTest, AShrinkingInsetBringsContentPastItsNewEndBackToIt)
+{
+    enum class From { Top, End, Middle };
+    struct Case {
+        const char *name;
+        int rows;
+        EdgeInsets before;
+        From from;
+        EdgeInsets after;
+        qreal offset;
+    } cases[] = {
+        {"long list at its end, the keyboard goes", 50, insetsOf(0, 216), From::End, insetsOf(0, 0), 50 * 44 - kListHeight},
+        {"long list at its end, the bar comes part of the way", 50, insetsOf(0, 216), From::End, insetsOf(0, 100),
+         50 * 44 + 100 - kListHeight},
+        {"long list scrolled up: stays", 50, insetsOf(0, 216), From::Middle, insetsOf(0, 0), 1000},
+        {"list that fits only without the bar: back at its top", 8, insetsOf(0, 216), From::End, insetsOf(0, 0), 0},
+        {"list that fits above the bar: stays at its top", 4, insetsOf(0, 216), From::Top, insetsOf(0, 0), 0},
+        {"a top inset below zero counts for nothing here", 50, insetsOf(-40, 216), From::End, insetsOf(-40, 0),
+         50 * 44 - kListHeight},
+        {"a bar that rises moves nothing", 50, insetsOf(0, 0), From::End, insetsOf(0, 216), 50 * 44 - kListHeight},
+        {"a band opening over the top moves nothing", 4, insetsOf(0, 0), From::Top, insetsOf(60, 0), 0},
+    };
+    for (const Case &c : cases) {
+        TableView *table = addList(c.rows);
+        table->setContentInset(c.before);
+        table->setContentOffset(QPointF(0, c.from == From::End      ? table->maximumOffset().y()
+                                           : c.from == From::Middle ? 1000
+                                                                    : table->minimumOffset().y()));
+        table->setContentInset(c.after);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), c.offset) << c.name;
+        delete table;
+    }
+
+    // Across, a right inset does the same.
+    auto *scroll = new ScrollView(QRectF(0, 0, 320, kListHeight));
+    window->addSubview(scroll);
+    scroll->setContentSize(QSizeF(1000, kListHeight));
+    scroll->setContentInset(insetsOf(0, 0, 100));
+    scroll->setContentOffset(scroll->maximumOffset());
+    scroll->setContentInset(insetsOf(0, 0, 0));
+    EXPECT_EQ(scroll->contentOffset(), QPointF(1000 - 320, 0));
+    delete scroll;
+}
+
+// A finger that holds the list keeps it where it is; let go, the list settles at the new end.
+// A slide under way to the old end (a scroll to the last row) ends at the new one; one cut
+// short before the inset shrinks no longer counts.
+TEST_F(InsetScrollingTest, ContentHeldOrSlidingPastTheNewEndEndsThere)
+{
+    const qreal end = 50 * 44 - kListHeight;
+    TableView *table = addList(50);
+    table->setContentInset(insetsOf(0, 216));
+    table->setContentOffset(table->maximumOffset());
+
+    const QPointF start(160, 200);
+    TouchSimulator::press(start);
+    TouchSimulator::move(start + QPointF(0, 20), 50);
+    TouchSimulator::move(start + QPointF(0, 40), 50);
+    const qreal held = table->contentOffset().y();
+    ASSERT_GT(held, end);
+    table->setContentInset(insetsOf(0, 0));
+    EXPECT_EQ(table->contentOffset().y(), held);
+    TouchSimulator::release(start + QPointF(0, 40), 300);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !table->isDecelerating() && table->contentOffset().y() == end; }))
+        << "rests at " << table->contentOffset().y();
+
+    table->setContentInset(insetsOf(0, 216));
+    table->setContentOffset(QPointF(0, 0));
+    Animation::setSpeedFactor(1);
+    table->scrollToRow(IndexPath{0, 49}, TableView::ScrollPosition::Bottom, true);
+    table->setContentInset(insetsOf(0, 0));
+    testsupport::spin(std::chrono::milliseconds(500));
+    EXPECT_EQ(table->contentOffset().y(), end);
+
+    // A slide to the old end that a scroll to a place has cut short heads nowhere any more.
+    table->setContentInset(insetsOf(0, 216));
+    table->setContentOffset(QPointF(0, 0));
+    table->scrollToRow(IndexPath{0, 49}, TableView::ScrollPosition::Bottom, true);
+    table->setContentOffset(QPointF(0, 1000));
+    table->setContentInset(insetsOf(0, 0));
+    testsupport::spin(std::chrono::milliseconds(500));
+    Animation::setSpeedFactor(0);
+    EXPECT_EQ(table->contentOffset().y(), 1000);
+    delete table;
+}
+
+// Shrunk inside an animation block (the keyboard's slide), the inset takes the content back
+// with the block: frame by frame the list has come as far as the bar that the block lowers,
+// and both have arrived when the block completes.
+TEST_F(InsetScrollingTest, ContentComesBackWithTheBlockThatShrankTheInset)
+{
+    TableView *table = addList(50);
+    auto *bar = new View(QRectF(0, kListHeight - 216 - 45, 320, 45));
+    window->addSubview(bar);
+    table->setContentInset(insetsOf(0, 216 + 45));
+    table->setContentOffset(table->maximumOffset());
+    const qreal from = table->contentOffset().y();
+    const qreal end = 50 * 44 + 45 - kListHeight;
+
+    Animation::setSpeedFactor(1);
+    bool completed = false;
+    qreal atCompletion = -1;
+    Animation::animate(0.25, [&] {
+        bar->setFrame(QRectF(0, kListHeight - 45, 320, 45));
+        table->setContentInset(insetsOf(0, 45));
+    }, [&](bool finished) {
+        completed = finished;
+        atCompletion = table->contentOffset().y();
+    });
+    EXPECT_EQ(table->contentOffset().y(), from) << "moved before the block's first frame";
+    int frames = 0;
+    while (!completed && testsupport::waitFor([&] { return completed || table->contentOffset().y() != from; })) {
+        const qreal barWay = (bar->geometry().top() - (kListHeight - 216 - 45)) / 216.0;
+        const qreal listWay = (from - table->contentOffset().y()) / (from - end);
+        EXPECT_NEAR(listWay, barWay, 0.02) << "frame " << frames;
+        ++frames;
+        testsupport::spin(std::chrono::milliseconds(10));
+    }
+    Animation::setSpeedFactor(0);
+    EXPECT_TRUE(completed);
+    EXPECT_GT(frames, 3);
+    EXPECT_EQ(atCompletion, end);
+    delete table;
+    delete bar;
 }
