@@ -32,6 +32,7 @@ DatePicker::DatePicker(const QRectF &frame, QWidget *parent)
     , m_date(Application::shared().now().date())
 {
     setBackgroundColor(Qt::white);
+    placeRows();
 }
 
 void DatePicker::setDate(const QDate &date)
@@ -39,7 +40,7 @@ void DatePicker::setDate(const QDate &date)
     if (!date.isValid() || date == m_date)
         return;
     m_date = date;
-    update();
+    placeRows();
 }
 
 QDate DatePicker::stepped(const QDate &date, Column column, int rows)
@@ -94,11 +95,11 @@ void DatePicker::settle(Column column, int rows)
     const QDate next = stepped(m_date, column, rows);
     m_dragging.reset();
     m_dragOffset = 0;
-    update();
-    if (next == m_date)
-        return;
+    const bool moved = next != m_date;
     m_date = next;
-    sendActions(Event::ValueChanged);
+    placeRows();
+    if (moved)
+        sendActions(Event::ValueChanged);
 }
 
 QRectF DatePicker::columnRect(Column column) const
@@ -126,6 +127,51 @@ std::optional<DatePicker::Column> DatePicker::columnAt(const QPointF &point) con
     return std::nullopt;
 }
 
+qreal DatePicker::rowMiddle(Column column, int step) const
+{
+    const qreal offset = m_dragging == column ? m_dragOffset : 0;
+    return bounds().height() / 2 + step * kRowHeight + offset;
+}
+
+bool DatePicker::rowShown(Column column, int step) const
+{
+    const qreal distance = std::abs(rowMiddle(column, step) - bounds().height() / 2) / kRowHeight;
+    if (distance > kDatePickerRowsAround + 0.5)
+        return false;
+    return column != Column::Year
+           || (m_date.year() + step >= kDatePickerFirstYear && m_date.year() + step <= kDatePickerLastYear);
+}
+
+void DatePicker::placeRows()
+{
+    for (Column column : {Column::Year, Column::Month, Column::Day}) {
+        std::map<int, TextLayout> &rows = m_rows[size_t(column)];
+        const qreal offset = m_dragging == column ? m_dragOffset : 0;
+        // A drag shifts the rows by whole and part rows; the rows it brings in show too.
+        const int extra = int(std::ceil(std::abs(offset) / kRowHeight));
+        const int reach = kDatePickerRowsAround + 1 + extra;
+        for (auto it = rows.begin(); it != rows.end();)
+            it = rowShown(column, it->first) ? std::next(it) : rows.erase(it);
+        for (int step = -reach; step <= reach; ++step) {
+            if (!rowShown(column, step))
+                continue;
+            const bool chosen = std::abs(rowMiddle(column, step) - bounds().height() / 2) < kRowHeight / 2;
+            TextLayout &row = rows[step];
+            row.setText(columnText(column, stepped(m_date, column, step)));
+            row.setFont(Font::system(chosen ? 20 : 17));
+            row.setWidth(columnRect(column).width());
+            row.setWrap(TextLayout::Wrap::None);
+        }
+    }
+    update();
+}
+
+void DatePicker::resizeEvent(QResizeEvent *event)
+{
+    Control::resizeEvent(event);
+    placeRows();
+}
+
 void DatePicker::drawContent(QPainter &painter)
 {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -139,28 +185,15 @@ void DatePicker::drawContent(QPainter &painter)
 
     for (Column column : {Column::Year, Column::Month, Column::Day}) {
         const QRectF area = columnRect(column);
-        const qreal offset = m_dragging == column ? m_dragOffset : 0;
         painter.save();
         painter.setClipRect(area);
-        // A drag shifts the rows by whole and part rows; the rows it brings in are drawn too.
-        const int extra = int(std::ceil(std::abs(offset) / kRowHeight));
-        for (int step = -kDatePickerRowsAround - 1 - extra; step <= kDatePickerRowsAround + 1 + extra; ++step) {
-            const qreal y = middle + step * kRowHeight + offset;
+        for (const auto &[step, row] : m_rows[size_t(column)]) {
+            const qreal y = rowMiddle(column, step);
             const qreal distance = std::abs(y - middle) / kRowHeight;
-            if (distance > kDatePickerRowsAround + 0.5)
-                continue;
-            if (column == Column::Year && (m_date.year() + step < kDatePickerFirstYear
-                                           || m_date.year() + step > kDatePickerLastYear))
-                continue;
-            const QDate shown = stepped(m_date, column, step);
-            const bool chosen = distance < 0.5;
-            QFont font = Font::system(chosen ? 20 : 17);
-            painter.setFont(font);
-            QColor colour = chosen ? QColor(20, 20, 20) : QColor(130, 130, 130);
+            QColor colour = distance < 0.5 ? QColor(20, 20, 20) : QColor(130, 130, 130);
             colour.setAlphaF(qMax(0.15, 1.0 - distance * 0.25));
             painter.setPen(colour);
-            painter.drawText(QRectF(area.left(), y - kRowHeight / 2, area.width(), kRowHeight),
-                             Qt::AlignCenter, columnText(column, shown));
+            row.draw(painter, QRectF(area.left(), y - kRowHeight / 2, area.width(), kRowHeight), Qt::AlignCenter);
         }
         painter.restore();
     }
@@ -185,7 +218,7 @@ void DatePicker::mouseMoveEvent(QMouseEvent *event)
     if (!m_dragging)
         return;
     m_dragOffset = event->position().y() - m_pressY;
-    update();
+    placeRows();
 }
 
 void DatePicker::mouseReleaseEvent(QMouseEvent *event)
@@ -223,7 +256,7 @@ void DatePicker::pressCancelled()
     // The press was the scroll's: the wheel springs back to the chosen row and stays.
     m_dragging.reset();
     m_dragOffset = 0;
-    update();
+    placeRows();
 }
 
 } // namespace platform

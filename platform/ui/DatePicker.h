@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/ui/TextLayout.h"
 
 #include <QDate>
 
+#include <array>
+#include <map>
 #include <optional>
 
 namespace platform {
@@ -41,17 +44,26 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void pressCancelled() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QRectF columnRect(Column column) const;
     std::optional<Column> columnAt(const QPointF &point) const;
     void settle(Column column, int rows);
+    // Where the row `step` rows from the chosen one is now, its middle, in points.
+    qreal rowMiddle(Column column, int step) const;
+    bool rowShown(Column column, int step) const;
+    // Lays out the rows that show now (the date, the drag and the width set which), drops the
+    // others, and asks for a paint.
+    void placeRows();
 
     QDate m_date;
     std::optional<Column> m_dragging;
     qreal m_pressY = 0;
     // How far the dragged column follows the finger, in points.
     qreal m_dragOffset = 0;
+    // Each column's rows that show, by their step from the chosen row.
+    std::array<std::map<int, TextLayout>, 3> m_rows;
 };
 
 } // namespace platform

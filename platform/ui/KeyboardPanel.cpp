@@ -64,6 +64,30 @@ void drawPanelShiftSign(QPainter &painter, const QPointF &centre, bool on)
     painter.drawPath(arrow);
 }
 
+bool panelKeyIsLetter(const PanelKey &key)
+{
+    return key.kind == PanelKey::Kind::Character && key.label.size() == 1 && key.label.at(0).isLetter();
+}
+
+bool panelKeyIsDigit(const PanelKey &key)
+{
+    return key.label.size() == 1 && key.label.at(0).isDigit();
+}
+
+// The font of a key's label on a page of rounded keys or on a pad.
+QFont panelLabelFont(const PanelKey &key, bool pad)
+{
+    if (pad) {
+        if (panelKeyIsDigit(key))
+            return Font::system(26);
+        return Font::system(key.label.size() > 1 ? 17 : 24);
+    }
+    qreal pointSize = key.kind == PanelKey::Kind::Character ? (panelKeyIsLetter(key) ? 21 : 18) : 15;
+    if (key.kind == PanelKey::Kind::Page && key.label.size() > 2 && !key.label.at(0).isLetterOrNumber())
+        pointSize = 13; // #+= on its narrow key
+    return Font::system(pointSize);
+}
+
 } // namespace
 
 KeyboardPanel::KeyboardPanel(QWidget *parent)
@@ -75,7 +99,7 @@ KeyboardPanel::KeyboardPanel(QWidget *parent)
 void KeyboardPanel::setReturnTitle(const QString &title)
 {
     m_returnTitle = title;
-    update();
+    keysChanged();
 }
 
 void KeyboardPanel::setKeyboardType(TextInput::KeyboardType type)
@@ -84,12 +108,47 @@ void KeyboardPanel::setKeyboardType(TextInput::KeyboardType type)
     m_page = KeyboardLayout::firstPage(type);
     m_shifted = false;
     m_down = -1;
+    keysChanged();
+}
+
+void KeyboardPanel::keysChanged()
+{
+    m_keysStale = true;
     update();
+}
+
+void KeyboardPanel::ensureKeys() const
+{
+    if (!m_keysStale && m_keysSize == size())
+        return;
+    m_keysStale = false;
+    m_keysSize = size();
+    m_keys = KeyboardLayout::keys(m_type, m_page, m_shifted, size(), m_returnTitle);
+    const bool pad = KeyboardLayout::isPadPage(m_page);
+    QFont captionFont = Font::boldSystem(10);
+    captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    // A key that keeps its place and its label (all but the letters when the shift goes) keeps
+    // its layout.
+    m_keyTexts.resize(size_t(m_keys.size()));
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        const PanelKey &key = m_keys.at(i);
+        std::unique_ptr<KeyTexts> &texts = m_keyTexts[size_t(i)];
+        if (!texts)
+            texts = std::make_unique<KeyTexts>();
+        // The delete and shift keys show signs, not their labels. The labels are the
+        // keyboard's own and drawn whole, a little past a narrow key's edges where they need it.
+        const bool sign = key.kind == PanelKey::Kind::Delete || key.kind == PanelKey::Kind::Shift;
+        texts->label.setText(sign ? QString() : key.label);
+        texts->label.setFont(panelLabelFont(key, pad));
+        texts->caption.setText(pad ? key.caption : QString());
+        texts->caption.setFont(captionFont);
+    }
 }
 
 QList<KeyboardLayout::Key> KeyboardPanel::keys() const
 {
-    return KeyboardLayout::keys(m_type, m_page, m_shifted, size(), m_returnTitle);
+    ensureKeys();
+    return m_keys;
 }
 
 KeyboardLayout::Key KeyboardPanel::returnKey() const
@@ -114,12 +173,13 @@ QRectF KeyboardPanel::returnKeyRect() const
 void KeyboardPanel::drawContent(QPainter &painter)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QList<PanelKey> shown = keys();
+    ensureKeys();
+    const QList<PanelKey> &shown = m_keys;
     if (KeyboardLayout::isPadPage(m_page)) {
         // The corner a number pad leaves empty is the panel's grey; the hairlines part the keys.
         painter.fillRect(bounds(), kPanelFunctionKey);
         for (int i = 0; i < shown.size(); ++i)
-            drawPadKey(painter, shown.at(i), i == m_down);
+            drawPadKey(painter, shown.at(i), *m_keyTexts[size_t(i)], i == m_down);
         painter.setPen(QPen(kPanelPadLine, 0.5));
         const QSizeF area = bounds().size();
         for (int column = 1; column < 3; ++column)
@@ -129,10 +189,10 @@ void KeyboardPanel::drawContent(QPainter &painter)
         return;
     }
     for (int i = 0; i < shown.size(); ++i)
-        drawRoundedKey(painter, shown.at(i), i == m_down);
+        drawRoundedKey(painter, shown.at(i), *m_keyTexts[size_t(i)], i == m_down);
 }
 
-void KeyboardPanel::drawRoundedKey(QPainter &painter, const PanelKey &key, bool down) const
+void KeyboardPanel::drawRoundedKey(QPainter &painter, const PanelKey &key, const KeyTexts &texts, bool down) const
 {
     const bool function = panelKeyIsFunction(key);
     const bool action = key.kind == PanelKey::Kind::Return && key.label != TextInput::returnKeyTitle(TextInput::ReturnKey::Default);
@@ -159,17 +219,12 @@ void KeyboardPanel::drawRoundedKey(QPainter &painter, const PanelKey &key, bool 
     default:
         break;
     }
-    const bool letter = key.kind == PanelKey::Kind::Character && key.label.size() == 1 && key.label.at(0).isLetter();
-    qreal pointSize = key.kind == PanelKey::Kind::Character ? (letter ? 21 : 18) : 15;
-    if (key.kind == PanelKey::Kind::Page && key.label.size() > 2 && !key.label.at(0).isLetterOrNumber())
-        pointSize = 13; // #+= on its narrow key
-    painter.setFont(Font::system(pointSize));
     painter.setPen(action && !down ? Qt::white : Qt::black);
     // A letter sits a little high on its key, as the phone draws it.
-    painter.drawText(letter ? key.rect.adjusted(0, -2, 0, -2) : key.rect, Qt::AlignCenter, key.label);
+    texts.label.draw(painter, panelKeyIsLetter(key) ? key.rect.adjusted(0, -2, 0, -2) : key.rect, Qt::AlignCenter);
 }
 
-void KeyboardPanel::drawPadKey(QPainter &painter, const PanelKey &key, bool down) const
+void KeyboardPanel::drawPadKey(QPainter &painter, const PanelKey &key, const KeyTexts &texts, bool down) const
 {
     const bool function = panelKeyIsFunction(key);
     QColor fill = function ? kPanelFunctionKey : kPanelCharacterKey;
@@ -181,29 +236,21 @@ void KeyboardPanel::drawPadKey(QPainter &painter, const PanelKey &key, bool down
         return;
     }
     painter.setPen(Qt::black);
-    const bool digit = key.label.size() == 1 && key.label.at(0).isDigit();
-    if (!digit) {
-        painter.setFont(Font::system(key.label.size() > 1 ? 17 : 24));
-        painter.drawText(key.rect, Qt::AlignCenter, key.label);
+    if (!panelKeyIsDigit(key)) {
+        texts.label.draw(painter, key.rect, Qt::AlignCenter);
         return;
     }
     // A digit with the letters it stands for on a phone's dial under it.
-    painter.setFont(Font::system(26));
     // The 1 has no letters but stands in line with the 2 and the 3; the 0 sits alone in the middle.
     const bool raised = !key.caption.isEmpty() || key.label == QLatin1String("1");
-    const QRectF digitRect = raised ? key.rect.adjusted(0, 0, 0, -15) : key.rect;
-    painter.drawText(digitRect, Qt::AlignCenter, key.label);
-    if (!key.caption.isEmpty()) {
-        QFont small = Font::boldSystem(10);
-        small.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-        painter.setFont(small);
-        painter.drawText(key.rect.adjusted(0, 33, 0, -2), Qt::AlignHCenter | Qt::AlignTop, key.caption);
-    }
+    texts.label.draw(painter, raised ? key.rect.adjusted(0, 0, 0, -15) : key.rect, Qt::AlignCenter);
+    texts.caption.draw(painter, key.rect.adjusted(0, 33, 0, -2), Qt::AlignHCenter | Qt::AlignTop);
 }
 
 int KeyboardPanel::keyAt(const QPointF &point) const
 {
-    const QList<PanelKey> shown = keys();
+    ensureKeys();
+    const QList<PanelKey> &shown = m_keys;
     for (int i = 0; i < shown.size(); ++i) {
         if (shown.at(i).rect.contains(point))
             return i;
@@ -238,7 +285,7 @@ void KeyboardPanel::press(const PanelKey &key)
         // A capital is for one letter, as on the phone.
         if (m_shifted && key.kind == PanelKey::Kind::Character) {
             m_shifted = false;
-            update();
+            keysChanged();
         }
         if (onText)
             onText(key.text);
@@ -249,12 +296,12 @@ void KeyboardPanel::press(const PanelKey &key)
         break;
     case PanelKey::Kind::Shift:
         m_shifted = !m_shifted;
-        update();
+        keysChanged();
         break;
     case PanelKey::Kind::Page:
         m_page = key.page;
         m_shifted = false;
-        update();
+        keysChanged();
         break;
     case PanelKey::Kind::Return:
         if (onReturn)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/ui/KeyboardLayout.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -37,12 +40,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // A key's label and a digit's letters, laid out once for the key.
+    struct KeyTexts {
+        TextLayout label;
+        TextLayout caption;
+    };
+
     int keyAt(const QPointF &point) const;
     // The return key of the page on show; an empty key where the page has none.
     KeyboardLayout::Key returnKey() const;
     void press(const KeyboardLayout::Key &key);
-    void drawRoundedKey(QPainter &painter, const KeyboardLayout::Key &key, bool down) const;
-    void drawPadKey(QPainter &painter, const KeyboardLayout::Key &key, bool down) const;
+    // The keys change with the page, the shift, the return title and the panel's size.
+    void keysChanged();
+    void ensureKeys() const;
+    void drawRoundedKey(QPainter &painter, const KeyboardLayout::Key &key, const KeyTexts &texts, bool down) const;
+    void drawPadKey(QPainter &painter, const KeyboardLayout::Key &key, const KeyTexts &texts, bool down) const;
 
     QString m_returnTitle = QStringLiteral("换行");
     TextInput::KeyboardType m_type = TextInput::KeyboardType::Default;
@@ -50,6 +62,12 @@ private:
     bool m_shifted = false;
     // The key under the finger, drawn pressed until it lifts.
     int m_down = -1;
+
+    // The keys shown and their texts, one per key, as of m_keysSize.
+    mutable QList<KeyboardLayout::Key> m_keys;
+    mutable std::vector<std::unique_ptr<KeyTexts>> m_keyTexts;
+    mutable bool m_keysStale = true;
+    mutable QSizeF m_keysSize;
 };
 
 } // namespace platform

@@ -23,7 +23,29 @@ SectionIndexBar::SectionIndexBar(QWidget *parent)
 void SectionIndexBar::setTitles(const QStringList &titles)
 {
     m_titles = titles;
+    // A title that stays in its place keeps its layout.
+    m_titleTexts.resize(size_t(titles.size()));
+    setTitleTexts();
     update();
+}
+
+void SectionIndexBar::setTitleTexts()
+{
+    for (size_t i = 0; i < m_titleTexts.size(); ++i) {
+        if (!m_titleTexts[i]) {
+            m_titleTexts[i] = std::make_unique<TextLayout>();
+            m_titleTexts[i]->setFont(Font::boldSystem(11));
+            m_titleTexts[i]->setWrap(TextLayout::Wrap::None);
+        }
+        m_titleTexts[i]->setText(m_titles.at(qsizetype(i)));
+        m_titleTexts[i]->setWidth(width());
+    }
+}
+
+void SectionIndexBar::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    setTitleTexts();
 }
 
 qreal SectionIndexBar::rowHeight() const
@@ -52,11 +74,10 @@ void SectionIndexBar::paintEvent(QPaintEvent *event)
 {
     View::paintEvent(event);
     QPainter painter(this);
-    painter.setFont(Font::boldSystem(11));
     painter.setPen(QColor(70, 130, 180));
     const qreal h = rowHeight();
-    for (int i = 0; i < m_titles.size(); ++i)
-        painter.drawText(QRectF(0, top() + i * h, width(), h), Qt::AlignCenter, m_titles.at(i));
+    for (size_t i = 0; i < m_titleTexts.size(); ++i)
+        m_titleTexts[i]->draw(painter, QRectF(0, top() + qreal(i) * h, width(), h), Qt::AlignCenter);
 }
 
 void SectionIndexBar::touch(qreal y)

@@ -4,11 +4,14 @@
 // over a title hands it to `onTitle`. The table places it above its content and keeps it
 // there while the rows scroll.
 
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -29,13 +32,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     qreal rowHeight() const;
     qreal top() const;
     void touch(qreal y);
+    void setTitleTexts();
 
     QStringList m_titles;
+    // One per title, kept to the bar's width: the titles are the list's own (contact names).
+    std::vector<std::unique_ptr<TextLayout>> m_titleTexts;
     QString m_last;
 };
 

@@ -21,12 +21,42 @@ void TabBar::setItems(const QList<TabBarItem *> &items)
             disconnect(item, nullptr, this, nullptr);
     }
     m_items.clear();
+    m_texts.clear();
     for (TabBarItem *item : items) {
+        const int index = int(m_items.size());
         m_items.append(item);
-        if (item)
-            connect(item, &TabBarItem::changed, this, [this] { update(); });
+        m_texts.push_back(std::make_unique<ItemTexts>());
+        if (item) {
+            connect(item, &TabBarItem::changed, this, [this, index] {
+                setItemTexts(index);
+                update();
+            });
+        }
     }
+    for (int i = 0; i < int(m_items.size()); ++i)
+        setItemTexts(i);
     update();
+}
+
+void TabBar::setItemTexts(int index)
+{
+    const TabBarItem *item = m_items.at(index);
+    if (!item)
+        return;
+    ItemTexts &texts = *m_texts[size_t(index)];
+    texts.title.setText(item->title());
+    texts.title.setFont(Font::system(10));
+    texts.title.setWidth(itemRect(index).width());
+    texts.title.setWrap(TextLayout::Wrap::None);
+    texts.badge.setText(item->badgeValue());
+    texts.badge.setFont(Font::system(11));
+}
+
+void TabBar::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    for (int i = 0; i < int(m_items.size()); ++i)
+        setItemTexts(i);
 }
 
 QList<TabBarItem *> TabBar::items() const
@@ -74,7 +104,6 @@ void TabBar::drawContent(QPainter &painter)
         painter.setPen(QColor(0, 0, 0, 70));
         painter.drawLine(QPointF(0, 0.5), QPointF(box.right(), 0.5));
     }
-    QFont titleFont = Font::system(10);
     for (int i = 0; i < m_items.size(); ++i) {
         TabBarItem *item = m_items.at(i);
         if (!item)
@@ -90,13 +119,11 @@ void TabBar::drawContent(QPainter &painter)
             imageRect = QRectF(cell.center().x() - s.width() / 2, 4, s.width(), s.height());
             image.draw(painter, imageRect);
         }
-        painter.setFont(titleFont);
+        const ItemTexts &texts = *m_texts[size_t(i)];
         painter.setPen(selected ? m_selectedColor : m_normalColor);
-        painter.drawText(QRectF(cell.left(), cell.bottom() - 16, cell.width(), 14), Qt::AlignCenter, item->title());
-        if (!item->badgeValue().isEmpty()) {
-            QFont badgeFont = Font::system(11);
-            const qreal textWidth = QFontMetricsF(badgeFont).horizontalAdvance(item->badgeValue());
-            const qreal bw = qMax<qreal>(18, textWidth + 10);
+        texts.title.draw(painter, QRectF(cell.left(), cell.bottom() - 16, cell.width(), 14), Qt::AlignCenter);
+        if (!texts.badge.text().isEmpty()) {
+            const qreal bw = qMax<qreal>(18, texts.badge.size().width() + 10);
             const qreal x = imageRect.isNull() ? cell.center().x() + 6 : imageRect.right() - 6;
             const QRectF badge(x, 1, bw, 18);
             painter.setPen(Qt::NoPen);
@@ -104,8 +131,7 @@ void TabBar::drawContent(QPainter &painter)
             painter.setRenderHint(QPainter::Antialiasing);
             painter.drawRoundedRect(badge, 9, 9);
             painter.setPen(Qt::white);
-            painter.setFont(badgeFont);
-            painter.drawText(badge, Qt::AlignCenter, item->badgeValue());
+            texts.badge.draw(painter, badge, Qt::AlignCenter);
         }
     }
 }

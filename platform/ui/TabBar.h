@@ -2,11 +2,14 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -38,9 +41,18 @@ protected:
     void drawContent(QPainter &painter) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // An item's title and badge as laid out for its cell; the badge's pill is as wide as its text.
+    struct ItemTexts {
+        TextLayout title;
+        TextLayout badge;
+    };
+    void setItemTexts(int index);
+
     QList<QPointer<TabBarItem>> m_items;
+    std::vector<std::unique_ptr<ItemTexts>> m_texts;
     int m_selected = -1;
     int m_pressed = -1;
     QColor m_normalColor = QColor(146, 146, 146);

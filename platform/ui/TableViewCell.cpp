@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextLayout.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -88,6 +89,11 @@ ImageView *TableViewCell::imageView()
 void TableViewCell::setAccessoryType(Accessory accessory)
 {
     m_accessory = accessory;
+    if (accessory == Accessory::DetailDisclosureButton && !m_infoMark) {
+        m_infoMark = std::make_unique<TextLayout>();
+        m_infoMark->setText(QStringLiteral("i"));
+        m_infoMark->setFont(Font::boldSystem(13));
+    }
     setNeedsLayout();
     update();
 }
@@ -280,8 +286,7 @@ void TableViewCell::drawContent(QPainter &painter)
                 painter.setPen(QPen(Color::tint(), 1));
                 const QPointF info(cx - 22, cy);
                 painter.drawEllipse(info, 10, 10);
-                painter.setFont(Font::boldSystem(13));
-                painter.drawText(QRectF(info.x() - 10, info.y() - 10, 20, 20), Qt::AlignCenter, QStringLiteral("i"));
+                m_infoMark->draw(painter, QRectF(info.x() - 10, info.y() - 10, 20, 20), Qt::AlignCenter);
             }
         }
     }

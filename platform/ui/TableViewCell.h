@@ -7,12 +7,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 
 class Button;
 class ImageView;
 class Label;
+class TextLayout;
 
 // A row of a table. The standard parts (image, text, detail text, accessory) are made on
 // first use and placed by the cell's style; custom rows put their views into contentView().
@@ -106,6 +108,8 @@ private:
     bool m_separator = false;
     QColor m_separatorColor;
     QPointer<Button> m_deleteButton;
+    // The "i" of the detail button, laid out when a cell first takes that accessory.
+    std::unique_ptr<TextLayout> m_infoMark;
 };
 
 } // namespace platform

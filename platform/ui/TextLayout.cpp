@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 
@@ -24,6 +25,7 @@ constexpr qreal kTextLayoutUnbounded = 1e6;
 // whole points, the lines' heights are not.
 constexpr qreal kTextLayoutFitSlack = 0.5;
 const QString kTextLayoutEllipsis = QStringLiteral("…");
+std::atomic<quint64> textLayoutsMade{0};
 
 // The text as the layout takes it: each line break one line separator, each emoji one
 // placeholder; origin maps each position back to the text.
@@ -241,6 +243,7 @@ void TextLayout::layOut() const
     m_size = QSizeF(0, 0);
     if (m_text.isEmpty())
         return;
+    ++textLayoutsMade;
 
     const QFontMetricsF metrics(m_font);
     // Lines stand on whole points, as QPainter sets them: two views sized by their text
@@ -381,6 +384,11 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
         for (const Line::Emoji &e : line.emoji)
             EmojiText::drawPicture(painter, QPointF(left + e.x, baseline), e.cluster, m_font);
     }
+}
+
+quint64 TextLayout::layoutsMade()
+{
+    return textLayoutsMade.load();
 }
 
 QSizeF TextLayout::measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight,

@@ -73,6 +73,10 @@ public:
     // `alignment`, the block by the vertical part (top when none is given).
     void draw(QPainter &painter, const QRectF &box, Qt::Alignment alignment) const;
 
+    // How many layouts all TextLayouts have made so far: tests watch it to see that a paint
+    // of an unchanged view lays nothing out.
+    static quint64 layoutsMade();
+
     // The size a layout of `text` takes.
     static QSizeF measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight = 0,
                           int maximumLines = 0);
