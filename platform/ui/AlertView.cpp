@@ -6,6 +6,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextBound.h"
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr qreal kBoxWidth = 270;
 constexpr qreal kPadding = 16;
 constexpr qreal kButtonHeight = 44;
+// The space above the texts and below them, and between the title and the message.
+constexpr qreal kAlertTextInset = 20;
+constexpr qreal kAlertTextGap = 6;
 constexpr double kFadeSeconds = 0.2;
 
 QColor separatorColor() { return Color::white(0.8); }
@@ -29,8 +33,8 @@ QColor separatorColor() { return Color::white(0.8); }
 
 AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
                      const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
-    : ChoiceView(QStringLiteral("alert"), title)
-    , m_message(message)
+    : ChoiceView(QStringLiteral("alert"), TextBound::cut(title))
+    , m_message(TextBound::cut(message))
 {
     setDelegate(delegate);
     if (!cancelButtonTitle.isNull()) {
@@ -42,17 +46,17 @@ AlertView::AlertView(const QString &title, const QString &message, AlertViewDele
 
 void AlertView::setTitle(const QString &title)
 {
-    m_title = title;
+    m_title = TextBound::cut(title);
     if (m_titleLabel)
-        m_titleLabel->setText(title);
+        m_titleLabel->setText(m_title);
     setNeedsLayout();
 }
 
 void AlertView::setMessage(const QString &message)
 {
-    m_message = message;
+    m_message = TextBound::cut(message);
     if (m_messageLabel)
-        m_messageLabel->setText(message);
+        m_messageLabel->setText(m_message);
     setNeedsLayout();
 }
 
@@ -127,28 +131,35 @@ void AlertView::layoutSubviews()
     if (!m_box)
         return;
     const qreal textWidth = kBoxWidth - 2 * kPadding;
-    // A long message is cut so that the buttons always stay on screen.
-    const qreal maxTextHeight = bounds().height() - 120 - 2 * kButtonHeight;
-    qreal y = 20;
-    if (!m_title.isEmpty()) {
-        const qreal h = m_titleLabel->sizeThatFits(QSizeF(textWidth, 1000)).height();
-        m_titleLabel->setFrame(QRectF(kPadding, y, textWidth, h));
-        y += h;
+    const bool hasTitle = !m_title.isEmpty();
+    const bool hasMessage = !m_message.isEmpty();
+    const int count = int(m_buttons.size());
+    const qreal buttonsHeight = (count == 2 ? 1 : count) * kButtonHeight;
+    // Long texts are cut so that the box, its buttons with it, stays on the screen: a title
+    // keeps at most half of the room when there is a message too, the message the rest.
+    const qreal chrome = 2 * kAlertTextInset + (hasTitle && hasMessage ? kAlertTextGap : 0) + buttonsHeight;
+    const qreal room = TextBound::room(bounds().height(), chrome);
+    qreal y = kAlertTextInset;
+    qreal titleHeight = 0;
+    if (hasTitle) {
+        titleHeight = TextBound::wholeLines(m_titleLabel->sizeThatFits(QSizeF(textWidth, 1000)).height(),
+                                            hasMessage ? room / 2 : room, m_titleLabel->font());
+        m_titleLabel->setFrame(QRectF(kPadding, y, textWidth, titleHeight));
+        y += titleHeight;
     }
-    m_titleLabel->setHidden(m_title.isEmpty());
-    if (!m_message.isEmpty()) {
-        if (!m_title.isEmpty())
-            y += 6;
-        qreal h = m_messageLabel->sizeThatFits(QSizeF(textWidth, 1000)).height();
-        h = std::min(h, std::max<qreal>(20, maxTextHeight - y));
+    m_titleLabel->setHidden(!hasTitle);
+    if (hasMessage) {
+        if (hasTitle)
+            y += kAlertTextGap;
+        const qreal h = TextBound::wholeLines(m_messageLabel->sizeThatFits(QSizeF(textWidth, 1000)).height(),
+                                              room - titleHeight, m_messageLabel->font());
         m_messageLabel->setFrame(QRectF(kPadding, y, textWidth, h));
         y += h;
     }
-    m_messageLabel->setHidden(m_message.isEmpty());
-    y += 20;
+    m_messageLabel->setHidden(!hasMessage);
+    y += kAlertTextInset;
 
     // Two buttons share a row; one or three and more stand in a column with cancel last.
-    const int count = int(m_buttons.size());
     if (count == 2) {
         const qreal half = kBoxWidth / 2;
         m_buttons[0]->setFrame(QRectF(0, y, half, kButtonHeight));

@@ -14,7 +14,8 @@ class Label;
 // the middle of the screen, over a dimmed screen, in a window of the alert level that
 // takes every touch while it is up. Button indexes: the cancel button is 0 when there is
 // one, the other buttons follow in the order given. A tap reports the index to the
-// delegate and to the click handler, then the alert goes.
+// delegate and to the click handler, then the alert goes. A title or message may come from a
+// server: the alert keeps and shows only its head (TextBound), and its box stays on the screen.
 class AlertView : public ChoiceView {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextBound.h"
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -23,6 +24,9 @@ constexpr qreal kMinBox = 100;
 constexpr qreal kMaxTextWidth = 200;
 constexpr qreal kIconSize = 28;
 constexpr qreal kSpinnerSize = 32;
+// The text's top in the box (under the icon) and the box's padding under it.
+constexpr qreal kHudTextTop = 66;
+constexpr qreal kHudTextBottom = 14;
 
 } // namespace
 
@@ -76,8 +80,9 @@ void ProgressHUD::showLoadingStatus(const QString &status, MaskType mask)
     ProgressHUD &hud = shared();
     if (!hud.m_shown || hud.m_kind == Kind::Busy)
         return hud.present(Kind::Busy, status, mask);
-    UiTrace::shared().record(QStringLiteral("hud.status.waiting"), status);
-    hud.m_waiting = Waiting{Kind::Busy, status, mask};
+    const QString shown = TextBound::cut(status);
+    UiTrace::shared().record(QStringLiteral("hud.status.waiting"), shown);
+    hud.m_waiting = Waiting{Kind::Busy, shown, mask};
     hud.setBlocksTouches(mask != MaskType::None);
 }
 
@@ -87,8 +92,9 @@ void ProgressHUD::showLoadResult(Kind kind, const QString &text)
     if (!hud.m_shown || hud.m_kind == Kind::Busy)
         return hud.present(kind, text, MaskType::None);
     // The load is over: its status no longer waits, its outcome does.
-    UiTrace::shared().record(QStringLiteral("hud.result.waiting"), text);
-    hud.m_waiting = Waiting{kind, text, MaskType::None};
+    const QString shown = TextBound::cut(text);
+    UiTrace::shared().record(QStringLiteral("hud.result.waiting"), shown);
+    hud.m_waiting = Waiting{kind, shown, MaskType::None};
     hud.setBlocksTouches(hud.m_mask != MaskType::None);
 }
 
@@ -140,9 +146,10 @@ bool ProgressHUD::blocksTouches()
     return shared().m_shown && shared().userInteractionEnabled();
 }
 
-void ProgressHUD::present(Kind kind, const QString &text, MaskType mask)
+void ProgressHUD::present(Kind kind, const QString &whole, MaskType mask)
 {
     static const char *const kinds[] = {"hud.status", "hud.success", "hud.error"};
+    const QString text = TextBound::cut(whole);
     UiTrace::shared().record(QString::fromLatin1(kinds[int(kind)]), text);
     // Whatever is shown now replaces a status waiting for the last text to go.
     m_waiting.reset();
@@ -205,6 +212,11 @@ void ProgressHUD::hide()
     m_window->setVisible(false);
 }
 
+QRectF ProgressHUD::boxFrame()
+{
+    return shared().m_shown ? shared().boxRect() : QRectF();
+}
+
 QRectF ProgressHUD::boxRect() const
 {
     QRectF box(QPointF(0, 0), m_boxSize);
@@ -219,11 +231,15 @@ void ProgressHUD::layoutSubviews()
     const bool hasText = !m_label->text().isEmpty();
     QSizeF textSize = hasText ? m_label->sizeThatFits(QSizeF(kMaxTextWidth, 1000)) : QSizeF();
     textSize.setWidth(std::min(textSize.width(), kMaxTextWidth));
+    // However many lines the text has, the box stays on the screen; the last line shown
+    // ends in "…".
+    const qreal room = TextBound::room(bounds().height(), kHudTextTop + kHudTextBottom);
+    textSize.setHeight(TextBound::wholeLines(textSize.height(), room, m_label->font()));
     const qreal width = std::max(kMinBox, textSize.width() + 24);
-    const qreal height = hasText ? std::max(kMinBox, 66 + textSize.height() + 14) : kMinBox;
+    const qreal height = hasText ? std::max(kMinBox, kHudTextTop + textSize.height() + kHudTextBottom) : kMinBox;
     m_boxSize = QSizeF(std::ceil(width), std::ceil(height));
     const QRectF box = boxRect();
-    m_label->setFrame(QRectF(box.left() + 12, box.top() + 66, box.width() - 24, textSize.height()));
+    m_label->setFrame(QRectF(box.left() + 12, box.top() + kHudTextTop, box.width() - 24, textSize.height()));
     m_spinner->setCenter(iconCentre());
 }
 

@@ -52,8 +52,11 @@ public:
     static void dismissBusy();
 
     static bool isVisible();
-    // What the HUD shows now (empty when it is gone).
+    // What the HUD shows now (empty when it is gone): the head of a long text, ended in "…"
+    // (TextBound), for a server's message may be of any length.
     static QString status();
+    // Where the box stands on the screen, in points (empty when the HUD is gone).
+    static QRectF boxFrame();
     static Kind kind();
     static MaskType maskType();
     // Whether the HUD takes the touches meant for the screens beneath it.
@@ -67,7 +70,7 @@ protected:
 
 private:
     ProgressHUD();
-    void present(Kind kind, const QString &text, MaskType mask);
+    void present(Kind kind, const QString &whole, MaskType mask);
     void hide();
     void dropWaitingStatus();
     void setBlocksTouches(bool blocks);

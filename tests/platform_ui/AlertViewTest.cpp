@@ -9,6 +9,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "support/HugeMessages.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
@@ -135,6 +136,47 @@ TEST_F(AlertTest, ThreeButtonsStandInAColumnWithCancelLast)
     testsupport::screenshot(Screen::main().display(), QStringLiteral("alert_three_buttons"));
     alert->dismissWithClickedButtonIndex(0, false);
     EXPECT_TRUE(gone());
+}
+
+// A server's message (or title) of any length: the alert shows its head, its box with every
+// button stays on the screen, and a button answers at once.
+TEST_F(AlertTest, AHugeTextShowsItsHeadInABoxOnTheScreen)
+{
+    const struct {
+        const char *name;
+        bool title;
+        QString cancel;
+        QStringList others;
+    } layouts[] = {
+        {"message, two buttons in a row", false, QStringLiteral("我知道了"), {QStringLiteral("立即登录")}},
+        {"title and message, three buttons in a column", true, QStringLiteral("以后再说"),
+         {QStringLiteral("立即升级"), QStringLiteral("查看详情")}},
+    };
+    const QRectF screen = Screen::main().bounds().adjusted(0, 20, 0, -20);
+    for (const testsupport::HugeMessage &m : testsupport::hugeMessages()) {
+        for (const auto &layout : layouts) {
+            SCOPED_TRACE(std::string(m.name) + ", " + layout.name);
+            const qint64 before = testsupport::residentBytes();
+            auto *alert = new AlertView(layout.title ? m.text : QString(), m.text, nullptr, layout.cancel, layout.others);
+            bool clicked = false;
+            alert->setClickHandler([&clicked](AlertView &, int) { clicked = true; });
+            alert->show();
+            testsupport::spin();
+            testsupport::expectBoundedHead(alert->message(), m.text);
+            if (layout.title)
+                testsupport::expectBoundedHead(alert->title(), m.text);
+            for (const View *shown : alert->findChildren<View *>()) {
+                if (shown->isVisibleOnScreen()) {
+                    EXPECT_TRUE(screen.contains(shown->convertRectToView(shown->bounds(), alert)))
+                        << shown->metaObject()->className();
+                }
+            }
+            testsupport::expectAnsweredInTime(testsupport::msUntilATapIsAnswered(
+                [alert] { TouchSimulator::tap(alert->buttonAtIndex(1)); }, [&clicked] { return clicked; }));
+            ASSERT_TRUE(testsupport::waitFor(gone));
+            EXPECT_LT(testsupport::residentBytes() - before, testsupport::kMessageGrowthBytes);
+        }
+    }
 }
 
 TEST_F(AlertTest, ActionSheetIndexesAndTap)

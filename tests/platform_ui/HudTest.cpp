@@ -1,12 +1,14 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/Window.h"
 
+#include "support/HugeMessages.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -258,5 +260,37 @@ TEST_F(HudTest, WhatAPersonDoesNextAndALoadWithNothingOnShowComeAtOnce)
             << c.name;
         testsupport::spin(std::chrono::milliseconds(100));
         EXPECT_FALSE(ProgressHUD::isVisible()) << c.name << ": " << ProgressHUD::status().toStdString();
+    }
+}
+
+// A server's message of any length: the HUD shows its head in a box on the screen, and the
+// screen beneath goes on answering taps.
+TEST_F(HudTest, AHugeTextShowsItsHeadInABoxOnTheScreen)
+{
+    const struct {
+        const char *name;
+        void (*show)(const QString &);
+    } shows[] = {
+        {"error", &ProgressHUD::showError},
+        {"status", [](const QString &text) { ProgressHUD::showWithStatus(text); }},
+    };
+    // Clear of the status bar above and of the screen's foot below.
+    const QRectF screen = Screen::main().bounds().adjusted(0, 20, 0, -20);
+    for (const testsupport::HugeMessage &m : testsupport::hugeMessages()) {
+        for (const auto &show : shows) {
+            SCOPED_TRACE(std::string(m.name) + " as " + show.name);
+            const qint64 before = testsupport::residentBytes();
+            show.show(m.text);
+            testsupport::expectBoundedHead(ProgressHUD::status(), m.text);
+            const QRectF box = ProgressHUD::boxFrame();
+            EXPECT_TRUE(screen.contains(box)) << box.y() << " " << box.height();
+            const Label *text = ProgressHUD::shared().findChild<Label *>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(box.contains(text->frame()));
+            const int tapsBefore = taps;
+            testsupport::expectAnsweredInTime(testsupport::msUntilATapIsAnswered(
+                [this] { TouchSimulator::tap(TouchSimulator::centerOf(button)); }, [&] { return taps == tapsBefore + 1; }));
+            EXPECT_LT(testsupport::residentBytes() - before, testsupport::kMessageGrowthBytes);
+        }
     }
 }

@@ -65,6 +65,10 @@ ChildTestRun runOwnTest(const QString &filter,
 // Path of a file under tests/fixtures.
 QString fixturePath(const QString &relative);
 
+// This process's resident memory now, in bytes (from /proc/self/statm; 0 where it cannot
+// be read).
+qint64 residentBytes();
+
 // The encoded bytes of a picture of one colour, as a server would send it (`quality` as
 // QImage::save takes it).
 QByteArray imageBytes(const QColor &colour, const QSize &size, const char *format = "PNG", int quality = -1);

@@ -1,0 +1,83 @@
+#pragma once
+
+// Messages a hostile or broken server may send as a reply's "msg", each near 800 KB: one
+// script, emoji of one and of many code points, and a mix with line breaks; what a box over
+// the screen (the HUD, an alert) must make of one; and whether the screen still answers.
+
+#include "support/TestSupport.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextBound.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QTextBoundaryFinder>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace testsupport {
+
+struct HugeMessage {
+    const char *name;
+    QString text;
+};
+
+inline QList<HugeMessage> hugeMessages()
+{
+    return {
+        {"200,000 x Latin", QString(200000, QLatin1Char('x'))},
+        {"200,000 x CJK", QString(200000, QChar(0x4E2D))},
+        {"200,000 x emoji", QStringLiteral("😀").repeated(200000)},
+        {"20,000 x family", QStringLiteral("👨‍👩‍👧‍👦").repeated(20000)},
+        {"50,000 x flag", QStringLiteral("🇨🇳").repeated(50000)},
+        {"mixed lines", QStringLiteral("登录失败 login failed 😀👨‍👩‍👧‍👦🇨🇳 e\u0301\n").repeated(8000)},
+    };
+}
+
+// `shown` is a bounded head of `whole`: at most the bound's length, ended in "…", cut
+// between two grapheme clusters of `whole`, and no shorter than the clusters that fit.
+inline void expectBoundedHead(const QString &shown, const QString &whole)
+{
+    EXPECT_LE(shown.size(), platform::TextBound::kMaxLength);
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.left(40).toStdString();
+    const QString kept = shown.chopped(1);
+    ASSERT_TRUE(whole.startsWith(kept)) << kept.left(40).toStdString();
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, whole);
+    clusters.setPosition(kept.size());
+    EXPECT_TRUE(clusters.isAtBoundary()) << "cut inside a cluster at " << kept.size();
+    // The next cluster would not have left room for the "…".
+    EXPECT_GT(clusters.toNextBoundary(), platform::TextBound::kMaxLength - 1);
+}
+
+// A screen that answers a tap within this long is live: generous, for a loaded machine; a
+// frozen one never answers.
+inline constexpr qint64 kAnswerMs = 1000;
+// What showing one message may add to the resident memory at most (a frozen layout took
+// gigabytes).
+inline constexpr qint64 kMessageGrowthBytes = 256LL * 1024 * 1024;
+
+// Draws the whole screen as a person sees it, then runs `tap`: the milliseconds from the
+// drawing until `answered` holds, or -1 when it did not within `patience`.
+inline qint64 msUntilATapIsAnswered(const std::function<void()> &tap, const std::function<bool()> &answered,
+                                    std::chrono::milliseconds patience = std::chrono::milliseconds(5000))
+{
+    QElapsedTimer clock;
+    clock.start();
+    platform::Screen::main().grab();
+    tap();
+    if (!waitFor(answered, patience))
+        return -1;
+    return clock.elapsed();
+}
+
+inline void expectAnsweredInTime(qint64 ms)
+{
+    EXPECT_GE(ms, 0) << "the tap was not answered";
+    EXPECT_LT(ms, kAnswerMs);
+}
+
+} // namespace testsupport
