@@ -11,6 +11,25 @@ namespace {
 constexpr int kTextMeasureCacheSize = 1024;
 constexpr qsizetype kTextMeasureCachedLength = 2048;
 
+// What a measure depends on; the text is shared, not copied.
+struct TextMeasureKey {
+    QString text;
+    QFont font;
+    QSizeF constraint;
+    int wrap;
+    int lines;
+    bool operator==(const TextMeasureKey &other) const
+    {
+        return wrap == other.wrap && lines == other.lines && constraint == other.constraint && text == other.text
+               && font == other.font;
+    }
+};
+
+size_t qHash(const TextMeasureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.constraint.width(), key.constraint.height(), key.wrap, key.lines);
+}
+
 TextMeasure::Measure &override()
 {
     static TextMeasure::Measure measure;
@@ -65,10 +84,8 @@ QSizeF TextMeasure::cachedLayoutSize(const QString &text, const QFont &font, con
     // measure too. Long texts are measured each time, so the cache's memory stays small.
     if (text.size() > kTextMeasureCachedLength)
         return layoutSize(text, font, constraint, wrap, maximumLines);
-    thread_local QCache<QString, QSizeF> measured(kTextMeasureCacheSize);
-    const QString key = text + QChar(0) + font.key() + QChar(0)
-                        + QString::number(constraint.width()) + QLatin1Char(' ') + QString::number(constraint.height())
-                        + QLatin1Char(' ') + QString::number(int(wrap)) + QLatin1Char(' ') + QString::number(maximumLines);
+    thread_local QCache<TextMeasureKey, QSizeF> measured(kTextMeasureCacheSize);
+    const TextMeasureKey key{text, font, constraint, int(wrap), maximumLines};
     if (const QSizeF *kept = measured.object(key))
         return *kept;
     const QSizeF size = layoutSize(text, font, constraint, wrap, maximumLines);
