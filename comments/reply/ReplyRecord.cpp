@@ -56,6 +56,11 @@ QSizeF ReplyRecord::measure(const QString &text)
     return platform::TextMeasure::size(text, platform::Font::system(14), QSizeF(kMeasureWidth, kMeasureHeight));
 }
 
+qreal ReplyRecord::advance(const QString &text)
+{
+    return platform::TextMeasure::advance(text, platform::Font::system(14));
+}
+
 QString ReplyRecord::threadWriter(const QVariantMap &reply)
 {
     const QString writer = replyRecordText(reply, "topictname");

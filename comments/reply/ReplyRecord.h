@@ -49,6 +49,8 @@ public:
     static QString shortName(const QString &name);
     // The size of a text in the system font 14 within 250 x 2000 points.
     static QSizeF measure(const QString &text);
+    // Where what follows `text` begins on a line of the system font 14 (not rounded).
+    static qreal advance(const QString &text);
 
     // --- thread rows
     static QString threadWriter(const QVariantMap &reply);

@@ -49,9 +49,12 @@ void TeacherCommentFootCell::showReply(const QVariantMap &reply, ReplyRecord::Re
     m_thirdReplyLabel->setText(line.third);
     m_replyLabel->setText(line.whole());
     m_replyLabel->setFrame(QRectF(60, 0, ReplyRecord::kMeasureWidth, whole.height() + 5));
+    // Each name stands on its grey copy: it starts where the whole line sets it, not after the
+    // whole-point widths of the names before it.
     m_firstReplyLabel->setFrame(QRectF(60, 0, first.width(), first.height() + 5));
-    m_secondReplyLabel->setFrame(QRectF(60 + first.width(), 0, second.width(), second.height() + 5));
-    m_thirdReplyLabel->setFrame(QRectF(60 + first.width() + second.width(), 0, third.width(), third.height() + 5));
+    m_secondReplyLabel->setFrame(QRectF(60 + ReplyRecord::advance(line.first), 0, second.width(), second.height() + 5));
+    m_thirdReplyLabel->setFrame(
+        QRectF(60 + ReplyRecord::advance(line.first + line.second), 0, third.width(), third.height() + 5));
     m_voiceView->setIndexPath(path);
     m_voiceView->timeLabel()->setText(ReplyRecord::voiceTimeText(reply));
     if (ReplyRecord::voiceUrl(reply, list).isEmpty()) {

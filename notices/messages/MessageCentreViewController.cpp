@@ -329,13 +329,15 @@ platform::TableViewCell *MessageCentreViewController::cellForRow(platform::Table
         const QRectF info = cell->infoLabel()->frame();
         cell->replyLabel()->setText(line.whole());
         cell->replyLabel()->setFrame(QRectF(info.x(), info.bottom(), 200, measure(line.whole()).height() + 5));
-        qreal x = info.x();
+        // Each name stands on its grey copy: it starts where the whole line sets it.
+        QString before;
         for (const auto &[label, text] : {std::pair{cell->firstReplyLabel(), line.first}, std::pair{cell->secondReplyLabel(), line.second},
                                           std::pair{cell->thirdReplyLabel(), line.third}}) {
             const QSizeF size = measure(text);
             label->setText(text);
+            const qreal x = info.x() + platform::TextMeasure::advance(before, font);
             label->setFrame(QRectF(x, info.bottom(), size.width(), size.height() + 5));
-            x += size.width();
+            before += text;
         }
         cell->voiceView()->timeLabel()->setText(line.voiceTime);
         if (line.voice) {

@@ -200,6 +200,12 @@ QSizeF TextLayout::size() const
     return m_size;
 }
 
+qreal TextLayout::naturalWidth() const
+{
+    ensureLaidOut();
+    return m_naturalWidth;
+}
+
 int TextLayout::lineCount() const
 {
     ensureLaidOut();
@@ -241,6 +247,7 @@ void TextLayout::layOut() const
     m_truncated = false;
     m_cut = false;
     m_size = QSizeF(0, 0);
+    m_naturalWidth = 0;
     if (m_text.isEmpty())
         return;
     ++textLayoutsMade;
@@ -360,6 +367,7 @@ void TextLayout::layOut() const
         widest = qMin(widest, m_width);
     if (m_maximumHeight > 0)
         height = qMin(height, m_maximumHeight);
+    m_naturalWidth = widest;
     m_size = QSizeF(std::ceil(widest), std::ceil(height));
 }
 

@@ -61,6 +61,9 @@ public:
     // The size of the lines shown, in whole points: the widest line (no wider than the width)
     // and the lines' heights.
     QSizeF size() const;
+    // The widest line's width as laid out, not rounded to whole points: for one line, where a
+    // text that follows it on that line begins.
+    qreal naturalWidth() const;
     int lineCount() const;
     // The lines as shown, the last one ending in "…" where the text goes on past it.
     QStringList lineTexts() const;
@@ -111,6 +114,7 @@ private:
     mutable bool m_dirty = true;
     mutable QList<Line> m_lines;
     mutable QSizeF m_size;
+    mutable qreal m_naturalWidth = 0;
     mutable bool m_truncated = false;
     mutable bool m_cut = false;
 };

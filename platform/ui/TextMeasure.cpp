@@ -66,6 +66,24 @@ QSizeF TextMeasure::size(const QString &text, const QFont &font, const QSizeF &c
     return measured;
 }
 
+qreal TextMeasure::advance(const QString &text, const QFont &font)
+{
+    if (wrapOverride() || override())
+        return size(text, font).width();
+    // Asked again for the same names each time a list fills a row, as sizes are.
+    thread_local QCache<QString, qreal> advances(kTextMeasureCacheSize);
+    const QString key = text + QChar(0) + font.key();
+    if (const qreal *kept = advances.object(key))
+        return *kept;
+    TextLayout layout;
+    layout.setText(text);
+    layout.setFont(font);
+    const qreal width = layout.naturalWidth();
+    if (text.size() <= kTextMeasureCachedLength)
+        advances.insert(key, new qreal(width));
+    return width;
+}
+
 void TextMeasure::setWrapMeasure(WrapMeasure measure)
 {
     wrapOverride() = std::move(measure);

@@ -24,6 +24,10 @@ public:
     static QSizeF size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap);
     // The same, showing no more than `maximumLines` lines (0: no bound).
     static QSizeF size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap, int maximumLines);
+    // Where a text that follows `text` on its line begins: the width of `text` on one line,
+    // not rounded to whole points as size() rounds it. A view laid over a part of a line of
+    // the whole text starts there to stand on that part's own characters.
+    static qreal advance(const QString &text, const QFont &font);
     // Replaces the measure; an empty function restores the font-metrics one.
     static void setMeasure(Measure measure);
     // Replaces the measure with one told the wrap mode (it wins over setMeasure's); an

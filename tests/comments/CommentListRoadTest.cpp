@@ -3,6 +3,7 @@
 // into the list; parent 13800000002 sees the same class with the parent's header.
 #include "support/DevServerWindowTest.h"
 #include "support/EmojiPixels.h"
+#include "support/ReplyLineShown.h"
 
 #include "comments/TeacherCommentHeadCell.h"
 #include "comments/TeacherCommentViewController.h"
@@ -211,4 +212,67 @@ TEST_F(CommentListRoadTest, ATapOnARepliesClipOnlyPlaysIt)
     testsupport::spin(600ms);
     EXPECT_EQ(nav->topViewController(), screen) << "no thread opened under the clip";
     EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+// The first comment's replies as a person reads and writes them, at the phone's scale: the
+// first one ends in the code of 😍, which shows whole, in colour, in the list's reply line
+// and in the thread; the thread's own new replies (an emoji after a full line of ideographs,
+// a run of emoji over several lines) show whole there and back in the list, each line's
+// green name drawn on its grey copy. A suite of its own: its replies stay off the sample
+// posts of the tests above.
+class CommentTextRoadTest : public CommentListRoadTest {
+protected:
+    static ReplyTableCell *threadRowEndingWith(ReplyViewController *thread, const QString &text)
+    {
+        platform::TableView *table = thread->replyTable();
+        for (int r = table->numberOfRows(0) - 1; r >= 0; --r) {
+            table->scrollToRow({0, r}, platform::TableView::ScrollPosition::Bottom, false);
+            testsupport::spin();
+            auto *cell = qobject_cast<ReplyTableCell *>(table->cellForRow({0, r}));
+            if (cell && cell->replyLabel()->text().endsWith(text))
+                return cell;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(CommentTextRoadTest, RepliesShowTheirLastCharactersInTheListAndTheThread)
+{
+    logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王老师"),
+          {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}});
+    openList();
+    const QString thanks = QStringLiteral("谢谢王老师！在家我们也会继续鼓励他") + NSStringEmoji::decodeString(QStringLiteral("[f014]"));
+    testsupport::expectWholeReplyLine(testsupport::replyLineEndingWith(screen->tableView(), thanks));
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("comments-text-list"));
+
+    ReplyViewController *thread = openThreadOf(0);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return threadRowEndingWith(thread, thanks) != nullptr; }));
+    testsupport::expectShowsAllOfItsText(threadRowEndingWith(thread, thanks)->replyLabel());
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("comments-text-thread"));
+
+    const QStringList sent{QStringLiteral("一二三四五六七八九十一二三四五六七😀"), QStringLiteral("😀😍👍🤗🎉").repeated(6)};
+    QVDismissiveTextView *field = thread->inputToolBarView()->textView();
+    for (const QString &text : sent) {
+        SCOPED_TRACE(text.toStdString());
+        const int before = thread->replyTable()->numberOfRows(0);
+        field->becomeFirstResponder();
+        testsupport::typeText(field->editor(), text);
+        ASSERT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+        ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == before + 1; }));
+        ReplyTableCell *mine = threadRowEndingWith(thread, text);
+        ASSERT_NE(mine, nullptr);
+        testsupport::expectShowsAllOfItsText(mine->replyLabel());
+    }
+    platform::ProgressHUD::dismiss();
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("comments-text-thread-sent"));
+
+    thread->popController();
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
+    platform::ProgressHUD::dismiss();
+    for (const QString &text : sent) {
+        SCOPED_TRACE(text.toStdString());
+        testsupport::expectWholeReplyLine(testsupport::replyLineEndingWith(screen->tableView(), text));
+    }
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("comments-text-list-sent"));
 }

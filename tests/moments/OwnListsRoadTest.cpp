@@ -3,13 +3,18 @@
 // published and deleting an own reply — on my moments and on my album.
 
 #include "moments/PicturePublishRoadFixture.h"
+#include "support/ReplyLineShown.h"
 
 #include "album/BabyPhotoViewController.h"
 #include "album/MyShareViewController.h"
+#include "comments/reply/ReplyViewController.h"
 #include "comments/reply/TeacherCommentFootCell.h"
+#include "media/composer/QVDismissiveTextView.h"
+#include "media/composer/QVMessageInputView.h"
 #include "moments/HappyTimeShareViewController.h"
 #include "moments/OwnPostDeletion.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -17,6 +22,8 @@
 #include "widgets/CustomButton.h"
 #include "widgets/NoticeShareChooser.h"
 #include "widgets/UniversalFooterCell.h"
+
+#include <QPlainTextEdit>
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -54,22 +61,29 @@ protected:
     {
         return row && TouchSimulator::tap(row->replyButton()) && TouchSimulator::tapButton(question);
     }
+    // `feed` at the root of the window, then its own list through the header's picture, as a
+    // person opens it; null when either never loads.
+    template <class Own, class Feed>
+    Own *openOwnListOf(Feed *feed)
+    {
+        window->setRootViewController(new MainNavigationController(feed));
+        if (!testsupport::waitFor([&] { return !feed->isFetching() && !feed->listArray().isEmpty(); }, 8s))
+            return nullptr;
+        TouchSimulator::tap(TouchSimulator::centerOf(feed->userImageView()));
+        testsupport::spin();
+        auto *own = qobject_cast<Own *>(feed->navigationController()->topViewController());
+        if (!own || !testsupport::waitFor([&] { return !own->isFetching() && !own->listArray().isEmpty(); }, 8s))
+            return nullptr;
+        return own;
+    }
 };
 
 TEST_F(OwnListsRoadTest, MyMomentsPublishesDeletesThePostAndAnOwnReply)
 {
     auto *feed = new HappyTimeViewController;
-    auto *nav = new MainNavigationController(feed);
-    window->setRootViewController(nav);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !feed->isFetching() && !feed->listArray().isEmpty(); }, 8s));
-    TouchSimulator::tap(TouchSimulator::centerOf(feed->userImageView()));
-    testsupport::spin();
-    auto *mine = qobject_cast<HappyTimeShareViewController *>(nav->topViewController());
+    auto *mine = openOwnListOf<HappyTimeShareViewController>(feed);
     ASSERT_NE(mine, nullptr);
-    const auto settled = [&] {
-        return testsupport::waitFor([&] { return !mine->isFetching() && !mine->listArray().isEmpty(); }, 8s);
-    };
-    ASSERT_TRUE(settled());
+    platform::NavigationController *nav = feed->navigationController();
     for (const QVariant &post : mine->listArray())
         EXPECT_EQ(post.toMap().value(QStringLiteral("userid")).toString(), QStringLiteral("10001"));
     platform::ProgressHUD::dismiss();
@@ -128,14 +142,9 @@ TEST_F(OwnListsRoadTest, MyMomentsPublishesDeletesThePostAndAnOwnReply)
 TEST_F(OwnListsRoadTest, MyAlbumPublishesDeletesThePostAndAnOwnReply)
 {
     auto *feed = new BabyPhotoViewController;
-    auto *nav = new MainNavigationController(feed);
-    window->setRootViewController(nav);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !feed->isFetching() && !feed->listArray().isEmpty(); }, 8s));
-    TouchSimulator::tap(TouchSimulator::centerOf(feed->userImageView()));
-    testsupport::spin();
-    auto *mine = qobject_cast<MyShareViewController *>(nav->topViewController());
+    auto *mine = openOwnListOf<MyShareViewController>(feed);
     ASSERT_NE(mine, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !mine->isFetching() && !mine->listArray().isEmpty(); }, 8s));
+    platform::NavigationController *nav = feed->navigationController();
     EXPECT_EQ(ids(mine->listArray()), (QStringList{"A1", "A2", "A4", "A5", "A6"}));
     platform::ProgressHUD::dismiss();
     testsupport::spin(300ms);
@@ -172,4 +181,60 @@ TEST_F(OwnListsRoadTest, MyAlbumPublishesDeletesThePostAndAnOwnReply)
     platform::ProgressHUD::dismiss();
     testsupport::spin(300ms);
     testsupport::screenshot(window.get(), QStringLiteral("my-album-after-deletes"));
+}
+
+// 家园圈 → header picture → 我的分享 → a post → 评论: a reply of nine lines (Return between
+// them) shows all nine in my moments and, back, in the class feed, its writer's green name
+// drawn on the grey copy of itself at the scales of 1 and 2. A suite of its own: the reply
+// stays off the sample posts of the tests above.
+class OwnListsReplyRoadTest : public OwnListsRoadTest {};
+
+TEST_F(OwnListsReplyRoadTest, ANineLineReplyShowsWholeUnderItsGreenName)
+{
+    auto *feed = new HappyTimeViewController;
+    auto *mine = openOwnListOf<HappyTimeShareViewController>(feed);
+    ASSERT_NE(mine, nullptr);
+    platform::NavigationController *nav = feed->navigationController();
+    platform::ProgressHUD::dismiss();
+
+    const int rows = mine->tableView()->numberOfRows(0);
+    auto *actions = qobject_cast<UniversalFooterCell *>(rowOf(mine->tableView(), {0, rows - 1}));
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(TouchSimulator::tap(actions->commentButton()));
+    ReplyViewController *thread = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] { return (thread = qobject_cast<ReplyViewController *>(nav->topViewController())); }));
+    const int replies = int(HappyMomentRecord::comments(mine->listArray().first().toMap()).size());
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == replies; }, 8s));
+    QVDismissiveTextView *field = thread->inputToolBarView()->textView();
+    field->becomeFirstResponder();
+    for (int line = 1; line <= 9; ++line) {
+        if (line > 1)
+            testsupport::pressKey(Qt::Key_Return);
+        testsupport::typeText(field->editor(), QStringLiteral("line%1").arg(line));
+    }
+    ASSERT_EQ(field->text(), QStringLiteral("line1\nline2\nline3\nline4\nline5\nline6\nline7\nline8\nline9"));
+    const int before = thread->replyTable()->numberOfRows(0);
+    ASSERT_TRUE(TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == before + 1; }, 8s));
+    thread->popController();
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == mine; }));
+    platform::ProgressHUD::dismiss();
+
+    const QString ninth = QStringLiteral("line8\nline9");
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::replyLineEndingWith(mine->tableView(), ninth) != nullptr; }, 8s));
+    testsupport::expectWholeReplyLine(testsupport::replyLineEndingWith(mine->tableView(), ninth));
+    testsupport::spin(100ms);
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("my-moments-nine-lines"));
+
+    // Back in the class feed, pulled down for what is new.
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == feed && !feed->isFetching(); }, 8s));
+    feed->tableView()->setContentOffset(QPointF(0, 0));
+    feed->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !feed->isFetching() && !feed->refreshHeader()->isRefreshing(); }, 8s));
+    platform::ProgressHUD::dismiss();
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::replyLineEndingWith(feed->tableView(), ninth) != nullptr; }, 8s));
+    testsupport::expectWholeReplyLine(testsupport::replyLineEndingWith(feed->tableView(), ninth));
+    testsupport::spin(100ms);
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("moments-nine-lines"));
 }

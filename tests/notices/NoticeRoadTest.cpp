@@ -1,9 +1,11 @@
 #include "support/SharedDevServerTest.h"
+#include "support/ShownText.h"
 #include "support/SignIn.h"
 
 #include "app/BrightwickClassRoomViewController.h"
 #include "app/MainNavigationController.h"
 #include "core/UniversalViewController.h"
+#include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessageInputView.h"
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticeRecordingFeed.h"
@@ -11,6 +13,7 @@
 #include "notices/DeleteNotifacationsRequest.h"
 #include "notices/NotificationsViewController.h"
 #include "notices/QXMessagePopView.h"
+#include "notices/messages/MessageCentreViewController.h"
 #include "platform/av/RecordingSoundPlayer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "tools/devserver/NoticeStore.h"
+#include "widgets/CustomLabel.h"
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -267,4 +271,43 @@ TEST_F(NoticeRoadTest, TeacherPublishesATextAVoiceNoteAndTwoPhotos)
     testsupport::screenshot(window.get(), QStringLiteral("road-notices-published"));
 
     platform::MultiImagePicker::setLibraryFiles(std::nullopt);
+}
+
+// 消息 → 通知公告, as the teacher: a notice whose emoji ends a full line reaches the server
+// whole and shows whole in the list, the emoji in colour on its own line, at the phone's
+// scale. A suite of its own: the notice stays off the sample notices of the tests above.
+class NoticeTextRoadTest : public NoticeRoadTest {};
+
+TEST_F(NoticeTextRoadTest, ANoticeEndingInAnEmojiShowsWhole)
+{
+    nav = new MainNavigationController(new MessageCentreViewController);
+    window->setRootViewController(nav);
+    auto *centre = qobject_cast<MessageCentreViewController *>(nav->topViewController());
+    ASSERT_TRUE(testsupport::waitFor([&] { return centre->hasLoaded(); }, 8000ms));
+    ASSERT_TRUE(TouchSimulator::tap(centre->tableView()->cellForRow({0, 2})));
+    ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<NotificationsViewController *>(nav->topViewController()); }));
+    auto *screen = qobject_cast<NotificationsViewController *>(nav->topViewController());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !screen->listArray().isEmpty(); }, 8000ms));
+    ASSERT_TRUE(settled(screen));
+
+    const QString text = QStringLiteral("一二三四五六七八九十一二三😀");
+    QVDismissiveTextView *field = screen->inputToolBarView()->textView();
+    ASSERT_TRUE(TouchSimulator::tap(field));
+    testsupport::typeText(field->editor(), text);
+    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        for (const QJsonObject &stored : s_server->notices().notices(QStringLiteral("61001"))) {
+            if (stored.value(QStringLiteral("content")).toString() == text)
+                return true;
+        }
+        return false;
+    }, 8000ms));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().last().InfoDetails.last().content == text; }, 8000ms));
+    ASSERT_TRUE(settled(screen));
+    ChatViewCell *notice = cellOf(screen, screen->listArray().last().InfoDetails.last().infoId);
+    ASSERT_NE(notice, nullptr);
+    testsupport::expectShowsAllOfItsText(notice->messageConent());
+    screen->scrollToBottomAnimated(false);
+    testsupport::spin(100ms);
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("notices-text-sent"));
 }
