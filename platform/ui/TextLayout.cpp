@@ -3,6 +3,7 @@
 #include "platform/ui/EmojiText.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -25,6 +26,7 @@ constexpr qreal kTextLayoutUnbounded = 1e6;
 // whole points, the lines' heights are not.
 constexpr qreal kTextLayoutFitSlack = 0.5;
 const QString kTextLayoutEllipsis = QStringLiteral("…");
+constexpr qsizetype kTextLayoutLongestWord = 256;
 std::atomic<quint64> textLayoutsMade{0};
 
 // The text as the layout takes it: each line break one line separator, each emoji one
@@ -72,8 +74,13 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
     if (shown.emoji.isEmpty())
         return shown;
     const qreal placeholder = QFontMetricsF(font).horizontalAdvance(kTextLayoutPlaceholder);
+    // A text repeats its few emoji: each is looked up once here.
+    QHash<QString, qreal> spacings;
     for (const TextLayoutShown::Emoji &e : shown.emoji) {
-        const qreal spacing = EmojiText::metrics(e.cluster, font).advance - placeholder;
+        auto found = spacings.constFind(e.cluster);
+        if (found == spacings.cend())
+            found = spacings.insert(e.cluster, EmojiText::metrics(e.cluster, font).advance - placeholder);
+        const qreal spacing = *found;
         // A run of emoji of one advance is one piece.
         if (!shown.formats.isEmpty()) {
             QTextLayout::FormatRange &last = shown.formats.back();
@@ -113,6 +120,21 @@ std::shared_ptr<QTextLayout> textLayoutMake(const TextLayoutShown &shown, const 
     layout->setTextOption(option);
     layout->setFormats(shown.formats);
     return layout;
+}
+
+// Whether `text` has a run longer than kTextLayoutLongestWord without a place to break a line.
+bool textLayoutHasEndlessWord(const QString &text)
+{
+    if (text.size() <= kTextLayoutLongestWord)
+        return false;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype last = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
+        if (next - last > kTextLayoutLongestWord)
+            return true;
+        last = next;
+    }
+    return false;
 }
 
 bool textLayoutEndsWithBreak(const QString &shown, const QTextLine &line)
@@ -281,7 +303,11 @@ void TextLayout::layOut() const
             --take;
         complete = take == m_text.size();
         shown = textLayoutShown(QStringView(m_text).left(take), m_font);
-        layout = textLayoutMake(shown, m_font, wrap);
+        // Breaking between words, Qt's line breaker reads a word to its end for every line it
+        // starts inside it: a word of thousands of characters in a narrow frame costs the
+        // square of its length. A text with such a word (no language has one) breaks anywhere.
+        layout = textLayoutMake(shown, m_font,
+                                wrap == Wrap::Word && textLayoutHasEndlessWord(shown.text) ? Wrap::Character : wrap);
         made = 0;
         qreal y = 0;
         layout->beginLayout();
@@ -323,6 +349,7 @@ void TextLayout::layOut() const
 
     const qreal ellipsis = metrics.horizontalAdvance(kTextLayoutEllipsis);
     qreal widest = 0;
+    qsizetype nextEmoji = 0;
     for (int i = 0; i < shownLines; ++i) {
         const QTextLine source = layout->lineAt(i);
         Line line;
@@ -338,10 +365,11 @@ void TextLayout::layOut() const
         const bool cut = (last && goesOn && !ends) || (bounded && wrap == Wrap::None && line.width > m_width);
         if (!cut) {
             line.text = m_text.mid(shown.origin[start], shown.origin[end] - shown.origin[start]);
-            for (const TextLayoutShown::Emoji &e : shown.emoji) {
-                if (e.position >= start && e.position < end)
-                    line.emoji.append({e.cluster, source.cursorToX(e.position)});
-            }
+            // The emoji stand in the order of the lines: each line takes up where the last stopped.
+            while (nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < start)
+                ++nextEmoji;
+            for (; nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < end; ++nextEmoji)
+                line.emoji.append({shown.emoji[nextEmoji].cluster, source.cursorToX(shown.emoji[nextEmoji].position)});
         } else {
             // What fits before the "…", laid out as a line of its own.
             const int fitting = bounded ? textLayoutFittingEnd(shown.text, source, m_width - ellipsis) : end;

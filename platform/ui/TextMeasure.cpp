@@ -71,16 +71,17 @@ qreal TextMeasure::advance(const QString &text, const QFont &font)
     if (wrapOverride() || override())
         return size(text, font).width();
     // Asked again for the same names each time a list fills a row, as sizes are.
-    thread_local QCache<QString, qreal> advances(kTextMeasureCacheSize);
-    const QString key = text + QChar(0) + font.key();
-    if (const qreal *kept = advances.object(key))
-        return *kept;
     TextLayout layout;
     layout.setText(text);
     layout.setFont(font);
+    if (text.size() > kTextMeasureCachedLength)
+        return layout.naturalWidth();
+    thread_local QCache<TextMeasureKey, qreal> advances(kTextMeasureCacheSize);
+    const TextMeasureKey key{text, font, QSizeF(), -1, 0};
+    if (const qreal *kept = advances.object(key))
+        return *kept;
     const qreal width = layout.naturalWidth();
-    if (text.size() <= kTextMeasureCachedLength)
-        advances.insert(key, new qreal(width));
+    advances.insert(key, new qreal(width));
     return width;
 }
 

@@ -1,0 +1,90 @@
+// What a text from the server costs the kit's text layout, whatever its length: a two-line
+// label and a measure with no height bound, for a message of n = 100, 10,000 and 200,000
+// characters of Latin, Chinese, emoji and one endless word in a narrow frame. A label lays out
+// only what its lines show, so its time should stay flat in n; a measure stops at the layout's
+// most characters, so its time stops growing there. BM_TextLayoutReplyLabel is the common
+// case: a reply of a line or two with an emoji, laid out as a list row is filled.
+#include "bench/support/BenchMain.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+QString benchServerText(int kind, int n)
+{
+    switch (kind) {
+    case 0:
+        return QString(n, QLatin1Char('x')).replace(QStringLiteral("xxxxxxx"), QStringLiteral("xxxxxx "));
+    case 1:
+        return QString(n, QChar(0x4E2D));
+    case 2:
+        return QStringLiteral("😀").repeated(n / 2);
+    default:
+        return QString(n, QLatin1Char('w'));
+    }
+}
+
+const char *const kBenchTextKinds[] = {"latin", "chinese", "emoji", "endless_word"};
+
+void BM_TextLayoutTwoLineLabel(benchmark::State &state)
+{
+    const QString text = benchServerText(int(state.range(0)), int(state.range(1)));
+    QImage frame(560, 80, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        platform::Label label(QRectF(0, 0, 280, 40));
+        label.setFont(platform::Font::system(14));
+        label.setNumberOfLines(2);
+        label.setText(text);
+        QPainter painter(&frame);
+        label.render(&painter);
+    }
+    state.SetLabel(kBenchTextKinds[state.range(0)]);
+}
+BENCHMARK(BM_TextLayoutTwoLineLabel)->ArgNames({"kind", "n"})->ArgsProduct({{0, 1, 2, 3}, {100, 10000, 200000}});
+
+void BM_TextLayoutUnboundedMeasure(benchmark::State &state)
+{
+    const QString text = benchServerText(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        // A narrow frame: the most lines for the characters.
+        const QSizeF size = platform::TextLayout::measure(text, platform::Font::system(14), 40, platform::TextLayout::Wrap::Word);
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetLabel(kBenchTextKinds[state.range(0)]);
+}
+BENCHMARK(BM_TextLayoutUnboundedMeasure)
+    ->ArgNames({"kind", "n"})
+    ->ArgsProduct({{0, 1, 2, 3}, {100, 10000, 200000}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TextLayoutReplyLabel(benchmark::State &state)
+{
+    const QStringList replies = {QStringLiteral("谢谢王老师！在家我们也会继续鼓励他😍"), QStringLiteral("不客气，小宝进步很快"),
+                                 QStringLiteral("我们家也要向小宝学习👍👍"), QStringLiteral("晓晓这周也很棒，吃饭不挑食了😂")};
+    platform::Label label(QRectF(0, 0, 250, 40));
+    label.setFont(platform::Font::system(14));
+    label.setNumberOfLines(0);
+    QImage frame(500, 80, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    qsizetype next = 0;
+    for (auto _ : state) {
+        label.setText(replies.at(next++ % replies.size()));
+        QPainter painter(&frame);
+        label.render(&painter);
+    }
+}
+BENCHMARK(BM_TextLayoutReplyLabel);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchsupport::runWidgetBenchmarks(argc, argv);
+}
