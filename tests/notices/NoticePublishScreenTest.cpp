@@ -546,7 +546,7 @@ TEST_F(NoticePublishScreenTest, TheNewestNoticeStandsAboveTheRaisedBar)
 // However the keyboard or the voice panel goes, the list ends where its newest notice ends,
 // right on the bar: no blank of the keyboard's height is left under it, and a list shorter
 // than what the bar leaves clear stands at its top. Where the bar comes down on the keyboard's
-// slide (a tap on a notice, the road, or a drag), a long list comes with it, frame by
+// slide (a tap on a notice, a tap in the list after typing, or a drag), a long list comes with it, frame by
 // frame, not after it.
 TEST_F(NoticePublishScreenTest, TheListEndsAtTheNewestNoticeWhicheverWayTheKeyboardGoes)
 {
