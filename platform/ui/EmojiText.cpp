@@ -6,6 +6,7 @@
 #include <QCache>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QSyntaxHighlighter>
@@ -193,6 +194,28 @@ QTextLine emojiTextLine(QTextLayout &layout)
     return line;
 }
 
+QFont emojiClusterFont(const QFont &textFont, bool colourFontAlone)
+{
+    QFont font = EmojiText::emojiFont(textFont);
+    if (colourFontAlone) {
+        font.setFamilies({EmojiText::colourFamily()});
+        font.setStyleStrategy(QFont::NoFontMerging);
+    }
+    return font;
+}
+
+bool emojiTextColourFontHas(const QString &cluster, const QFont &textFont)
+{
+    QTextLayout layout(cluster, emojiClusterFont(textFont, true));
+    emojiTextLine(layout);
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs) {
+        if (run.rawFont().familyName() != EmojiText::colourFamily() || run.glyphIndexes().contains(0))
+            return false;
+    }
+    return !runs.isEmpty();
+}
+
 QCache<QString, EmojiText::Metrics> &emojiMetricsCache()
 {
     static QCache<QString, EmojiText::Metrics> cache(kEmojiMetricsCacheSize);
@@ -228,9 +251,13 @@ EmojiText::Metrics EmojiText::metrics(const QString &cluster, const QFont &textF
     const QString key = emojiTextKey(cluster, textFont);
     if (const Metrics *kept = emojiMetricsCache().object(key))
         return *kept;
-    QTextLayout layout(cluster, emojiFont(textFont));
+    // The colour font alone first: Qt takes a keycap's digit from a font of the digit's script
+    // before the colour font, which leaves a digit beside an empty keycap. Where the colour
+    // font lacks the cluster, the emoji font with its fallbacks.
+    const bool alone = emojiTextColourFontHas(cluster, textFont);
+    QTextLayout layout(cluster, emojiClusterFont(textFont, alone));
     const QTextLine line = emojiTextLine(layout);
-    auto *found = new Metrics{line.naturalTextWidth(), line.ascent(), line.descent()};
+    auto *found = new Metrics{line.naturalTextWidth(), line.ascent(), line.descent(), alone};
     emojiMetricsCache().insert(key, found);
     return *found;
 }
@@ -253,7 +280,7 @@ void EmojiText::drawPicture(QPainter &painter, const QPointF &baselineLeft, cons
         {
             QPainter onPicture(made.get());
             onPicture.setPen(pen);
-            QTextLayout layout(cluster, emojiFont(textFont));
+            QTextLayout layout(cluster, emojiClusterFont(textFont, m.colourFontAlone));
             const QTextLine line = emojiTextLine(layout);
             layout.draw(&onPicture, QPointF(margin, margin + m.ascent - line.ascent()));
         }

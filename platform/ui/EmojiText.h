@@ -44,6 +44,8 @@ public:
         qreal advance = 0;
         qreal ascent = 0;
         qreal descent = 0;
+        // Set in the colour font alone (it has the whole cluster), not with fallbacks.
+        bool colourFontAlone = false;
     };
     static Metrics metrics(const QString &cluster, const QFont &textFont);
     // Draws the cluster with its baseline's left end at `baselineLeft`, from a picture made

@@ -1,12 +1,14 @@
 // A text is measured and drawn by one layout: a label given the size its text measures shows
 // every character of it, and draws its lines inside its frame; only the lines that can show
 // are laid out, so a text of any length costs a bounded time.
+#include "support/EmojiPixels.h"
 #include "support/TestSupport.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screenshot.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -186,6 +188,26 @@ TEST(TextLayout, AHugeTextIsLaidOutOnlyAsFarAsItsLinesShow)
         layout.setWidth(300);
         EXPECT_TRUE(layout.isTruncated());
         EXPECT_LE(withoutBreaks(layout.lineTexts().join(QString())).size(), TextLayout::kMaximumCharacters + 1);
+    }
+}
+
+// A keycap is one picture of the colour font, not a text digit beside an empty keycap.
+TEST(TextLayout, AKeycapIsOneColourPicture)
+{
+    const QFont font = Font::system(17);
+    const qreal one = EmojiText::metrics(QStringLiteral("😀"), font).advance;
+    for (const QString &keycap : {QStringLiteral("1️⃣"), QStringLiteral("#️⃣"), QStringLiteral("*️⃣")}) {
+        SCOPED_TRACE(keycap.toStdString());
+        EXPECT_NEAR(EmojiText::metrics(keycap, font).advance, one, 0.5);
+        Label label(QRectF(0, 0, 40, 30), keycap);
+        label.setFont(font);
+        label.setBackgroundColor(Qt::white);
+        for (const qreal scale : {1.0, 2.0}) {
+            EXPECT_TRUE(testsupport::drawnInItsOwnColours([&](const QColor &textColour) {
+                label.setTextColor(textColour);
+                return Screenshot::grab(&label, scale);
+            })) << "scale " << scale;
+        }
     }
 }
 
