@@ -95,8 +95,11 @@ TEST(StartupLibraries, NoneWhoseWorkComesLaterIsLoadedBeforeTheFirstFrame)
 TEST(StartupLibraries, TheColourEmojiFontIsNotOpenedBeforeTheFirstFrame)
 {
     int exitCode = -1;
+    // LeakSanitizer cannot run under a tracer: a sanitized app is traced without it.
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
     const QString trace = outputUpToTheFirstFrame(
-        {}, {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=open,openat")}, &exitCode);
+        {QStringLiteral("ASAN_OPTIONS=%1%2detect_leaks=0").arg(asan, asan.isEmpty() ? QString() : QStringLiteral(":"))},
+        {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=open,openat")}, &exitCode);
     ASSERT_EQ(exitCode, 0) << "the app did not reach its first frame";
     const QStringList fonts = trace.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral(R"re(\.(ttf|ttc|otf)")re")));
     ASSERT_FALSE(fonts.isEmpty()) << "no font file was opened: the trace was not read";
