@@ -1,18 +1,21 @@
 // The kit's text layout, which lays out whatever a server sends (names, replies, notices,
 // messages): for any text in any frame it takes a bounded size and shows no more than its
 // bound of characters, its lines fit the frame (at least one line shows), nothing of the text
-// is lost before the last line shown, and drawing it works. Its time is bounded by the
-// fuzzer's per-input timeout; the first bytes choose the frame and may repeat a short text
-// into a long one, as a hostile server's message is.
+// is lost before the last line shown, and drawing it works. The head of the text a HUD or an
+// alert keeps is bounded and cut between whole characters. Time is bounded by the fuzzer's
+// per-input timeout; the first bytes choose the frame and may repeat a short text into a long
+// one, as a hostile server's message is.
 
 #include "fuzz/FuzzTarget.h"
 
+#include "platform/ui/TextBound.h"
 #include "platform/ui/TextLayout.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -90,6 +93,18 @@ BW_FUZZ_TARGET(text_layout)
             joined.chop(1);
         BW_FUZZ_CHECK(textLayoutFuzzWithoutBreaks(text).startsWith(joined));
         BW_FUZZ_CHECK(layout.isTruncated() || joined == textLayoutFuzzWithoutBreaks(text));
+    }
+
+    // What a HUD or an alert keeps of the text: its head, cut between whole characters.
+    const QString head = platform::TextBound::cut(text);
+    BW_FUZZ_CHECK(head.size() <= platform::TextBound::kMaxLength);
+    if (head != text) {
+        BW_FUZZ_CHECK(head.endsWith(QChar(0x2026)));
+        const QString kept = head.chopped(1);
+        BW_FUZZ_CHECK(text.startsWith(kept));
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+        clusters.setPosition(kept.size());
+        BW_FUZZ_CHECK(clusters.isAtBoundary());
     }
 
     QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);

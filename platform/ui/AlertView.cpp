@@ -142,8 +142,7 @@ void AlertView::layoutSubviews()
     qreal y = kAlertTextInset;
     qreal titleHeight = 0;
     if (hasTitle) {
-        titleHeight = TextBound::wholeLines(m_titleLabel->sizeThatFits(QSizeF(textWidth, 1000)).height(),
-                                            hasMessage ? room / 2 : room, m_titleLabel->font());
+        titleHeight = m_titleLabel->sizeWithin(textWidth, hasMessage ? room / 2 : room).height();
         m_titleLabel->setFrame(QRectF(kPadding, y, textWidth, titleHeight));
         y += titleHeight;
     }
@@ -151,8 +150,7 @@ void AlertView::layoutSubviews()
     if (hasMessage) {
         if (hasTitle)
             y += kAlertTextGap;
-        const qreal h = TextBound::wholeLines(m_messageLabel->sizeThatFits(QSizeF(textWidth, 1000)).height(),
-                                              room - titleHeight, m_messageLabel->font());
+        const qreal h = m_messageLabel->sizeWithin(textWidth, std::max<qreal>(1, room - titleHeight)).height();
         m_messageLabel->setFrame(QRectF(kPadding, y, textWidth, h));
         y += h;
     }

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -179,9 +180,22 @@ constexpr qreal kEmojiPictureMargin = 0.25;
 constexpr int kEmojiPictureCacheKiB = 16 * 1024;
 constexpr int kEmojiMetricsCacheSize = 4096;
 
-QString emojiTextKey(const QString &cluster, const QFont &textFont)
+// What an emoji's metrics (scale and pen left out) or picture depend on. Looked up for each
+// emoji at every paint, so hashed as it is, not formatted into a string.
+struct EmojiTextKey {
+    QString cluster;
+    QFont font;
+    qreal scale = 0;
+    QRgb pen = 0;
+    bool operator==(const EmojiTextKey &other) const
+    {
+        return scale == other.scale && pen == other.pen && cluster == other.cluster && font == other.font;
+    }
+};
+
+size_t qHash(const EmojiTextKey &key, size_t seed = 0)
 {
-    return cluster + QChar(0) + textFont.key();
+    return qHashMulti(seed, key.cluster, key.font, key.scale, key.pen);
 }
 
 // `layout` laid out as one line.
@@ -204,10 +218,9 @@ QFont emojiClusterFont(const QFont &textFont, bool colourFontAlone)
     return font;
 }
 
-bool emojiTextColourFontHas(const QString &cluster, const QFont &textFont)
+// Whether `layout`, laid out in the colour font alone, has every glyph of its text.
+bool emojiTextAllInColour(const QTextLayout &layout)
 {
-    QTextLayout layout(cluster, emojiClusterFont(textFont, true));
-    emojiTextLine(layout);
     const QList<QGlyphRun> runs = layout.glyphRuns();
     for (const QGlyphRun &run : runs) {
         if (run.rawFont().familyName() != EmojiText::colourFamily() || run.glyphIndexes().contains(0))
@@ -216,15 +229,15 @@ bool emojiTextColourFontHas(const QString &cluster, const QFont &textFont)
     return !runs.isEmpty();
 }
 
-QCache<QString, EmojiText::Metrics> &emojiMetricsCache()
+QCache<EmojiTextKey, EmojiText::Metrics> &emojiMetricsCache()
 {
-    static QCache<QString, EmojiText::Metrics> cache(kEmojiMetricsCacheSize);
+    static QCache<EmojiTextKey, EmojiText::Metrics> cache(kEmojiMetricsCacheSize);
     return cache;
 }
 
-QCache<QString, QImage> &emojiPictureCache()
+QCache<EmojiTextKey, QImage> &emojiPictureCache()
 {
-    static QCache<QString, QImage> cache(kEmojiPictureCacheKiB);
+    static QCache<EmojiTextKey, QImage> cache(kEmojiPictureCacheKiB);
     // Given back on a memory warning, as the picture caches are; drawn again they come back.
     [[maybe_unused]] static const bool emptiedOnWarning = [] {
         NotificationCenter::defaultCenter().addObserver(QCoreApplication::instance(),
@@ -248,16 +261,21 @@ qreal emojiPictureScale(const QPainter &painter)
 
 EmojiText::Metrics EmojiText::metrics(const QString &cluster, const QFont &textFont)
 {
-    const QString key = emojiTextKey(cluster, textFont);
+    const EmojiTextKey key{cluster, textFont};
     if (const Metrics *kept = emojiMetricsCache().object(key))
         return *kept;
     // The colour font alone first: Qt takes a keycap's digit from a font of the digit's script
     // before the colour font, which leaves a digit beside an empty keycap. Where the colour
     // font lacks the cluster, the emoji font with its fallbacks.
-    const bool alone = emojiTextColourFontHas(cluster, textFont);
-    QTextLayout layout(cluster, emojiClusterFont(textFont, alone));
-    const QTextLine line = emojiTextLine(layout);
-    auto *found = new Metrics{line.naturalTextWidth(), line.ascent(), line.descent(), alone};
+    QTextLayout alone(cluster, emojiClusterFont(textFont, true));
+    QTextLine line = emojiTextLine(alone);
+    const bool colourFontAlone = emojiTextAllInColour(alone);
+    std::optional<QTextLayout> merged;
+    if (!colourFontAlone) {
+        merged.emplace(cluster, emojiClusterFont(textFont, false));
+        line = emojiTextLine(*merged);
+    }
+    auto *found = new Metrics{line.naturalTextWidth(), line.ascent(), line.descent(), colourFontAlone};
     emojiMetricsCache().insert(key, found);
     return *found;
 }
@@ -268,8 +286,7 @@ void EmojiText::drawPicture(QPainter &painter, const QPointF &baselineLeft, cons
     const qreal margin = kEmojiPictureMargin * (m.ascent + m.descent);
     const qreal scale = emojiPictureScale(painter);
     const QColor pen = painter.pen().color();
-    const QString key = emojiTextKey(cluster, textFont) + QChar(1) + QString::number(scale) + QChar(1)
-                        + QString::number(pen.rgba(), 16);
+    const EmojiTextKey key{cluster, textFont, scale, pen.rgba()};
     const QImage *picture = emojiPictureCache().object(key);
     std::unique_ptr<QImage> uncached;
     if (!picture) {

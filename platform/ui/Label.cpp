@@ -96,10 +96,15 @@ QString labelFirstLine(const QString &text)
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const
 {
+    return sizeWithin(size.width(), 0);
+}
+
+QSizeF Label::sizeWithin(qreal width, qreal maximumHeight) const
+{
     if (m_lines == 1)
         return TextMeasure::size(labelFirstLine(m_text), m_font);
     const TextMeasure::Wrap wrap = m_wrap == TextLayout::Wrap::Character ? TextMeasure::Wrap::Character : TextMeasure::Wrap::Word;
-    return TextMeasure::size(m_text, m_font, QSizeF(size.width(), 0), wrap, m_lines);
+    return TextMeasure::size(m_text, m_font, QSizeF(width, maximumHeight), wrap, m_lines);
 }
 
 QFont Label::fittedFont() const

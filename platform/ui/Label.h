@@ -38,6 +38,9 @@ public:
     void setHighlighted(bool highlighted);
 
     QSizeF sizeThatFits(const QSizeF &size) const override;
+    // The size of the lines that fit in `maximumHeight` (0: no bound) at `width`, as the label
+    // lays them out when given that size: at least one line.
+    QSizeF sizeWithin(qreal width, qreal maximumHeight) const;
 
     // The lines as drawn in the current frame, the last one shortened with "…" where the
     // text goes on past it.

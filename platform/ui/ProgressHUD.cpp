@@ -229,12 +229,11 @@ void ProgressHUD::layoutSubviews()
     if (!m_label || !m_spinner)
         return;
     const bool hasText = !m_label->text().isEmpty();
-    QSizeF textSize = hasText ? m_label->sizeThatFits(QSizeF(kMaxTextWidth, 1000)) : QSizeF();
-    textSize.setWidth(std::min(textSize.width(), kMaxTextWidth));
-    // However many lines the text has, the box stays on the screen; the last line shown
-    // ends in "…".
+    // However many lines the text has, the box stays on the screen: it takes the lines that
+    // fit, as the label lays them out, the last one shown ending in "…".
     const qreal room = TextBound::room(bounds().height(), kHudTextTop + kHudTextBottom);
-    textSize.setHeight(TextBound::wholeLines(textSize.height(), room, m_label->font()));
+    QSizeF textSize = hasText ? m_label->sizeWithin(kMaxTextWidth, room) : QSizeF();
+    textSize.setWidth(std::min(textSize.width(), kMaxTextWidth));
     const qreal width = std::max(kMinBox, textSize.width() + 24);
     const qreal height = hasText ? std::max(kMinBox, kHudTextTop + textSize.height() + kHudTextBottom) : kMinBox;
     m_boxSize = QSizeF(std::ceil(width), std::ceil(height));

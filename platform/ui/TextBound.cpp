@@ -1,10 +1,8 @@
 #include "platform/ui/TextBound.h"
 
-#include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -25,19 +23,8 @@ QString TextBound::cut(const QString &text, qsizetype maxLength)
 
 qreal TextBound::room(qreal screenHeight, qreal chrome)
 {
-    return std::max<qreal>(0, screenHeight - 2 * kScreenMargin - chrome);
-}
-
-qreal TextBound::wholeLines(qreal wanted, qreal room, const QFont &font)
-{
-    if (wanted <= room)
-        return wanted;
-    const qreal line = QFontMetricsF(font).lineSpacing();
-    if (line <= 0)
-        return room;
-    // Up to the next whole point, so that a label dividing it by its line spacing again
-    // counts every line and not one less by a rounding.
-    return std::ceil(std::floor(room / line) * line);
+    // Never nothing: a room of 0 would mean no bound to a measure.
+    return std::max<qreal>(1, screenHeight - 2 * kScreenMargin - chrome);
 }
 
 } // namespace platform

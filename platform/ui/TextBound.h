@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QString>
 
 namespace platform {
@@ -12,7 +11,7 @@ namespace platform {
 //
 //   label->setText(TextBound::cut(message));
 //   const qreal room = TextBound::room(bounds().height(), kIconAndPadding);
-//   const qreal height = TextBound::wholeLines(label->sizeThatFits({width, 1000}).height(), room, label->font());
+//   const qreal height = label->sizeWithin(width, room).height();  // the whole lines that fit
 class TextBound {
 public:
     TextBound() = delete;
@@ -28,10 +27,8 @@ public:
     // marks stays whole or goes whole), with "…", at most `maxLength` units in all.
     static QString cut(const QString &text, qsizetype maxLength = kMaxLength);
     // The height a box's text may take on a screen `screenHeight` tall, when the rest of the
-    // box (icon, padding, buttons) takes `chrome`.
+    // box (icon, padding, buttons) takes `chrome`; at least a point.
     static qreal room(qreal screenHeight, qreal chrome);
-    // `wanted`, or the whole lines of `font` that fit in `room` when it wants more.
-    static qreal wholeLines(qreal wanted, qreal room, const QFont &font);
 };
 
 } // namespace platform

@@ -137,6 +137,12 @@ bool textLayoutHasEndlessWord(const QString &text)
     return false;
 }
 
+// A line's height in the layout: whole points, at least the font's spacing.
+qreal textLayoutPitch(const QTextLine &line, qreal lineFloor)
+{
+    return qMax(lineFloor, std::ceil(line.height()));
+}
+
 bool textLayoutEndsWithBreak(const QString &shown, const QTextLine &line)
 {
     return line.textLength() > 0 && shown.at(line.textStart() + line.textLength() - 1) == QChar::LineSeparator;
@@ -314,7 +320,7 @@ void TextLayout::layOut() const
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(bounded && wrap != Wrap::None ? m_width : kTextLayoutUnbounded);
             line.setPosition(QPointF(0, y));
-            y += qMax(lineFloor, std::ceil(line.height()));
+            y += textLayoutPitch(line, lineFloor);
             if (++made > limit)
                 break;
         }
@@ -339,7 +345,7 @@ void TextLayout::layOut() const
     int shownLines = 0;
     qreal height = 0;
     for (int i = 0; i < reliable && i < limit; ++i) {
-        const qreal pitch = qMax(lineFloor, std::ceil(layout->lineAt(i).height()));
+        const qreal pitch = textLayoutPitch(layout->lineAt(i), lineFloor);
         if (m_maximumHeight > 0 && i > 0 && height + pitch > m_maximumHeight + kTextLayoutFitSlack)
             break;
         height += pitch;
@@ -356,7 +362,7 @@ void TextLayout::layOut() const
         line.layout = layout;
         line.index = i;
         line.y = source.y();
-        line.pitch = qMax(lineFloor, std::ceil(source.height()));
+        line.pitch = textLayoutPitch(source, lineFloor);
         line.width = source.naturalTextWidth();
         const bool ends = textLayoutEndsWithBreak(shown.text, source);
         const int start = source.textStart();

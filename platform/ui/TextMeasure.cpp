@@ -30,6 +30,21 @@ size_t qHash(const TextMeasureKey &key, size_t seed = 0)
     return qHashMulti(seed, key.text, key.font, key.constraint.width(), key.constraint.height(), key.wrap, key.lines);
 }
 
+// `compute()` for `key`, kept per thread: a background worker may measure too. Long texts are
+// measured each time, so the caches' memory stays small.
+template <typename T, typename Compute>
+T textMeasureKept(const TextMeasureKey &key, Compute compute)
+{
+    if (key.text.size() > kTextMeasureCachedLength)
+        return compute();
+    thread_local QCache<TextMeasureKey, T> kept(kTextMeasureCacheSize);
+    if (const T *found = kept.object(key))
+        return *found;
+    const T value = compute();
+    kept.insert(key, new T(value));
+    return value;
+}
+
 TextMeasure::Measure &override()
 {
     static TextMeasure::Measure measure;
@@ -71,18 +86,12 @@ qreal TextMeasure::advance(const QString &text, const QFont &font)
     if (wrapOverride() || override())
         return size(text, font).width();
     // Asked again for the same names each time a list fills a row, as sizes are.
-    TextLayout layout;
-    layout.setText(text);
-    layout.setFont(font);
-    if (text.size() > kTextMeasureCachedLength)
+    return textMeasureKept<qreal>(TextMeasureKey{text, font, QSizeF(), -1, 0}, [&] {
+        TextLayout layout;
+        layout.setText(text);
+        layout.setFont(font);
         return layout.naturalWidth();
-    thread_local QCache<TextMeasureKey, qreal> advances(kTextMeasureCacheSize);
-    const TextMeasureKey key{text, font, QSizeF(), -1, 0};
-    if (const qreal *kept = advances.object(key))
-        return *kept;
-    const qreal width = layout.naturalWidth();
-    advances.insert(key, new qreal(width));
-    return width;
+    });
 }
 
 void TextMeasure::setWrapMeasure(WrapMeasure measure)
@@ -99,17 +108,9 @@ QSizeF TextMeasure::cachedLayoutSize(const QString &text, const QFont &font, con
                                      int maximumLines)
 {
     // Tables ask a row's height on every layout pass and views their size on every paint;
-    // the same text is measured again and again. Kept per thread: a background worker may
-    // measure too. Long texts are measured each time, so the cache's memory stays small.
-    if (text.size() > kTextMeasureCachedLength)
-        return layoutSize(text, font, constraint, wrap, maximumLines);
-    thread_local QCache<TextMeasureKey, QSizeF> measured(kTextMeasureCacheSize);
-    const TextMeasureKey key{text, font, constraint, int(wrap), maximumLines};
-    if (const QSizeF *kept = measured.object(key))
-        return *kept;
-    const QSizeF size = layoutSize(text, font, constraint, wrap, maximumLines);
-    measured.insert(key, new QSizeF(size));
-    return size;
+    // the same text is measured again and again.
+    return textMeasureKept<QSizeF>(TextMeasureKey{text, font, constraint, int(wrap), maximumLines},
+                                   [&] { return layoutSize(text, font, constraint, wrap, maximumLines); });
 }
 
 QSizeF TextMeasure::layoutSize(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap,
