@@ -9,13 +9,14 @@
 #include "fuzz/FuzzTarget.h"
 
 #include "platform/ui/TextBound.h"
+#include "platform/ui/TextClusters.h"
 #include "platform/ui/TextLayout.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTextBoundaryFinder>
+#include <QStringView>
 
 #include <cmath>
 
@@ -102,9 +103,7 @@ BW_FUZZ_TARGET(text_layout)
         BW_FUZZ_CHECK(head.endsWith(QChar(0x2026)));
         const QString kept = head.chopped(1);
         BW_FUZZ_CHECK(text.startsWith(kept));
-        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
-        clusters.setPosition(kept.size());
-        BW_FUZZ_CHECK(clusters.isAtBoundary());
+        BW_FUZZ_CHECK(platform::TextClusters::isBoundary(text, kept.size()));
     }
 
     QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);

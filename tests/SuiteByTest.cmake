@@ -13,6 +13,7 @@
 #   bw_timeout                      TIMEOUT of each test
 #   bw_tests_file                   where the list, as CTest commands, is kept between runs
 #   bw_cmake                        the cmake program (CTest names none of its own)
+#   bw_by_fixture                   when true, one test per fixture ("<suite>.<Fixture>"), not per test
 
 function(bw_add_suite_test name)
     add_test("${name}" "${bw_program}" ${ARGN} ${bw_arguments})
@@ -53,15 +54,24 @@ if(NOT EXISTS "${bw_tests_file}" OR NOT "${bw_tests_file}" IS_NEWER_THAN "${bw_p
                 set(bw_test "${CMAKE_MATCH_1}")
                 # Disabled tests are run only on purpose, by the tests that need them.
                 if(NOT bw_fixture MATCHES "(^|/)DISABLED_" AND NOT bw_test MATCHES "^DISABLED_")
-                    list(APPEND bw_tests "${bw_fixture}.${bw_test}")
+                    if(bw_by_fixture)
+                        list(APPEND bw_tests "${bw_fixture}")
+                    else()
+                        list(APPEND bw_tests "${bw_fixture}.${bw_test}")
+                    endif()
                 endif()
             endif()
         endforeach()
     endif()
     if(bw_tests)
+        list(REMOVE_DUPLICATES bw_tests)
         set(bw_script "")
         foreach(test IN LISTS bw_tests)
-            string(APPEND bw_script "bw_add_suite_test([==[${bw_suite}.${test}]==] [==[--gtest_filter=${test}]==])\n")
+            set(bw_filter "${test}")
+            if(bw_by_fixture)
+                set(bw_filter "${test}.*")
+            endif()
+            string(APPEND bw_script "bw_add_suite_test([==[${bw_suite}.${test}]==] [==[--gtest_filter=${bw_filter}]==])\n")
         endforeach()
         file(WRITE "${bw_tests_file}" "${bw_script}")
     else()

@@ -2,8 +2,9 @@
 
 #include "widgets/Emoji.h"
 
+#include "platform/ui/TextClusters.h"
+
 #include <QStringView>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -12,14 +13,10 @@ namespace {
 template<typename Step>
 void forEachSequence(const QString &text, Step &&step)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    platform::TextClusters walk(text);
     qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1 && start < text.size();
-         end = finder.toNextBoundary()) {
-        if (end > start)
-            step(QStringView(text).sliced(start, end - start));
-        start = end;
-    }
+    for (qsizetype end = walk.next(); end > start; start = end, end = walk.next())
+        step(QStringView(text).sliced(start, end - start));
 }
 
 bool isSingle(QStringView sequence, char16_t unit)

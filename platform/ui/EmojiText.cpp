@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TextClusters.h"
 
 #include <QCache>
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSyntaxHighlighter>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTransform>
 
@@ -135,9 +135,9 @@ QList<EmojiText::Range> EmojiText::clusters(const QString &text)
     QList<Range> found;
     if (!emojiTextMayHold(text))
         return found;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    TextClusters walk(text);
     qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > start; start = end, end = finder.toNextBoundary()) {
+    for (qsizetype end = walk.next(); end > start; start = end, end = walk.next()) {
         if (emojiTextClusterIsEmoji(QStringView(text).mid(start, end - start)))
             found.append({int(start), int(end - start)});
     }

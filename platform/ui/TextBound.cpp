@@ -1,6 +1,6 @@
 #include "platform/ui/TextBound.h"
 
-#include <QTextBoundaryFinder>
+#include "platform/ui/TextClusters.h"
 
 #include <algorithm>
 
@@ -12,13 +12,10 @@ QString TextBound::cut(const QString &text, qsizetype maxLength)
         return text;
     const qsizetype keep = std::max<qsizetype>(0, maxLength - 1);
     // Whether a place lies between two clusters depends on the text before it and the
-    // character at it alone, so the finder reads the head up to there (that character
-    // whole: it may be a surrogate pair), never the whole text, which may be megabytes.
-    const QString head = text.left(keep + 2);
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, head);
-    clusters.setPosition(keep);
-    const qsizetype end = clusters.isAtBoundary() ? keep : std::max<qsizetype>(0, clusters.toPreviousBoundary());
-    return head.left(end) + QChar(0x2026);
+    // character at it alone, so the walk reads the head up to there, never the whole text,
+    // which may be megabytes.
+    const QStringView head = QStringView(text).left(keep + 2);
+    return head.left(TextClusters::boundaryAtOrBefore(head, keep)).toString() + QChar(0x2026);
 }
 
 qreal TextBound::room(qreal screenHeight, qreal chrome)

@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include "platform/ui/EmojiText.h"
+#include "platform/ui/TextClusters.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -155,13 +156,13 @@ int textLayoutFittingEnd(const QString &shown, const QTextLine &line, qreal x)
     int end = start + line.textLength();
     if (textLayoutEndsWithBreak(shown, line))
         --end;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, shown);
-    finder.setPosition(start);
+    // A line starts between two clusters: its own walk finds the rest.
+    TextClusters walk(QStringView(shown).mid(start, end - start));
     int fitting = start;
-    for (qsizetype next = finder.toNextBoundary(); next > 0 && next <= end; next = finder.toNextBoundary()) {
-        if (line.cursorToX(int(next)) > x)
+    for (qsizetype next = walk.next(); next > 0; next = walk.next()) {
+        if (line.cursorToX(int(start + next)) > x)
             break;
-        fitting = int(next);
+        fitting = int(start + next);
     }
     return fitting;
 }

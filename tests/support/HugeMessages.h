@@ -8,12 +8,13 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextBound.h"
+#include "platform/ui/TextClusters.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <QTextBoundaryFinder>
+#include <QStringView>
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,11 @@ inline void expectBoundedHead(const QString &shown, const QString &whole)
     ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.left(40).toStdString();
     const QString kept = shown.chopped(1);
     ASSERT_TRUE(whole.startsWith(kept)) << kept.left(40).toStdString();
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, whole);
-    clusters.setPosition(kept.size());
-    EXPECT_TRUE(clusters.isAtBoundary()) << "cut inside a cluster at " << kept.size();
+    EXPECT_TRUE(platform::TextClusters::isBoundary(whole, kept.size())) << "cut inside a cluster at " << kept.size();
     // The next cluster would not have left room for the "…".
-    EXPECT_GT(clusters.toNextBoundary(), platform::TextBound::kMaxLength - 1);
+    const QStringView rest = QStringView(whole).mid(kept.size(), 64);
+    platform::TextClusters walk(rest);
+    EXPECT_GT(kept.size() + walk.next(), platform::TextBound::kMaxLength - 1);
 }
 
 // A screen that answers a tap within this long is live: generous, for a loaded machine; a
