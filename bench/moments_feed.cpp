@@ -6,7 +6,10 @@
 // glide's are: the rounded, bordered author pictures and the half-point places of a row
 // are drawn at every step. It runs on the feed as posted (emoji=1) and on its twin whose
 // emoji codes are each one Chinese character (emoji=0): emoji should cost the glide little
-// more than the characters they stand for.
+// more than the characters they stand for. BM_MomentRowHeightsDistinct asks the row heights of
+// 1,000 posts whose texts are all different, new at every run (no kept measure answers), with
+// emoji (emoji=1) and with a Chinese character in each emoji's place (emoji=0): a text's first
+// measure should cost little more with emoji than without.
 #include "bench/support/BenchMain.h"
 #include "moments/HappyTimeRowLayout.h"
 #include "moments/HappyTimeViewController.h"
@@ -82,6 +85,60 @@ void BM_MomentRowHeights(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * posts.size());
 }
 BENCHMARK(BM_MomentRowHeights)->Arg(10)->Arg(1000);
+
+// Posts whose titles and replies differ from each other and from those of any other `round`,
+// with 👍 where `emoji`, else 好, in the same places.
+QVariantList benchDistinctMoments(int count, int round, bool emoji)
+{
+    const QString e = emoji ? QStringLiteral("👍") : QStringLiteral("好");
+    static const QStringList openings = {QStringLiteral("今天的户外活动"), QStringLiteral("本周绘本阅读"),
+                                         QStringLiteral("午餐吃得干干净净"), QStringLiteral("美术课上画了全家福")};
+    QVariantList posts;
+    for (int i = 0; i < count; ++i) {
+        const QString mark = QStringLiteral("%1-%2").arg(round).arg(i);
+        QString title = openings.at(i % openings.size()) + e + QStringLiteral("，第") + mark + QStringLiteral("次");
+        if (i % 3 == 1)
+            title += QStringLiteral("，请家长在家陪孩子一起读一读") + e + e + QStringLiteral("，并和孩子聊聊故事里的水果和颜色。");
+        if (i % 3 == 2)
+            title += QStringLiteral("小朋友们玩得可开心啦") + e + QStringLiteral("老师也很开心") + e;
+        QVariantList comments;
+        for (int r = 0; r < i % 4; ++r)
+            comments.append(QVariantMap{{QStringLiteral("topicid"), QString::number(r)},
+                                        {QStringLiteral("topictname"), QStringLiteral("欧阳小雨的外婆")},
+                                        {QStringLiteral("followsname"), QStringLiteral("王老师")},
+                                        {QStringLiteral("parentcontent"),
+                                         QStringLiteral("孩子们的想象力真丰富") + e + mark + QString::number(r)},
+                                        {QStringLiteral("parenttype"), QStringLiteral("001")}});
+        posts.append(QVariantMap{{QStringLiteral("id"), QString::number(i)},
+                                 {QStringLiteral("realname"), QStringLiteral("王老师")},
+                                 {QStringLiteral("title"), title},
+                                 {QStringLiteral("clickcount"), i % 5},
+                                 {QStringLiteral("isclick"), QStringLiteral("0")},
+                                 {QStringLiteral("pics"), QVariantList()},
+                                 {QStringLiteral("attachments"), QVariantList()},
+                                 {QStringLiteral("comments"), comments}});
+    }
+    return posts;
+}
+
+void BM_MomentRowHeightsDistinct(benchmark::State &state)
+{
+    const bool emoji = state.range(0) != 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QVariantList posts = benchDistinctMoments(1000, round++, emoji);
+        state.ResumeTiming();
+        qreal total = 0;
+        for (const QVariant &post : posts) {
+            for (qreal height : HappyTimeRowLayout::sectionHeights(post.toMap()))
+                total += height;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_MomentRowHeightsDistinct)->ArgName("emoji")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_MomentFeedFirstLayout(benchmark::State &state)
 {

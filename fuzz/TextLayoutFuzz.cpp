@@ -2,9 +2,10 @@
 // messages): for any text in any frame it takes a bounded size and shows no more than its
 // bound of characters, its lines fit the frame (at least one line shows), nothing of the text
 // is lost before the last line shown, and drawing it works. The head of the text a HUD or an
-// alert keeps is bounded and cut between whole characters. Time is bounded by the fuzzer's
-// per-input timeout; the first bytes choose the frame and may repeat a short text into a long
-// one, as a hostile server's message is.
+// alert keeps is bounded and cut between whole characters. Any input is laid out, read and
+// drawn within a second, in the sanitized build too: a text of any length costs what its shown
+// lines cost. The first bytes choose the frame and may repeat a short text into a long one, as
+// a hostile server's message is.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -12,6 +13,7 @@
 #include "platform/ui/TextClusters.h"
 #include "platform/ui/TextLayout.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,6 +23,9 @@
 #include <cmath>
 
 namespace {
+
+// The most any input may take to be laid out, read and drawn, in milliseconds.
+constexpr qint64 kTextLayoutFuzzMostMs = 1000;
 
 void textLayoutFuzzApplication()
 {
@@ -59,6 +64,8 @@ BW_FUZZ_TARGET(text_layout)
 
     QFont font;
     font.setPixelSize(pixelSize);
+    QElapsedTimer clock;
+    clock.start();
     platform::TextLayout layout;
     layout.setText(text);
     layout.setFont(font);
@@ -69,6 +76,14 @@ BW_FUZZ_TARGET(text_layout)
 
     const QSizeF laid = layout.size();
     const QStringList shown = layout.lineTexts();
+    {
+        QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(2);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        layout.draw(painter, QRectF(0, 0, 32, 32), Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+    BW_FUZZ_CHECK(clock.elapsed() < kTextLayoutFuzzMostMs);
     BW_FUZZ_CHECK(laid.width() >= 0 && laid.height() >= 0);
     BW_FUZZ_CHECK(text.isEmpty() == shown.isEmpty());
     if (width > 0)
@@ -105,11 +120,5 @@ BW_FUZZ_TARGET(text_layout)
         BW_FUZZ_CHECK(text.startsWith(kept));
         BW_FUZZ_CHECK(platform::TextClusters::isBoundary(text, kept.size()));
     }
-
-    QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    layout.draw(painter, QRectF(0, 0, 32, 32), Qt::AlignHCenter | Qt::AlignVCenter);
     return 0;
 }

@@ -92,6 +92,13 @@ QString labelFirstLine(const QString &text)
     return text;
 }
 
+// What a one-line label shows: its text's first line, with "…" where more of the text follows.
+QString labelOneLineShown(const QString &text)
+{
+    const QString first = labelFirstLine(text);
+    return TextLayout::onlyLineBreaks(QStringView(text).mid(first.size())) ? first : first + QChar(0x2026);
+}
+
 } // namespace
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const
@@ -102,7 +109,7 @@ QSizeF Label::sizeThatFits(const QSizeF &size) const
 QSizeF Label::sizeWithin(qreal width, qreal maximumHeight) const
 {
     if (m_lines == 1)
-        return TextMeasure::size(labelFirstLine(m_text), m_font);
+        return TextMeasure::size(labelOneLineShown(m_text), m_font);
     const TextMeasure::Wrap wrap = m_wrap == TextLayout::Wrap::Character ? TextMeasure::Wrap::Character : TextMeasure::Wrap::Word;
     return TextMeasure::size(m_text, m_font, QSizeF(width, maximumHeight), wrap, m_lines);
 }
@@ -114,7 +121,7 @@ QFont Label::fittedFont() const
         return font;
     // Shrink down to half the size before cutting the text short.
     TextLayout probe;
-    probe.setText(m_text);
+    probe.setText(labelOneLineShown(m_text));
     probe.setWidth(bounds().width());
     probe.setWrap(TextLayout::Wrap::None);
     probe.setMaximumLines(1);

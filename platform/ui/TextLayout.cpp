@@ -15,21 +15,6 @@
 
 namespace platform {
 
-namespace {
-
-// An emoji stands in the layout as one ideograph, which breaks lines as an emoji does, has
-// the text's line height and costs nothing to shape; letter spacing gives it the emoji's
-// advance and a clear colour hides it. Shaping the colour font itself decodes a PNG for
-// every emoji at every layout.
-constexpr QChar kTextLayoutPlaceholder = QChar(0x53E3);
-constexpr qreal kTextLayoutUnbounded = 1e6;
-// A line whose bottom lies this far past the height still counts as fitting: sizes are
-// whole points, the lines' heights are not.
-constexpr qreal kTextLayoutFitSlack = 0.5;
-const QString kTextLayoutEllipsis = QStringLiteral("…");
-constexpr qsizetype kTextLayoutLongestWord = 256;
-std::atomic<quint64> textLayoutsMade{0};
-
 // The text as the layout takes it: each line break one line separator, each emoji one
 // placeholder; origin maps each position back to the text.
 struct TextLayoutShown {
@@ -42,6 +27,24 @@ struct TextLayoutShown {
     QList<Emoji> emoji;
     QList<QTextLayout::FormatRange> formats;
 };
+
+namespace {
+
+// An emoji stands in the layout as one ideograph, which breaks lines as an emoji does, has
+// the text's line height and costs nothing to shape; letter spacing gives it the emoji's
+// advance and a clear colour hides it. Shaping the colour font itself decodes a PNG for
+// every emoji at every layout.
+constexpr QChar kTextLayoutPlaceholder = QChar(0x53E3);
+constexpr qreal kTextLayoutUnbounded = 1e6;
+// A line whose bottom lies this far past the height still counts as fitting: sizes are
+// whole points, the lines' heights are not.
+constexpr qreal kTextLayoutFitSlack = 0.5;
+// Characters that end this little past a width still fit it: a width measured as the sum of a
+// line's characters and its "…" takes them back whole, whatever the sum's rounding.
+constexpr qreal kTextLayoutWidthSlack = 1.0 / 64;
+const QString kTextLayoutEllipsis = QStringLiteral("…");
+constexpr qsizetype kTextLayoutLongestWord = 256;
+std::atomic<quint64> textLayoutsMade{0};
 
 TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
 {
@@ -77,6 +80,7 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
     const qreal placeholder = QFontMetricsF(font).horizontalAdvance(kTextLayoutPlaceholder);
     // A text repeats its few emoji: each is looked up once here.
     QHash<QString, qreal> spacings;
+    qreal lastSpacing = 0;
     for (const TextLayoutShown::Emoji &e : shown.emoji) {
         auto found = spacings.constFind(e.cluster);
         if (found == spacings.cend())
@@ -85,7 +89,7 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
         // A run of emoji of one advance is one piece.
         if (!shown.formats.isEmpty()) {
             QTextLayout::FormatRange &last = shown.formats.back();
-            if (last.start + last.length == e.position && last.format.font().letterSpacing() == spacing) {
+            if (last.start + last.length == e.position && lastSpacing == spacing) {
                 ++last.length;
                 continue;
             }
@@ -96,6 +100,7 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
         format.setFont(spaced, QTextCharFormat::FontPropertiesAll);
         format.setForeground(Qt::transparent);
         shown.formats.append({e.position, 1, format});
+        lastSpacing = spacing;
     }
     return shown;
 }
@@ -149,22 +154,40 @@ bool textLayoutEndsWithBreak(const QString &shown, const QTextLine &line)
     return line.textLength() > 0 && shown.at(line.textStart() + line.textLength() - 1) == QChar::LineSeparator;
 }
 
-// Where the characters that end before `x` end: a grapheme boundary of the line.
-int textLayoutFittingEnd(const QString &shown, const QTextLine &line, qreal x)
+// Where the characters of [start, end) of `line` that end by `x` end: a cluster boundary.
+// Found by halving over the clusters' ends, so a line of many thousand characters (most of
+// no width) costs a few placings, not one for each.
+int textLayoutFittingEnd(const QString &shown, const QTextLine &line, int start, int end, qreal x)
 {
-    const int start = line.textStart();
-    int end = start + line.textLength();
-    if (textLayoutEndsWithBreak(shown, line))
-        --end;
     // A line starts between two clusters: its own walk finds the rest.
+    QList<int> ends;
     TextClusters walk(QStringView(shown).mid(start, end - start));
-    int fitting = start;
-    for (qsizetype next = walk.next(); next > 0; next = walk.next()) {
-        if (line.cursorToX(int(start + next)) > x)
-            break;
-        fitting = int(start + next);
+    for (qsizetype next = walk.next(); next > 0; next = walk.next())
+        ends.append(int(start + next));
+    const auto fits = [&](int at) { return line.cursorToX(at) <= x + kTextLayoutWidthSlack; };
+    // The last end that fits: ends[0, low) fit, ends[high, size) do not.
+    qsizetype low = 0;
+    qsizetype high = ends.size();
+    while (low < high) {
+        const qsizetype middle = (low + high) / 2;
+        if (fits(ends[middle]))
+            low = middle + 1;
+        else
+            high = middle;
     }
-    return fitting;
+    return low > 0 ? ends[low - 1] : start;
+}
+
+// How many lines the text's own breaks make, counted up to `most`.
+int textLayoutHardLines(QStringView text, int most)
+{
+    int lines = 1;
+    for (qsizetype i = 0; i < text.size() && lines < most; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            ++lines;
+    }
+    return lines;
 }
 
 } // namespace
@@ -243,7 +266,7 @@ int TextLayout::lineCount() const
 
 QStringList TextLayout::lineTexts() const
 {
-    ensureLaidOut();
+    ensureLinesPlaced();
     QStringList texts;
     for (const Line &line : m_lines)
         texts.append(line.text);
@@ -273,6 +296,9 @@ void TextLayout::ensureLaidOut() const
 void TextLayout::layOut() const
 {
     m_lines.clear();
+    m_placed = false;
+    m_shown.reset();
+    m_layout.reset();
     m_truncated = false;
     m_cut = false;
     m_size = QSizeF(0, 0);
@@ -285,17 +311,22 @@ void TextLayout::layOut() const
     // Lines stand on whole points, as QPainter sets them: two views sized by their text
     // and centred alike put their first lines at the same height.
     const qreal lineFloor = qMax<qreal>(1, std::ceil(metrics.lineSpacing()));
-    const bool bounded = m_width > 0;
-    const Wrap wrap = bounded ? m_wrap : Wrap::None;
+    // A line with no width bound is laid out as a line too wide for its frame is, only as far
+    // as it could ever be shown.
+    const qreal width = m_width > 0 ? m_width : kWidestLine;
+    const Wrap wrap = m_width > 0 ? m_wrap : Wrap::None;
 
     // How many lines could show: a bound that only the lines' real heights make exact.
     int limit = m_maximumLines > 0 ? m_maximumLines : INT_MAX;
     if (m_maximumHeight > 0)
         limit = qMin(limit, qMax(1, int((m_maximumHeight + kTextLayoutFitSlack) / lineFloor)));
+    // Unwrapped, each line of the text is one line shown.
+    if (wrap == Wrap::None)
+        limit = textLayoutHardLines(m_text, limit);
 
     // Lay out a prefix big enough for those lines, and a bigger one while it falls short.
     const qreal pixelSize = m_font.pixelSize() > 0 ? m_font.pixelSize() : metrics.height();
-    const qsizetype perLine = bounded ? qsizetype(m_width / qMax<qreal>(1, pixelSize / 4)) + 16 : 256;
+    const qsizetype perLine = qsizetype(width / qMax<qreal>(1, pixelSize / 4)) + 16;
     qsizetype budget = limit == INT_MAX ? kMaximumCharacters : qsizetype(limit + 2) * perLine;
     budget = qBound(qsizetype(64), budget, qsizetype(kMaximumCharacters));
 
@@ -319,7 +350,7 @@ void TextLayout::layOut() const
         qreal y = 0;
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(bounded && wrap != Wrap::None ? m_width : kTextLayoutUnbounded);
+            line.setLineWidth(wrap != Wrap::None ? width : kTextLayoutUnbounded);
             line.setPosition(QPointF(0, y));
             y += textLayoutPitch(line, lineFloor);
             if (++made > limit)
@@ -331,7 +362,7 @@ void TextLayout::layOut() const
         reliable = made;
         if (!complete) {
             const QTextLine last = layout->lineAt(made - 1);
-            const bool cutAnyway = wrap == Wrap::None && bounded && last.naturalTextWidth() > m_width;
+            const bool cutAnyway = wrap == Wrap::None && last.naturalTextWidth() > width;
             if (!cutAnyway)
                 --reliable;
         }
@@ -340,7 +371,6 @@ void TextLayout::layOut() const
         budget = qMin<qsizetype>(budget * 4, kMaximumCharacters);
     }
     reliable = qMax(1, reliable);
-    m_truncated = !complete;
 
     // The lines that fit.
     int shownLines = 0;
@@ -352,63 +382,93 @@ void TextLayout::layOut() const
         height += pitch;
         ++shownLines;
     }
-    const bool goesOn = shownLines < made || !complete;
+    // More of the text follows the last line shown (left out, or past the prefix), whatever
+    // ended that line: a wrap or a break.
+    const QTextLine lastShown = layout->lineAt(shownLines - 1);
+    const int after = lastShown.textStart() + lastShown.textLength();
+    const bool goesOn = !onlyLineBreaks(QStringView(m_text).mid(shown.origin[after]));
 
+    // Each line's geometry, and where a cut line's characters end before its "…". What the
+    // lines show and where their emoji stand waits until they are read or drawn.
     const qreal ellipsis = metrics.horizontalAdvance(kTextLayoutEllipsis);
     qreal widest = 0;
-    qsizetype nextEmoji = 0;
     for (int i = 0; i < shownLines; ++i) {
         const QTextLine source = layout->lineAt(i);
         Line line;
-        line.layout = layout;
-        line.index = i;
         line.y = source.y();
         line.pitch = textLayoutPitch(source, lineFloor);
         line.width = source.naturalTextWidth();
-        const bool ends = textLayoutEndsWithBreak(shown.text, source);
-        const int start = source.textStart();
-        const int end = start + source.textLength() - (ends ? 1 : 0);
-        const bool last = i == shownLines - 1;
-        const bool cut = (last && goesOn && !ends) || (bounded && wrap == Wrap::None && line.width > m_width);
-        if (!cut) {
-            line.text = m_text.mid(shown.origin[start], shown.origin[end] - shown.origin[start]);
-            // The emoji stand in the order of the lines: each line takes up where the last stopped.
-            while (nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < start)
-                ++nextEmoji;
-            for (; nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < end; ++nextEmoji)
-                line.emoji.append({shown.emoji[nextEmoji].cluster, source.cursorToX(shown.emoji[nextEmoji].position)});
-        } else {
-            // What fits before the "…", laid out as a line of its own.
-            const int fitting = bounded ? textLayoutFittingEnd(shown.text, source, m_width - ellipsis) : end;
-            line.text = m_text.mid(shown.origin[start], shown.origin[fitting] - shown.origin[start]) + kTextLayoutEllipsis;
-            const TextLayoutShown own = textLayoutShown(line.text, m_font);
-            line.layout = textLayoutMake(own, m_font, Wrap::None);
-            line.index = 0;
-            line.layout->beginLayout();
-            QTextLine ownLine = line.layout->createLine();
-            ownLine.setLineWidth(kTextLayoutUnbounded);
-            ownLine.setPosition(QPointF(0, line.y));
-            line.layout->endLayout();
-            line.width = ownLine.naturalTextWidth();
-            for (const TextLayoutShown::Emoji &e : own.emoji)
-                line.emoji.append({e.cluster, ownLine.cursorToX(e.position)});
+        line.start = source.textStart();
+        line.end = line.start + source.textLength() - (textLayoutEndsWithBreak(shown.text, source) ? 1 : 0);
+        if ((i == shownLines - 1 && goesOn) || (wrap == Wrap::None && line.width > width)) {
+            line.fitting = textLayoutFittingEnd(shown.text, source, line.start, line.end, width - ellipsis);
+            line.width = source.cursorToX(line.fitting) + ellipsis;
             m_cut = true;
         }
         widest = qMax(widest, line.width);
         m_lines.append(line);
     }
     m_truncated = goesOn || m_cut;
-    if (bounded)
-        widest = qMin(widest, m_width);
+    widest = qMin(widest, width);
     if (m_maximumHeight > 0)
         height = qMin(height, m_maximumHeight);
     m_naturalWidth = widest;
     m_size = QSizeF(std::ceil(widest), std::ceil(height));
+    m_shown = std::make_shared<const TextLayoutShown>(std::move(shown));
+    m_layout = std::move(layout);
+}
+
+void TextLayout::ensureLinesPlaced() const
+{
+    ensureLaidOut();
+    if (m_placed)
+        return;
+    m_placed = true;
+    placeLines();
+    // What the lines needed of the shown text is theirs now.
+    m_shown.reset();
+}
+
+void TextLayout::placeLines() const
+{
+    if (m_lines.isEmpty())
+        return;
+    const TextLayoutShown &shown = *m_shown;
+    qsizetype nextEmoji = 0;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        Line &line = m_lines[i];
+        if (line.fitting < 0) {
+            const QTextLine source = m_layout->lineAt(i);
+            line.layout = m_layout;
+            line.index = i;
+            line.text = m_text.mid(shown.origin[line.start], shown.origin[line.end] - shown.origin[line.start]);
+            // The emoji stand in the order of the lines: each line takes up where the last stopped.
+            while (nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < line.start)
+                ++nextEmoji;
+            for (; nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < line.end; ++nextEmoji)
+                line.emoji.append({shown.emoji[nextEmoji].cluster, source.cursorToX(shown.emoji[nextEmoji].position)});
+            continue;
+        }
+        // What fits before the "…", laid out as a line of its own.
+        line.text = m_text.mid(shown.origin[line.start], shown.origin[line.fitting] - shown.origin[line.start])
+                    + kTextLayoutEllipsis;
+        const TextLayoutShown own = textLayoutShown(line.text, m_font);
+        line.layout = textLayoutMake(own, m_font, Wrap::None);
+        line.index = 0;
+        line.layout->beginLayout();
+        QTextLine ownLine = line.layout->createLine();
+        ownLine.setLineWidth(kTextLayoutUnbounded);
+        ownLine.setPosition(QPointF(0, line.y));
+        line.layout->endLayout();
+        line.width = ownLine.naturalTextWidth();
+        for (const TextLayoutShown::Emoji &e : own.emoji)
+            line.emoji.append({e.cluster, ownLine.cursorToX(e.position)});
+    }
 }
 
 void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignment) const
 {
-    ensureLaidOut();
+    ensureLinesPlaced();
     if (m_lines.isEmpty())
         return;
     const Line &lastLine = m_lines.back();
@@ -427,6 +487,15 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
         for (const Line::Emoji &e : line.emoji)
             EmojiText::drawPicture(painter, QPointF(left + e.x, baseline), e.cluster, m_font);
     }
+}
+
+bool TextLayout::onlyLineBreaks(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
 }
 
 quint64 TextLayout::layoutsMade()

@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 
@@ -13,6 +14,9 @@ class QPainter;
 class QTextLayout;
 
 namespace platform {
+
+// The text as a layout takes it (defined with the layout).
+struct TextLayoutShown;
 
 // A text laid out once: the size a view is given and the lines it draws come from the same
 // layout, so a view sized by size() shows every character of its text. The layout is made
@@ -23,8 +27,9 @@ namespace platform {
 //   label->setFrame(QRectF(QPointF(60, 40), layout.size()));
 //   layout.draw(painter, bounds(), Qt::AlignLeft | Qt::AlignVCenter);
 //
-// Lines: "\n", "\r\n" and the Unicode line and paragraph separators start a new line; a line
-// that wraps on past the last line shown ends in "…", a line ended by a break ends plainly.
+// Lines: "\n", "\r\n" and the Unicode line and paragraph separators start a new line. When
+// more of the text follows the last line shown, that line ends in "…", whether it wraps on or
+// ends in a break; nothing but line breaks after it is no more.
 // Every line is at least the font's line spacing high (taller where a fallback font needs it),
 // in whole points.
 // Emoji are set in the colour emoji font: each takes its own picture's advance and is drawn
@@ -32,7 +37,10 @@ namespace platform {
 //
 // Bounded: only the lines that can be shown are laid out, from a prefix of the text that
 // grows as they need it, never beyond kMaximumCharacters; a text longer than that is cut
-// with "…". So any text, however long, costs a bounded time and memory.
+// with "…". A line with no width bound is cut with "…" at kWidestLine, wider than any
+// screen: what lies past it can never be seen. So any text, however long, costs a bounded
+// time and memory. A size (size(), measure()) lays out no more than the lines' geometry; the
+// lines' texts and emoji pictures are placed only when the lines are read or drawn.
 class TextLayout {
 public:
     // Word: between words, and anywhere inside a word too long for a line. Character: after
@@ -40,6 +48,9 @@ public:
     enum class Wrap { Word, Character, None };
 
     static constexpr int kMaximumCharacters = 1 << 16;
+    // The widest a line is laid out when no width bounds it, in points: several times the
+    // longest side of any screen the app runs on.
+    static constexpr qreal kWidestLine = 2048;
 
     TextLayout();
     ~TextLayout();
@@ -50,7 +61,7 @@ public:
     QString text() const { return m_text; }
     void setFont(const QFont &font);
     QFont font() const { return m_font; }
-    // 0 or less: no bound (no wrapping).
+    // 0 or less: no bound (no wrapping; a line is cut at kWidestLine).
     void setWidth(qreal width);
     void setWrap(Wrap wrap);
     // 0: as many lines as the height allows.
@@ -84,14 +95,23 @@ public:
     static QSizeF measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight = 0,
                           int maximumLines = 0);
 
+    // Whether `text` holds nothing but line breaks: no more text to show after a line.
+    static bool onlyLineBreaks(QStringView text);
+
 private:
     // A line as shown: a line of the text's layout, or of its own layout when cut with "…".
     struct Line {
-        std::shared_ptr<QTextLayout> layout;
-        int index = 0;
+        // Where the line's characters lie in the shown text, its break left out.
+        int start = 0;
+        int end = 0;
+        // Where the characters before its "…" end, when the line is cut; else -1.
+        int fitting = -1;
         qreal y = 0;
         qreal pitch = 0;
         qreal width = 0;
+        // Placed when the lines are read or drawn, not for a size.
+        std::shared_ptr<QTextLayout> layout;
+        int index = 0;
         QString text;
         struct Emoji {
             QString cluster;
@@ -102,7 +122,9 @@ private:
 
     void invalidate() { m_dirty = true; }
     void ensureLaidOut() const;
+    void ensureLinesPlaced() const;
     void layOut() const;
+    void placeLines() const;
 
     QString m_text;
     QFont m_font;
@@ -112,6 +134,9 @@ private:
     qreal m_maximumHeight = 0;
 
     mutable bool m_dirty = true;
+    mutable bool m_placed = false;
+    mutable std::shared_ptr<const TextLayoutShown> m_shown;
+    mutable std::shared_ptr<QTextLayout> m_layout;
     mutable QList<Line> m_lines;
     mutable QSizeF m_size;
     mutable qreal m_naturalWidth = 0;

@@ -3,6 +3,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/UiTrace.h"
@@ -213,4 +214,24 @@ TEST_F(AlertTest, AlertsAndSheetsOnScreenAreListedEachByTheirOwnKind)
     EXPECT_EQ(ActionSheet::visibleSheets(), QList<ActionSheet *>{sheet});
     sheet->dismissWithClickedButtonIndex(0, false);
     EXPECT_TRUE(gone());
+}
+
+// An alert's message with more lines than its box shows ends its last line shown in "…",
+// whatever ended that line; one that shows whole ends plainly.
+TEST_F(AlertTest, TheLastLineShownEndsInAnEllipsisWhenMoreFollows)
+{
+    for (const testsupport::LinedMessage &m : testsupport::linedMessages()) {
+        auto *alert = new AlertView(QString(), m.text, nullptr, QStringLiteral("我知道了"), {});
+        alert->show();
+        testsupport::spin();
+        const Label *message = nullptr;
+        for (const Label *label : alert->findChildren<Label *>()) {
+            if (label->text() == alert->message())
+                message = label;
+        }
+        ASSERT_NE(message, nullptr) << m.name;
+        testsupport::expectEllipsisAsMoreFollows(message->lineTexts(), m);
+        alert->dismissWithClickedButtonIndex(0, false);
+        ASSERT_TRUE(testsupport::waitFor(gone));
+    }
 }

@@ -294,3 +294,16 @@ TEST_F(HudTest, AHugeTextShowsItsHeadInABoxOnTheScreen)
         }
     }
 }
+
+// A message with more lines than the box shows ends its last line shown in "…", whatever
+// ended that line; one that shows whole ends plainly.
+TEST_F(HudTest, TheLastLineShownEndsInAnEllipsisWhenMoreFollows)
+{
+    for (const testsupport::LinedMessage &m : testsupport::linedMessages()) {
+        ProgressHUD::showError(m.text);
+        const Label *label = ProgressHUD::shared().findChild<Label *>();
+        ASSERT_NE(label, nullptr);
+        testsupport::expectEllipsisAsMoreFollows(label->lineTexts(), m);
+        ProgressHUD::dismiss();
+    }
+}

@@ -60,11 +60,13 @@ TEST(Label, LineBreaksInTheTextStartNewLines)
     } cases[] = {
         {kHint, 0, 3, false, {QStringLiteral("亲，还没注册？"), QStringLiteral("       赶快注册使用吧!")}},
         {kHint, 2, 3, false, {QStringLiteral("亲，还没注册？"), QStringLiteral("       赶快注册使用吧!")}},
-        // One line shows the text up to its first break, with nothing to say it goes on.
-        {kHint, 1, 3, false, {QStringLiteral("亲，还没注册？")}},
-        // Fewer lines fit than the text has: the break ends the last line plainly.
-        {kHint, 0, 1, false, {QStringLiteral("亲，还没注册？")}},
-        {QStringLiteral("a\nb\nc"), 2, 3, false, {QStringLiteral("a"), QStringLiteral("b")}},
+        // One line shows the text up to its first break, and "…" for the lines after it.
+        {kHint, 1, 3, false, {QStringLiteral("亲，还没注册？…")}},
+        // Fewer lines fit than the text has: the last one shown ends in "…", break or not.
+        {kHint, 0, 1, false, {QStringLiteral("亲，还没注册？…")}},
+        {QStringLiteral("a\nb\nc"), 2, 3, false, {QStringLiteral("a"), QStringLiteral("b…")}},
+        // Nothing but breaks left out: nothing more to see.
+        {QStringLiteral("a\n\n\r\n"), 1, 3, false, {QStringLiteral("a")}},
         {QStringLiteral("a\r\nb"), 0, 3, false, {QStringLiteral("a"), QStringLiteral("b")}},
         {QStringLiteral("a\n\nb"), 0, 3, false, {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         {QStringLiteral("a") + QChar(QChar::LineSeparator) + QStringLiteral("b"), 0, 3, false,
@@ -128,5 +130,32 @@ TEST(Label, EachLineIsAlignedOnItsOwn)
                     inkLeft = qMin(inkLeft, x);
         const qreal free = 300 - metrics.horizontalAdvance(QStringLiteral("一"));
         EXPECT_NEAR(inkLeft / scale, free * c.expectedLeft, 4) << int(c.alignment);
+    }
+}
+
+// A one-line label sized by its own measure shows its text's first line whole, with "…" when
+// more of the text follows, and plainly when nothing but line breaks does.
+TEST(Label, AOneLineLabelSizedByItsOwnMeasureShowsItsFirstLineAndAnEllipsisForTheRest)
+{
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {kHint, QStringLiteral("亲，还没注册？…")},
+        {QStringLiteral("Hello world\nmore"), QStringLiteral("Hello world…")},
+        {QStringLiteral("好😀\n下一行"), QStringLiteral("好😀…")},
+        {QStringLiteral("通知🇨🇳\r\nx"), QStringLiteral("通知🇨🇳…")},
+        {QStringLiteral("ok") + QChar(QChar::LineSeparator) + QStringLiteral("b"), QStringLiteral("ok…")},
+        {QStringLiteral("末行\n"), QStringLiteral("末行")},
+        {QStringLiteral("单行"), QStringLiteral("单行")},
+    };
+    for (const int size : {12, 15, 17}) {
+        for (const auto &c : cases) {
+            Label label;
+            label.setFont(Font::system(size));
+            label.setText(c.text);
+            label.setFrame(QRectF(QPointF(0, 0), label.sizeThatFits(QSizeF(320, 0))));
+            EXPECT_EQ(joined(label.lineTexts()).toStdString(), c.shown.toStdString()) << size << " pt";
+        }
     }
 }

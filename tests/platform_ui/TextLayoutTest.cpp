@@ -191,6 +191,101 @@ TEST(TextLayout, AHugeTextIsLaidOutOnlyAsFarAsItsLinesShow)
     }
 }
 
+// When lines are left out after the last line shown, that line ends in "…", whether a wrap or
+// a break of the text ended it, whatever leaves them out (a line limit, a height, a text too
+// long to lay out whole); what fits before the "…" stays within the width.
+TEST(TextLayout, TheLastLineShownEndsInAnEllipsisWhenMoreFollowsWhateverEndedIt)
+{
+    const QFont font = Font::system(15);
+    const qreal fiveWide = QFontMetricsF(font).horizontalAdvance(QStringLiteral("一二三四五")) + 1;
+    const QString manyLines = QStringLiteral("行\n").repeated(10000);
+    const struct {
+        const char *name;
+        QString text;
+        qreal width;  // 0: no bound
+        TextLayout::Wrap wrap;
+        int lines;
+        int heightLines;  // 0: no bound
+        // The lines shown; one ending in "…" stands for a line that starts with what precedes
+        // it and ends in "…".
+        QStringList shown;
+    } cases[] = {
+        {"a break ends the last line, by a line limit", QStringLiteral("第一行\n第二行\n第三行"), 300,
+         TextLayout::Wrap::Word, 2, 0, {QStringLiteral("第一行"), QStringLiteral("第二行…")}},
+        {"a break ends the last line, by a height", QStringLiteral("第一行\n第二行\n第三行"), 300, TextLayout::Wrap::Word,
+         0, 1, {QStringLiteral("第一行…")}},
+        {"a server's lines of one character", manyLines, 200, TextLayout::Wrap::Word, 0, 22,
+         QStringList(21, QStringLiteral("行")) << QStringLiteral("行…")},
+        {"an emoji before the break", QStringLiteral("好😀\n下一行"), 300, TextLayout::Wrap::Word, 1, 0,
+         {QStringLiteral("好😀…")}},
+        {"a flag before the break", QStringLiteral("🇨🇳\r\nx"), 300, TextLayout::Wrap::Word, 1, 0, {QStringLiteral("🇨🇳…")}},
+        {"no width", QStringLiteral("一\n二"), 0, TextLayout::Wrap::Word, 1, 0, {QStringLiteral("一…")}},
+        {"unwrapped", QStringLiteral("一\n二\n三"), 300, TextLayout::Wrap::None, 2, 0,
+         {QStringLiteral("一"), QStringLiteral("二…")}},
+        {"character wrap", QStringLiteral("一二") + QChar(QChar::ParagraphSeparator) + QStringLiteral("三"), 300,
+         TextLayout::Wrap::Character, 1, 0, {QStringLiteral("一二…")}},
+        {"a wrap ends the last line", QStringLiteral("一二三四五六七八九十"), fiveWide, TextLayout::Wrap::Word, 1, 0,
+         {QStringLiteral("一…")}},
+        {"a full line ended by a break", QStringLiteral("一二三四五\n六"), fiveWide, TextLayout::Wrap::Character, 1, 0,
+         {QStringLiteral("一…")}},
+        {"nothing but breaks left out", QStringLiteral("一\n\r\n\n"), 300, TextLayout::Wrap::Word, 1, 0,
+         {QStringLiteral("一")}},
+        {"every line shown", QStringLiteral("一\n二"), 300, TextLayout::Wrap::Word, 2, 0,
+         {QStringLiteral("一"), QStringLiteral("二")}},
+    };
+    const qreal lineHeight = TextLayout::measure(QStringLiteral("一"), font, 0, TextLayout::Wrap::None).height();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayout layout;
+        layout.setText(c.text);
+        layout.setFont(font);
+        layout.setWidth(c.width);
+        layout.setWrap(c.wrap);
+        layout.setMaximumLines(c.lines);
+        layout.setMaximumHeight(c.heightLines * lineHeight);
+        const QStringList lines = layout.lineTexts();
+        ASSERT_EQ(lines.size(), c.shown.size()) << lines.join(QStringLiteral(" | ")).toStdString();
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString &want = c.shown[i];
+            if (want.endsWith(kEllipsis)) {
+                EXPECT_TRUE(lines[i].endsWith(kEllipsis) && lines[i].startsWith(want.chopped(1))) << lines[i].toStdString();
+            } else {
+                EXPECT_EQ(lines[i].toStdString(), want.toStdString());
+            }
+        }
+        EXPECT_EQ(layout.isTruncated(), c.shown.back().endsWith(kEllipsis));
+        if (c.width > 0) {
+            EXPECT_LE(layout.size().width(), std::ceil(c.width));
+        }
+        // A measure of the same text gives the size the lines take.
+        EXPECT_EQ(TextLayout::measure(c.text, font, c.width, c.wrap, c.heightLines * lineHeight, c.lines), layout.size());
+    }
+}
+
+// A line with no width is laid out only as far as a line can ever be shown, and cut there
+// with "…"; a line of the text that ends sooner shows whole.
+TEST(TextLayout, ALineWithNoWidthIsLaidOutOnlyAsFarAsItCanBeShown)
+{
+    const QFont font = Font::system(17);
+    for (const QString &text : {QStringLiteral("😀a").repeated(100000), QStringLiteral("😀").repeated(100000),
+                                QString(100000, QChar(0x4E2D)), QStringLiteral("\u200D👧\u200D\uFFFD").repeated(65600)}) {
+        SCOPED_TRACE(text.left(6).toStdString());
+        TextLayout layout;
+        layout.setText(text);
+        layout.setFont(font);
+        layout.setMaximumLines(4);
+        const QStringList lines = layout.lineTexts();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].endsWith(kEllipsis));
+        EXPECT_TRUE(text.startsWith(lines[0].chopped(1)));
+        EXPECT_LE(layout.size().width(), TextLayout::kWidestLine);
+        EXPECT_GT(layout.size().width(), TextLayout::kWidestLine - 40);
+    }
+    const QString sentence = QStringLiteral("谢谢王老师！在家我们也会继续鼓励他😍");
+    EXPECT_EQ(TextLayout::measure(sentence, font, 0, TextLayout::Wrap::None),
+              TextLayout::measure(sentence, font, 1000, TextLayout::Wrap::None));
+}
+
 // A keycap is one picture of the colour font, not a text digit beside an empty keycap.
 TEST(TextLayout, AKeycapIsOneColourPicture)
 {

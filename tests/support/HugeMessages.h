@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,32 @@ inline QList<HugeMessage> hugeMessages()
         {"50,000 x flag", QStringLiteral("🇨🇳").repeated(50000)},
         {"mixed lines", QStringLiteral("登录失败 login failed 😀👨‍👩‍👧‍👦🇨🇳 e\u0301\n").repeated(8000)},
     };
+}
+
+// Messages of more lines than a box shows, and one that shows whole (`more` false): the last
+// line a box shows ends in "…" exactly when more follows, whatever ended that line.
+struct LinedMessage {
+    const char *name;
+    QString text;
+    bool more;
+};
+
+inline QList<LinedMessage> linedMessages()
+{
+    return {
+        {"lines of one character", QStringLiteral("行\n").repeated(10000), true},
+        {"one long line", QStringLiteral("行").repeated(10000), true},
+        {"lines of an emoji", QStringLiteral("😀\n").repeated(10000), true},
+        {"lines of a flag after an emoji", QStringLiteral("😀🇨🇳\n").repeated(10000), true},
+        {"two lines that fit", QStringLiteral("登录失败\n请稍后再试"), false},
+    };
+}
+
+// Whether the last of the `lines` a box shows ends in "…" as `message` asks.
+inline void expectEllipsisAsMoreFollows(const QStringList &lines, const LinedMessage &message)
+{
+    ASSERT_FALSE(lines.isEmpty()) << message.name;
+    EXPECT_EQ(lines.back().endsWith(QChar(0x2026)), message.more) << message.name << ": " << lines.back().toStdString();
 }
 
 // `shown` is a bounded head of `whole`: at most the bound's length, ended in "…", cut
