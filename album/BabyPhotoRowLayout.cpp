@@ -11,10 +11,18 @@
 
 namespace {
 
-QSizeF babyPhotoRowMeasure(const QString &text, int fontSize, platform::TextMeasure::Wrap wrap)
+// The post's text as the row shows it: emoji rather than their codes.
+QString babyPhotoRowText(const QVariantMap &post)
 {
-    return platform::TextMeasure::size(text, platform::Font::system(fontSize),
-                                       QSizeF(HappyTimeRowLayout::kTextWidth, HappyTimeRowLayout::kTextHeightLimit), wrap);
+    return NSStringEmoji::decodeString(TeacherCommentRows::text(post, "title"));
+}
+
+// Its size as the label lays it out: its own 14-point font, wrapped at words.
+QSizeF babyPhotoRowMeasure(const QString &shown)
+{
+    return platform::TextMeasure::size(shown, platform::Font::system(14),
+                                       QSizeF(HappyTimeRowLayout::kTextWidth, HappyTimeRowLayout::kTextHeightLimit),
+                                       platform::TextMeasure::Wrap::Word);
 }
 
 } // namespace
@@ -38,10 +46,8 @@ BabyPhotoRowLayout::Post BabyPhotoRowLayout::post(const QVariantMap &post, int s
 {
     Post layout;
     layout.topLine = section == 0 ? QRectF() : QRectF(0, 0, 320, 2);
-    const QString title = TeacherCommentRows::text(post, "title");
-    const QSizeF textSize = babyPhotoRowMeasure(title, 14, platform::TextMeasure::Wrap::Character);
-    layout.reviews = QRectF(HappyTimeRowLayout::kNameX, kTextTop, textSize.width(), textSize.height());
-    layout.reviewsText = NSStringEmoji::decodeString(title);
+    layout.reviewsText = babyPhotoRowText(post);
+    layout.reviews = QRectF(QPointF(HappyTimeRowLayout::kNameX, kTextTop), babyPhotoRowMeasure(layout.reviewsText));
     const qsizetype count = TeacherCommentRows::thumbnailUrls(post).size();
     layout.pictures = HappyTimeRowLayout::pictureFrames(layout.reviews.bottom() + 5, count);
     const QString clicks = clickCountText(post);
@@ -51,10 +57,10 @@ BabyPhotoRowLayout::Post BabyPhotoRowLayout::post(const QVariantMap &post, int s
 
 qreal BabyPhotoRowLayout::postRowHeight(const QVariantMap &post)
 {
-    // An empty "title" has no height of its own; any other title counts, whatever "content"
-    // holds, so the text never runs over the pictures.
-    const QString title = TeacherCommentRows::text(post, "title");
-    const qreal text = title.isEmpty() ? 0 : babyPhotoRowMeasure(title, 15, platform::TextMeasure::Wrap::Word).height();
+    // Any title counts, whatever "content" holds, so the text never runs over the pictures;
+    // it counts in the label's own font: lines of the 15-point font are taller and hold less,
+    // a blank band under a long text.
+    const qreal text = babyPhotoRowMeasure(babyPhotoRowText(post)).height();
     const qreal height = std::floor(text + HappyTimeRowLayout::picturesExtent(TeacherCommentRows::thumbnailUrls(post).size()));
     const bool praiseLine = !replies(post).isEmpty() || clickCountText(post) != QLatin1String("0");
     return praiseLine ? height + 10 : height - 3;
@@ -79,7 +85,7 @@ BabyPhotoRowLayout::Post BabyPhotoRowLayout::ownPost(const QVariantMap &post, in
 
 qreal BabyPhotoRowLayout::ownPostRowHeight(const QVariantMap &post)
 {
-    const qreal text = babyPhotoRowMeasure(TeacherCommentRows::text(post, "title"), 15, platform::TextMeasure::Wrap::Word).height();
+    const qreal text = babyPhotoRowMeasure(babyPhotoRowText(post)).height();
     const bool praiseLine = !replies(post).isEmpty() || clickCountText(post) != QLatin1String("0");
     return text + HappyTimeRowLayout::ownPicturesExtent(TeacherCommentRows::thumbnailUrls(post).size()) + (praiseLine ? 10 : -3);
 }

@@ -4,8 +4,8 @@
 // the post alone (no cell, no window). The post row follows the class moments feed's
 // geometry with the album's keys: "title" (text), "thumbnailURLs" (pictures), "ClickCount"
 // (praise line, hidden for "0" without replies) and "topic" (replies, ReplyRecord's album
-// lines). The text label is sized by character wrap in its own 14-point font; the row's
-// height counts the text in the 15-point font by word wrap whenever "title" is not empty.
+// lines). The text label and the row's height are sized by the text as the label shows it:
+// emoji decoded, in its own 14-point font, wrapped at words.
 //
 //   const BabyPhotoRowLayout::Post layout = BabyPhotoRowLayout::post(post, section);
 //   const qreal height = BabyPhotoRowLayout::rowHeight(post, row);

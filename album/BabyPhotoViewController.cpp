@@ -456,9 +456,6 @@ platform::TableViewCell *BabyPhotoViewController::cellForRow(platform::TableView
         if (!cell) {
             cell = new TeacherCommentHeadCell(platform::TableViewCell::Style::Default, babyPhotoPostIdentifier);
             cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-            // The album frames the text wrapping it by characters (BabyPhotoRowLayout); wrapped
-            // by words it would need more lines than its frame holds.
-            cell->reviewsLabel()->setLineBreakMode(platform::TextLayout::Wrap::Character);
             attachPostTaps(cell);
         }
         fillPostCell(cell, post, path);

@@ -63,8 +63,6 @@ HappyTimeCell::HappyTimeCell(Style style, const QString &reuseIdentifier)
     m_publishDateFirstLabel->setBackgroundColor(Qt::white);
     m_publishDateSecondLabel->setBackgroundColor(Qt::transparent);
     m_reviewsLabel->setNumberOfLines(0);
-    // Its frame is the title measured wrapping by characters; wrapped alike, it shows it all.
-    m_reviewsLabel->setLineBreakMode(platform::TextLayout::Wrap::Character);
     for (int i = 0; i < kPictureCount; ++i) {
         auto *picture = new CustomImageView;
         picture->setBackgroundColor(happyTimeCellPictureBack);

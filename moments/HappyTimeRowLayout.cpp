@@ -10,12 +10,18 @@
 
 namespace {
 
-using Wrap = platform::TextMeasure::Wrap;
-
-QSizeF happyTimeRowMeasure(const QString &text, Wrap wrap)
+// The size of a post's text as its row shows it: emoji rather than their codes, wrapped at
+// words as the label wraps it.
+QSizeF happyTimeRowTextSize(const QString &shown)
 {
-    return platform::TextMeasure::size(text, platform::Font::system(14),
-                                       QSizeF(HappyTimeRowLayout::kTextWidth, HappyTimeRowLayout::kTextHeightLimit), wrap);
+    return platform::TextMeasure::size(shown, platform::Font::system(14),
+                                       QSizeF(HappyTimeRowLayout::kTextWidth, HappyTimeRowLayout::kTextHeightLimit),
+                                       platform::TextMeasure::Wrap::Word);
+}
+
+qreal happyTimeRowTextHeight(const QVariantMap &post)
+{
+    return happyTimeRowTextSize(NSStringEmoji::decodeString(HappyMomentRecord::title(post))).height();
 }
 
 } // namespace
@@ -24,10 +30,8 @@ HappyTimeRowLayout::Post HappyTimeRowLayout::post(const QVariantMap &post, int s
 {
     Post layout;
     layout.topLine = section == 0 ? QRectF() : QRectF(0, 0, 320, 2);
-    const QString title = HappyMomentRecord::title(post);
-    const QSizeF textSize = happyTimeRowMeasure(title, Wrap::Character);
-    layout.reviews = QRectF(kNameX, 35 + 25 + 5, textSize.width(), textSize.height());
-    layout.reviewsText = NSStringEmoji::decodeString(title);
+    layout.reviewsText = NSStringEmoji::decodeString(HappyMomentRecord::title(post));
+    layout.reviews = QRectF(QPointF(kNameX, 35 + 25 + 5), happyTimeRowTextSize(layout.reviewsText));
 
     const qsizetype count = HappyMomentRecord::pics(post).size();
     const qreal top = layout.reviews.bottom() + 5;
@@ -83,7 +87,7 @@ qreal HappyTimeRowLayout::picturesExtent(qsizetype count)
 
 qreal HappyTimeRowLayout::postRowHeight(const QVariantMap &post)
 {
-    const qreal text = happyTimeRowMeasure(HappyMomentRecord::title(post), Wrap::Word).height();
+    const qreal text = happyTimeRowTextHeight(post);
     const qreal height = std::floor(text + picturesExtent(HappyMomentRecord::pics(post).size()));
     const bool praiseLine = !HappyMomentRecord::comments(post).isEmpty() || HappyMomentRecord::hasClickCount(post);
     return praiseLine ? height + 10 : height - 3;
@@ -133,7 +137,7 @@ qreal HappyTimeRowLayout::ownPicturesExtent(qsizetype count)
 
 qreal HappyTimeRowLayout::ownPostRowHeight(const QVariantMap &post)
 {
-    const qreal text = happyTimeRowMeasure(HappyMomentRecord::title(post), Wrap::Word).height();
+    const qreal text = happyTimeRowTextHeight(post);
     const bool praiseLine = !HappyMomentRecord::comments(post).isEmpty() || HappyMomentRecord::hasClickCount(post);
     return text + ownPicturesExtent(HappyMomentRecord::pics(post).size()) + (praiseLine ? 10 : -3);
 }

@@ -5,8 +5,8 @@
 // tests check frames with fixed text metrics. Reply rows follow ReplyRecord's rules for the
 // moment lists.
 //
-// The text label is framed by character wrap, the row height by word wrap, both with the
-// 14-point system font within 250 x 2000 and the height on the emoji-coded text as received.
+// The text label and the row are sized by the text as the label shows and wraps it: emoji
+// decoded, wrapped at words, in the 14-point system font within 250 x 2000.
 //
 // The user's own lists (my moments, my album) lay the same cells out a little differently:
 // no avatar, a two-label date with the time after it, the praise line 5 under its anchor,

@@ -17,6 +17,39 @@ QString replyRecordAnswer(const QVariantMap &reply, const QString &content)
     return QStringLiteral("回复%1：%2").arg(replyRecordText(reply, "followsname"), content);
 }
 
+// A line of a reply line as its label shows it: where in the whole text it starts and ends,
+// and its top.
+struct ReplyRecordShownLine {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qreal top = 0;
+    QString text;
+};
+
+QList<ReplyRecordShownLine> replyRecordShownLines(const QString &whole, const QStringList &lines)
+{
+    QList<ReplyRecordShownLine> shown;
+    qsizetype at = 0;
+    qreal top = 0;
+    for (const QString &text : lines) {
+        // A line cut with "…" holds less of the text than its length.
+        qsizetype length = 0;
+        while (length < text.size() && at + length < whole.size() && text.at(length) == whole.at(at + length))
+            ++length;
+        shown.append({at, at + length, top, text});
+        top += ReplyRecord::measure(text.isEmpty() ? QStringLiteral(" ") : text).height();
+        at += length;
+        // The break that ended the line is no character of it.
+        if (whole.mid(at, 2) == QLatin1String("\r\n"))
+            at += 2;
+        else if (at < whole.size()
+                 && (whole.at(at) == QLatin1Char('\n') || whole.at(at) == QLatin1Char('\r')
+                     || whole.at(at) == QChar::LineSeparator || whole.at(at) == QChar::ParagraphSeparator))
+            ++at;
+    }
+    return shown;
+}
+
 } // namespace
 
 bool ReplyRecord::isPostComment(const QVariantMap &reply)
@@ -79,9 +112,8 @@ qreal ReplyRecord::threadRowHeight(const QVariantMap &reply)
 {
     if (!voiceUrl(reply, ReplyList::TeacherComments).isEmpty())
         return kThreadVoiceRowHeight;
-    // The row is sized by the text as stored, emoji codes and all.
-    const QString stored = replyRecordText(reply, "parentcontent");
-    return measure(isPostComment(reply) ? stored : replyRecordAnswer(reply, stored)).height() + 50;
+    // Sized by the text the row shows: an emoji's code is six characters, its picture one.
+    return measure(threadText(reply)).height() + 50;
 }
 
 ReplyLine ReplyRecord::line(const QVariantMap &reply, ReplyList list)
@@ -106,15 +138,40 @@ ReplyLine ReplyRecord::line(const QVariantMap &reply, ReplyList list)
 
 qreal ReplyRecord::lineHeight(const QVariantMap &reply, ReplyList list, bool lastOfPost)
 {
-    const QString writer = shortName(replyRecordText(reply, "topictname"));
-    const QString answered = shortName(replyRecordText(reply, "followsname"));
-    // The teacher comments list sizes its line by the text it shows; the album and moments
-    // lists keep sizing by the stored text, codes and all.
-    const QString content = replyRecordText(reply, "parentcontent");
-    const QString text = QStringLiteral("：")
-                       + (list == ReplyList::TeacherComments ? NSStringEmoji::decodeString(content) : content);
-    const QSizeF size = measure(isPostComment(reply) ? answered + text : writer + QStringLiteral("回复") + answered + text);
+    // Sized by the line as it shows: emoji rather than their codes, its own colon, and a
+    // clip's line without the text it does not show.
+    const QSizeF size = measure(line(reply, list).whole());
     if (size.width() > kLineVoiceWrapWidth && !voiceUrl(reply, list).isEmpty())
         return size.height() + 25;
     return size.height() + (lastOfPost ? 15 : 5);
+}
+
+QList<ReplyNamePiece> ReplyRecord::namePieces(const ReplyLine &line, const QStringList &lines)
+{
+    const QString whole = line.whole();
+    const QList<ReplyRecordShownLine> shown = replyRecordShownLines(whole, lines);
+    const QString names[] = {line.first, line.second, line.third};
+    QList<ReplyNamePiece> pieces;
+    qsizetype start = 0;
+    for (int name = 0; name < 3; ++name) {
+        const qsizetype end = start + names[name].size();
+        bool placed = false;
+        for (const ReplyRecordShownLine &on : shown) {
+            const qsizetype from = qMax(start, on.start), to = qMin(end, on.end);
+            const bool emptyHere = start == end && start >= on.start && start <= on.end;
+            if (from >= to && !emptyHere)
+                continue;
+            const QString text = whole.mid(from, qMax<qsizetype>(0, to - from));
+            const QSizeF size = measure(text);
+            // Where the line sets the part's first character, not after whole-point widths.
+            pieces.append({name, text, QRectF(advance(on.text.left(from - on.start)), on.top, size.width(), size.height() + 5)});
+            placed = true;
+            if (emptyHere)
+                break;
+        }
+        if (!placed)
+            pieces.append({name, QString(), QRectF()});
+        start = end;
+    }
+    return pieces;
 }

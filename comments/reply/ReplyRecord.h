@@ -2,14 +2,17 @@
 
 // One reply of a reply thread as the SOAP services send it (a dictionary of texts), and
 // the rules by which the thread and the lists under posts show and size it. The lists
-// differ only in where a post keeps its replies, the key of the clip's URL and whether
-// a line is sized by its stored or its shown text (see ReplyList); all show emoji.
+// differ only in where a post keeps its replies and the key of the clip's URL (see
+// ReplyList); all show emoji, and every row is sized by the text it shows.
 //
 //   const ReplyLine line = ReplyRecord::line(reply, ReplyRecord::ReplyList::Album);
 //   const qreal height = ReplyRecord::lineHeight(reply, list, isLastReplyOfPost);
 
+#include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // The texts of one reply line: the three coloured labels and the whole line under them.
@@ -21,14 +24,23 @@ struct ReplyLine {
     QString whole() const { return first + second + third + tail; }
 };
 
+// A part of a reply line's names as the whole line lays it out: `name` 0 is the first
+// label's (writer or commenter), 1 "回复", 2 the answered person; `frame` is where the part
+// stands from the line's top left, framed as the Part's labels are (5 taller than its text).
+struct ReplyNamePiece {
+    int name = 0;
+    QString text;
+    QRectF frame;
+};
+
 class ReplyRecord {
 public:
     ReplyRecord() = delete;
 
     enum class ReplyList {
-        TeacherComments,  // "topic", "vieopath", sized as shown
-        Album,            // "topic", "vieopath", sized as stored
-        Moments,          // "comments", "videopath", sized as stored
+        TeacherComments,  // "topic", "vieopath"
+        Album,            // "topic", "vieopath"
+        Moments,          // "comments", "videopath"
     };
 
     static constexpr qreal kThreadVoiceRowHeight = 68;
@@ -61,4 +73,8 @@ public:
     // --- lines under a post
     static ReplyLine line(const QVariantMap &reply, ReplyList list);
     static qreal lineHeight(const QVariantMap &reply, ReplyList list, bool lastOfPost);
+    // Where the names of `line` stand when the whole line shows as `lines` (its label's lines):
+    // one piece for each line a name lies on, in order, so that a name the line wraps inside
+    // goes on where the line goes on; an empty name is an empty piece where it would begin.
+    static QList<ReplyNamePiece> namePieces(const ReplyLine &line, const QStringList &lines);
 };

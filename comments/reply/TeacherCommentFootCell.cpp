@@ -37,24 +37,18 @@ TeacherCommentFootCell::TeacherCommentFootCell(std::function<void(const platform
     contentView()->addSubview(m_voiceView);
 }
 
+QList<platform::Label *> TeacherCommentFootCell::nameLabels() const
+{
+    return QList<platform::Label *>{m_firstReplyLabel, m_secondReplyLabel, m_thirdReplyLabel} + m_nameTailLabels;
+}
+
 void TeacherCommentFootCell::showReply(const QVariantMap &reply, ReplyRecord::ReplyList list, const platform::IndexPath &path)
 {
     const ReplyLine line = ReplyRecord::line(reply, list);
     const QSizeF whole = ReplyRecord::measure(line.whole());
-    const QSizeF first = ReplyRecord::measure(line.first);
-    const QSizeF second = ReplyRecord::measure(line.second);
-    const QSizeF third = ReplyRecord::measure(line.third);
-    m_firstReplyLabel->setText(line.first);
-    m_secondReplyLabel->setText(line.second);
-    m_thirdReplyLabel->setText(line.third);
     m_replyLabel->setText(line.whole());
     m_replyLabel->setFrame(QRectF(60, 0, ReplyRecord::kMeasureWidth, whole.height() + 5));
-    // Each name stands on its grey copy: it starts where the whole line sets it, not after the
-    // whole-point widths of the names before it.
-    m_firstReplyLabel->setFrame(QRectF(60, 0, first.width(), first.height() + 5));
-    m_secondReplyLabel->setFrame(QRectF(60 + ReplyRecord::advance(line.first), 0, second.width(), second.height() + 5));
-    m_thirdReplyLabel->setFrame(
-        QRectF(60 + ReplyRecord::advance(line.first + line.second), 0, third.width(), third.height() + 5));
+    placeNames(line);
     m_voiceView->setIndexPath(path);
     m_voiceView->timeLabel()->setText(ReplyRecord::voiceTimeText(reply));
     if (ReplyRecord::voiceUrl(reply, list).isEmpty()) {
@@ -67,5 +61,34 @@ void TeacherCommentFootCell::showReply(const QVariantMap &reply, ReplyRecord::Re
     if (whole.width() > ReplyRecord::kLineVoiceWrapWidth)
         m_voiceView->setFrame(QRectF(60, whole.height() + 5, 55, 20));
     else
-        m_voiceView->setFrame(QRectF(60 + first.width() + second.width() + third.width() + 10, 3, 55, 20));
+        m_voiceView->setFrame(QRectF(60 + ReplyRecord::measure(line.first).width() + ReplyRecord::measure(line.second).width()
+                                         + ReplyRecord::measure(line.third).width() + 10,
+                                     3, 55, 20));
+}
+
+void TeacherCommentFootCell::placeNames(const ReplyLine &line)
+{
+    // Each name stands on its grey copy, broken where the grey line breaks it: the part of a
+    // name that the line carries on to its next line is drawn there by a view of its own.
+    platform::Label *const names[] = {m_firstReplyLabel, m_secondReplyLabel, m_thirdReplyLabel};
+    bool shown[] = {false, false, false};
+    qsizetype tails = 0;
+    for (const ReplyNamePiece &piece : ReplyRecord::namePieces(line, m_replyLabel->lineTexts())) {
+        platform::Label *label = names[piece.name];
+        if (shown[piece.name]) {
+            if (tails == m_nameTailLabels.size()) {
+                m_nameTailLabels.append(footCellLabel(label->textColor()));
+                contentView()->insertSubviewBelow(m_nameTailLabels.back(), m_voiceView);
+            }
+            label = m_nameTailLabels.at(tails++);
+            label->setTextColor(names[piece.name]->textColor());
+        }
+        shown[piece.name] = true;
+        label->setText(piece.text);
+        label->setFrame(piece.frame.translated(60, 0));
+    }
+    for (qsizetype i = tails; i < m_nameTailLabels.size(); ++i) {
+        m_nameTailLabels.at(i)->setText(QString());
+        m_nameTailLabels.at(i)->setFrame(QRectF());
+    }
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <QList>
 #include <QVariantMap>
 
 #include <functional>
@@ -37,13 +38,19 @@ public:
     platform::Label *secondReplyLabel() const { return m_secondReplyLabel; }
     platform::Label *thirdReplyLabel() const { return m_thirdReplyLabel; }
     CustomVoiceView *voiceView() const { return m_voiceView; }
+    // Every view that draws a part of the names in their colours, the three above first.
+    QList<platform::Label *> nameLabels() const;
 
     void showReply(const QVariantMap &reply, ReplyRecord::ReplyList list, const platform::IndexPath &path);
 
 private:
+    void placeNames(const ReplyLine &line);
+
     platform::Label *m_replyLabel;
     platform::Label *m_firstReplyLabel;
     platform::Label *m_secondReplyLabel;
     platform::Label *m_thirdReplyLabel;
     CustomVoiceView *m_voiceView;
+    // The parts of names that a wrapped line carries on to its next line.
+    QList<platform::Label *> m_nameTailLabels;
 };

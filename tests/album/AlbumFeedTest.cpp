@@ -163,8 +163,8 @@ TEST_F(AlbumFeedTest, RowHeightsFollowPicturesTextRepliesAndPraise)
         // The text still counts when "content" is empty, or it would run over the pictures.
         {"empty content with a title", post("A", {{"content", ""}, {"thumbnailURLs", thumbnails(1)}}), {17 + 250 - 3, 44}},
         {"empty title", post("A", {{"title", ""}, {"content", ""}}), {85 - 3, 44}},
-        // A voice line wider than 195 puts its clip under the text.
-        {"voice reply", post("A", {{"topic", voiceReply}}), {17 + 85 + 10, 34 + 25, 44}},
+        // A voice line shows its names and a colon, not its text: sized by those.
+        {"voice reply", post("A", {{"topic", voiceReply}}), {17 + 85 + 10, 17 + 15, 44}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -276,3 +276,44 @@ TEST_F(CommentTextRoadTest, RepliesShowTheirLastCharactersInTheListAndTheThread)
     }
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("comments-text-list-sent"));
 }
+
+// The third comment's replies as people wrote them: one long word by 李静 (13800000002) and 26
+// faces. In the list each line shows whole with 李静 written once, on its grey copy, and each
+// row ends its own margin under its last line (nothing under a middle reply, 10 under the
+// last); in the thread each row ends 10 under its text.
+TEST_F(CommentTextRoadTest, ALongWordAndTwentySixFacesSizeTheirRowsAndNameTheirWriterOnce)
+{
+    logInAs(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王老师"),
+          {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}});
+    openList();
+    const QString word = QStringLiteral("LongWordTest_abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_end");
+    QString faces;
+    for (int code = 1; code <= 26; ++code)
+        faces += NSStringEmoji::decodeString(QStringLiteral("[f%1]").arg(code, 3, 10, QLatin1Char('0')));
+    const struct {
+        QString text;
+        bool last;
+    } lines[] = {{word, false}, {faces, true}};
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.text.toStdString());
+        TeacherCommentFootCell *line = testsupport::replyLineEndingWith(screen->tableView(), l.text);
+        testsupport::expectWholeReplyLine(line);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->bounds().height() - line->replyLabel()->frame().bottom(), l.last ? 10 : 0);
+        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                              QStringLiteral("comments-written-list-") + (l.last ? "faces" : "word"));
+    }
+
+    ReplyViewController *thread = openThreadOf(2);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return threadRowEndingWith(thread, faces) != nullptr; }));
+    platform::ProgressHUD::dismiss();
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.text.toStdString());
+        ReplyTableCell *row = threadRowEndingWith(thread, l.text);
+        ASSERT_NE(row, nullptr);
+        testsupport::expectShowsAllOfItsText(row->replyLabel());
+        EXPECT_EQ(row->bounds().height() - row->replyLabel()->frame().bottom(), 10);
+    }
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("comments-written-thread"));
+}

@@ -1,5 +1,6 @@
 #include "ReplyFixtures.h"
 
+#include "support/ShownText.h"
 #include "support/WindowTest.h"
 
 #include "comments/reply/ReplyRecord.h"
@@ -7,6 +8,7 @@
 #include "comments/reply/TeacherCommentFootCell.h"
 #include "media/voice/CustomVoiceView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screenshot.h"
 #include "platform/ui/TouchSimulator.h"
 
 #include <QVariantMap>
@@ -33,10 +35,10 @@ protected:
     replytest::ScopedReplyMeasure measure;
 };
 
-TEST_F(ReplyCellsTest, ThreadRowsShowWriterTextAndClipAndAreSizedByTheStoredText)
+TEST_F(ReplyCellsTest, ThreadRowsShowWriterTextAndClipAndAreSizedByTheShownText)
 {
     const QString thirty = QString(30, QChar(0x597D));  // two lines of the measure
-    const QString coded = QStringLiteral("赞") + QStringLiteral("[f001]").repeated(5);  // 31 stored, 6 shown
+    const QString coded = QStringLiteral("赞") + QStringLiteral("[f001]").repeated(5);  // 31 stored, 11 shown
     const struct {
         const char *what;
         QVariantMap reply;
@@ -46,13 +48,13 @@ TEST_F(ReplyCellsTest, ThreadRowsShowWriterTextAndClipAndAreSizedByTheStoredText
         bool clip;
     } cases[] = {
         {"comment on the post, two lines", replyRecord("李妈妈", "李妈妈", thirty, "001"), "李妈妈", thirty, 36 + 50, false},
-        {"codes shown decoded, sized as stored", replyRecord("李妈妈", "", coded, "001"), "李妈妈",
-         QStringLiteral("赞😀😀😀😀😀"), 36 + 50, false},
+        {"codes shown decoded and sized so", replyRecord("李妈妈", "", coded, "001"), "李妈妈",
+         QStringLiteral("赞😀😀😀😀😀"), 18 + 50, false},
         {"answer reads 回复 and the name, codes shown decoded", replyRecord("王老师", "李妈妈", "好的[f001]", "002"), "王老师",
          QStringLiteral("回复李妈妈：好的😀"), 18 + 50, false},
         // 37 characters stored (three lines of the measure), 17 shown (one).
-        {"answer shown decoded, sized as stored", replyRecord("王老师", "李妈妈", coded, "002"), "王老师",
-         QStringLiteral("回复李妈妈：赞😀😀😀😀😀"), 54 + 50, false},
+        {"answer shown decoded and sized so", replyRecord("王老师", "李妈妈", coded, "002"), "王老师",
+         QStringLiteral("回复李妈妈：赞😀😀😀😀😀"), 18 + 50, false},
         {"no writer name: the answered name", replyRecord("", "陈晨", "谢谢", "001"), "陈晨", "谢谢", 18 + 50, false},
         {"voice with a long text is still 68", replyRecord("陈晨", "王老师", thirty, "001", kClip, "5"), "陈晨", thirty, 68, true},
     };
@@ -108,8 +110,8 @@ TEST_F(ReplyCellsTest, ListLinesColourNamesShortenLongOnesPlaceTheClipAndSizeThe
          ReplyList::TeacherComments, false, {"陈晨", "", "", QStringLiteral("陈晨:好😀😀😀😀😀")}, 18 + 5, {}},
         {"teacher comment answers show emoji too", replyRecord("王老师", "陈晨", coded, "002"), ReplyList::TeacherComments,
          true, {"王老师", "回复", "陈晨", QStringLiteral("王老师回复陈晨:好😀😀😀😀😀")}, 36 + 15, {}},
-        {"album decodes, sized as stored", replyRecord("陈晨", "陈晨", coded, "001"), ReplyList::Album, false,
-         {"陈晨", "", "", QStringLiteral("陈晨:好😀😀😀😀😀")}, 36 + 5, {}},
+        {"album decodes and sizes the line as shown", replyRecord("陈晨", "陈晨", coded, "001"), ReplyList::Album, false,
+         {"陈晨", "", "", QStringLiteral("陈晨:好😀😀😀😀😀")}, 18 + 5, {}},
         {"moments decode and read videopath", replyRecord("陈晨", "陈晨", "好[f001]", "001"), ReplyList::Moments, false,
          {"陈晨", "", "", QStringLiteral("陈晨:好😀")}, 18 + 5, {}},
     };
@@ -144,4 +146,43 @@ TEST_F(ReplyCellsTest, AReusedRowStartsOnePlaybackPerTapForItsCurrentRow)
     testsupport::spin();
     ASSERT_TRUE(platform::TouchSimulator::tap(cell->voiceView()));
     EXPECT_EQ(taps, (QList<platform::IndexPath>{platform::IndexPath{0, 4}}));
+}
+
+// A reply line's names as the installed fonts lay the whole line out: where the grey line
+// breaks inside a name or right after one, each name is still drawn once, on its grey copy,
+// its part on the next line included; a row shown again for a reply that does not break
+// keeps no part of the last one.
+class ReplyLineNamesTest : public testsupport::WindowTest {};
+
+TEST_F(ReplyLineNamesTest, EachNameIsDrawnOnceWhereTheGreyLineBreaksIt)
+{
+    const QString word = QStringLiteral("LongWordTest_abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_end");
+    const QString faces = QStringLiteral("😀😁😂😃😄😅");
+    const struct {
+        const char *what;
+        QVariantMap reply;
+        ReplyList list;
+    } cases[] = {
+        {"a comment of one long word: the line breaks inside the writer", replyRecord("李静", "李静", word, "001"),
+         ReplyList::TeacherComments},
+        {"an answer of one long word: inside the answered name", replyRecord("王老师", "李静", word, "002"), ReplyList::Album},
+        {"right after 回复: the answered name starts the next line", replyRecord("Tom", "Amy", word, "002"), ReplyList::Moments},
+        {"a shortened answered name runs on to the next line",
+         replyRecord("欧阳晓晓妈妈", "司马乐乐的爸爸", word, "002"), ReplyList::Moments},
+        {"names of emoji", replyRecord(faces, faces, QStringLiteral("好") + word, "002"), ReplyList::Album},
+        {"a short line: no break", replyRecord("王老师", "李妈妈", QStringLiteral("好的"), "002"), ReplyList::TeacherComments},
+    };
+    auto *cell = new TeacherCommentFootCell;
+    window->addSubview(cell);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        cell->showReply(c.reply, c.list, platform::IndexPath{0, 1});
+        cell->setFrame(QRectF(0, 0, 320, ReplyRecord::lineHeight(c.reply, c.list, true)));
+        const ReplyLine line = ReplyRecord::line(c.reply, c.list);
+        SCOPED_TRACE(cell->replyLabel()->lineTexts().join(QStringLiteral(" | ")).toStdString());
+        EXPECT_TRUE(testsupport::showsAllOfItsText(cell->replyLabel()));
+        EXPECT_TRUE(testsupport::drawsNamesOnce(cell->replyLabel(), cell->nameLabels(), line.first + line.second + line.third));
+        testsupport::expectNamesOverTheirGreyCopies(cell, cell->replyLabel(), cell->nameLabels());
+    }
+    platform::Screenshot::saveIfRequested(platform::Screenshot::grab(cell, 2), QStringLiteral("reply-line-names"));
 }

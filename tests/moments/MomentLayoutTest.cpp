@@ -40,10 +40,10 @@ TEST_F(MomentLayoutTest, PostRowsByShape)
         qreal height;
     };
     const Case cases[] = {
-        {"text only, coded emoji", R"({"title":"今天[f001]"})", 0, {60, 65, 112, 17}, QStringLiteral("今天\U0001F600"), {},
+        {"text only, coded emoji, framed as shown", R"({"title":"今天[f001]"})", 0, {60, 65, 56, 17}, QStringLiteral("今天\U0001F600"), {},
          none, none, {}, 99},
-        {"Latin words wrap apart", R"({"title":"abcdefghijklmn abcdefghijklmn abcd","comments":[{"topicid":"T"}]})", 1,
-         {60, 65, 238, 34}, QStringLiteral("abcdefghijklmn abcdefghijklmn abcd"), {}, none, {56, 99, 250, 15},
+        {"Latin words wrap whole", R"({"title":"abcdefghijklmn abcdefghijklmn abcd","comments":[{"topicid":"T"}]})", 1,
+         {60, 65, 196, 51}, QStringLiteral("abcdefghijklmn abcdefghijklmn abcd"), {}, none, {56, 116, 250, 15},
          QStringLiteral(" 0 个人赞!"), 146},
         {"one picture praised", R"({"title":"一二三四五六七八九十一二三四五六七八九十","clickcount":3,"pics":[{"picurl":"p1"}],
             "attachments":[{"atturl":"a1.png"}]})", 1, {60, 65, 238, 34}, QStringLiteral("一二三四五六七八九十一二三四五六七八九十"),

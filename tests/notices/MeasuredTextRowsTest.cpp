@@ -7,6 +7,7 @@
 // inside its row, draws its last line (an emoji at the end in colour) at the scales of 1
 // and 2, and a reply line's names lie exactly over their grey copies.
 #include "app_account/AccountScreenFixture.h"
+#include "support/ReplyLineShown.h"
 #include "support/ShownText.h"
 
 #include "album/BabyPhotoViewController.h"
@@ -34,6 +35,7 @@
 #include "widgets/CustomLabel.h"
 #include "widgets/NSStringEmoji.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -292,6 +294,33 @@ protected:
         }
     }
 
+    // The lists that show what people write under posts and in threads, each filled with `texts`.
+    using Screen = std::pair<const char *, std::function<void()>>;
+    QList<Screen> writtenTextLists(const QStringList &texts, const Check &check)
+    {
+        return {
+            {"teacher comments", [this, &texts, &check] { teacherComments(texts, check); }},
+            {"reply thread", [this, &texts, &check] { replyThread(texts, check); }},
+            {"class feed", [this, &texts, &check] { moments(false, texts, check); }},
+            {"my moments", [this, &texts, &check] { moments(true, texts, check); }},
+            {"album", [this, &texts, &check] { album(false, texts, check); }},
+            {"my album", [this, &texts, &check] { album(true, texts, check); }},
+        };
+    }
+    // Opens each screen in turn, `before` first, and keeps a screenshot named `prefix` and its name.
+    static void openEach(const QList<Screen> &screens, const QString &prefix, const std::function<void()> &before = {})
+    {
+        for (const auto &[name, open] : screens) {
+            SCOPED_TRACE(name);
+            if (before)
+                before();
+            open();
+            platform::ProgressHUD::dismiss();
+            platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                                  prefix + QString::fromLatin1(name).replace(' ', '-'));
+        }
+    }
+
     void cookbookWeeks(const QStringList &texts, const Check &check)
     {
         for (const QString &text : texts) {
@@ -330,23 +359,64 @@ TEST_F(MeasuredTextRowsTest, EveryMeasuredLabelShowsAllOfItsText)
             << "inside its row: " << frame.y() << " + " << frame.height() << " of " << holder.height();
         testsupport::expectNamesOverTheirGreyCopies(s.row, s.label, s.names);
     };
-    const std::pair<const char *, std::function<void()>> screens[] = {
-        {"teacher comments", [&] { teacherComments(texts, check); }},
-        {"reply thread", [&] { replyThread(texts, check); }},
-        {"class feed", [&] { moments(false, texts, check); }},
-        {"my moments", [&] { moments(true, texts, check); }},
-        {"album", [&] { album(false, texts, check); }},
-        {"my album", [&] { album(true, texts, check); }},
+    QList<Screen> screens = writtenTextLists(texts, check);
+    screens += {
         {"notices", [&] { notices(texts, check); }},
         {"message centre", [&] { messageCentre(texts, check); }},
         {"cookbook weeks", [&] { cookbookWeeks(texts, check); }},
         {"article", [&] { article(texts, check); }},
     };
-    for (const auto &[name, open] : screens) {
-        SCOPED_TRACE(name);
-        open();
-        platform::ProgressHUD::dismiss();
-        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
-                                              QStringLiteral("measured-text-") + QString::fromLatin1(name).replace(' ', '-'));
-    }
+    openEach(screens, QStringLiteral("measured-text-"));
+}
+
+// What people write, as the servers store it: no emoji, one, 26 and 40 faces (a code each),
+// codes among CJK and Latin, one long word, English sentences (one ending in an emoji) and a
+// run of ideographs. The first is one short line: its gap is the row's own margin.
+QStringList writtenTextCases()
+{
+    QString faces;
+    for (int code = 1; code <= 40; ++code)
+        faces += QStringLiteral("[f%1]").arg(code, 3, 10, QLatin1Char('0'));
+    return {
+        QStringLiteral("好的，谢谢老师"),
+        QStringLiteral("好的[f001]"),
+        faces.left(26 * 6),
+        faces,
+        QStringLiteral("今天weather很好[f014]sunny天气☀️ok, and a longer English tail [f095]"),
+        QStringLiteral("LongWordTest_abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_end"),
+        QStringLiteral("Remember to return the signed permission slips for the autumn outing before Friday, 明天见😀"),
+        QStringLiteral("Please bring a water bottle, a sun hat and a spare shirt: the children will spend the afternoon outdoors."),
+        QString(40, QChar(0x4E00)),
+    };
+}
+
+// The lists that show what people write, each row sized by the text it shows: every label
+// shows all of its text at words, in a frame exactly as tall as its lines, the row ends the
+// same gap under the last line whatever the text (no blank band under emoji), and a reply
+// line draws each name once, on its grey copy, where the grey line breaks it.
+TEST_F(MeasuredTextRowsTest, RowsOfWrittenTextEndTheirOwnMarginUnderTheirLastLine)
+{
+    const QStringList texts = writtenTextCases();
+    QHash<QString, std::pair<qreal, qreal>> margins;  // per kind of row: frame less lines, row less frame
+    const Check check = [&](const Shown &s) {
+        SCOPED_TRACE((s.where + QStringLiteral(": ") + s.label->text()).toStdString());
+        EXPECT_TRUE(s.label->text().endsWith(s.shown)) << "shows the case's text";
+        EXPECT_TRUE(testsupport::showsAllOfItsText(s.label));
+        EXPECT_TRUE(testsupport::keepsWordsWhole(s.label));
+        const QRectF frame = s.label->convertRectToView(s.label->bounds(), s.row);
+        const std::pair<qreal, qreal> margin{frame.height() - s.label->sizeWithin(frame.width(), 0).height(),
+                                             s.row->bounds().height() - frame.bottom()};
+        const auto own = margins.constFind(s.where);
+        if (own == margins.cend()) {
+            margins.insert(s.where, margin);
+        } else {
+            EXPECT_EQ(margin.first, own->first) << "the frame is as tall as its lines";
+            EXPECT_EQ(margin.second, own->second) << "the row ends its own margin under the text";
+        }
+        if (auto *line = qobject_cast<TeacherCommentFootCell *>(s.row)) {
+            EXPECT_TRUE(testsupport::drawsNamesOnce(line->replyLabel(), line->nameLabels(), testsupport::replyLineNames(line)));
+            testsupport::expectNamesOverTheirGreyCopies(line, line->replyLabel(), line->nameLabels());
+        }
+    };
+    openEach(writtenTextLists(texts, check), QStringLiteral("written-text-"), [&] { margins.clear(); });
 }

@@ -28,11 +28,20 @@ inline TeacherCommentFootCell *replyLineEndingWith(platform::TableView *table, c
     return nullptr;
 }
 
+// The names of a reply line: what comes before the colon that starts its text.
+inline QString replyLineNames(const TeacherCommentFootCell *line)
+{
+    const QString whole = line->replyLabel()->text();
+    return whole.left(whole.indexOf(QLatin1Char(':')));
+}
+
+// The line shows all of its text, and its names once each, on their grey copies.
 inline void expectWholeReplyLine(TeacherCommentFootCell *line)
 {
     ASSERT_NE(line, nullptr);
     expectShowsAllOfItsText(line->replyLabel());
-    expectNamesOverTheirGreyCopies(line, line->replyLabel(), {line->firstReplyLabel(), line->secondReplyLabel(), line->thirdReplyLabel()});
+    EXPECT_TRUE(drawsNamesOnce(line->replyLabel(), line->nameLabels(), replyLineNames(line)));
+    expectNamesOverTheirGreyCopies(line, line->replyLabel(), line->nameLabels());
 }
 
 } // namespace testsupport

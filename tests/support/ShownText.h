@@ -9,6 +9,7 @@
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/TextMeasure.h"
 
 #include <QImage>
 #include <QPointF>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 
@@ -41,6 +43,56 @@ inline ::testing::AssertionResult showsAllOfItsText(const platform::Label *label
     return ::testing::AssertionFailure() << "shows [" << lines.join(QStringLiteral(" | ")).toStdString() << "] of "
                                          << label->text().toStdString() << " in " << label->frame().width() << " x "
                                          << label->frame().height();
+}
+
+// A character of a Latin word: a line broken between two of them broke inside the word.
+inline bool isLatinWordCharacter(QChar c)
+{
+    return c.unicode() < 0x250 && !c.isSpace();
+}
+
+// The label breaks its lines between words: a Latin word is cut at a line's end only when it
+// is too wide for a line of its own.
+inline ::testing::AssertionResult keepsWordsWhole(const platform::Label *label)
+{
+    const QStringList lines = label->lineTexts();
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString &before = lines.at(i), &after = lines.at(i + 1);
+        if (before.isEmpty() || after.isEmpty() || !isLatinWordCharacter(before.back()) || !isLatinWordCharacter(after.front()))
+            continue;
+        qsizetype from = before.size(), to = 0;
+        while (from > 0 && isLatinWordCharacter(before.at(from - 1)))
+            --from;
+        while (to < after.size() && isLatinWordCharacter(after.at(to)))
+            ++to;
+        const QString word = before.mid(from) + after.left(to);
+        if (platform::TextMeasure::advance(word, label->font()) <= label->frame().width())
+            return ::testing::AssertionFailure() << "breaks \"" << word.toStdString() << "\" that fits a line: ["
+                                                 << lines.join(QStringLiteral(" | ")).toStdString() << "]";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The name views of a reply line draw `names` (writer, "回复", the answered person, run
+// together) once: their texts in order are the names, and each stands within one line of the
+// whole line, where the whole line breaks them.
+inline ::testing::AssertionResult drawsNamesOnce(const platform::Label *whole, const QList<platform::Label *> &views,
+                                                 const QString &names)
+{
+    QString drawn;
+    const QStringList lines = whole->lineTexts();
+    for (const platform::Label *view : views) {
+        if (view->text().isEmpty())
+            continue;
+        drawn += view->text();
+        const auto on = std::find_if(lines.begin(), lines.end(), [&](const QString &line) { return line.contains(view->text()); });
+        if (on == lines.end())
+            return ::testing::AssertionFailure() << view->text().toStdString() << " is on no line of ["
+                                                 << lines.join(QStringLiteral(" | ")).toStdString() << "]";
+    }
+    if (drawn != names)
+        return ::testing::AssertionFailure() << "draws " << drawn.toStdString() << " for " << names.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 // Whether the text ends in an emoji.
