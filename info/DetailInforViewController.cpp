@@ -21,6 +21,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextClusters.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/View.h"
 
@@ -135,11 +136,9 @@ QString DetailInforViewController::shareText(const QString &content)
 {
     if (content.size() <= kShareTextLength)
         return content;
-    int length = kShareTextLength;
-    // A cut between the halves of a pair leaves a broken character at the end.
-    if (content.at(length - 1).isHighSurrogate())
-        --length;
-    return content.left(length);
+    // The limit is in UTF-16 units; the cut falls before the character it would split (a
+    // pair's halves, a flag's letters, a family, a letter and its marks).
+    return content.left(platform::TextClusters::boundaryAtOrBefore(content, kShareTextLength));
 }
 
 QString DetailInforViewController::shareLink(const QString &pkId)

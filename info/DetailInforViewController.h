@@ -47,8 +47,8 @@ public:
 
     // What a share of this article sends, built from the article and the picture shown now.
     platform::ShareContent shareContent() const;
-    // The article's text cut to what a share takes: 140 UTF-16 units, one less where the
-    // cut would split a surrogate pair.
+    // The article's text cut to what a share takes: at most 140 UTF-16 units, ending before
+    // the character the 140th unit would split.
     static QString shareText(const QString &content);
     // The address of the article's web page.
     static QString shareLink(const QString &pkId);

@@ -1,6 +1,7 @@
 #include "comments/reply/ReplyRecord.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/TextClusters.h"
 #include "platform/ui/TextMeasure.h"
 #include "widgets/NSStringEmoji.h"
 
@@ -79,9 +80,11 @@ QString ReplyRecord::voiceTimeText(const QVariantMap &reply)
 
 QString ReplyRecord::shortName(const QString &name)
 {
-    if (name.size() <= kShortNameLength)
+    // Characters as a reader counts them: a flag, a family or a keycap is one, never cut.
+    using platform::TextClusters;
+    if (TextClusters::left(name, kShortNameLength).size() == name.size())
         return name;
-    return name.left(4) + QStringLiteral("..") + name.right(2);
+    return TextClusters::left(name, 4) + QStringLiteral("..") + TextClusters::right(name, 2);
 }
 
 QSizeF ReplyRecord::measure(const QString &text)

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextMeasure.h"
 
 const QString MessageCentreCell::kIdentifier = QStringLiteral("messageCentreCell");
 const QString MessageCentreCellTwo::kIdentifier = QStringLiteral("messageCentreCellTwo");
@@ -21,6 +22,18 @@ platform::Label *messageCentreLabel(const QRectF &frame, qreal size, const QColo
     label->setTextColor(colour);
     label->setTextAlignment(alignment | Qt::AlignVCenter);
     return label;
+}
+
+void messageCentreClear(platform::Label *label)
+{
+    label->setFrame(QRectF());
+    label->setText(QString());
+}
+
+// A character that ends a line without being shown on it.
+bool messageCentreIsBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 } // namespace
@@ -60,13 +73,6 @@ MessageCentreCell::MessageCentreCell(bool withClassLine, Style style, const QStr
 MessageCentreCellTwo::MessageCentreCellTwo(Style style, const QString &reuseIdentifier, QWidget *parent)
     : MessageCentreCell(false, style, reuseIdentifier, parent)
 {
-    const auto replyPart = [this](const QColor &colour) {
-        platform::Label *label = messageCentreLabel(QRectF(), 13, colour);
-        label->setNumberOfLines(0);
-        label->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-        addSubview(label);
-        return label;
-    };
     m_replyLabel = replyPart(platform::Color::gray());
     m_firstReplyLabel = replyPart(ReplyCellParts::nameColor());
     m_secondReplyLabel = replyPart(platform::Color::lightGray());
@@ -80,12 +86,102 @@ MessageCentreCellTwo::MessageCentreCellTwo(Style style, const QString &reuseIden
     addSubview(m_voiceView);
 }
 
+platform::Label *MessageCentreCellTwo::replyPart(const QColor &colour)
+{
+    platform::Label *label = messageCentreLabel(QRectF(), 13, colour);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    addSubview(label);
+    return label;
+}
+
 void MessageCentreCellTwo::collapseReply()
 {
-    for (platform::Label *label : {m_replyLabel, m_firstReplyLabel, m_secondReplyLabel, m_thirdReplyLabel}) {
-        label->setFrame(QRectF());
-        label->setText(QString());
-    }
+    for (platform::Label *label : {m_replyLabel, m_firstReplyLabel, m_secondReplyLabel, m_thirdReplyLabel})
+        messageCentreClear(label);
+    for (platform::Label *label : std::as_const(m_wrappedParts))
+        messageCentreClear(label);
     m_voiceView->setFrame(QRectF());
     m_voiceView->setHidden(true);
+}
+
+QList<platform::Label *> MessageCentreCellTwo::colouredParts() const
+{
+    QList<platform::Label *> parts;
+    for (platform::Label *label : {m_firstReplyLabel, m_secondReplyLabel, m_thirdReplyLabel})
+        parts.append(label);
+    parts.append(m_wrappedParts);
+    parts.removeIf([](const platform::Label *label) { return label->text().isEmpty(); });
+    return parts;
+}
+
+void MessageCentreCellTwo::showReply(const MessageCentreRows::ReplyLine &line)
+{
+    const QFont font = platform::Font::system(13);
+    const QRectF info = infoLabel()->frame();
+    const QString whole = line.whole();
+    // The row clips what passes its foot: the label is given only the lines above it, so the
+    // last one shown says when more follows.
+    const qreal room = kRowHeight - info.bottom() - kReplyPadding;
+    m_replyLabel->setText(whole);
+    m_replyLabel->setFrame(QRectF(info.x(), info.bottom(), kReplyWidth, m_replyLabel->sizeWithin(kReplyWidth, room).height() + kReplyPadding));
+
+    // The lines as the grey label shows them: where each starts and ends in the whole text and
+    // how far down it stands.
+    struct ShownLine {
+        qsizetype start;
+        qsizetype end;
+        qreal y;
+    };
+    QList<ShownLine> shown;
+    const QStringList lines = m_replyLabel->lineTexts();
+    qsizetype start = 0;
+    qreal y = info.bottom();
+    for (const QString &text : lines) {
+        // A line cut short ends in "…" in place of the rest.
+        const bool asWritten = whole.mid(start, text.size()) == text;
+        const qsizetype end = start + (asWritten ? text.size() : text.size() - 1);
+        shown.append({start, end, y});
+        y += platform::TextMeasure::size(text, font).height();
+        start = end;
+        while (start < whole.size() && messageCentreIsBreak(whole.at(start)))
+            ++start;
+    }
+
+    // Each name stands on its grey copy, a piece on each line the grey line breaks it over.
+    for (platform::Label *label : std::as_const(m_wrappedParts))
+        messageCentreClear(label);
+    int wrapped = 0;
+    qsizetype from = 0;
+    for (const auto &[label, text] : {std::pair{m_firstReplyLabel, line.first}, std::pair{m_secondReplyLabel, line.second},
+                                      std::pair{m_thirdReplyLabel, line.third}}) {
+        messageCentreClear(label);
+        const qsizetype to = from + text.size();
+        platform::Label *part = label;
+        for (const ShownLine &shownLine : std::as_const(shown)) {
+            const qsizetype a = qMax(from, shownLine.start);
+            const qsizetype b = qMin(to, shownLine.end);
+            if (a >= b)
+                continue;
+            if (!part) {
+                if (wrapped == m_wrappedParts.size())
+                    m_wrappedParts.append(replyPart(label->textColor()));
+                part = m_wrappedParts.at(wrapped++);
+                part->setTextColor(label->textColor());
+            }
+            const QString piece = whole.mid(a, b - a);
+            const QSizeF size = platform::TextMeasure::size(piece, font);
+            const qreal x = info.x() + platform::TextMeasure::advance(whole.mid(shownLine.start, a - shownLine.start), font);
+            part->setText(piece);
+            part->setFrame(QRectF(x, shownLine.y, size.width(), size.height() + kReplyPadding));
+            part = nullptr;
+        }
+        from = to;
+    }
+
+    m_voiceView->timeLabel()->setText(line.voiceTime);
+    if (line.voice) {
+        m_voiceView->setHidden(false);
+        m_voiceView->setFrame(QRectF(info.x(), m_replyLabel->frame().bottom(), 55, 20));
+    }
 }

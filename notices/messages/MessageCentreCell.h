@@ -4,7 +4,10 @@
 // the title. The teacher's attendance rows use it as it is; MessageCentreCellTwo adds the
 // latest reply's coloured line and a voice badge for the other rows.
 
+#include "notices/messages/MessageCentreRows.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QList>
 
 class CustomVoiceView;
 
@@ -58,11 +61,26 @@ public:
 
     // The reply area folded away (no reply to show).
     void collapseReply();
+    // The latest reply's line under the info line: the grey whole in as many lines as the row
+    // has room for (the last ending in "…" when more follows), the names in colour over it,
+    // and the badge of a voice reply.
+    void showReply(const MessageCentreRows::ReplyLine &line);
+    // The coloured labels shown over the grey line: the names and "回复", each in a piece on
+    // every line the grey line breaks it over.
+    QList<platform::Label *> colouredParts() const;
 
 private:
+    platform::Label *replyPart(const QColor &colour);
+
+    static constexpr qreal kReplyWidth = 200;
+    // Each reply label's height beyond its text's.
+    static constexpr qreal kReplyPadding = 5;
+
     platform::Label *m_replyLabel;
     platform::Label *m_firstReplyLabel;
     platform::Label *m_secondReplyLabel;
     platform::Label *m_thirdReplyLabel;
     CustomVoiceView *m_voiceView;
+    // Pieces of a name that the grey line carries on to a further line.
+    QList<platform::Label *> m_wrappedParts;
 };

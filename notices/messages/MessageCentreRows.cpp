@@ -2,6 +2,8 @@
 
 #include "comments/reply/ReplyRecord.h"
 #include "core/foundation/HXJModel.h"
+#include "platform/ui/TextClusters.h"
+#include "widgets/NSStringEmoji.h"
 
 #include <limits>
 
@@ -57,8 +59,11 @@ MessageCentreRows::ReplyLine MessageCentreRows::replyLine(const QVariantMap &rep
     if (line.voice) {
         line.tail = QStringLiteral(":");
     } else {
-        const QString content = text("parentcontent");
-        line.tail = QStringLiteral(":") + (content.size() >= 13 ? content.left(12) + QStringLiteral("...") : content);
+        // Counted and cut as shown: emoji decoded as the comments list shows them, and whole
+        // characters, so a cut never leaves half a code or half a character.
+        const QString content = NSStringEmoji::decodeString(text("parentcontent"));
+        const QString head = platform::TextClusters::left(content, kReplyTextLength);
+        line.tail = QStringLiteral(":") + (head.size() < content.size() ? head + QStringLiteral("...") : content);
     }
     if (text("parenttype") == QLatin1String("001")) {
         line.first = answered;

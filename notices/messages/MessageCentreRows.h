@@ -24,8 +24,12 @@ public:
     // A comment's date as "%@月%@日" of its second and third "-" parts.
     static QString commentTime(const QString &date);
 
-    // The latest reply's line: the coloured names, "回复" and the tail (a text of 13 or
-    // more characters cut to 12 and "...", or ":" alone for a voice reply).
+    // Characters of a reply's text shown before "...".
+    static constexpr int kReplyTextLength = 12;
+
+    // The latest reply's line: the coloured names, "回复" and the tail (the text with its
+    // emoji decoded, cut after 12 characters as a reader counts them and "..." when more
+    // follows, or ":" alone for a voice reply).
     struct ReplyLine {
         QString first;
         QString second;

@@ -1,7 +1,6 @@
 #include "notices/messages/MessageCentreViewController.h"
 
 #include "comments/TeacherCommentViewController.h"
-#include "comments/reply/ReplyRecord.h"
 #include "core/AppNotifications.h"
 #include "core/SettingData.h"
 #include "core/foundation/BwkUIKit.h"
@@ -9,7 +8,6 @@
 #include "core/foundation/ObjectKit.h"
 #include "core/requests/SoapCall.h"
 #include "info/CooKBookViewController.h"
-#include "media/voice/CustomVoiceView.h"
 #include "notices/NotificationsViewController.h"
 #include "notices/messages/MessageCentreCell.h"
 #include "notices/messages/MessageCentreDeviceReply.h"
@@ -19,7 +17,6 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -29,7 +26,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TextMeasure.h"
 
 #include <QPointer>
 
@@ -323,27 +319,7 @@ platform::TableViewCell *MessageCentreViewController::cellForRow(platform::Table
         cell->infoLabel()->setText(messageCentreText(m_topicsDict, "content"));
         if (m_topicsArray.isEmpty())
             return cell;
-        const MessageCentreRows::ReplyLine line = MessageCentreRows::replyLine(m_topicsArray.last().toMap());
-        const QFont font = platform::Font::system(13);
-        const auto measure = [&font](const QString &text) { return platform::TextMeasure::size(text, font, QSizeF(200, 2000)); };
-        const QRectF info = cell->infoLabel()->frame();
-        cell->replyLabel()->setText(line.whole());
-        cell->replyLabel()->setFrame(QRectF(info.x(), info.bottom(), 200, measure(line.whole()).height() + 5));
-        // Each name stands on its grey copy: it starts where the whole line sets it.
-        QString before;
-        for (const auto &[label, text] : {std::pair{cell->firstReplyLabel(), line.first}, std::pair{cell->secondReplyLabel(), line.second},
-                                          std::pair{cell->thirdReplyLabel(), line.third}}) {
-            const QSizeF size = measure(text);
-            label->setText(text);
-            const qreal x = info.x() + platform::TextMeasure::advance(before, font);
-            label->setFrame(QRectF(x, info.bottom(), size.width(), size.height() + 5));
-            before += text;
-        }
-        cell->voiceView()->timeLabel()->setText(line.voiceTime);
-        if (line.voice) {
-            cell->voiceView()->setHidden(false);
-            cell->voiceView()->setFrame(QRectF(info.x(), cell->replyLabel()->frame().bottom(), 55, 20));
-        }
+        cell->showReply(MessageCentreRows::replyLine(m_topicsArray.last().toMap()));
     }
     return cell;
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tools/devserver/CommentStore.h"
+#include "widgets/NSStringEmoji.h"
 
 class MessageCentreRoadTest : public testsupport::DevServerWindowTest {
 protected:
@@ -66,4 +67,25 @@ TEST_F(MessageCentreRoadTest, AParentsTab)
     EXPECT_FALSE(rowInfo(0).isEmpty());
     EXPECT_FALSE(rowInfo(2).isEmpty());
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("messages-road-parent"));
+}
+
+// 13800000002 answers the newest comment with a thumb: the teacher's tab shows the thumb, as
+// the comments list one tap further does, not its code.
+TEST_F(MessageCentreRoadTest, AParentsEmojiReplyShowsAsTheEmojiInTheTeachersTab)
+{
+    using Kind = devserver::CommentStore::Kind;
+    const QList<QJsonObject> posts = s_server->comments().postsOfClass(Kind::Comment, QStringLiteral("61001"));
+    ASSERT_FALSE(posts.isEmpty());
+    const auto reply = s_server->comments().addReply(
+        Kind::Comment, posts.first().value(QStringLiteral("id")).toString(),
+        {{"userid", "10002"}, {"topictname", "李静"}, {"followsname", "李静"}, {"parenttype", "001"},
+         {"parentcontent", NSStringEmoji::encodeString(QStringLiteral("谢谢老师👍"))}, {"vieopath", ""}, {"videotime", "0"}});
+    ASSERT_TRUE(reply);
+    open(QStringLiteral("10001$11000000"), UserTypeTeacher, QStringLiteral("王老师"),
+         {{"classId", "61001"}, {"className", "大一班"}, {"classRoleId", "10001"}, {"schoolId", "51001"}});
+    auto *row = qobject_cast<MessageCentreCellTwo *>(centre->tableView()->cellForRow({0, 3}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->replyLabel()->lineTexts(), QStringList{QStringLiteral("李静:谢谢老师👍")});
+    testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("messages-road-emoji-reply"));
+    EXPECT_TRUE(s_server->comments().removeReply(Kind::Comment, reply->value(QStringLiteral("id")).toString()));
 }

@@ -20,10 +20,15 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
+#include "widgets/NSStringEmoji.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
 
 using testsupport::FakeReply;
 
@@ -332,4 +337,76 @@ TEST_F(MessageCentreTest, ASelfRegisteredUserSeesNoRowsAndTheAlertOnEveryVisit)
     EXPECT_EQ(centre->tableView()->numberOfRows(0), 0);
     testsupport::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(first.requestCount(), 0);
+}
+
+// The comment row's reply line shows the reply as the comments list does (emoji, not their
+// codes), cut after whole characters, in the lines the row has room for: the last line shown
+// says when more follows, rather than a line lost under the row's foot.
+TEST_F(MessageCentreTest, TheCommentRowShowsTheLatestReplyWholeWithinTheRow)
+{
+    const struct {
+        const char *name;
+        const char *writer;
+        const char *answered;
+        const char *parentType;
+        QString text;
+        QString shown;
+        int lines;
+    } cases[] = {
+        {"a thumb", "李静", "李静", "001", QStringLiteral("谢谢老师👍"), QStringLiteral("李静:谢谢老师👍"), 1},
+        {"nine characters, the last an emoji", "李静", "李静", "001", QStringLiteral("好好好好好好好好👍"),
+         QStringLiteral("李静:好好好好好好好好👍"), 1},
+        {"a keycap as the eleventh", "李静", "李静", "001", QStringLiteral("一二三四五六七八九十1️⃣二三"),
+         QStringLiteral("李静:一二三四五六七八九十1️⃣二..."), 1},
+        {"a flag as the twelfth", "李静", "李静", "001", QStringLiteral("一二三四五六七八九十一🇯🇵二"),
+         QStringLiteral("李静:一二三四五六七八九十一🇯🇵..."), 1},
+        {"a flag after a thumb at the cut", "李静", "李静", "001", QStringLiteral("一二三四五六七八九十👍🇨🇳好"),
+         QStringLiteral("李静:一二三四五六七八九十👍🇨🇳..."), 1},
+        {"three lines", "李静", "李静", "001", QStringLiteral("line1\nline2\nline3 三行"),
+         QStringLiteral("李静:line1\nline2\n..."), 2},
+        {"34 characters of names and text", "李小宝家长…🇯🇵✨", "欧阳晓晓的妈妈", "002",
+         QStringLiteral("今天的手工课孩子很喜欢，回家还在做"),
+         QStringLiteral("李小宝家..🇯🇵✨回复欧阳晓晓..妈妈:今天的手工课孩子很喜欢，..."), 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject reply{{"topictname", c.writer}, {"followsname", c.answered}, {"parenttype", c.parentType},
+                                {"parentcontent", NSStringEmoji::encodeString(c.text)}, {"videopath", ""}};
+        QJsonObject msg = teacherHome();
+        msg.insert("teachertopic", QJsonObject{{"date", "2015-06-02"}, {"content", "小宝今天很棒"}, {"topic", QJsonArray{reply}}});
+        first.on("POST", kPath, home("teachersHomePageV1", msg));
+        open();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !centre->listDict().isEmpty() && !centre->isFetching(); }));
+        auto *row = qobject_cast<MessageCentreCellTwo *>(centre->tableView()->cellForRow({0, 3}));
+        ASSERT_NE(row, nullptr);
+        platform::Label *line = row->replyLabel();
+        EXPECT_EQ(line->text(), c.shown);
+
+        // What the row shows: the label's lines, all of them above the row's foot.
+        const QRectF frame = line->frame();
+        EXPECT_LE(frame.bottom(), MessageCentreCell::kRowHeight);
+        const QStringList lines = line->lineTexts();
+        ASSERT_EQ(lines.size(), c.lines) << lines.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_LE(lines.size() * std::ceil(QFontMetricsF(line->font()).lineSpacing()), frame.height());
+        QString whole = c.shown;
+        whole.remove(QLatin1Char('\n'));
+        const QString joined = lines.join(QString());
+        const bool goesOn = joined != whole;
+        EXPECT_EQ(lines.last().endsWith(QStringLiteral("…")), goesOn) << lines.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(joined.contains(QChar(0xFFFD)));
+
+        // Each name stands once, on its grey copy: the coloured pieces read in order are the
+        // names and "回复", none past the grey line's right edge.
+        QList<platform::Label *> parts = row->colouredParts();
+        std::sort(parts.begin(), parts.end(), [](const platform::Label *a, const platform::Label *b) {
+            return std::pair(a->frame().y(), a->frame().x()) < std::pair(b->frame().y(), b->frame().x());
+        });
+        QString coloured;
+        for (const platform::Label *part : std::as_const(parts)) {
+            coloured += part->text();
+            EXPECT_LE(part->frame().right(), frame.right() + 0.5) << part->text().toStdString();
+        }
+        EXPECT_EQ(coloured, c.shown.section(QLatin1Char(':'), 0, 0));
+        testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("messages-reply-%1").arg(&c - cases));
+    }
 }
