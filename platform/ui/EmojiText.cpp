@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSyntaxHighlighter>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTransform>
 
@@ -84,7 +86,7 @@ bool emojiTextClusterIsEmoji(QStringView cluster)
     return picture;
 }
 
-// Sets the colour family on each emoji of a block; size and colour stay the editor's.
+// Sets each emoji of a block as the labels set it; size and colour stay the editor's.
 class EmojiTextHighlighter : public QSyntaxHighlighter {
 public:
     using QSyntaxHighlighter::QSyntaxHighlighter;
@@ -92,15 +94,8 @@ public:
 protected:
     void highlightBlock(const QString &text) override
     {
-        const QList<EmojiText::Range> found = EmojiText::ranges(text);
-        if (found.isEmpty())
-            return;
-        QTextCharFormat format;
-        format.setFontFamilies(EmojiText::emojiFont(document()->defaultFont()).families());
-        format.setFontWeight(QFont::Normal);
-        format.setFontItalic(false);
-        for (const EmojiText::Range &range : found)
-            setFormat(range.start, range.length, format);
+        for (const EmojiText::Format &emoji : EmojiText::formats(text, document()->defaultFont()))
+            setFormat(emoji.range.start, emoji.range.length, emoji.format);
     }
 };
 
@@ -115,8 +110,40 @@ QFont EmojiText::fallingBackToColour(const QFont &font)
     return fallback;
 }
 
+QList<EmojiText::Format> EmojiText::formats(const QString &text, const QFont &textFont)
+{
+    QList<Format> found;
+    // A text of many emoji repeats a few: each is decided once here.
+    QHash<QStringView, QTextCharFormat> decided;
+    for (const Range &cluster : clusters(text)) {
+        const QStringView key = QStringView(text).mid(cluster.start, cluster.length);
+        auto known = decided.constFind(key);
+        if (known == decided.constEnd()) {
+            const QFont font = clusterFont(key.toString(), textFont);
+            QTextCharFormat format;
+            format.setFontFamilies(font.families());
+            format.setFontStyleStrategy(font.styleStrategy());
+            format.setFontWeight(QFont::Normal);
+            format.setFontItalic(false);
+            known = decided.insert(key, format);
+        }
+        if (!found.isEmpty() && found.back().range.start + found.back().range.length == cluster.start
+            && found.back().format == *known)
+            found.back().range.length += cluster.length;
+        else
+            found.append({cluster, *known});
+    }
+    return found;
+}
+
 void EmojiText::colourIn(QTextDocument *document)
 {
+    for (QSyntaxHighlighter *kept : document->findChildren<QSyntaxHighlighter *>(Qt::FindDirectChildrenOnly)) {
+        if (dynamic_cast<EmojiTextHighlighter *>(kept)) {
+            kept->rehighlight();
+            return;
+        }
+    }
     new EmojiTextHighlighter(document);
 }
 
@@ -278,6 +305,11 @@ EmojiText::Metrics EmojiText::metrics(const QString &cluster, const QFont &textF
     auto *found = new Metrics{line.naturalTextWidth(), line.ascent(), line.descent(), colourFontAlone};
     emojiMetricsCache().insert(key, found);
     return *found;
+}
+
+QFont EmojiText::clusterFont(const QString &cluster, const QFont &textFont)
+{
+    return emojiClusterFont(textFont, metrics(cluster, textFont).colourFontAlone);
 }
 
 void EmojiText::drawPicture(QPainter &painter, const QPointF &baselineLeft, const QString &cluster, const QFont &textFont)

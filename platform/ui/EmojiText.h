@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QTextCharFormat>
 
 class QPainter;
 class QPointF;
@@ -48,6 +49,9 @@ public:
         bool colourFontAlone = false;
     };
     static Metrics metrics(const QString &cluster, const QFont &textFont);
+    // The font the cluster is drawn in: the colour font alone where it holds the cluster
+    // whole, else the emoji font with its fallbacks.
+    static QFont clusterFont(const QString &cluster, const QFont &textFont);
     // Draws the cluster with its baseline's left end at `baselineLeft`, from a picture made
     // once for its font, the painter's scale and pen colour, and kept in a bounded cache.
     static void drawPicture(QPainter &painter, const QPointF &baselineLeft, const QString &cluster,
@@ -55,12 +59,22 @@ public:
     // How many pictures are kept now (for tests of the cache's bound).
     static int pictureCount();
 
-    // `font` with the colour family as its first fallback, for a one-line editor, which
-    // takes no formats: an emoji that the text font lacks is then drawn in colour rather
-    // than by whichever symbol font the system offers first.
+    // `font` with the colour family as its first fallback, for a one-line editor: a character
+    // that the text font lacks and no format covers is then drawn in colour rather than by
+    // whichever symbol font the system offers first.
     static QFont fallingBackToColour(const QFont &font);
 
-    // Keeps the emoji typed or set into `document` in colour, in the document's font size.
+    // What an editor sets on each emoji of `text` so that it is drawn in the font the labels
+    // draw it in (clusterFont's families), at the editor's own size and colour. A typed keycap
+    // left to Qt's font merging is a digit from the text font beside an empty keycap.
+    struct Format {
+        Range range;
+        QTextCharFormat format;
+    };
+    static QList<Format> formats(const QString &text, const QFont &textFont);
+
+    // Keeps the emoji typed or set into `document` set as `formats` gives them, in the
+    // document's font size. Called again (after a font change), sets them anew.
     static void colourIn(QTextDocument *document);
 };
 

@@ -80,7 +80,11 @@ void TextField::init()
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &now) { edited(now); });
     connect(m_edit, &QLineEdit::returnPressed, this, [this] { returnKeyPressed(); });
     // Whatever changes the text (typing, the app, the clear button) may show or hide the button.
-    connect(m_edit, &QLineEdit::textChanged, this, [this] { updateClearButton(); });
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        updateClearButton();
+        formatEmoji();
+    });
+    connect(m_edit, &QLineEdit::cursorPositionChanged, this, [this](int from, int to) { keepCaretOnClusters(from, to); });
     m_clear->addTarget(Event::TouchUpInside, [this](Control *) { clearTapped(); });
     m_clear->setVisible(false);
     addSubview(m_clear);
@@ -94,6 +98,8 @@ QString TextField::text() const
 
 void TextField::setText(const QString &text)
 {
+    m_preedit.clear();
+    m_preeditAttributes.clear();
     m_edit->setText(text);
     m_lastText = text;
 }
@@ -107,6 +113,7 @@ void TextField::setFont(const QFont &font)
 {
     m_font = font;
     m_edit->setFont(EmojiText::fallingBackToColour(font));
+    formatEmoji();
 }
 
 void TextField::setTextAlignment(Qt::Alignment alignment)
@@ -118,6 +125,60 @@ void TextField::setSecureTextEntry(bool secure)
 {
     m_secure = secure;
     m_edit->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+    formatEmoji();
+}
+
+// A line edit takes no formats but those an input method gives its composed text, which it
+// lays out with the rest of the line at places counted from the caret. The emoji of the line
+// are set that way, as the labels set them; the editor keeps the formats of the last such
+// event, so they are sent again whenever the text or the composed text changes.
+void TextField::formatEmoji()
+{
+    // An input method's event is followed by the formats once the editor has taken it whole.
+    if (m_formatting || m_takingInput)
+        return;
+    const QString text = m_edit->text();
+    const QList<EmojiText::Format> emoji = m_secure ? QList<EmojiText::Format>() : EmojiText::formats(text, m_font);
+    if (emoji.isEmpty() && !m_emojiFormatted)
+        return;
+    QList<QInputMethodEvent::Attribute> attributes = m_preeditAttributes;
+    const int caret = m_edit->cursorPosition();
+    for (const EmojiText::Format &format : emoji) {
+        // The composed text stands at the caret, before what follows it.
+        const int start = format.range.start + (format.range.start >= caret ? int(m_preedit.size()) : 0);
+        attributes.append({QInputMethodEvent::TextFormat, start - caret, format.range.length, format.format});
+    }
+    QInputMethodEvent event(m_preedit, attributes);
+    m_formatting = true;
+    QCoreApplication::sendEvent(m_edit, &event);
+    m_formatting = false;
+    m_emojiFormatted = !emoji.isEmpty();
+}
+
+void TextField::keepCaretOnClusters(int from, int to)
+{
+    if (!m_preedit.isEmpty() && !m_takingInput) {
+        // A caret moved by other than the input method ends the composing: the editor hands the
+        // composed text to the input method to commit, or drops it with its formats when there
+        // is none.
+        m_preedit.clear();
+        m_preeditAttributes.clear();
+        formatEmoji();
+    }
+    const QString text = m_edit->text();
+    const int position = wholeClusterPosition(text, to, to > from);
+    if (!m_edit->hasSelectedText()) {
+        if (position != to)
+            m_edit->setCursorPosition(position);
+        return;
+    }
+    const int start = m_edit->selectionStart();
+    const int end = start + int(m_edit->selectionLength());
+    const int anchor = to == start ? end : start;
+    // A selection's other end takes in the whole cluster it stands in.
+    const int wholeAnchor = wholeClusterPosition(text, anchor, anchor > to);
+    if (position != to || wholeAnchor != anchor)
+        m_edit->setSelection(wholeAnchor, position - wholeAnchor);
 }
 
 void TextField::setBorderStyle(BorderStyle style)
@@ -277,8 +338,26 @@ void TextField::mousePressEvent(QMouseEvent *event)
 bool TextField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit) {
+        if (event->type() == QEvent::InputMethod && m_formatting)
+            return false;
         if (followEditorEvent(event))
             return true;
+        if (event->type() == QEvent::InputMethod) {
+            // The input method's event leaves the editor with its formats alone: the emoji
+            // get theirs back before the line is drawn.
+            const auto *input = static_cast<QInputMethodEvent *>(event);
+            m_preedit = input->preeditString();
+            m_preeditAttributes.clear();
+            for (const QInputMethodEvent::Attribute &a : input->attributes()) {
+                if (a.type == QInputMethodEvent::TextFormat || a.type == QInputMethodEvent::Cursor)
+                    m_preeditAttributes.append(a);
+            }
+            m_takingInput = true;
+            static_cast<QObject *>(m_edit)->event(event);
+            m_takingInput = false;
+            formatEmoji();
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             // Focus events wait for the window to be active; a press makes the field first
             // responder at once.

@@ -4,6 +4,8 @@
 #include "platform/ui/TextInput.h"
 
 #include <QFont>
+#include <QInputMethodEvent>
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -69,6 +71,8 @@ private:
     void edited(const QString &now);
     void updateClearButton();
     void clearTapped();
+    void formatEmoji();
+    void keepCaretOnClusters(int from, int to);
 
     QLineEdit *m_edit;
     QFont m_font;
@@ -76,6 +80,13 @@ private:
     QPointer<View> m_leftView;
     ViewMode m_clearMode = ViewMode::Never;
     bool m_secure = false;
+    // The input method's text being composed at the caret, with its own attributes, which
+    // the emoji formats are sent along with.
+    QString m_preedit;
+    QList<QInputMethodEvent::Attribute> m_preeditAttributes;
+    bool m_emojiFormatted = false;
+    bool m_formatting = false;
+    bool m_takingInput = false;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ui/TextInput.h"
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextClusters.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -211,6 +212,24 @@ TextInput::Replacement TextInput::replacement(const QString &before, const QStri
            && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     return {prefix, int(before.size()) - prefix - suffix, after.mid(prefix, after.size() - prefix - suffix)};
+}
+
+int TextInput::wholeClusterPosition(QStringView text, int position, bool forward)
+{
+    // The kit's walk follows Qt's finder except inside a run of regional indicators, so only
+    // a caret between two of them can stand inside a cluster; the walk, which reads the text
+    // from its start, is left out for every other caret move.
+    const auto indicatorAt = [text](qsizetype at) {
+        return at >= 0 && at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate()
+               && TextClusters::isRegionalIndicator(QChar::surrogateToUcs4(text[at], text[at + 1]));
+    };
+    if (!indicatorAt(position - 2) || !indicatorAt(position))
+        return position;
+    const qsizetype before = TextClusters::boundaryAtOrBefore(text, position);
+    if (before == position || !forward)
+        return int(before);
+    TextClusters walk(text.mid(before));
+    return int(before + walk.next());
 }
 
 } // namespace platform

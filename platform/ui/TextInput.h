@@ -50,6 +50,12 @@ public:
     };
     static Replacement replacement(const QString &before, const QString &after);
 
+    // Where a caret Qt put at `position` of `text` stands on whole clusters: where it is, or
+    // at the end of its cluster when it moved forward (a selection's end) and at the start
+    // when it moved back. Qt's caret steps go by its grapheme finder, which splits a flag
+    // after an emoji (see TextClusters).
+    static int wholeClusterPosition(QStringView text, int position, bool forward);
+
 protected:
     // `input` is the view that is this input; its editor is attached once it exists.
     explicit TextInput(View *input);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace platform {
@@ -44,6 +45,7 @@ void TextView::init()
     if (backgroundColor().alpha() == 0)
         setBackgroundColor(Qt::white);
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { changed(); });
+    connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { keepCaretOnClusters(); });
     layoutSubviews();
 }
 
@@ -68,6 +70,8 @@ QFont TextView::font() const
 void TextView::setFont(const QFont &font)
 {
     m_edit->setFont(font);
+    // Where the colour font lacks an emoji its fallbacks are the text font's families.
+    EmojiText::colourIn(m_edit->document());
 }
 
 QColor TextView::textColor() const
@@ -145,6 +149,25 @@ void TextView::changed()
     m_lastText = now;
     if (didChange)
         didChange(this);
+}
+
+void TextView::keepCaretOnClusters()
+{
+    QTextCursor cursor = m_edit->textCursor();
+    const int from = m_caret;
+    const auto onCluster = [this](int at, bool forward) {
+        const QTextBlock block = m_edit->document()->findBlock(at);
+        return block.position() + wholeClusterPosition(block.text(), at - block.position(), forward);
+    };
+    const int position = onCluster(cursor.position(), cursor.position() > from);
+    // A selection's other end takes in the whole cluster it stands in.
+    const int anchor = cursor.hasSelection() ? onCluster(cursor.anchor(), cursor.anchor() > cursor.position()) : position;
+    m_caret = position;
+    if (position == cursor.position() && anchor == cursor.anchor())
+        return;
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    m_edit->setTextCursor(cursor);
 }
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)

@@ -51,9 +51,12 @@ protected:
 private:
     void init();
     void changed();
+    void keepCaretOnClusters();
 
     QPlainTextEdit *m_edit;
     bool m_editable = true;
+    // Where the caret stood before its last move.
+    int m_caret = 0;
 };
 
 } // namespace platform

@@ -23,6 +23,7 @@
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/TouchSimulator.h"
 
+#include "support/EmojiEditing.h"
 #include "support/KeyboardGoing.h"
 #include "support/RaisedComposer.h"
 #include "support/TestSupport.h"
@@ -283,6 +284,29 @@ TEST_F(ChatScreenTest, AfterAListDragSnapsBackSendGoesByTheText)
         chat->finishSend();
         bar->textView()->resignFirstResponder();
         ASSERT_TRUE(testsupport::composerSettled([] { return !platform::Keyboard::shared().isVisible(); }));
+    }
+}
+
+// What is typed looks as the bubble will show it: each emoji set in the colour font alone as
+// it is typed, a keycap one picture rather than a digit beside an empty keycap.
+TEST_F(ChatScreenTest, TheFieldSetsEachEmojiAsTheBubbleDrawsItWhileItIsTyped)
+{
+    openKeyboard();
+    QVDismissiveTextView *text = bar->textView();
+    int shot = 0;
+    for (const QString &message : testsupport::typedEmojiTexts()) {
+        SCOPED_TRACE(message.toStdString());
+        QString typed;
+        for (const QString &piece : testsupport::typedClusters(message)) {
+            text->insertText(piece);
+            typed += piece;
+            testsupport::spin();
+            EXPECT_EQ(text->text(), typed);
+            EXPECT_TRUE(testsupport::emojiSetInColourFont(text->editor())) << "typed " << typed.toStdString();
+        }
+        testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("composer-emoji-%1").arg(++shot));
+        chat->finishSend();
+        testsupport::spin();
     }
 }
 

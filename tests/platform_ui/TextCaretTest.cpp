@@ -3,10 +3,12 @@
 #include "support/TestSupport.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardPanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextClusters.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchSimulator.h"
@@ -15,7 +17,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyleHints>
+#include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +73,55 @@ QString caretTestText(View *box)
     if (auto *field = qobject_cast<TextField *>(box))
         return field->text();
     return static_cast<TextView *>(box)->text();
+}
+
+// Where the caret and the other end of the selection stand.
+std::pair<int, int> caretTestCaret(View *box)
+{
+    if (auto *field = qobject_cast<TextField *>(box)) {
+        const QLineEdit *edit = field->editor();
+        const int position = edit->cursorPosition();
+        if (!edit->hasSelectedText())
+            return {position, position};
+        const int start = edit->selectionStart();
+        return {position, position == start ? start + int(edit->selectionLength()) : start};
+    }
+    const QTextCursor cursor = static_cast<TextView *>(box)->editor()->textCursor();
+    return {cursor.position(), cursor.anchor()};
+}
+
+// The widget a press goes to, and where the caret at `position` stands in it.
+QWidget *caretTestPressTarget(View *box)
+{
+    if (auto *field = qobject_cast<TextField *>(box))
+        return field->editor();
+    return static_cast<TextView *>(box)->editor()->viewport();
+}
+
+QPointF caretTestCaretPoint(View *box, int position)
+{
+    if (auto *field = qobject_cast<TextField *>(box)) {
+        QLineEdit *edit = field->editor();
+        const int kept = edit->cursorPosition();
+        edit->setCursorPosition(position);
+        const QRectF caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        edit->setCursorPosition(kept);
+        return caret.center();
+    }
+    QPlainTextEdit *edit = static_cast<TextView *>(box)->editor();
+    QTextCursor at(edit->document());
+    at.setPosition(position);
+    const QRectF caret = edit->cursorRect(at);
+    return {caret.left(), caret.center().y()};
+}
+
+QList<int> caretTestBoundaries(const QString &text)
+{
+    QList<int> ends{0};
+    TextClusters walk(text);
+    for (qsizetype end = walk.next(); end > 0; end = walk.next())
+        ends.append(int(end));
+    return ends;
 }
 
 // The screen that holds the boxes: a tap beside them closes the keyboard, as on the app's forms.
@@ -168,4 +223,65 @@ TEST(TextCaret, NoBoxDrawsACaretOnceItsEditingEnds)
         }
     }
     QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
+}
+
+// Arrows (with Shift a selection) stop at every character's edge and never inside one, also
+// where Qt's own steps would split a flag after an emoji, and a press on an emoji's middle puts
+// the caret at one of its edges.
+TEST(TextCaret, ArrowsSelectionsAndPressesStopOnlyBetweenWholeCharacters)
+{
+    const QString texts[] = {
+        QStringLiteral("😀🇨🇳x"),
+        QStringLiteral("家👨‍👩‍👧‍👦🇨🇳1️⃣🇯🇵🇨🇳"),
+        QStringLiteral("👍🏽🇯🇵🇨🇳🇺🇸#️⃣"),
+    };
+    for (const CaretBoxKind kind : {CaretBoxKind::SingleLine, CaretBoxKind::MultiLine}) {
+        for (const QString &text : texts) {
+            SCOPED_TRACE(std::string(kind == CaretBoxKind::SingleLine ? "text field, " : "text view, ") + text.toStdString());
+            auto window = std::make_unique<Window>();
+            window->makeKeyAndVisible();
+            QWidget *display = Screen::main().display();
+            ASSERT_TRUE(testsupport::waitFor([display] { return display->isActiveWindow(); }));
+            View *box = caretTestBox(kind);
+            window->addSubview(box);
+            testsupport::spin();
+            caretTestSetText(box, text);
+            ASSERT_TRUE(dynamic_cast<TextInput *>(box)->becomeFirstResponder());
+
+            const QList<int> boundaries = caretTestBoundaries(text);
+            const QList<int> backwards(boundaries.rbegin(), boundaries.rend());
+            const auto walk = [box](Qt::Key key, Qt::KeyboardModifiers modifiers, int anchor) {
+                QList<int> stops{caretTestCaret(box).first};
+                for (int step = 0; step < 40; ++step) {
+                    testsupport::pressKey(key, modifiers);
+                    const auto [position, other] = caretTestCaret(box);
+                    EXPECT_EQ(other, modifiers != Qt::NoModifier ? anchor : position);
+                    if (position == stops.back())
+                        break;
+                    stops.append(position);
+                }
+                return stops;
+            };
+            testsupport::pressKey(Qt::Key_Home);
+            EXPECT_EQ(walk(Qt::Key_Right, Qt::NoModifier, 0), boundaries);
+            EXPECT_EQ(walk(Qt::Key_Left, Qt::NoModifier, 0), backwards);
+            EXPECT_EQ(walk(Qt::Key_Right, Qt::ShiftModifier, 0), boundaries);
+            testsupport::pressKey(Qt::Key_End);
+            EXPECT_EQ(walk(Qt::Key_Left, Qt::ShiftModifier, int(text.size())), backwards);
+
+            for (const EmojiText::Range &emoji : EmojiText::clusters(text)) {
+                testsupport::pressKey(Qt::Key_End);
+                const QPointF middle =
+                    (caretTestCaretPoint(box, emoji.start) + caretTestCaretPoint(box, emoji.start + emoji.length)) / 2;
+                QTest::mouseClick(caretTestPressTarget(box), Qt::LeftButton, {}, middle.toPoint());
+                const auto [position, other] = caretTestCaret(box);
+                EXPECT_TRUE(boundaries.contains(position))
+                    << "pressed at the middle of " << text.mid(emoji.start, emoji.length).toStdString() << ": " << position;
+                EXPECT_EQ(other, position);
+            }
+            window->endEditing();
+            window.reset();
+            testsupport::waitFor([] { return !Keyboard::shared().isVisible(); });
+        }
+    }
 }
