@@ -3,7 +3,8 @@
 // thread, the class feed and my moments, the album and my album, the class notices, the
 // message centre's reply line, the cookbook's weeks and an article. Each shows texts that
 // end in an emoji, put an emoji alone on the last line, are only emoji, mix emoji with CJK
-// and Latin, or hold hard line breaks: its label shows every character with no "…", lies
+// and Latin, or hold hard line breaks: its label shows every character with no "…" (the
+// message centre's row, of one height, the lines that fit, the last ending in "…"), lies
 // inside its row, draws its last line (an emoji at the end in colour) at the scales of 1
 // and 2, and a reply line's names lie exactly over their grey copies.
 #include "app_account/AccountScreenFixture.h"
@@ -289,8 +290,21 @@ protected:
             testsupport::spin();
             auto *row = qobject_cast<MessageCentreCellTwo *>(centre->tableView()->cellForRow({0, 3}));
             ASSERT_NE(row, nullptr);
-            check({QStringLiteral("消息 comments row"), row, row->replyLabel(), {},
-                   {row->firstReplyLabel(), row->secondReplyLabel(), row->thirdReplyLabel()}, std::nullopt});
+            const Shown shown{QStringLiteral("消息 comments row"), row, row->replyLabel(), {},
+                              row->colouredParts(), std::nullopt};
+            // The row is as tall as it is whatever the reply: a reply of more lines than it
+            // holds shows those that fit, the last ending in "…", inside the row.
+            if (testsupport::showsAllOfItsText(row->replyLabel())) {
+                check(shown);
+                continue;
+            }
+            SCOPED_TRACE(texts.at(i).toStdString());
+            const QStringList lines = row->replyLabel()->lineTexts();
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+            const QRectF frame = row->replyLabel()->convertRectToView(row->replyLabel()->bounds(), row);
+            EXPECT_TRUE(row->bounds().adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame));
+            testsupport::expectNamesOverTheirGreyCopies(row, row->replyLabel(), shown.names);
         }
     }
 
