@@ -27,7 +27,7 @@ struct ReplyRecordShownLine {
     QString text;
 };
 
-QList<ReplyRecordShownLine> replyRecordShownLines(const QString &whole, const QStringList &lines)
+QList<ReplyRecordShownLine> replyRecordShownLines(const QString &whole, const QStringList &lines, const QFont &font)
 {
     QList<ReplyRecordShownLine> shown;
     qsizetype at = 0;
@@ -38,7 +38,7 @@ QList<ReplyRecordShownLine> replyRecordShownLines(const QString &whole, const QS
         while (length < text.size() && at + length < whole.size() && text.at(length) == whole.at(at + length))
             ++length;
         shown.append({at, at + length, top, text});
-        top += ReplyRecord::measure(text.isEmpty() ? QStringLiteral(" ") : text).height();
+        top += platform::TextMeasure::size(text.isEmpty() ? QStringLiteral(" ") : text, font).height();
         at += length;
         // The break that ended the line is no character of it.
         if (whole.mid(at, 2) == QLatin1String("\r\n"))
@@ -151,8 +151,14 @@ qreal ReplyRecord::lineHeight(const QVariantMap &reply, ReplyList list, bool las
 
 QList<ReplyNamePiece> ReplyRecord::namePieces(const ReplyLine &line, const QStringList &lines)
 {
+    return namePieces(line, lines, platform::Font::system(14), 5);
+}
+
+QList<ReplyNamePiece> ReplyRecord::namePieces(const ReplyLine &line, const QStringList &lines, const QFont &font,
+                                              qreal padding)
+{
     const QString whole = line.whole();
-    const QList<ReplyRecordShownLine> shown = replyRecordShownLines(whole, lines);
+    const QList<ReplyRecordShownLine> shown = replyRecordShownLines(whole, lines, font);
     const QString names[] = {line.first, line.second, line.third};
     QList<ReplyNamePiece> pieces;
     qsizetype start = 0;
@@ -165,9 +171,11 @@ QList<ReplyNamePiece> ReplyRecord::namePieces(const ReplyLine &line, const QStri
             if (from >= to && !emptyHere)
                 continue;
             const QString text = whole.mid(from, qMax<qsizetype>(0, to - from));
-            const QSizeF size = measure(text);
+            const QSizeF size = platform::TextMeasure::size(text, font);
             // Where the line sets the part's first character, not after whole-point widths.
-            pieces.append({name, text, QRectF(advance(on.text.left(from - on.start)), on.top, size.width(), size.height() + 5)});
+            pieces.append({name, text,
+                           QRectF(platform::TextMeasure::advance(on.text.left(from - on.start), font), on.top,
+                                  size.width(), size.height() + padding)});
             placed = true;
             if (emptyHere)
                 break;

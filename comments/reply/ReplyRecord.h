@@ -8,6 +8,7 @@
 //   const ReplyLine line = ReplyRecord::line(reply, ReplyRecord::ReplyList::Album);
 //   const qreal height = ReplyRecord::lineHeight(reply, list, isLastReplyOfPost);
 
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -77,4 +78,7 @@ public:
     // one piece for each line a name lies on, in order, so that a name the line wraps inside
     // goes on where the line goes on; an empty name is an empty piece where it would begin.
     static QList<ReplyNamePiece> namePieces(const ReplyLine &line, const QStringList &lines);
+    // The same for a line set in `font`, each part framed `padding` taller than its text.
+    static QList<ReplyNamePiece> namePieces(const ReplyLine &line, const QStringList &lines, const QFont &font,
+                                            qreal padding);
 };

@@ -7,7 +7,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TextMeasure.h"
 
 const QString MessageCentreCell::kIdentifier = QStringLiteral("messageCentreCell");
 const QString MessageCentreCellTwo::kIdentifier = QStringLiteral("messageCentreCellTwo");
@@ -28,12 +27,6 @@ void messageCentreClear(platform::Label *label)
 {
     label->setFrame(QRectF());
     label->setText(QString());
-}
-
-// A character that ends a line without being shown on it.
-bool messageCentreIsBreak(QChar c)
-{
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 } // namespace
@@ -126,57 +119,27 @@ void MessageCentreCellTwo::showReply(const MessageCentreRows::ReplyLine &line)
     m_replyLabel->setText(whole);
     m_replyLabel->setFrame(QRectF(info.x(), info.bottom(), kReplyWidth, m_replyLabel->sizeWithin(kReplyWidth, room).height() + kReplyPadding));
 
-    // The lines as the grey label shows them: where each starts and ends in the whole text and
-    // how far down it stands.
-    struct ShownLine {
-        qsizetype start;
-        qsizetype end;
-        qreal y;
-    };
-    QList<ShownLine> shown;
-    const QStringList lines = m_replyLabel->lineTexts();
-    qsizetype start = 0;
-    qreal y = info.bottom();
-    for (const QString &text : lines) {
-        // A line cut short ends in "…" in place of the rest.
-        const bool asWritten = whole.mid(start, text.size()) == text;
-        const qsizetype end = start + (asWritten ? text.size() : text.size() - 1);
-        shown.append({start, end, y});
-        y += platform::TextMeasure::size(text, font).height();
-        start = end;
-        while (start < whole.size() && messageCentreIsBreak(whole.at(start)))
-            ++start;
-    }
-
     // Each name stands on its grey copy, a piece on each line the grey line breaks it over.
+    platform::Label *const names[] = {m_firstReplyLabel, m_secondReplyLabel, m_thirdReplyLabel};
+    bool shown[] = {false, false, false};
+    for (platform::Label *label : names)
+        messageCentreClear(label);
     for (platform::Label *label : std::as_const(m_wrappedParts))
         messageCentreClear(label);
     int wrapped = 0;
-    qsizetype from = 0;
-    for (const auto &[label, text] : {std::pair{m_firstReplyLabel, line.first}, std::pair{m_secondReplyLabel, line.second},
-                                      std::pair{m_thirdReplyLabel, line.third}}) {
-        messageCentreClear(label);
-        const qsizetype to = from + text.size();
-        platform::Label *part = label;
-        for (const ShownLine &shownLine : std::as_const(shown)) {
-            const qsizetype a = qMax(from, shownLine.start);
-            const qsizetype b = qMin(to, shownLine.end);
-            if (a >= b)
-                continue;
-            if (!part) {
-                if (wrapped == m_wrappedParts.size())
-                    m_wrappedParts.append(replyPart(label->textColor()));
-                part = m_wrappedParts.at(wrapped++);
-                part->setTextColor(label->textColor());
-            }
-            const QString piece = whole.mid(a, b - a);
-            const QSizeF size = platform::TextMeasure::size(piece, font);
-            const qreal x = info.x() + platform::TextMeasure::advance(whole.mid(shownLine.start, a - shownLine.start), font);
-            part->setText(piece);
-            part->setFrame(QRectF(x, shownLine.y, size.width(), size.height() + kReplyPadding));
-            part = nullptr;
+    for (const ReplyNamePiece &piece : ReplyRecord::namePieces(line, m_replyLabel->lineTexts(), font, kReplyPadding)) {
+        if (piece.text.isEmpty())
+            continue;
+        platform::Label *part = names[piece.name];
+        if (shown[piece.name]) {
+            if (wrapped == m_wrappedParts.size())
+                m_wrappedParts.append(replyPart(part->textColor()));
+            part = m_wrappedParts.at(wrapped++);
+            part->setTextColor(names[piece.name]->textColor());
         }
-        from = to;
+        shown[piece.name] = true;
+        part->setText(piece.text);
+        part->setFrame(piece.frame.translated(info.x(), info.bottom()));
     }
 
     m_voiceView->timeLabel()->setText(line.voiceTime);

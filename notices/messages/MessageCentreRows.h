@@ -5,6 +5,8 @@
 // with its latest reply as one coloured line. Odd or short values are shown as they came;
 // nothing here fails on them.
 
+#include "comments/reply/ReplyRecord.h"
+
 #include <QRectF>
 #include <QString>
 #include <QVariantList>
@@ -30,14 +32,10 @@ public:
     // The latest reply's line: the coloured names, "回复" and the tail (the text with its
     // emoji decoded, cut after 12 characters as a reader counts them and "..." when more
     // follows, or ":" alone for a voice reply).
-    struct ReplyLine {
-        QString first;
-        QString second;
-        QString third;
-        QString tail;
+    // The names and text as the lists under a post show them, and the clip's.
+    struct ReplyLine : ::ReplyLine {
         bool voice = false;
         QString voiceTime;
-        QString whole() const { return first + second + third + tail; }
     };
     static ReplyLine replyLine(const QVariantMap &reply);
 
