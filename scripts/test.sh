@@ -33,4 +33,6 @@ cd "$build"
 # A run judges and ends only what it started: whatever the suite leaves running (a test's
 # server, a child stuck after a fork) fails the run and is killed; an app or devserver a person
 # runs from the same build folder is none of its business.
-exec "$root/scripts/reap-own.py" ctest --output-on-failure -j"$(nproc)" "$@"
+# Most tests wait on their servers, timers and slides far more than they compute (a run keeps
+# about a third of the cores busy at one test per core), so two run on each core.
+exec "$root/scripts/reap-own.py" ctest --output-on-failure -j"$(( $(nproc) * 2 ))" "$@"
