@@ -35,7 +35,10 @@ void textLayoutFuzzApplication()
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    // Kept to the process's end and never destroyed: destroyed among the statics at exit, it
+    // would unload the fonts the layout added after Qt's per-thread font cache is gone.
+    static QGuiApplication *application = new QGuiApplication(argc, argv);
+    Q_UNUSED(application);
 }
 
 QString textLayoutFuzzWithoutBreaks(QString text)

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QSyntaxHighlighter>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -74,7 +75,13 @@ bool emojiTextClusterIsEmoji(QStringView cluster)
 {
     bool first = true;
     bool picture = false;
-    for (const char32_t c : cluster.toUcs4()) {
+    // Read in place: every cluster of a text with an emoji is asked, and a copy each costs.
+    for (qsizetype i = 0; i < cluster.size(); ++i) {
+        char32_t c = cluster[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < cluster.size() && cluster[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(char16_t(c), cluster[i + 1].unicode());
+            ++i;
+        }
         if (c == kTextPresentationSelector)
             return false;
         if (c == kEmojiPresentationSelector || c == kCombiningKeycap)
@@ -245,12 +252,17 @@ QFont emojiClusterFont(const QFont &textFont, bool colourFontAlone)
     return font;
 }
 
-// Whether `layout`, laid out in the colour font alone, has every glyph of its text.
-bool emojiTextAllInColour(const QTextLayout &layout)
+// Whether `layout`, laid out in `font` (the colour font alone), has every glyph of its text
+// from that font. The font is told by what the font matched, not by a run's own family: a run
+// of the engine that stands in for a font that could not be loaded has no family to ask.
+bool emojiTextAllInColour(const QTextLayout &layout, const QFont &font)
 {
+    if (QFontInfo(font).family() != EmojiText::colourFamily())
+        return false;
+    const QRawFont colour = QRawFont::fromFont(font);
     const QList<QGlyphRun> runs = layout.glyphRuns();
     for (const QGlyphRun &run : runs) {
-        if (run.rawFont().familyName() != EmojiText::colourFamily() || run.glyphIndexes().contains(0))
+        if (!(run.rawFont() == colour) || run.glyphIndexes().contains(0))
             return false;
     }
     return !runs.isEmpty();
@@ -294,9 +306,10 @@ EmojiText::Metrics EmojiText::metrics(const QString &cluster, const QFont &textF
     // The colour font alone first: Qt takes a keycap's digit from a font of the digit's script
     // before the colour font, which leaves a digit beside an empty keycap. Where the colour
     // font lacks the cluster, the emoji font with its fallbacks.
-    QTextLayout alone(cluster, emojiClusterFont(textFont, true));
+    const QFont aloneFont = emojiClusterFont(textFont, true);
+    QTextLayout alone(cluster, aloneFont);
     QTextLine line = emojiTextLine(alone);
-    const bool colourFontAlone = emojiTextAllInColour(alone);
+    const bool colourFontAlone = emojiTextAllInColour(alone, aloneFont);
     std::optional<QTextLayout> merged;
     if (!colourFontAlone) {
         merged.emplace(cluster, emojiClusterFont(textFont, false));

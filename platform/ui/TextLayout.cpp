@@ -1,17 +1,23 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/TextClusters.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -19,6 +25,8 @@ namespace platform {
 // placeholder; origin maps each position back to the text.
 struct TextLayoutShown {
     QString text;
+    // The text font, falling back to the slot font where an emoji stands as a slot.
+    QFont font;
     QList<int> origin;
     struct Emoji {
         int position;
@@ -30,10 +38,12 @@ struct TextLayoutShown {
 
 namespace {
 
-// An emoji stands in the layout as one ideograph, which breaks lines as an emoji does, has
-// the text's line height and costs nothing to shape; letter spacing gives it the emoji's
-// advance and a clear colour hides it. Shaping the colour font itself decodes a PNG for
-// every emoji at every layout.
+// An emoji stands in the layout as one character of the slot font, an empty glyph of the
+// emoji's advance that breaks lines as an emoji does and has the height of a Chinese line: the
+// layout needs no format pieces, and the pictures are drawn over the slots. Shaping the colour
+// font itself decodes a PNG for every emoji at every layout. An emoji no slot fits (none is
+// that wide) stands as one ideograph, given the emoji's advance by letter spacing and hidden
+// by a clear colour, in a format piece of its own.
 constexpr QChar kTextLayoutPlaceholder = QChar(0x53E3);
 constexpr qreal kTextLayoutUnbounded = 1e6;
 // A line whose bottom lies this far past the height still counts as fitting: sizes are
@@ -44,22 +54,121 @@ constexpr qreal kTextLayoutFitSlack = 0.5;
 constexpr qreal kTextLayoutWidthSlack = 1.0 / 64;
 const QString kTextLayoutEllipsis = QStringLiteral("…");
 constexpr qsizetype kTextLayoutLongestWord = 256;
+// Fonts whose emoji settings a thread keeps, and emoji kept for each.
+constexpr int kTextLayoutEmojiFonts = 64;
+constexpr qsizetype kTextLayoutEmojiPerFont = 4096;
 std::atomic<quint64> textLayoutsMade{0};
+std::atomic<quint64> textLayoutFormatPieces{0};
+
+// How the emoji of text in one font are set, found once for the font and kept per thread: a
+// text asks for it once, and each of its emoji is found by the cluster alone.
+struct TextLayoutEmojiFont {
+    // The text font falling back to the slot font; the slot font's em in it (0: no slots).
+    QFont slotted;
+    qreal slotEm = 0;
+    // The placeholder's advance, for emoji no slot fits (measured when first needed).
+    qreal placeholder = -1;
+    struct Set {
+        // The slot's width in units, or 0 where no slot fits.
+        int units = 0;
+        qreal advance = 0;
+    };
+    QHash<QString, Set> emoji;
+};
+
+TextLayoutEmojiFont &textLayoutEmojiFont(const QFont &font)
+{
+    thread_local QCache<QFont, TextLayoutEmojiFont> kept(kTextLayoutEmojiFonts);
+    if (TextLayoutEmojiFont *found = kept.object(font))
+        return *found;
+    auto *made = new TextLayoutEmojiFont;
+    if (!EmojiSlotFont::family().isEmpty()) {
+        made->slotted = EmojiSlotFont::fallingBackToSlots(font);
+        // Measured, not taken from the font's size: a slot serves only where its advance
+        // grows with its units as the font's own glyph advances do.
+        const QFontMetricsF metrics(made->slotted);
+        const qreal em = metrics.horizontalAdvance(EmojiSlotFont::slot(EmojiSlotFont::kUnitsPerEm));
+        const qreal half = metrics.horizontalAdvance(EmojiSlotFont::slot(EmojiSlotFont::kUnitsPerEm / 2));
+        if (em > 0 && qAbs(2 * half - em) <= 1.0 / 32)
+            made->slotEm = em;
+    }
+    kept.insert(font, made);
+    return *made;
+}
+
+// How `cluster` is set; the cluster comes back as the kit keeps it, shared, not copied.
+TextLayoutEmojiFont::Set textLayoutEmojiSet(TextLayoutEmojiFont &kit, QStringView cluster, const QFont &font,
+                                            QString &kept)
+{
+    // Looked up by the text's own characters, copied only when first kept.
+    const QString key = QString::fromRawData(cluster.data(), cluster.size());
+    auto found = kit.emoji.constFind(key);
+    if (found == kit.emoji.cend()) {
+        if (kit.emoji.size() >= kTextLayoutEmojiPerFont)
+            kit.emoji.clear();
+        const QString owned = cluster.toString();
+        TextLayoutEmojiFont::Set set;
+        set.advance = EmojiText::metrics(owned, font).advance;
+        if (kit.slotEm > 0) {
+            const qint64 units = qRound64(set.advance / kit.slotEm * EmojiSlotFont::kUnitsPerEm);
+            if (units >= 1 && units <= EmojiSlotFont::kSlots)
+                set.units = int(units);
+        }
+        found = kit.emoji.insert(owned, set);
+    }
+    kept = found.key();
+    return *found;
+}
 
 TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
 {
     TextLayoutShown shown;
+    shown.font = font;
     shown.text.reserve(source.size());
     shown.origin.reserve(source.size() + 1);
     const QString copy = source.toString();
     const QList<EmojiText::Range> emoji = EmojiText::clusters(copy);
+    TextLayoutEmojiFont *kit = emoji.isEmpty() ? nullptr : &textLayoutEmojiFont(font);
+    bool anySlot = false;
+    qreal lastSpacing = 0;
     qsizetype next = 0;
     for (qsizetype i = 0; i < source.size();) {
         if (next < emoji.size() && emoji[next].start == i) {
-            shown.emoji.append({int(shown.text.size()), copy.mid(i, emoji[next].length)});
+            QString cluster;
+            const TextLayoutEmojiFont::Set set =
+                textLayoutEmojiSet(*kit, QStringView(copy).mid(i, emoji[next].length), font, cluster);
+            const int position = int(shown.text.size());
+            shown.emoji.append({position, cluster});
             shown.origin.append(int(i));
-            shown.text.append(kTextLayoutPlaceholder);
             i += emoji[next++].length;
+            if (set.units > 0) {
+                // Two UTF-16 units, both mapped to the emoji's start.
+                const char32_t slot = EmojiSlotFont::slotCharacter(set.units);
+                shown.text.append(QChar(QChar::highSurrogate(slot)));
+                shown.text.append(QChar(QChar::lowSurrogate(slot)));
+                shown.origin.append(shown.origin.back());
+                anySlot = true;
+                continue;
+            }
+            shown.text.append(kTextLayoutPlaceholder);
+            if (kit->placeholder < 0)
+                kit->placeholder = QFontMetricsF(font).horizontalAdvance(kTextLayoutPlaceholder);
+            const qreal spacing = set.advance - kit->placeholder;
+            // A run of placeholders of one advance is one piece.
+            if (!shown.formats.isEmpty()) {
+                QTextLayout::FormatRange &last = shown.formats.back();
+                if (last.start + last.length == position && lastSpacing == spacing) {
+                    ++last.length;
+                    continue;
+                }
+            }
+            QFont spaced = font;
+            spaced.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+            QTextCharFormat format;
+            format.setFont(spaced, QTextCharFormat::FontPropertiesAll);
+            format.setForeground(Qt::transparent);
+            shown.formats.append({position, 1, format});
+            lastSpacing = spacing;
             continue;
         }
         const QChar c = source[i];
@@ -74,34 +183,8 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
         ++i;
     }
     shown.origin.append(int(source.size()));
-
-    if (shown.emoji.isEmpty())
-        return shown;
-    const qreal placeholder = QFontMetricsF(font).horizontalAdvance(kTextLayoutPlaceholder);
-    // A text repeats its few emoji: each is looked up once here.
-    QHash<QString, qreal> spacings;
-    qreal lastSpacing = 0;
-    for (const TextLayoutShown::Emoji &e : shown.emoji) {
-        auto found = spacings.constFind(e.cluster);
-        if (found == spacings.cend())
-            found = spacings.insert(e.cluster, EmojiText::metrics(e.cluster, font).advance - placeholder);
-        const qreal spacing = *found;
-        // A run of emoji of one advance is one piece.
-        if (!shown.formats.isEmpty()) {
-            QTextLayout::FormatRange &last = shown.formats.back();
-            if (last.start + last.length == e.position && lastSpacing == spacing) {
-                ++last.length;
-                continue;
-            }
-        }
-        QFont spaced = font;
-        spaced.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-        QTextCharFormat format;
-        format.setFont(spaced, QTextCharFormat::FontPropertiesAll);
-        format.setForeground(Qt::transparent);
-        shown.formats.append({e.position, 1, format});
-        lastSpacing = spacing;
-    }
+    if (anySlot)
+        shown.font = kit->slotted;
     return shown;
 }
 
@@ -118,13 +201,16 @@ QTextOption::WrapMode textLayoutWrapMode(TextLayout::Wrap wrap)
     return QTextOption::ManualWrap;
 }
 
-std::shared_ptr<QTextLayout> textLayoutMake(const TextLayoutShown &shown, const QFont &font, TextLayout::Wrap wrap)
+std::shared_ptr<QTextLayout> textLayoutMake(const TextLayoutShown &shown, TextLayout::Wrap wrap)
 {
-    auto layout = std::make_shared<QTextLayout>(shown.text, font);
+    auto layout = std::make_shared<QTextLayout>(shown.text, shown.font);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(textLayoutWrapMode(wrap));
     layout->setTextOption(option);
-    layout->setFormats(shown.formats);
+    if (!shown.formats.isEmpty()) {
+        textLayoutFormatPieces += quint64(shown.formats.size());
+        layout->setFormats(shown.formats);
+    }
     return layout;
 }
 
@@ -176,6 +262,25 @@ int textLayoutFittingEnd(const QString &shown, const QTextLine &line, int start,
             high = middle;
     }
     return low > 0 ? ends[low - 1] : start;
+}
+
+// The span of heights a painter shows, in its own coordinates. A raster painter shows no more
+// than its device (taken at its pixel ratio, so a widget's logical size or an image's pixels
+// both give at least what shows) and its clip; other painters are not bounded here.
+std::pair<qreal, qreal> textLayoutShownSpan(const QPainter &painter)
+{
+    const std::pair<qreal, qreal> everything(-std::numeric_limits<qreal>::infinity(),
+                                             std::numeric_limits<qreal>::infinity());
+    const QPaintEngine *engine = painter.paintEngine();
+    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    const QTransform toDevice = painter.deviceTransform();
+    if (!device || engine->type() != QPaintEngine::Raster || !toDevice.isInvertible())
+        return everything;
+    const qreal ratio = qMax<qreal>(1, device->devicePixelRatio());
+    QRectF shown = toDevice.inverted().mapRect(QRectF(0, 0, device->width() * ratio, device->height() * ratio));
+    if (painter.hasClipping())
+        shown = shown.intersected(painter.clipBoundingRect());
+    return {shown.top(), shown.bottom()};
 }
 
 // How many lines the text's own breaks make, counted up to `most`.
@@ -344,8 +449,7 @@ void TextLayout::layOut() const
         // Breaking between words, Qt's line breaker reads a word to its end for every line it
         // starts inside it: a word of thousands of characters in a narrow frame costs the
         // square of its length. A text with such a word (no language has one) breaks anywhere.
-        layout = textLayoutMake(shown, m_font,
-                                wrap == Wrap::Word && textLayoutHasEndlessWord(shown.text) ? Wrap::Character : wrap);
+        layout = textLayoutMake(shown, wrap == Wrap::Word && textLayoutHasEndlessWord(shown.text) ? Wrap::Character : wrap);
         made = 0;
         qreal y = 0;
         layout->beginLayout();
@@ -392,6 +496,9 @@ void TextLayout::layOut() const
     // lines show and where their emoji stand waits until they are read or drawn.
     const qreal ellipsis = metrics.horizontalAdvance(kTextLayoutEllipsis);
     qreal widest = 0;
+    // A text may show tens of thousands of lines (one character each in a frame narrower
+    // than any): each is made in place, once.
+    m_lines.reserve(shownLines);
     for (int i = 0; i < shownLines; ++i) {
         const QTextLine source = layout->lineAt(i);
         Line line;
@@ -406,7 +513,7 @@ void TextLayout::layOut() const
             m_cut = true;
         }
         widest = qMax(widest, line.width);
-        m_lines.append(line);
+        m_lines.append(std::move(line));
     }
     m_truncated = goesOn || m_cut;
     widest = qMin(widest, width);
@@ -453,7 +560,7 @@ void TextLayout::placeLines() const
         line.text = m_text.mid(shown.origin[line.start], shown.origin[line.fitting] - shown.origin[line.start])
                     + kTextLayoutEllipsis;
         const TextLayoutShown own = textLayoutShown(line.text, m_font);
-        line.layout = textLayoutMake(own, m_font, Wrap::None);
+        line.layout = textLayoutMake(own, Wrap::None);
         line.index = 0;
         line.layout->beginLayout();
         QTextLine ownLine = line.layout->createLine();
@@ -479,7 +586,14 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
     else if (alignment & Qt::AlignBottom)
         top += box.height() - height;
     const qreal share = (alignment & Qt::AlignHCenter) ? 0.5 : (alignment & Qt::AlignRight) ? 1.0 : 0.0;
-    for (const Line &line : m_lines) {
+    // Lines wholly outside what the painter shows are passed by (a text may have tens of
+    // thousands), with a line's height to spare for ink that reaches past its line.
+    const auto [shownTop, shownBottom] = textLayoutShownSpan(painter);
+    const auto first = std::lower_bound(m_lines.cbegin(), m_lines.cend(), shownTop, [&](const Line &line, qreal y) {
+        return top + line.y + 2 * line.pitch < y;
+    });
+    for (auto it = first; it != m_lines.cend() && top + it->y - it->pitch <= shownBottom; ++it) {
+        const Line &line = *it;
         const QTextLine shown = line.layout->lineAt(line.index);
         const qreal left = box.left() + (box.width() - line.width) * share;
         shown.draw(&painter, QPointF(left, top));
@@ -501,6 +615,11 @@ bool TextLayout::onlyLineBreaks(QStringView text)
 quint64 TextLayout::layoutsMade()
 {
     return textLayoutsMade.load();
+}
+
+quint64 TextLayout::formatPiecesMade()
+{
+    return textLayoutFormatPieces.load();
 }
 
 QSizeF TextLayout::measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight,

@@ -32,8 +32,8 @@ struct TextLayoutShown;
 // ends in a break; nothing but line breaks after it is no more.
 // Every line is at least the font's line spacing high (taller where a fallback font needs it),
 // in whole points.
-// Emoji are set in the colour emoji font: each takes its own picture's advance and is drawn
-// from a picture made once for its size and scale (see EmojiText).
+// Emoji are set in the colour emoji font: each takes its own picture's advance (as a slot of
+// EmojiSlotFont) and is drawn from a picture made once for its size and scale (see EmojiText).
 //
 // Bounded: only the lines that can be shown are laid out, from a prefix of the text that
 // grows as they need it, never beyond kMaximumCharacters; a text longer than that is cut
@@ -84,12 +84,16 @@ public:
     bool isCut() const;
 
     // Draws the lines in `box`: each aligned on its own by the horizontal part of
-    // `alignment`, the block by the vertical part (top when none is given).
+    // `alignment`, the block by the vertical part (top when none is given). Lines wholly
+    // outside what a raster painter shows (its device and clip) are not drawn.
     void draw(QPainter &painter, const QRectF &box, Qt::Alignment alignment) const;
 
     // How many layouts all TextLayouts have made so far: tests watch it to see that a paint
     // of an unchanged view lays nothing out.
     static quint64 layoutsMade();
+    // How many format pieces all TextLayouts have given Qt's layouts so far: each piece splits
+    // the text into items Qt shapes apart. Tests watch that emoji make none.
+    static quint64 formatPiecesMade();
 
     // The size a layout of `text` takes.
     static QSizeF measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight = 0,

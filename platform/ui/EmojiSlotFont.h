@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+
+namespace platform {
+
+// A font of empty glyphs of every width, made by the app: an emoji stands in a text layout
+// as one of its characters, which takes the emoji picture's advance from its own glyph. So a
+// text with emoji is laid out with no format pieces, as any text is, and the pictures are
+// drawn over the empty places.
+//
+// Slot k (1..kSlots) is the character kFirstSlot + k - 1, a glyph k/kUnitsPerEm em wide.
+// The characters are unassigned ones of plane 3: their line-break class is ideographic, as an
+// emoji's is, so lines break around a slot as around an emoji. The font's heights are those of
+// the system's Chinese font (WenQuanYi Micro Hei), so a line with emoji is as high as a line
+// with a Chinese character.
+//
+// The font is added to the application's fonts when family() is first asked, not before: a
+// text with no emoji never loads it.
+class EmojiSlotFont {
+public:
+    EmojiSlotFont() = delete;
+
+    static constexpr int kUnitsPerEm = 2048;
+    static constexpr int kSlots = 4096;
+    static constexpr char32_t kFirstSlot = 0x3E000;
+
+    // The font's family, loaded once (thread-safe) on the first call.
+    static QString family();
+    // The character of slot `units` (1..kSlots), as two UTF-16 units.
+    static QString slot(int units);
+    static char32_t slotCharacter(int units);
+    // Whether `c` is a slot's character.
+    static bool isSlot(char32_t c) { return c >= kFirstSlot && c < kFirstSlot + kSlots; }
+    // `font` with the slot font as its first fallback. The family `font` resolves to goes first
+    // by its own name: a generic name such as "Sans Serif" is not a family of the database, and
+    // the slot font would lead.
+    static QFont fallingBackToSlots(const QFont &font);
+
+    // The font file: TrueType, with the tables a font engine and the font database read.
+    static QByteArray bytes();
+};
+
+} // namespace platform
