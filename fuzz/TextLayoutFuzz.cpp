@@ -13,7 +13,6 @@
 #include "platform/ui/TextClusters.h"
 #include "platform/ui/TextLayout.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,11 +20,21 @@
 #include <QStringView>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
-// The most any input may take to be laid out, read and drawn, in milliseconds.
+// The most any input may take to be laid out, read and drawn, in milliseconds of this
+// thread's own processor time: the work the layout does, whatever else the machine runs (the
+// suite replays the inputs beside its other tests).
 constexpr qint64 kTextLayoutFuzzMostMs = 1000;
+
+qint64 textLayoutFuzzThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 void textLayoutFuzzApplication()
 {
@@ -67,8 +76,7 @@ BW_FUZZ_TARGET(text_layout)
 
     QFont font;
     font.setPixelSize(pixelSize);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = textLayoutFuzzThreadMs();
     platform::TextLayout layout;
     layout.setText(text);
     layout.setFont(font);
@@ -86,7 +94,7 @@ BW_FUZZ_TARGET(text_layout)
         QPainter painter(&picture);
         layout.draw(painter, QRectF(0, 0, 32, 32), Qt::AlignHCenter | Qt::AlignVCenter);
     }
-    BW_FUZZ_CHECK(clock.elapsed() < kTextLayoutFuzzMostMs);
+    BW_FUZZ_CHECK(textLayoutFuzzThreadMs() - started < kTextLayoutFuzzMostMs);
     BW_FUZZ_CHECK(laid.width() >= 0 && laid.height() >= 0);
     BW_FUZZ_CHECK(text.isEmpty() == shown.isEmpty());
     if (width > 0)
