@@ -38,3 +38,27 @@ void ReplyCellParts::layoutVoiceView(CustomVoiceView *view)
     view->playImage()->setFrame(QRectF(34, 2, 14, 14));
     view->playImage()->setImage(platform::Image::named(QStringLiteral("voice_play_white.png")));
 }
+
+void ReplyCellParts::placeNames(const QList<ReplyNamePiece> &pieces, platform::Label *const (&names)[3],
+                                QList<platform::Label *> &tails, const std::function<platform::Label *()> &makeTail,
+                                const QPointF &origin)
+{
+    bool shown[] = {false, false, false};
+    qsizetype used = 0;
+    for (const ReplyNamePiece &piece : pieces) {
+        platform::Label *label = names[piece.name];
+        if (shown[piece.name]) {
+            if (used == tails.size())
+                tails.append(makeTail());
+            label = tails.at(used++);
+            label->setTextColor(names[piece.name]->textColor());
+        }
+        shown[piece.name] = true;
+        label->setText(piece.text);
+        label->setFrame(piece.frame.translated(origin));
+    }
+    for (qsizetype i = used; i < tails.size(); ++i) {
+        tails.at(i)->setText(QString());
+        tails.at(i)->setFrame(QRectF());
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/TextClusters.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMeasure.h"
 #include "widgets/NSStringEmoji.h"
 
@@ -43,9 +44,7 @@ QList<ReplyRecordShownLine> replyRecordShownLines(const QString &whole, const QS
         // The break that ended the line is no character of it.
         if (whole.mid(at, 2) == QLatin1String("\r\n"))
             at += 2;
-        else if (at < whole.size()
-                 && (whole.at(at) == QLatin1Char('\n') || whole.at(at) == QLatin1Char('\r')
-                     || whole.at(at) == QChar::LineSeparator || whole.at(at) == QChar::ParagraphSeparator))
+        else if (at < whole.size() && platform::TextLayout::isLineBreak(whole.at(at)))
             ++at;
     }
     return shown;

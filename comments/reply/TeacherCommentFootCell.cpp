@@ -71,24 +71,11 @@ void TeacherCommentFootCell::placeNames(const ReplyLine &line)
     // Each name stands on its grey copy, broken where the grey line breaks it: the part of a
     // name that the line carries on to its next line is drawn there by a view of its own.
     platform::Label *const names[] = {m_firstReplyLabel, m_secondReplyLabel, m_thirdReplyLabel};
-    bool shown[] = {false, false, false};
-    qsizetype tails = 0;
-    for (const ReplyNamePiece &piece : ReplyRecord::namePieces(line, m_replyLabel->lineTexts())) {
-        platform::Label *label = names[piece.name];
-        if (shown[piece.name]) {
-            if (tails == m_nameTailLabels.size()) {
-                m_nameTailLabels.append(footCellLabel(label->textColor()));
-                contentView()->insertSubviewBelow(m_nameTailLabels.back(), m_voiceView);
-            }
-            label = m_nameTailLabels.at(tails++);
-            label->setTextColor(names[piece.name]->textColor());
-        }
-        shown[piece.name] = true;
-        label->setText(piece.text);
-        label->setFrame(piece.frame.translated(60, 0));
-    }
-    for (qsizetype i = tails; i < m_nameTailLabels.size(); ++i) {
-        m_nameTailLabels.at(i)->setText(QString());
-        m_nameTailLabels.at(i)->setFrame(QRectF());
-    }
+    ReplyCellParts::placeNames(ReplyRecord::namePieces(line, m_replyLabel->lineTexts()), names, m_nameTailLabels,
+                               [this] {
+                                   platform::Label *tail = footCellLabel(ReplyCellParts::nameColor());
+                                   contentView()->insertSubviewBelow(tail, m_voiceView);
+                                   return tail;
+                               },
+                               QPointF(60, 0));
 }

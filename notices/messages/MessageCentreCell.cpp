@@ -121,26 +121,9 @@ void MessageCentreCellTwo::showReply(const MessageCentreRows::ReplyLine &line)
 
     // Each name stands on its grey copy, a piece on each line the grey line breaks it over.
     platform::Label *const names[] = {m_firstReplyLabel, m_secondReplyLabel, m_thirdReplyLabel};
-    bool shown[] = {false, false, false};
-    for (platform::Label *label : names)
-        messageCentreClear(label);
-    for (platform::Label *label : std::as_const(m_wrappedParts))
-        messageCentreClear(label);
-    int wrapped = 0;
-    for (const ReplyNamePiece &piece : ReplyRecord::namePieces(line, m_replyLabel->lineTexts(), font, kReplyPadding)) {
-        if (piece.text.isEmpty())
-            continue;
-        platform::Label *part = names[piece.name];
-        if (shown[piece.name]) {
-            if (wrapped == m_wrappedParts.size())
-                m_wrappedParts.append(replyPart(part->textColor()));
-            part = m_wrappedParts.at(wrapped++);
-            part->setTextColor(names[piece.name]->textColor());
-        }
-        shown[piece.name] = true;
-        part->setText(piece.text);
-        part->setFrame(piece.frame.translated(info.x(), info.bottom()));
-    }
+    ReplyCellParts::placeNames(ReplyRecord::namePieces(line, m_replyLabel->lineTexts(), font, kReplyPadding), names,
+                               m_wrappedParts, [this] { return replyPart(ReplyCellParts::nameColor()); },
+                               info.bottomLeft());
 
     m_voiceView->timeLabel()->setText(line.voiceTime);
     if (line.voice) {

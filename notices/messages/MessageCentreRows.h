@@ -29,10 +29,9 @@ public:
     // Characters of a reply's text shown before "...".
     static constexpr int kReplyTextLength = 12;
 
-    // The latest reply's line: the coloured names, "回复" and the tail (the text with its
-    // emoji decoded, cut after 12 characters as a reader counts them and "..." when more
-    // follows, or ":" alone for a voice reply).
-    // The names and text as the lists under a post show them, and the clip's.
+    // The latest reply's line, as the lists under a post make theirs: the coloured names,
+    // "回复" and the tail (the text with its emoji decoded, cut after 12 characters as a reader
+    // counts them and "..." when more follows, or ":" alone for a voice reply); and the clip's.
     struct ReplyLine : ::ReplyLine {
         bool voice = false;
         QString voiceTime;

@@ -85,8 +85,7 @@ namespace {
 QString labelFirstLine(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (TextLayout::isLineBreak(text.at(i)))
             return text.left(i);
     }
     return text;

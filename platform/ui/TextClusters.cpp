@@ -14,11 +14,12 @@ TextClusters::TextClusters(QStringView text)
 {
 }
 
-bool TextClusters::regionalIndicatorAt(qsizetype position) const
+bool TextClusters::isRegionalIndicatorAt(QStringView text, qsizetype position)
 {
-    // Regional indicators lie above the BMP: a high surrogate U+D83C and a low one from U+DDE6.
-    return position + 1 < m_text.size() && m_text[position].unicode() == 0xD83C
-           && m_text[position + 1].unicode() >= 0xDDE6 && m_text[position + 1].unicode() <= 0xDDFF;
+    // Regional indicators (U+1F1E6..U+1F1FF) lie above the BMP: a high surrogate U+D83C and a
+    // low one from U+DDE6.
+    return position >= 0 && position + 1 < text.size() && text[position].unicode() == 0xD83C
+           && text[position + 1].unicode() >= 0xDDE6 && text[position + 1].unicode() <= 0xDDFF;
 }
 
 qsizetype TextClusters::next()
@@ -29,11 +30,11 @@ qsizetype TextClusters::next()
     qsizetype at = m_position;
     qsizetype run = m_indicatorRun;
     for (;;) {
-        run = regionalIndicatorAt(at) ? run + 1 : 0;
+        run = isRegionalIndicatorAt(m_text, at) ? run + 1 : 0;
         at += at + 1 < size && m_text[at].isHighSurrogate() && m_text[at + 1].isLowSurrogate() ? 2 : 1;
         if (at >= size)
             break;
-        if (run > 0 && regionalIndicatorAt(at)) {
+        if (run > 0 && isRegionalIndicatorAt(m_text, at)) {
             // Two regional indicators make one flag, counted from the first of their run.
             if (run % 2 == 0)
                 break;

@@ -43,11 +43,10 @@ public:
     // The first `clusters` clusters, with "…" after them when more follows.
     static QString elided(const QString &text, qsizetype clusters);
 
-    // Whether `c` is a regional indicator (one letter of a flag).
-    static bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+    // Whether a regional indicator (one letter of a flag) starts at `position` of `text`.
+    static bool isRegionalIndicatorAt(QStringView text, qsizetype position);
 
 private:
-    bool regionalIndicatorAt(qsizetype position) const;
 
     QStringView m_text;
     QTextBoundaryFinder m_finder;

@@ -219,11 +219,7 @@ int TextInput::wholeClusterPosition(QStringView text, int position, bool forward
     // The kit's walk follows Qt's finder except inside a run of regional indicators, so only
     // a caret between two of them can stand inside a cluster; the walk, which reads the text
     // from its start, is left out for every other caret move.
-    const auto indicatorAt = [text](qsizetype at) {
-        return at >= 0 && at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate()
-               && TextClusters::isRegionalIndicator(QChar::surrogateToUcs4(text[at], text[at + 1]));
-    };
-    if (!indicatorAt(position - 2) || !indicatorAt(position))
+    if (!TextClusters::isRegionalIndicatorAt(text, position - 2) || !TextClusters::isRegionalIndicatorAt(text, position))
         return position;
     const qsizetype before = TextClusters::boundaryAtOrBefore(text, position);
     if (before == position || !forward)

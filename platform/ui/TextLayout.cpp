@@ -605,11 +605,7 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
 
 bool TextLayout::onlyLineBreaks(QStringView text)
 {
-    for (const QChar c : text) {
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
-            return false;
-    }
-    return true;
+    return std::all_of(text.cbegin(), text.cend(), isLineBreak);
 }
 
 quint64 TextLayout::layoutsMade()

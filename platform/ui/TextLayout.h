@@ -99,6 +99,13 @@ public:
     static QSizeF measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight = 0,
                           int maximumLines = 0);
 
+    // Whether `c` ends a line: "\n", "\r" (alone or before "\n"), or the Unicode line or
+    // paragraph separator.
+    static bool isLineBreak(QChar c)
+    {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+               || c == QChar::ParagraphSeparator;
+    }
     // Whether `text` holds nothing but line breaks: no more text to show after a line.
     static bool onlyLineBreaks(QStringView text);
 
