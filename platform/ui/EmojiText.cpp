@@ -159,11 +159,6 @@ QString EmojiText::colourFamily()
     return QStringLiteral("Noto Color Emoji");
 }
 
-bool EmojiText::contains(const QString &text)
-{
-    return !ranges(text).isEmpty();
-}
-
 QList<EmojiText::Range> EmojiText::clusters(const QString &text)
 {
     QList<Range> found;
@@ -174,18 +169,6 @@ QList<EmojiText::Range> EmojiText::clusters(const QString &text)
     for (qsizetype end = walk.next(); end > start; start = end, end = walk.next()) {
         if (emojiTextClusterIsEmoji(QStringView(text).mid(start, end - start)))
             found.append({int(start), int(end - start)});
-    }
-    return found;
-}
-
-QList<EmojiText::Range> EmojiText::ranges(const QString &text)
-{
-    QList<Range> found;
-    for (const Range &cluster : clusters(text)) {
-        if (!found.isEmpty() && found.back().start + found.back().length == cluster.start)
-            found.back().length += cluster.length;
-        else
-            found.append(cluster);
     }
     return found;
 }

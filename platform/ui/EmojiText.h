@@ -24,17 +24,14 @@ public:
 
     static QString colourFamily();
 
-    // Whether `text` holds at least one emoji (a character shown as a picture by default,
-    // one asked for as a picture with U+FE0F, a keycap or a flag).
-    static bool contains(const QString &text);
-    // The emoji of `text`, as ranges of UTF-16 positions (whole grapheme clusters; a run of
-    // emoji one range).
+    // A stretch of a text, in UTF-16 positions.
     struct Range {
         int start;
         int length;
     };
-    static QList<Range> ranges(const QString &text);
-    // Each emoji of `text` on its own: one range per grapheme cluster.
+    // Each emoji of `text` (a character shown as a picture by default, one asked for as a
+    // picture with U+FE0F, a keycap or a flag) on its own: one range per character as a
+    // reader sees it (TextClusters).
     static QList<Range> clusters(const QString &text);
 
     // The font an emoji of text set in `textFont` is drawn with.
