@@ -67,6 +67,14 @@ TextField::TextField(const QRectF &frame, QWidget *parent)
     init();
 }
 
+TextField::~TextField()
+{
+    // QWidget's destructor clears the focus after this one has run: the editor's focus-out
+    // (its caret and text signals, the input method's commit) would reach the handlers of a
+    // field whose members are gone.
+    cutOffChild(m_edit);
+}
+
 void TextField::init()
 {
     attachEditor(m_edit);

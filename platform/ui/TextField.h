@@ -25,6 +25,7 @@ public:
 
     explicit TextField(QWidget *parent = nullptr);
     explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
+    ~TextField() override;
 
     QString text() const;
     void setText(const QString &text);

@@ -29,6 +29,12 @@ TextView::TextView(const QRectF &frame, QWidget *parent)
     init();
 }
 
+TextView::~TextView()
+{
+    // As a field's: the focus-out that QWidget's destructor causes reaches no handler here.
+    cutOffChild(m_edit);
+}
+
 void TextView::init()
 {
     attachEditor(m_edit);

@@ -216,6 +216,17 @@ View::~View()
         recognizer->detachFromView();
 }
 
+void View::cutOffChild(QObject *child)
+{
+    const auto cut = [this](QObject *object) {
+        QObject::disconnect(object, nullptr, this, nullptr);
+        object->removeEventFilter(this);
+    };
+    cut(child);
+    for (QObject *descendant : child->findChildren<QObject *>())
+        cut(descendant);
+}
+
 void View::setFrame(const QRectF &frame)
 {
     const QSizeF oldSize = m_frame.size();

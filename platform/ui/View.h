@@ -159,6 +159,12 @@ public:
     QImage snapshot(qreal scale = 2.0);
 
 protected:
+    // What a view that wraps a Qt widget does first in its destructor: QWidget's destructor,
+    // which runs after it, clears the focus, and the focused child's focus-out (its signals,
+    // the input method's commit) would reach this view's handlers on a half-destroyed object.
+    // Cuts every connection from `child` and its descendants to this view, and its filters.
+    void cutOffChild(QObject *child);
+
     virtual void layoutSubviews() {}
     virtual void drawContent(QPainter &painter) {}
     // A subclass that hosts its subviews in an inner view (a scroll view's content) returns it.
