@@ -7,8 +7,10 @@
 #include "support/DrawnKeyboard.h"
 #include "support/WindowTest.h"
 
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextClusters.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -17,8 +19,10 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -215,5 +219,45 @@ TEST_F(EmojiErasing, OnePressTakesAWholeEmojiAndKeepsTheStepsOfOtherScripts)
         }
         window->endEditing();
         delete box;
+    }
+}
+
+// However long a character and whatever stands before it (a flag's letters pair from the start
+// of their run), the character ⌫ and Delete take at each place between characters is the one
+// the caret steps over there, and it goes whole where it is an emoji.
+TEST(EmojiErasingReach, TheCharacterTakenIsTheOneTheCaretStepsOverHoweverLong)
+{
+    const QString man = QStringLiteral("👨");
+    const QString joinedMan = man + QChar(0x200D);
+    const QString flag = QStringLiteral("🇨🇳");
+    const QString texts[] = {
+        // Chains that end in characters of one, two and three units, so that a look back from
+        // their end starts at each part of a joined man.
+        QStringLiteral("a") + joinedMan.repeated(99) + man + QStringLiteral("b"),
+        QStringLiteral("a") + joinedMan.repeated(30) + QStringLiteral("❤") + QStringLiteral("b"),
+        QStringLiteral("a") + joinedMan.repeated(30) + QStringLiteral("👁️") + QStringLiteral("b"),
+        QStringLiteral("😀") + flag.repeated(50) + QStringLiteral("x"),
+        // An odd run: its last letter stands alone.
+        QStringLiteral("🇯") + flag.repeated(50),
+        QStringLiteral("e") + QString(200, QChar(0x0301)) + QStringLiteral("😀"),
+        QStringLiteral("😀") + QString(100, QChar(0x0301)) + flag,
+        flag.repeated(3) + joinedMan.repeated(30) + man,
+    };
+    for (const QString &text : texts) {
+        const QList<EmojiText::Range> emoji = EmojiText::clusters(text);
+        const auto isEmoji = [&emoji](int start, int end) {
+            return std::any_of(emoji.begin(), emoji.end(), [&](const EmojiText::Range &r) {
+                return r.start == start && r.start + r.length == end;
+            });
+        };
+        TextClusters walk(text);
+        for (int start = 0, end = int(walk.next()); end > 0; start = end, end = int(walk.next())) {
+            SCOPED_TRACE(testing::Message() << TextClusters::left(text, 4).toStdString() << "… character " << start << "-" << end);
+            const std::pair<int, int> whole{start, end - start};
+            const TextInput::Replacement back = TextInput::wholeEmojiErased(text, end, false);
+            const TextInput::Replacement forth = TextInput::wholeEmojiErased(text, start, true);
+            EXPECT_EQ(std::make_pair(back.position, back.length), isEmoji(start, end) ? whole : std::make_pair(end, 0));
+            EXPECT_EQ(std::make_pair(forth.position, forth.length), isEmoji(start, end) ? whole : std::make_pair(start, 0));
+        }
     }
 }
