@@ -1,11 +1,10 @@
 #include "platform/ui/TextInput.h"
 
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextClusters.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-
-#include "platform/ui/EmojiText.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
