@@ -313,7 +313,7 @@ void TextField::edited(const QString &now)
         return;
     const QString before = m_lastText;
     if (shouldChangeCharacters) {
-        const Replacement change = TextInput::replacement(before, now);
+        const Replacement change = editReplacement(before, now);
         if (!shouldChangeCharacters(this, change.position, change.length, change.text)) {
             m_reverting = true;
             m_edit->setText(before);

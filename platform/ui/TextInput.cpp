@@ -1,5 +1,6 @@
 #include "platform/ui/TextInput.h"
 
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextClusters.h"
 #include "platform/ui/View.h"
@@ -9,7 +10,13 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QVariant>
 #include <QWidget>
 
@@ -119,7 +126,7 @@ bool TextInput::followEditorEvent(QEvent *event)
         // window took away: the typing goes to it once it is on display.
         m_editor->setFocus(Qt::OtherFocusReason);
     } else if (event->type() == QEvent::KeyPress && m_first) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             // Qt would walk its own focus chain, and the box it lands on would not be the
@@ -127,6 +134,7 @@ bool TextInput::followEditorEvent(QEvent *event)
             moveToNeighbour(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
+        return eraseWholeEmoji(key);
     } else if (event->type() == QEvent::FocusIn && !m_first) {
         // Qt hands the focus on by itself as well: to the first box of a window that becomes
         // active, or the next one when the focused widget hides. A phone opens the keyboard only
@@ -226,6 +234,134 @@ int TextInput::wholeClusterPosition(QStringView text, int position, bool forward
         return int(before);
     TextClusters walk(text.mid(before));
     return int(before + walk.next());
+}
+
+namespace {
+
+constexpr char16_t kEraseZeroWidthJoiner = 0x200D;
+// How far a look around the caret first reaches, in UTF-16 units: past the longest emoji a
+// keyboard offers, so one look is enough but for a long run of joined or combined characters.
+constexpr qsizetype kEraseFirstReach = 64;
+
+// Whether the characters either side of `position` may still be one character whatever the
+// finder says when it starts between them: a ZWJ joins what follows to what stood before
+// it, and a flag's letters pair from the start of their run.
+bool eraseJoinsAcross(QStringView text, qsizetype position)
+{
+    return text[position - 1].unicode() == kEraseZeroWidthJoiner
+           || (TextClusters::isRegionalIndicatorAt(text, position - 2)
+               && TextClusters::isRegionalIndicatorAt(text, position));
+}
+
+// A place before `position` where a character starts whatever stands before it, found by
+// looking back no further than the characters there need: the character before the caret
+// is walked from it, not the text from its start.
+qsizetype eraseSureStartBefore(QStringView text, qsizetype position)
+{
+    for (qsizetype reach = kEraseFirstReach;; reach *= 2) {
+        qsizetype from = qMax<qsizetype>(0, position - reach);
+        if (from > 0 && text[from].isLowSurrogate())
+            --from;
+        if (from == 0)
+            return 0;
+        // Away from a ZWJ and a flag's letters, whether a character ends somewhere depends on
+        // the two code points there alone, so the finder's answer inside the look holds.
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.mid(from, position - from));
+        finder.toEnd();
+        for (qsizetype at = finder.toPreviousBoundary(); at > 0; at = finder.toPreviousBoundary()) {
+            if (!eraseJoinsAcross(text, from + at))
+                return from + at;
+        }
+    }
+}
+
+// Where the character that starts at `position` ends.
+qsizetype eraseClusterEnd(QStringView text, qsizetype position)
+{
+    for (qsizetype reach = kEraseFirstReach;; reach *= 2) {
+        qsizetype to = qMin(text.size(), position + reach);
+        if (to < text.size() && text[to].isLowSurrogate())
+            ++to;
+        // What follows a place does not change whether a character ends there, so a look that
+        // ends past the character's end finds it.
+        TextClusters walk(text.mid(position, to - position));
+        const qsizetype end = position + walk.next();
+        if (end < to || to == text.size())
+            return end;
+    }
+}
+
+} // namespace
+
+TextInput::Replacement TextInput::wholeEmojiErased(QStringView text, int caret, bool forward)
+{
+    const Replacement kept{caret, 0, {}};
+    if (forward ? caret >= text.size() : caret <= 0)
+        return kept;
+    Replacement erased = kept;
+    if (forward) {
+        erased.length = int(eraseClusterEnd(text, caret)) - caret;
+    } else {
+        const qsizetype from = eraseSureStartBefore(text, caret);
+        TextClusters walk(text.mid(from, caret - from));
+        qsizetype start = 0;
+        for (qsizetype end = walk.next(); end > 0 && end < caret - from; end = walk.next())
+            start = end;
+        erased.position = int(from + start);
+        erased.length = caret - erased.position;
+    }
+    const QList<EmojiText::Range> emoji = EmojiText::clusters(text.mid(erased.position, erased.length).toString());
+    if (emoji.size() != 1 || emoji.first().length != erased.length)
+        return kept;
+    return erased;
+}
+
+bool TextInput::eraseWholeEmoji(QKeyEvent *key)
+{
+    // The keys both editors take as one step back or forward; with Ctrl a word goes, as Qt
+    // deletes it.
+    const bool backward = key->key() == Qt::Key_Backspace && !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const bool forward = key->matches(QKeySequence::Delete);
+    if ((!backward && !forward) || m_editor->property("readOnly").toBool())
+        return false;
+    auto *line = qobject_cast<QLineEdit *>(m_editor);
+    auto *plain = qobject_cast<QPlainTextEdit *>(m_editor);
+    QTextCursor cursor = plain ? plain->textCursor() : QTextCursor();
+    if (line ? line->hasSelectedText() : cursor.hasSelection())
+        return false;
+    // A text view's character never reaches over a line break: its block is looked at alone.
+    const QString text = line ? line->text() : cursor.block().text();
+    const int offset = line ? 0 : cursor.block().position();
+    const int caret = line ? line->cursorPosition() : cursor.positionInBlock();
+    const Replacement erased = wholeEmojiErased(text, caret, forward);
+    if (erased.length == 0)
+        return false;
+    // The caret stays where it is and the other end of the selection takes in the emoji.
+    const int anchor = forward ? caret + erased.length : erased.position;
+    if (line) {
+        line->setSelection(anchor, caret - anchor);
+    } else {
+        cursor.setPosition(offset + anchor);
+        cursor.setPosition(offset + caret, QTextCursor::KeepAnchor);
+        plain->setTextCursor(cursor);
+    }
+    m_erasing = Replacement{offset + erased.position, erased.length, {}};
+    static_cast<QObject *>(m_editor)->event(key);
+    m_erasing.reset();
+    return true;
+}
+
+TextInput::Replacement TextInput::editReplacement(const QString &before, const QString &after) const
+{
+    if (m_erasing) {
+        const qsizetype at = m_erasing->position;
+        const QStringView was(before);
+        const QStringView now(after);
+        if (now.size() == was.size() - m_erasing->length && now.left(at) == was.left(at)
+            && now.mid(at) == was.mid(at + m_erasing->length))
+            return *m_erasing;
+    }
+    return replacement(before, after);
 }
 
 } // namespace platform

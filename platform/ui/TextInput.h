@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QString>
 
+#include <optional>
+
 class QEvent;
+class QKeyEvent;
 class QWidget;
 
 namespace platform {
@@ -56,6 +59,12 @@ public:
     // after an emoji (see TextClusters).
     static int wholeClusterPosition(QStringView text, int position, bool forward);
 
+    // The emoji that ⌫ (backward) or Delete (forward) at `caret` of `text` takes whole: a flag,
+    // a ZWJ sequence, a keycap, a toned emoji, one with its selector, a tag sequence. Where the
+    // character beside the caret is not an emoji the length is 0, and the editor's own step
+    // is kept: a person corrects a combining mark or a vowel sign on its own.
+    static Replacement wholeEmojiErased(QStringView text, int caret, bool forward);
+
 protected:
     // `input` is the view that is this input; its editor is attached once it exists.
     explicit TextInput(View *input);
@@ -79,8 +88,19 @@ protected:
     // Set while the input puts back a refused edit, which is no edit of the person's.
     bool m_reverting = false;
 
+    // The edit from `before` to `after` as the delegate is asked about it: the whole emoji
+    // that ⌫ or Delete is taking, where comparing the texts could find the same letters
+    // elsewhere (a toned thumb before a plain one).
+    Replacement editReplacement(const QString &before, const QString &after) const;
+
 private:
     void moveToNeighbour(bool forward);
+    // ⌫ or Delete beside an emoji: the emoji is selected and the key handed to the editor,
+    // which takes it as one edit that undo puts back. Answers whether the key was handled.
+    bool eraseWholeEmoji(QKeyEvent *key);
+
+    // The emoji being erased, in the editor's text, while its key is handled.
+    std::optional<Replacement> m_erasing;
 
     View *m_input;
     QWidget *m_editor = nullptr;

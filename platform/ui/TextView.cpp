@@ -141,7 +141,7 @@ void TextView::changed()
     if (before == now)
         return;
     if (shouldChangeText) {
-        const Replacement change = TextInput::replacement(before, now);
+        const Replacement change = editReplacement(before, now);
         if (!shouldChangeText(this, change.position, change.length, change.text)) {
             m_reverting = true;
             m_edit->setPlainText(before);

@@ -1,6 +1,7 @@
 #include "ShellWalkFixture.h"
 
 #include "support/DrawnKeyboard.h"
+#include "support/EmojiEditing.h"
 
 #include "album/BabyPhotoViewController.h"
 #include "app/FindPasswordViewController.h"
@@ -241,6 +242,20 @@ protected:
         platform::UiTrace::topViewController()->view()->window()->endEditing();
         backToTheTabs();
     }
+
+    // 保存 on the name editor (the last screen of `path`) and 保存 on the personal data under
+    // it: the devserver keeps `name` as the teacher's.
+    void saveName(const QList<QPointer<platform::ViewController>> &path, const QString &name)
+    {
+        ASSERT_TRUE(rightItem("保存").tap());
+        ASSERT_TRUE(testsupport::waitFor([&] { return front() == path.at(1); }));
+        settle();
+        ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("保存")));
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            const auto account = dev.store().account(QStringLiteral("13800000001"));
+            return account && account->userName == name;
+        }, 5000ms));
+    }
 };
 
 TEST_F(TextBoxRoadTest, ATeacherTypesIntoEveryTextBoxAfterATapIntoIt)
@@ -280,15 +295,27 @@ TEST_F(TextBoxRoadTest, ANameTypedAsTheNameEditorOpensIsSaved)
     testsupport::typeText(QApplication::focusWidget(), QStringLiteral("王芳芳"));
     EXPECT_EQ(editor->textField->text(), QStringLiteral("王芳芳"));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("road-name-editor-typed"));
+    saveName(path, QStringLiteral("王芳芳"));
+}
 
-    ASSERT_TRUE(rightItem("保存").tap());
-    ASSERT_TRUE(testsupport::waitFor([&] { return front() == path.at(1); }));
-    settle();
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("保存")));
-    EXPECT_TRUE(testsupport::waitFor([&] {
-        const auto account = dev.store().account(QStringLiteral("13800000001"));
-        return account && account->userName == QStringLiteral("王芳芳");
-    }, 5000ms));
+// 我的 → 我的信息 → 姓 名 with a flag and a family typed after a letter: ⌫ on a desktop keyboard
+// and then on the drawn one take the family and the flag whole, and the name the server keeps
+// holds no lone letter of a flag and no part of a family.
+TEST_F(TextBoxRoadTest, ANameKeepsWholeCharactersAfterBackspaces)
+{
+    openShellAs(QStringLiteral("13800000001"), "Sun2024go");
+    const auto path = openRoad({"name editor", 3, {text("我的信息"), text("姓 名：")}});
+    ASSERT_EQ(path.size(), 3);
+    auto *editor = qobject_cast<SetUserNameViewController *>(path.last().data());
+    ASSERT_NE(editor, nullptr);
+    editor->textField->setText(QString());
+    for (const QString &character : testsupport::typedClusters(QStringLiteral("键🇨🇳👨‍👩‍👧‍👦")))
+        editor->textField->insertText(character);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(testsupport::tapDrawnKey(QStringLiteral("⌫")));
+    editor->textField->insertText(QStringLiteral("🇯🇵"));
+    EXPECT_EQ(editor->textField->text().toStdString(), "键🇯🇵");
+    saveName(path, QStringLiteral("键🇯🇵"));
 }
 
 // A guest's 我的 → 立即登录: a tap into the account box, the number typed, then 忘记密码？ or

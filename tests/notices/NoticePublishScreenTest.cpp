@@ -5,6 +5,8 @@
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticePublisher.h"
 #include "notices/NoticeRecordingFeed.h"
+#include "support/DrawnKeyboard.h"
+#include "support/EmojiEditing.h"
 #include "support/KeyboardGoing.h"
 #include "support/RaisedComposer.h"
 #include "widgets/NoticeShareChooser.h"
@@ -229,6 +231,38 @@ TEST_F(NoticePublishScreenTest, AFailedTextComesBackToTheComposerAndTheListStays
         EXPECT_EQ(screen->composerText(), QStringLiteral("明天 & 后天"));
         EXPECT_EQ(pageCalls(), pagesBefore);
         screen->setComposerText(QString());
+    }
+}
+
+// Keycaps, a flag and a family typed into the composer, then ⌫ pressed on a desktop keyboard
+// or on the drawn one: what goes to the class is the characters left whole, never a flag's
+// lone letter or a family cut short.
+TEST_F(NoticePublishScreenTest, WhatIsSentAfterBackspacesHoldsOnlyWholeCharacters)
+{
+    const QStringList typed = testsupport::typedClusters(QStringLiteral("键1️⃣#️⃣🇨🇳👨‍👩‍👧‍👦"));
+    auto *screen = openTeacherScreen();
+    QVDismissiveTextView *field = screen->inputToolBarView()->textView();
+    for (const bool drawn : {false, true}) {
+        for (qsizetype presses = 1; presses < typed.size(); ++presses) {
+            SCOPED_TRACE(testing::Message() << (drawn ? "drawn keyboard, " : "desktop key, ") << presses << " presses");
+            ASSERT_TRUE(TouchSimulator::tap(field));
+            for (const QString &character : typed)
+                field->insertText(character);
+            for (qsizetype press = 0; press < presses; ++press) {
+                if (drawn) {
+                    ASSERT_TRUE(testsupport::tapDrawnKey(QStringLiteral("⌫")));
+                } else {
+                    testsupport::pressKey(Qt::Key_Backspace);
+                }
+            }
+            const int before = publishCalls();
+            const int pagesBefore = pageCalls();
+            ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->sendButton()));
+            ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == before + 1; }));
+            EXPECT_EQ(lastRequestTo(kNoticePublishPath).formField(QStringLiteral("content")).toStdString(),
+                      typed.mid(0, typed.size() - presses).join(QString()).toStdString());
+            ASSERT_TRUE(fetched(screen, pagesBefore + 1));
+        }
     }
 }
 
