@@ -85,12 +85,12 @@ void webEngineBackendDrawInSoftware()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-// A profile with a name opens its preferences file as it is made, in its default folder under
-// the standard data folder (outside the home), and the storage path set afterwards only opens
-// them anew there: the first ones are still written out where they were opened. Qt reads
-// XDG_DATA_HOME each time that folder is asked for, so while the profile is made it points into
-// the home's tmp, which takes those first preferences, and is put back at once. A variable that
-// was set keeps its slot in the environment and only its value changes.
+// A profile with a name opens its preferences file as it is made, in a folder under the
+// standard data folder (outside the home); the storage path, which Qt 6.4 takes only from the
+// made profile, opens them anew in the home, but the first ones are still written out where they
+// were opened. Qt reads XDG_DATA_HOME each time that folder is asked for, so while the profile is
+// made it points into the home's tmp, which takes those first preferences, and it is put back at
+// once. A variable that was set keeps its slot in the environment; only its value changes.
 QWebEngineProfile *webEngineBackendMakeProfile(const QString &name)
 {
     static const char dataHome[] = "XDG_DATA_HOME";
