@@ -31,22 +31,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What a program keeps in the user's folders when a system library writes it, not the program:
-// each allowed by its exact place. Paths are relative to the run's HOME.
-struct OwnFilesLibraryEntry {
-    const char *pattern;
-    const char *why;
-};
-
-const OwnFilesLibraryEntry ownFilesLibraryEntries[] = {
+// What system libraries keep in the user's folders for every program that uses them, each by
+// its exact place relative to the run's HOME.
+const char *const ownFilesLibraryEntries[] = {
     // GStreamer's plugin registry, written by any program that starts GStreamer (the video
     // player, the sound player) and read by every other.
-    {R"(\.cache/gstreamer-1\.0/registry\.[a-z0-9_]+\.bin)", "GStreamer's plugin registry"},
+    R"(\.cache/gstreamer-1\.0/registry\.[a-z0-9_]+\.bin)",
     // fontconfig's cache of the system's fonts, for any program that lists fonts.
-    {R"(\.cache/fontconfig/([0-9a-f]{32}-le64\.cache-[0-9]+|CACHEDIR\.TAG))", "fontconfig's font cache"},
+    R"(\.cache/fontconfig/([0-9a-f]{32}-le64\.cache-[0-9]+|CACHEDIR\.TAG))",
     // The sound server's link to its runtime folder and its client cookie, made by the sound
     // library for whichever program talks to the server first.
-    {R"(\.config/pulse/([0-9a-f]{32}-runtime|cookie))", "the sound server's runtime link and cookie"},
+    R"(\.config/pulse/([0-9a-f]{32}-runtime|cookie))",
 };
 
 // Everything under `root` that no system library's entry allows: files, links, and folders
@@ -67,8 +62,8 @@ QStringList ownFilesFoundUnder(const QString &root)
             continue;
         }
         bool allowed = false;
-        for (const OwnFilesLibraryEntry &entry : ownFilesLibraryEntries)
-            allowed = allowed || QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(entry.pattern))).match(relative).hasMatch();
+        for (const char *entry : ownFilesLibraryEntries)
+            allowed = allowed || QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(entry))).match(relative).hasMatch();
         if (!allowed)
             found << relative;
     }
@@ -195,4 +190,41 @@ TEST(OwnFilesInHomeTest, ARunWritesNothingOfItsOwnInTheUsersFolders)
 
     const QStringList found = ownFilesFoundUnder(home);
     EXPECT_TRUE(found.isEmpty()) << "written outside the app's home:\n" << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// The libraries' entries are allowed at their exact places only: a name beside one, or the
+// same name elsewhere, is listed.
+TEST(OwnFilesInHomeTest, OnlyTheLibrariesOwnEntriesAreLeftOut)
+{
+    const struct {
+        const char *path;
+        bool listed;
+    } cases[] = {
+        {".cache/gstreamer-1.0/registry.x86_64.bin", false},
+        {".cache/fontconfig/0123456789abcdef0123456789abcdef-le64.cache-8", false},
+        {".cache/fontconfig/CACHEDIR.TAG", false},
+        {".config/pulse/0123456789abcdef0123456789abcdef-runtime", false},
+        {".config/pulse/cookie", false},
+        {".cache/gstreamer-1.0/registry.x86_64.bin.tmp", true},
+        {".local/share/gstreamer-1.0/registry.x86_64.bin", true},
+        {".config/pulse/client.conf", true},
+        {".cache/brightwick/cookie", true},
+        {".local/share/brightwick/QtWebEngine/Brightwick/user_prefs.json", true},
+    };
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QStringList expected;
+    for (const auto &c : cases) {
+        const QString path = QString::fromLatin1(c.path);
+        ASSERT_TRUE(QDir(home.path()).mkpath(QFileInfo(path).path()));
+        QFile file(home.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (c.listed)
+            expected << path;
+    }
+    // A folder left empty is listed too.
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".local/state/brightwick")));
+    expected << QStringLiteral(".local/state/brightwick/");
+    expected.sort();
+    EXPECT_EQ(ownFilesFoundUnder(home.path()), expected);
 }
