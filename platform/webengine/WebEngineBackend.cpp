@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTimer>
@@ -84,6 +85,26 @@ void webEngineBackendDrawInSoftware()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+// A profile with a name opens its preferences file as it is made, in a folder under the
+// standard data folder (outside the home); the storage path, which Qt 6.4 takes only from the
+// made profile, opens them anew in the home, but the first ones are still written out where they
+// were opened. Qt reads XDG_DATA_HOME each time that folder is asked for, so while the profile is
+// made it points into the home's tmp, which takes those first preferences, and it is put back at
+// once. A variable that was set keeps its slot in the environment; only its value changes.
+QWebEngineProfile *webEngineBackendMakeProfile(const QString &name)
+{
+    static const char dataHome[] = "XDG_DATA_HOME";
+    const bool wasSet = qEnvironmentVariableIsSet(dataHome);
+    const QByteArray was = qgetenv(dataHome);
+    qputenv(dataHome, QFile::encodeName(QDir(Sandbox::tmp()).filePath(QStringLiteral("WebEngineStart"))));
+    auto *profile = new QWebEngineProfile(name);
+    if (wasSet)
+        qputenv(dataHome, was);
+    else
+        qunsetenv(dataHome);
+    return profile;
+}
+
 // Runs before the engine itself shuts down with the application: pages go before their
 // profile, and the profile before the engine.
 void webEngineBackendShutDown()
@@ -103,7 +124,7 @@ QWebEngineProfile *WebEngineBackend::profile()
         return webEngineBackendProfile;
     webEngineBackendAllowRoot();
     webEngineBackendDrawInSoftware();
-    auto *profile = new QWebEngineProfile(QStringLiteral("Brightwick"));
+    auto *profile = webEngineBackendMakeProfile(QStringLiteral("Brightwick"));
     profile->setPersistentStoragePath(QDir(Sandbox::library()).filePath(QStringLiteral("WebEngine")));
     profile->setCachePath(QDir(Sandbox::caches()).filePath(QStringLiteral("WebEngine")));
     QWebEngineSettings *settings = profile->settings();
