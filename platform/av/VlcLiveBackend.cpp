@@ -136,21 +136,24 @@ void VlcLiveBackend::unlockFrame(void *opaque, void *, void *const *)
 void VlcLiveBackend::displayFrame(void *opaque, void *)
 {
     auto *self = static_cast<VlcLiveBackend *>(opaque);
-    // The decoder's buffer may be taller than the picture (rows padded for the codec).
-    unsigned width = 0, height = 0;
-    libvlc_video_get_size(self->m_player, 0, &width, &height);
     QImage copy;
     {
         QMutexLocker lock(&self->m_frameLock);
-        const QSize visible = width > 0 && height > 0 ? QSize(int(width), int(height)).boundedTo(self->m_frame.size())
-                                                      : self->m_frame.size();
-        copy = self->m_frame.copy(QRect(QPoint(0, 0), visible));
+        copy = self->m_frame.copy();
     }
     QMetaObject::invokeMethod(
         self,
         [self, copy] {
+            // The decoder's buffer may be taller than the picture (rows padded for the codec).
+            // Its size is asked here, not on libvlc's video thread: the ask takes the player's
+            // input lock, which a stop holds while it waits for that thread, and the two
+            // would wait on each other for good when a screen closes with a camera playing.
+            unsigned width = 0, height = 0;
+            libvlc_video_get_size(self->m_player, 0, &width, &height);
+            const QSize visible = width > 0 && height > 0 ? QSize(int(width), int(height)).boundedTo(copy.size())
+                                                          : copy.size();
             if (self->frameHandler)
-                self->frameHandler(copy);
+                self->frameHandler(visible == copy.size() ? copy : copy.copy(QRect(QPoint(0, 0), visible)));
         },
         Qt::QueuedConnection);
 }
