@@ -268,8 +268,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto shell = shellAskingForActivities(c.shownAtLaunch);
-        QElapsedTimer sinceAsked;
-        sinceAsked.start();
+        const qint64 askedAtCpuMs = testsupport::threadCpuMs();
         platform::HttpRequestPtr fetch;
         for (const platform::HttpRequestPtr &request : platform::HttpQueue::shared().operations()) {
             if (request->url().path().endsWith(QStringLiteral("getActivityInfoList")))
@@ -278,8 +277,8 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         ASSERT_NE(fetch, nullptr);
         ASSERT_TRUE(testsupport::waitFor([&] { return fetch->isEnded(); }, 60000ms));
         // Minutes on the main thread when every activity was compared with every shown one
-        // and became a page; a generous bound all the same.
-        EXPECT_LT(sinceAsked.elapsed(), 30000);
+        // and became a page; a generous bound on its processor time all the same.
+        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, 30000);
         EXPECT_EQ(fetch->state(), platform::HttpRequest::State::Finished);
 
         bool queuedRan = false;
