@@ -567,7 +567,8 @@ TEST_F(FileServerTest, KeptAliveConnectionCarriesEveryRequestUntilItIdles)
 }
 
 // A request that finds every worker holding a kept-alive connection between requests takes the
-// worker of the one idle longest; the others keep theirs.
+// worker of the one idle longest; the others keep theirs. Had it waited for an idle time to
+// end, the others, idle as long give or take a request, would have ended with the oldest.
 TEST_F(FileServerTest, ARequestBeyondTheLimitTakesTheOldestIdleConnectionsWorker)
 {
     std::vector<std::unique_ptr<KeptAliveConnection>> held;
@@ -579,10 +580,12 @@ TEST_F(FileServerTest, ARequestBeyondTheLimitTakesTheOldestIdleConnectionsWorker
     KeptAliveConnection later(server.listeningPort());
     ASSERT_TRUE(later.connected());
     later.send(keptAliveGet(served("/vedio.mp4"), "10-19"));
-    EXPECT_EQ(later.reply(2000), std::make_pair(206, video.mid(10, 10)));
-    EXPECT_TRUE(held.front()->endedByServer(2000));
-    held.back()->send(keptAliveGet(served("/vedio.mp4"), "20-29"));
-    EXPECT_EQ(held.back()->reply(2000), std::make_pair(206, video.mid(20, 10)));
+    EXPECT_EQ(later.reply(), std::make_pair(206, video.mid(10, 10)));
+    EXPECT_TRUE(held.front()->endedByServer(5000));
+    for (size_t i = 1; i < held.size(); ++i) {
+        held[i]->send(keptAliveGet(served("/vedio.mp4"), "20-29"));
+        EXPECT_EQ(held[i]->reply(), std::make_pair(206, video.mid(20, 10))) << "connection " << i;
+    }
 }
 
 // Requests sent back to back in one write, a refused one with a body among them, are each
