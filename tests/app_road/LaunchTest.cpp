@@ -281,9 +281,13 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, 30000);
         EXPECT_EQ(fetch->state(), platform::HttpRequest::State::Finished);
 
+        // Nothing of the list is left queued: a call queued now comes after little of the main
+        // thread's processor time.
         bool queuedRan = false;
+        const qint64 queuedAtCpuMs = testsupport::threadCpuMs();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
-        EXPECT_TRUE(testsupport::waitFor([&] { return queuedRan; }, 1000ms));
+        EXPECT_TRUE(testsupport::waitFor([&] { return queuedRan; }, 60000ms));
+        EXPECT_LT(testsupport::threadCpuMs() - queuedAtCpuMs, 1000);
         if (c.pages == 0) {
             EXPECT_FALSE(shell->noticeWindow()->isShowing());
             continue;
@@ -297,7 +301,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         EXPECT_EQ(pop->scrollView()->subviews().size(), c.pages);
         EXPECT_EQ(pop->scrollView()->contentSize().width(), pop->frame().width() * c.pages);
         ASSERT_TRUE(platform::TouchSimulator::tap(pop->closeButton()));
-        EXPECT_TRUE(testsupport::waitFor([&] { return !shell->noticeWindow()->isShowing(); }, 1000ms));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !shell->noticeWindow()->isShowing(); }));
     }
 }
 
