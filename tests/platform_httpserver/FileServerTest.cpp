@@ -725,10 +725,13 @@ private:
         const QByteArray endless = "GET /vedio.mp4 HTTP/1.1\r\nX-Slow: " + QByteArray(1 << 20, 'a');
         const auto start = FileServerClock::now();
         auto nextByte = start;
-        for (qsizetype sent = 0;; ++sent) {
+        // The head's bytes go in order, one each pace: skipped ones could make a line the
+        // server refuses.
+        for (qsizetype sent = 0;;) {
             const auto now = FileServerClock::now();
             if (now - start > watchFor)
                 return;
+            const bool due = now >= nextByte;
             std::vector<pollfd> open;
             std::vector<size_t> which;
             for (size_t i = 0; i < m_connections.size(); ++i) {
@@ -736,13 +739,15 @@ private:
                     continue;
                 open.push_back({m_connections[i]->fd(), POLLIN, 0});
                 which.push_back(i);
-                if (m_trickles[i] && now >= nextByte)
+                if (m_trickles[i] && due)
                     m_connections[i]->send(endless.mid(sent % endless.size(), 1));
             }
             if (open.empty())
                 return;
-            if (now >= nextByte)
+            if (due) {
                 nextByte += pace;
+                ++sent;
+            }
             ::poll(open.data(), open.size(), 10);
             for (size_t k = 0; k < open.size(); ++k) {
                 if (!open[k].revents)
