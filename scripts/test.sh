@@ -3,7 +3,9 @@
 #   scripts/test.sh [--sanitize] [ctest arguments...]
 # --sanitize (or BRIGHTWICK_SANITIZE=1) builds into its own folder (${BUILD_DIR:-build-sanitize})
 # with AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite with leak checking on;
-# only system libraries' one-time allocations are suppressed (scripts/lsan-suppressions.txt).
+# only system libraries' one-time allocations are suppressed (scripts/lsan-suppressions.txt). An
+# entry that fails on the sanitizer's own fatal error alone (never on a report about the code)
+# is run once more.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=${BRIGHTWICK_SANITIZE:-0}
@@ -35,4 +37,9 @@ cd "$build"
 # runs from the same build folder is none of its business.
 # Most tests wait on their servers, timers and slides far more than they compute (a run keeps
 # about a third of the cores busy at one test per core), so two run on each core.
-exec "$root/scripts/reap-own.py" ctest --output-on-failure -j"$(( $(nproc) * 2 ))" "$@"
+# Under load the leak checker's own tracer thread can fail at a program's exit after all its
+# tests passed; the sanitized run gives such an entry, and no other, one more run, and says so
+# (scripts/sanitized-ctest.py).
+rerun=()
+if [ "$sanitize" = 1 ]; then rerun=("$root/scripts/sanitized-ctest.py"); fi
+exec "$root/scripts/reap-own.py" "${rerun[@]}" ctest --output-on-failure -j"$(( $(nproc) * 2 ))" "$@"

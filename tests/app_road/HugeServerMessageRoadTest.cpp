@@ -56,7 +56,7 @@ protected:
             box->window()->endEditing();
             ASSERT_TRUE(keyboardDown());
             ASSERT_TRUE(TouchSimulator::tap(box));
-            ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }, 1000ms));
+            ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }));
             testsupport::typeText(box, text);
             ASSERT_EQ(box->text(), text);
         }
@@ -127,7 +127,7 @@ TEST_F(HugeServerMessageRoadTest, TheLoginAndTheRegistrationShowAHeadOfTheMessag
             platform::TextField *box = screen.box();
             box->window()->endEditing();
             ASSERT_TRUE(keyboardDown());
-            testsupport::expectAnsweredInTime(testsupport::msUntilATapIsAnswered(
+            testsupport::expectAnsweredInTime(testsupport::cpuMsUntilATapIsAnswered(
                 [box] { TouchSimulator::tap(box); }, [box] { return platform::Keyboard::shared().firstResponder() == box; }));
             EXPECT_LT(testsupport::residentBytes() - before, testsupport::kMessageGrowthBytes);
         }
@@ -139,8 +139,9 @@ TEST_F(HugeServerMessageRoadTest, TheLoginAndTheRegistrationShowAHeadOfTheMessag
 // from the loopback server, and the list's back button answers at once.
 TEST_F(HugeServerMessageRoadTest, ANoticeListWithAHugeNoticeGoesOn)
 {
-    // Generous, as for every liveness bound here: a page from a loopback server.
-    constexpr qint64 kListLoadMs = 5000;
+    // Generous, as for every liveness bound here: the main thread's processor time for a page
+    // from a loopback server, which the devserver's own thread answers.
+    constexpr qint64 kListLoadCpuMs = 5000;
     // How long a case waits for a screen that does not answer, before it goes on to the next.
     constexpr auto kPatience = 300000ms;
     ASSERT_NO_FATAL_FAILURE(openShellAs(QStringLiteral("13800000001"), "Sun2024go"));
@@ -176,12 +177,12 @@ TEST_F(HugeServerMessageRoadTest, ANoticeListWithAHugeNoticeGoesOn)
             }
             return false;
         };
-        const qint64 opened = testsupport::msUntilATapIsAnswered(
+        const qint64 openedCpuMs = testsupport::cpuMsUntilATapIsAnswered(
             [] { TouchSimulator::tap(shownText(QStringLiteral("班级通知"))); }, showsTheNotice, kPatience);
-        ASSERT_GE(opened, 0) << "the list did not come";
-        EXPECT_LT(opened, kListLoadMs);
+        ASSERT_GE(openedCpuMs, 0) << "the list did not come";
+        EXPECT_LT(openedCpuMs, kListLoadCpuMs);
         testsupport::expectAnsweredInTime(
-            testsupport::msUntilATapIsAnswered([] { tapBack(); }, [&list] { return !list || front() != list; }, kPatience));
+            testsupport::cpuMsUntilATapIsAnswered([] { tapBack(); }, [&list] { return !list || front() != list; }, kPatience));
         EXPECT_LT(testsupport::residentBytes() - before, testsupport::kMessageGrowthBytes);
         backToTheTabs();
         dev.notices().remove(classId, authorId, id);

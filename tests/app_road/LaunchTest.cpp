@@ -268,8 +268,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto shell = shellAskingForActivities(c.shownAtLaunch);
-        QElapsedTimer sinceAsked;
-        sinceAsked.start();
+        const qint64 askedAtCpuMs = testsupport::threadCpuMs();
         platform::HttpRequestPtr fetch;
         for (const platform::HttpRequestPtr &request : platform::HttpQueue::shared().operations()) {
             if (request->url().path().endsWith(QStringLiteral("getActivityInfoList")))
@@ -278,13 +277,17 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         ASSERT_NE(fetch, nullptr);
         ASSERT_TRUE(testsupport::waitFor([&] { return fetch->isEnded(); }, 60000ms));
         // Minutes on the main thread when every activity was compared with every shown one
-        // and became a page; a generous bound all the same.
-        EXPECT_LT(sinceAsked.elapsed(), 30000);
+        // and became a page; a generous bound on its processor time all the same.
+        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, 30000);
         EXPECT_EQ(fetch->state(), platform::HttpRequest::State::Finished);
 
+        // Nothing of the list is left queued: a call queued now comes after little of the main
+        // thread's processor time.
         bool queuedRan = false;
+        const qint64 queuedAtCpuMs = testsupport::threadCpuMs();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
-        EXPECT_TRUE(testsupport::waitFor([&] { return queuedRan; }, 1000ms));
+        EXPECT_TRUE(testsupport::waitFor([&] { return queuedRan; }, 60000ms));
+        EXPECT_LT(testsupport::threadCpuMs() - queuedAtCpuMs, 1000);
         if (c.pages == 0) {
             EXPECT_FALSE(shell->noticeWindow()->isShowing());
             continue;
@@ -298,7 +301,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         EXPECT_EQ(pop->scrollView()->subviews().size(), c.pages);
         EXPECT_EQ(pop->scrollView()->contentSize().width(), pop->frame().width() * c.pages);
         ASSERT_TRUE(platform::TouchSimulator::tap(pop->closeButton()));
-        EXPECT_TRUE(testsupport::waitFor([&] { return !shell->noticeWindow()->isShowing(); }, 1000ms));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !shell->noticeWindow()->isShowing(); }));
     }
 }
 

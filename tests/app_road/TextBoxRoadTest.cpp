@@ -158,10 +158,10 @@ protected:
             SCOPED_TRACE(i);
             platform::View *box = inputs.at(i);
             box->window()->endEditing();
-            ASSERT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }, 1000ms));
+            ASSERT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }));
             testsupport::spin();
             ASSERT_TRUE(platform::TouchSimulator::tap(box));
-            ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }, 1000ms));
+            ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }));
             inBox(box, inputs, i);
         }
         platform::UiTrace::topViewController()->view()->window()->endEditing();
@@ -225,19 +225,19 @@ protected:
         for (platform::TextView *box : boxes) {
             // A screen may open with its box editing already: only the tap may start it here.
             box->window()->endEditing();
-            ASSERT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }, 1000ms));
+            ASSERT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }));
             testsupport::spin();
             const QPointF at = platform::TouchSimulator::centerOf(box);
             platform::TouchSimulator::press(at);
             platform::TouchSimulator::release(at, 80);
-            EXPECT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }, 1000ms));
+            EXPECT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }));
             testsupport::typeText(platform::Keyboard::shared().firstResponder(), typed);
             EXPECT_TRUE(box->text().contains(typed)) << box->text().toStdString();
         }
         testsupport::screenshot(platform::UiTrace::topViewController()->view()->window(), QStringLiteral("road-typing-") + QString::fromUtf8(c.road.name));
         if (c.beside) {
             ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(c.beside))));
-            EXPECT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }, 1000ms));
+            EXPECT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }));
         }
         platform::UiTrace::topViewController()->view()->window()->endEditing();
         backToTheTabs();

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -61,10 +62,18 @@ TEST(FirstFrame, WorkWaitsForTheFirstFrameThenLaterWorkComesOnTheNextTurns)
     screen.display()->installEventFilter(&paints);
     QObject context;
     int paintsWhenRun = -1;
-    screen.afterFirstFrame(&context, [&] { paintsWhenRun = paints.seen; });
+    bool waitOverWhenRun = false;
+    bool waitOver = false;
+    screen.afterFirstFrame(&context, [&] {
+        paintsWhenRun = paints.seen;
+        waitOverWhenRun = waitOver;
+    });
+    // A twin of the screen's own wait, started after it on the same event loop: it fires no
+    // sooner, however late a loaded machine lets either come.
+    QTimer::singleShot(platform::Screen::kFirstFrameWaitMs, Qt::PreciseTimer, &context, [&] { waitOver = true; });
     screen.display()->update();
-    ASSERT_TRUE(testsupport::waitFor([&] { return paintsWhenRun >= 0; }, std::chrono::milliseconds(900)))
-        << "came with the frame, not after the wait";
+    ASSERT_TRUE(testsupport::waitFor([&] { return paintsWhenRun >= 0; }));
+    EXPECT_FALSE(waitOverWhenRun) << "came after the wait, not with the frame";
     EXPECT_GT(paintsWhenRun, 0);
 
     // Once a frame is painted, work comes on a later turn, never inside the call.

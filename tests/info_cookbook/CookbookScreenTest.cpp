@@ -3,6 +3,9 @@
 #include "core/AppNotifications.h"
 #include "info/CookbookWeekday.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/HttpError.h"
+#include "platform/net/HttpQueue.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchSimulator.h"
@@ -274,6 +277,9 @@ TEST_F(CookbookScreenTest, OnlyTheLatestFetchIsShownAndLeavingCancelsIt)
     first.on("POST", kPath, recipeReply(success(week({1, 1, 1, 1, 1, 1, 1}))).withDelay(2000ms));
     platform::NotificationCenter::defaultCenter().post(AppNotifications::ParentsBabySwitched);
     ASSERT_TRUE(testsupport::waitFor([] { return platform::HttpQueue::shared().operationCount() == 1; }));
+    const platform::HttpRequestPtr fetch = platform::HttpQueue::shared().operations().first();
     nav->popViewController(false);
-    EXPECT_TRUE(testsupport::waitFor([] { return platform::HttpQueue::shared().operationCount() == 0; }, 1000ms));
+    EXPECT_TRUE(testsupport::waitFor([] { return platform::HttpQueue::shared().operationCount() == 0; }));
+    EXPECT_EQ(fetch->state(), platform::HttpRequest::State::Failed);
+    EXPECT_EQ(fetch->error(), platform::HttpError::Cancelled) << "the fetch ran on to the late reply";
 }

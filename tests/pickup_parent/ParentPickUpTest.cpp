@@ -1,4 +1,5 @@
 #include "app_account/AccountScreenFixture.h"
+#include "support/HugeMessages.h"
 
 #include "core/AppNotifications.h"
 #include "core/SettingData.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomImageView.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -237,14 +237,14 @@ TEST_F(ParentPickUpTest, ALongPersonsListShowsTheFirstThirtyAndTheScreenStillAns
     for (const auto &c : cases) {
         SCOPED_TRACE(c.n);
         setPersons("STU7", c.n);
-        QElapsedTimer sinceAsked;
-        sinceAsked.start();
+        const qint64 askedAtCpuMs = testsupport::threadCpuMs();
         screen->getRecoginitionPensonDataFromServer();
         ASSERT_TRUE(testsupport::waitFor([&] {
             return RecognizeChildReply::persons(screen->dataArray).size() == c.n;
         }, std::chrono::milliseconds(60000)));
-        // Minutes on the main thread when every person became a tile; a generous bound all the same.
-        EXPECT_LT(sinceAsked.elapsed(), 30000);
+        // Minutes on the main thread when every person became a tile; a generous bound on its
+        // processor time all the same.
+        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, 30000);
         // Ten rows of three, and the add tile after them.
         EXPECT_EQ(screen->heightForRow(*screen->tableSection, platform::IndexPath{2, 0}), 170 + 10 * 125);
         RecognizeImagesCell *row = personsRow();
@@ -263,9 +263,10 @@ TEST_F(ParentPickUpTest, ALongPersonsListShowsTheFirstThirtyAndTheScreenStillAns
         const QRectF rowRect = screen->tableSection->rectForRow(platform::IndexPath{2, 0});
         screen->tableSection->scrollRectToVisible(last->frame().translated(rowRect.topLeft()), false);
         testsupport::spin();
-        ASSERT_TRUE(TouchSimulator::tap(last));
-        ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); },
-                                         std::chrono::milliseconds(1000)));
+        testsupport::expectAnsweredInTime(testsupport::cpuMsUntilATapIsAnswered(
+            [last] { ASSERT_TRUE(TouchSimulator::tap(last)); },
+            [] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
+        ASSERT_FALSE(platform::AlertView::visibleAlerts().isEmpty());
         ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
         testsupport::spin();
     }

@@ -24,9 +24,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <thread>
 
 using platform::FileServer;
@@ -520,14 +522,16 @@ public:
         }
     }
 
-    // Whether the server ends the connection within `waitMs`.
+    // Whether the server ends the connection within `waitMs`, before sending anything more.
+    // Closed with bytes of the client's unread, the connection is reset: that is an end too.
     bool endedByServer(int waitMs)
     {
         pollfd ready {m_fd, POLLIN, 0};
         if (::poll(&ready, 1, waitMs) <= 0)
             return false;
         char byte;
-        return ::recv(m_fd, &byte, 1, 0) == 0;
+        const ssize_t got = ::recv(m_fd, &byte, 1, 0);
+        return got == 0 || (got < 0 && errno == ECONNRESET);
     }
 
 private:
@@ -563,7 +567,8 @@ TEST_F(FileServerTest, KeptAliveConnectionCarriesEveryRequestUntilItIdles)
 }
 
 // A request that finds every worker holding a kept-alive connection between requests takes the
-// worker of the one idle longest; the others keep theirs.
+// worker of the one idle longest; the others keep theirs. Had it waited for an idle time to
+// end, the others, idle as long give or take a request, would have ended with the oldest.
 TEST_F(FileServerTest, ARequestBeyondTheLimitTakesTheOldestIdleConnectionsWorker)
 {
     std::vector<std::unique_ptr<KeptAliveConnection>> held;
@@ -575,10 +580,12 @@ TEST_F(FileServerTest, ARequestBeyondTheLimitTakesTheOldestIdleConnectionsWorker
     KeptAliveConnection later(server.listeningPort());
     ASSERT_TRUE(later.connected());
     later.send(keptAliveGet(served("/vedio.mp4"), "10-19"));
-    EXPECT_EQ(later.reply(2000), std::make_pair(206, video.mid(10, 10)));
-    EXPECT_TRUE(held.front()->endedByServer(2000));
-    held.back()->send(keptAliveGet(served("/vedio.mp4"), "20-29"));
-    EXPECT_EQ(held.back()->reply(2000), std::make_pair(206, video.mid(20, 10)));
+    EXPECT_EQ(later.reply(), std::make_pair(206, video.mid(10, 10)));
+    EXPECT_TRUE(held.front()->endedByServer(5000));
+    for (size_t i = 1; i < held.size(); ++i) {
+        held[i]->send(keptAliveGet(served("/vedio.mp4"), "20-29"));
+        EXPECT_EQ(held[i]->reply(), std::make_pair(206, video.mid(20, 10))) << "connection " << i;
+    }
 }
 
 // Requests sent back to back in one write, a refused one with a body among them, are each
@@ -668,6 +675,12 @@ TEST_F(FileServerTest, UnreadableRequestsAreAnsweredAndTheConnectionClosed)
 
 namespace {
 
+using FileServerClock = std::chrono::steady_clock;
+
+// How long a test waits, in deadlines, for a cut that must come: a server that ignores its
+// deadline, or lets a trickle stretch it, leaves the connection open past it.
+constexpr int kFileServerDeadlinesOfPatience = 5;
+
 // Connections of another local user, who knows no prefix, opened all at once: the first ones
 // trickle an endless request head a byte at a time, `pace` apart, the others send nothing.
 // Each connection's end is noted when the server closes it.
@@ -677,10 +690,12 @@ public:
                 std::chrono::milliseconds watchFor)
     {
         for (int i = 0; i < trickling + silent; ++i) {
+            // Noted before the connection is made, so before the server can start its deadline.
+            m_openedAt.push_back(FileServerClock::now());
             m_connections.push_back(std::make_unique<KeptAliveConnection>(port));
             m_trickles.push_back(i < trickling);
         }
-        m_closedAfter.assign(m_connections.size(), -1ms);
+        m_closedAt.assign(m_connections.size(), std::nullopt);
         m_watcher = std::thread([this, pace, watchFor] { watch(pace, watchFor); });
     }
     ~SlowClients()
@@ -689,38 +704,50 @@ public:
             m_watcher.join();
     }
 
-    // Waits out the watch; the time from opening to the server's close of each connection,
-    // -1 for one still open.
-    std::vector<std::chrono::milliseconds> closedAfter()
+    struct End {
+        bool trickled;
+        FileServerClock::time_point openedAt;
+        std::optional<FileServerClock::time_point> closedAt; // none: still open
+    };
+    // Waits out the watch.
+    std::vector<End> ends()
     {
         m_watcher.join();
-        return m_closedAfter;
+        std::vector<End> all;
+        for (size_t i = 0; i < m_connections.size(); ++i)
+            all.push_back({m_trickles[i], m_openedAt[i], m_closedAt[i]});
+        return all;
     }
 
 private:
     void watch(std::chrono::milliseconds pace, std::chrono::milliseconds watchFor)
     {
         const QByteArray endless = "GET /vedio.mp4 HTTP/1.1\r\nX-Slow: " + QByteArray(1 << 20, 'a');
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = FileServerClock::now();
         auto nextByte = start;
-        for (qsizetype sent = 0;; ++sent) {
-            const auto now = std::chrono::steady_clock::now();
+        // The head's bytes go in order, one each pace: skipped ones could make a line the
+        // server refuses.
+        for (qsizetype sent = 0;;) {
+            const auto now = FileServerClock::now();
             if (now - start > watchFor)
                 return;
+            const bool due = now >= nextByte;
             std::vector<pollfd> open;
             std::vector<size_t> which;
             for (size_t i = 0; i < m_connections.size(); ++i) {
-                if (m_closedAfter[i] >= 0ms)
+                if (m_closedAt[i])
                     continue;
                 open.push_back({m_connections[i]->fd(), POLLIN, 0});
                 which.push_back(i);
-                if (m_trickles[i] && now >= nextByte)
+                if (m_trickles[i] && due)
                     m_connections[i]->send(endless.mid(sent % endless.size(), 1));
             }
             if (open.empty())
                 return;
-            if (now >= nextByte)
+            if (due) {
                 nextByte += pace;
+                ++sent;
+            }
             ::poll(open.data(), open.size(), 10);
             for (size_t k = 0; k < open.size(); ++k) {
                 if (!open[k].revents)
@@ -729,15 +756,15 @@ private:
                 const ssize_t got = ::recv(open[k].fd, &byte, 1, MSG_DONTWAIT);
                 // Closed with unread bytes the server resets the connection: an error is an end too.
                 if (got == 0 || (got < 0 && errno != EAGAIN))
-                    m_closedAfter[which[k]] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start);
+                    m_closedAt[which[k]] = FileServerClock::now();
             }
         }
     }
 
     std::vector<std::unique_ptr<KeptAliveConnection>> m_connections;
     std::vector<bool> m_trickles;
-    std::vector<std::chrono::milliseconds> m_closedAfter;
+    std::vector<FileServerClock::time_point> m_openedAt;
+    std::vector<std::optional<FileServerClock::time_point>> m_closedAt;
     std::thread m_watcher;
 };
 
@@ -750,12 +777,15 @@ QByteArray headRequest(const QByteArray &target)
 
 // Another local user holds many connections open, trickling bytes faster than any idle time
 // would end them or sending nothing, while the app's player asks for a range and a HEAD: the
-// player is answered at once, and every slow connection ends at the head deadline.
+// player is answered before any slow connection's deadline has come, and every slow connection
+// ends at its head deadline and because of it, a trickling one no later than the silent ones
+// opened after it. Only the oldest, dropped for newer ones past the cap, end sooner.
 TEST_F(FileServerTest, SlowConnectionsLeaveThePlayerAnswered)
 {
     server.stop();
-    server.setIdleTimeout(2s);
+    server.setIdleTimeout(3s);
     ASSERT_TRUE(server.start());
+    const std::chrono::milliseconds deadline = server.idleTimeout();
     const struct {
         int trickling;
         int silent;
@@ -765,37 +795,66 @@ TEST_F(FileServerTest, SlowConnectionsLeaveThePlayerAnswered)
     };
     for (const auto &c : cases) {
         const std::string label = std::to_string(c.trickling) + " trickling, " + std::to_string(c.silent) + " silent";
-        SlowClients slow(server.listeningPort(), c.trickling, c.silent, 250ms, 6s);
-        QElapsedTimer timer;
-        timer.start();
+        SlowClients slow(server.listeningPort(), c.trickling, c.silent, 250ms, deadline * kFileServerDeadlinesOfPatience);
         auto range = std::async(std::launch::async, [this] { return fetch("/vedio.mp4", "Range: bytes=1000-1999\r\n"); });
         auto head = std::async(std::launch::async, [this] {
             return rawRequest("127.0.0.1", server.listeningPort(), headRequest(served("/vedio.mp4")));
         });
         const RawReply rangeReply = range.get();
         const RawReply headReply = head.get();
-        EXPECT_LT(timer.elapsed(), 3000) << label;
+        const FileServerClock::time_point answeredAt = FileServerClock::now();
         EXPECT_EQ(rangeReply.status, 206) << label;
         EXPECT_EQ(rangeReply.body, video.mid(1000, 1000)) << label;
         EXPECT_EQ(headReply.status, 200) << label;
         EXPECT_EQ(headReply.header("Content-Length"), QByteArray::number(video.size())) << label;
 
-        const std::vector<std::chrono::milliseconds> closed = slow.closedAfter();
-        for (size_t i = 0; i < closed.size(); ++i) {
-            EXPECT_GE(closed[i], 0ms) << label << ": connection " << i << " still open";
-            EXPECT_LT(closed[i], 3500ms) << label << ": connection " << i;
+        // The player's two connections may push two more of the oldest out.
+        const int mayDrop = std::max(0, c.trickling + c.silent + 2 - FileServer::kMaxWaitingConnections);
+        int dropped = 0;
+        std::optional<FileServerClock::time_point> firstCut;
+        std::optional<FileServerClock::time_point> lastSilentCut;
+        const std::vector<SlowClients::End> ends = slow.ends();
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const SlowClients::End &end = ends[i];
+            if (!end.closedAt) {
+                ADD_FAILURE() << label << ": connection " << i << " still open after "
+                              << kFileServerDeadlinesOfPatience << " deadlines";
+                continue;
+            }
+            if (*end.closedAt - end.openedAt < deadline) {
+                ++dropped;
+                continue;
+            }
+            firstCut = firstCut ? std::min(*firstCut, *end.closedAt) : *end.closedAt;
+            if (!end.trickled)
+                lastSilentCut = lastSilentCut ? std::max(*lastSilentCut, *end.closedAt) : *end.closedAt;
+        }
+        EXPECT_LE(dropped, mayDrop) << label << ": connections ended before their deadline";
+        ASSERT_TRUE(firstCut && lastSilentCut) << label;
+        // In milliseconds from the first opening.
+        const auto msOf = [&ends](FileServerClock::time_point at) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(at - ends.front().openedAt).count();
+        };
+        EXPECT_LT(msOf(answeredAt), msOf(*firstCut)) << label << ": the player waited for the slow connections' deadline";
+        // Opened before them, a trickling connection's deadline comes first: bytes that keep
+        // coming do not stretch it.
+        for (size_t i = 0; i < ends.size(); ++i) {
+            if (ends[i].trickled && ends[i].closedAt && *ends[i].closedAt - ends[i].openedAt >= deadline) {
+                EXPECT_LE(msOf(*ends[i].closedAt), msOf(*lastSilentCut)) << label << ": trickling connection " << i;
+            }
         }
     }
 }
 
 // A request head must arrive whole within the deadline, counted from the connection's start or,
 // on a kept-alive connection, from the end of the previous reply; bytes that keep coming do not
-// stretch it.
+// stretch it. A head cut off is cut by the deadline: no sooner than it, while bytes still came.
 TEST_F(FileServerTest, RequestHeadsMustArriveWithinTheDeadline)
 {
     server.stop();
     server.setIdleTimeout(1s);
     ASSERT_TRUE(server.start());
+    const std::chrono::milliseconds deadline = server.idleTimeout();
     const QByteArray request = keptAliveGet(served("/vedio.mp4"), "0-9");
     const struct {
         const char *name;
@@ -808,24 +867,40 @@ TEST_F(FileServerTest, RequestHeadsMustArriveWithinTheDeadline)
         {"second head a byte at a time", true, 1, 0},
         {"nothing", false, 0, 0},
     };
+    // A byte at a time the head takes several deadlines to send.
+    ASSERT_GT(request.size() * 50ms, 2 * deadline);
     for (const auto &c : cases) {
+        // Before the server can have started the deadline: the connection, or the request
+        // whose reply starts it.
+        FileServerClock::time_point deadlineFrom = FileServerClock::now();
         KeptAliveConnection connection(server.listeningPort());
         ASSERT_TRUE(connection.connected()) << c.name;
         if (c.afterAReply) {
+            deadlineFrom = FileServerClock::now();
             connection.send(request);
             ASSERT_EQ(connection.reply().first, 206) << c.name;
         }
-        QElapsedTimer timer;
-        timer.start();
+        bool cutWhileSending = false;
+        std::optional<FileServerClock::time_point> heardAt;
         for (qsizetype at = 0; c.piece > 0 && at < request.size(); at += c.piece) {
             connection.send(request.mid(at, c.piece));
             pollfd ready {connection.fd(), POLLIN, 0};
-            if (::poll(&ready, 1, 50) > 0)
+            if (::poll(&ready, 1, 50) > 0) {
+                heardAt = FileServerClock::now();
+                cutWhileSending = at + c.piece < request.size();
                 break;
+            }
         }
-        EXPECT_EQ(connection.reply(3000).first, c.status) << c.name;
-        if (c.status == 0) {
-            EXPECT_LT(timer.elapsed(), 2500) << c.name;
+        if (c.status != 0) {
+            EXPECT_EQ(connection.reply().first, c.status) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(connection.endedByServer(int((deadline * kFileServerDeadlinesOfPatience).count())))
+            << c.name << ": not ended, or answered";
+        EXPECT_GE(heardAt.value_or(FileServerClock::now()) - deadlineFrom, deadline)
+            << c.name << ": ended before the deadline";
+        if (c.piece > 0) {
+            EXPECT_TRUE(cutWhileSending) << c.name << ": the server waited for the whole head";
         }
     }
 }

@@ -172,7 +172,7 @@ TEST_F(AlertTest, AHugeTextShowsItsHeadInABoxOnTheScreen)
                         << shown->metaObject()->className();
                 }
             }
-            testsupport::expectAnsweredInTime(testsupport::msUntilATapIsAnswered(
+            testsupport::expectAnsweredInTime(testsupport::cpuMsUntilATapIsAnswered(
                 [alert] { TouchSimulator::tap(alert->buttonAtIndex(1)); }, [&clicked] { return clicked; }));
             ASSERT_TRUE(testsupport::waitFor(gone));
             EXPECT_LT(testsupport::residentBytes() - before, testsupport::kMessageGrowthBytes);

@@ -288,7 +288,7 @@ TEST_F(HudTest, AHugeTextShowsItsHeadInABoxOnTheScreen)
             ASSERT_NE(text, nullptr);
             EXPECT_TRUE(box.contains(text->frame()));
             const int tapsBefore = taps;
-            testsupport::expectAnsweredInTime(testsupport::msUntilATapIsAnswered(
+            testsupport::expectAnsweredInTime(testsupport::cpuMsUntilATapIsAnswered(
                 [this] { TouchSimulator::tap(TouchSimulator::centerOf(button)); }, [&] { return taps == tapsBefore + 1; }));
             EXPECT_LT(testsupport::residentBytes() - before, testsupport::kMessageGrowthBytes);
         }

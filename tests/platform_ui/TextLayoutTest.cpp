@@ -12,7 +12,6 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMeasure.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -170,12 +169,12 @@ TEST(TextLayout, AHugeTextIsLaidOutOnlyAsFarAsItsLinesShow)
             label.setFont(Font::system(14));
             label.setNumberOfLines(lines);
             label.setText(*text);
-            QElapsedTimer clock;
-            clock.start();
+            const qint64 started = testsupport::threadCpuMs();
             const QImage shot = label.grab().toImage();
             const QStringList shown = label.lineTexts();
-            // A liveness bound, far above what it takes: a whole layout took minutes.
-            EXPECT_LT(clock.elapsed(), 3000);
+            // A liveness bound on this thread's processor time, far above what it takes: a
+            // whole layout took minutes.
+            EXPECT_LT(testsupport::threadCpuMs() - started, 3000);
             ASSERT_FALSE(shown.isEmpty());
             EXPECT_LE(shown.size(), 5);
             EXPECT_TRUE(shown.back().endsWith(kEllipsis)) << shown.back().left(20).toStdString();

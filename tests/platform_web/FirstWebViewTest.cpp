@@ -3,6 +3,8 @@
 // for it, the whole phone would be black until the new window's first frame. The tap that
 // opens it shows the page's screen at once; the engine, whose first start takes over a second,
 // comes behind it.
+#include "platform/ui/WebView.h"
+
 #include "support/PrivateDisplay.h"
 #include "support/WebTestServer.h"
 
@@ -14,8 +16,9 @@
 namespace {
 
 const char kFirstWebViewColour[] = "#0a78c8";
-// Far above a frame's time even on a loaded machine, below the engine's first start.
-constexpr int kFirstWebViewTapAnswerMs = 700;
+// How much earlier than the view's own clock the probe may see the last moment without the
+// engine: the view reads its clock just after the event that wakes it.
+constexpr int kFirstWebViewWaitReadMs = 20;
 
 // What the probe reported, a value per name ("message" lines gathered apart).
 struct FirstWebViewReport {
@@ -72,7 +75,15 @@ TEST(FirstWebViewOnADisplay, ThePageJoinsThePhonesWindowAsItIs)
     const int answerMs = report.values.value(QStringLiteral("tap-to-first-frame-ms")).toInt(&measured);
     ASSERT_TRUE(measured) << output.toStdString();
     EXPECT_GE(answerMs, 0) << "the page's screen was never painted";
-    EXPECT_LT(answerMs, kFirstWebViewTapAnswerMs) << "the tap showed nothing until the engine had started";
+    // The page's screen is painted before the engine starts. Only a frame that did not come
+    // within the view's longest wait (a machine too loaded to paint) lets the engine go first,
+    // and then the engine waited that long from the tap.
+    const int notStartedMs = report.values.value(QStringLiteral("engine-not-started-ms")).toInt(&measured);
+    ASSERT_TRUE(measured) << output.toStdString();
+    if (report.values.value(QStringLiteral("engine-at-first-frame")) != QLatin1String("0")) {
+        EXPECT_GE(notStartedMs, platform::WebView::kEngineWaitMs - kFirstWebViewWaitReadMs)
+            << "the tap showed nothing until the engine had started (first frame " << answerMs << " ms after the tap)";
+    }
     EXPECT_EQ(report.values.value(QStringLiteral("page-shown")).toStdString(), "1")
         << "the page's colour never showed in the phone's window";
     // Qt's and the engine's complaints about how the GL contexts were set up.

@@ -10,7 +10,6 @@
 #include "platform/ui/TextBound.h"
 #include "platform/ui/TextClusters.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -81,31 +80,33 @@ inline void expectBoundedHead(const QString &shown, const QString &whole)
     EXPECT_GT(kept.size() + walk.next(), platform::TextBound::kMaxLength - 1);
 }
 
-// A screen that answers a tap within this long is live: generous, for a loaded machine; a
-// frozen one never answers.
+// A screen that answers a tap having spent no more than this of the main thread's processor
+// time on it is live: generous, for the sanitizers' slower code; a frozen one (the whole
+// message laid out) spends seconds, and never answers at all.
 inline constexpr qint64 kAnswerMs = 1000;
 // What showing one message may add to the resident memory at most (a frozen layout took
 // gigabytes).
 inline constexpr qint64 kMessageGrowthBytes = 256LL * 1024 * 1024;
 
-// Draws the whole screen as a person sees it, then runs `tap`: the milliseconds from the
-// drawing until `answered` holds, or -1 when it did not within `patience`.
-inline qint64 msUntilATapIsAnswered(const std::function<void()> &tap, const std::function<bool()> &answered,
-                                    std::chrono::milliseconds patience = std::chrono::milliseconds(5000))
+// Draws the whole screen as a person sees it, then runs `tap`: the processor time the main
+// thread spent from the drawing until `answered` held, in milliseconds, or -1 when it did not
+// within `patience`. Waiting on the wall costs the thread next to nothing, so a loaded machine
+// lengthens the wait and not the figure.
+inline qint64 cpuMsUntilATapIsAnswered(const std::function<void()> &tap, const std::function<bool()> &answered,
+                                       std::chrono::milliseconds patience = std::chrono::milliseconds(60000))
 {
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = threadCpuMs();
     platform::Screen::main().grab();
     tap();
     if (!waitFor(answered, patience))
         return -1;
-    return clock.elapsed();
+    return threadCpuMs() - started;
 }
 
-inline void expectAnsweredInTime(qint64 ms)
+inline void expectAnsweredInTime(qint64 cpuMs)
 {
-    EXPECT_GE(ms, 0) << "the tap was not answered";
-    EXPECT_LT(ms, kAnswerMs);
+    EXPECT_GE(cpuMs, 0) << "the tap was not answered";
+    EXPECT_LT(cpuMs, kAnswerMs) << "milliseconds of the main thread's processor time";
 }
 
 } // namespace testsupport

@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <ctime>
+
 #include <unistd.h>
 
 namespace testsupport {
@@ -58,6 +60,13 @@ qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::f
             return now;
     }
     return -1;
+}
+
+qint64 threadCpuMs()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
 void typeText(QWidget *widget, const QString &text)

@@ -3,8 +3,9 @@
 // page's screen, the engine's library is opened only with the view (nothing of the engine is
 // linked here) and the application starts with no GL attribute. Reports on stdout, a line
 // each: the window's native id before and after the page came, the milliseconds from the tap
-// to the first frame that shows the page's screen, whether the X server shows the page's
-// colour in the window, and every Qt message.
+// to the first frame that shows the page's screen, whether the engine had started by that
+// frame and the last moment (in ms from the tap) it had not, whether the X server shows the
+// page's colour in the window, and every Qt message.
 //
 //   web_first_view_probe URL COLOUR
 #include "platform/foundation/Sandbox.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -32,6 +34,8 @@
 #include <QWidget>
 
 #include <cstdio>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -57,6 +61,35 @@ public:
     {
         QXWebViewController::webViewDidFailLoad(view, code, description);
         ended = true;
+    }
+};
+
+// Notes, at every event the application delivers, whether the web engine has started: its
+// library, which the first web view opens as the engine's first step, is in the process.
+class ProbeEngineWatch : public QObject {
+public:
+    QElapsedTimer clock;
+    bool started = false;
+    qint64 lastNotStartedMs = -1;
+
+    bool look()
+    {
+        if (!started) {
+            void *library = dlopen(BW_WEBENGINE_MODULE, RTLD_LAZY | RTLD_NOLOAD);
+            started = library != nullptr;
+            if (library)
+                dlclose(library);
+            else if (clock.isValid())
+                lastNotStartedMs = clock.elapsed();
+        }
+        return started;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        look();
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -96,6 +129,9 @@ int main(int argc, char **argv)
     // A tap pushes the web page's screen, as the app's entries do.
     QPointer<ProbeWebScreen> page;
     testsupport::ScreenPaintWatch watch;
+    ProbeEngineWatch engine;
+    bool engineAtFirstFrame = false;
+    watch.firstPainted = [&] { engineAtFirstFrame = engine.look(); };
     auto *open = new platform::Button(QRectF(110, 200, 100, 100));
     open->addTarget(platform::Control::Event::TouchUpInside, [&](platform::Control *) {
         page = new ProbeWebScreen(QStringLiteral("微门户"), QUrl(QString::fromLocal8Bit(argv[1])));
@@ -104,11 +140,17 @@ int main(int argc, char **argv)
     });
     start->view()->addSubview(open);
     application.installEventFilter(&watch);
+    application.installEventFilter(&engine);
     QTest::qWait(100);
+    if (engine.look()) {
+        std::fprintf(stderr, "the web engine started before the first web view\n");
+        return 4;
+    }
 
     QWidget *display = screen.display();
     const WId before = display->winId();
     watch.clock.start();
+    engine.clock.start();
     platform::TouchSimulator::tap(open);
     if (!QTest::qWaitFor([&] { return page && page->ended; }, 90000))
         std::fprintf(stderr, "the page's load never ended\n");
@@ -119,6 +161,8 @@ int main(int argc, char **argv)
     std::printf("window-before %llu\n", static_cast<unsigned long long>(before));
     std::printf("window-after %llu\n", static_cast<unsigned long long>(display->winId()));
     std::printf("tap-to-first-frame-ms %lld\n", static_cast<long long>(watch.paintedMs));
+    std::printf("engine-at-first-frame %d\n", engineAtFirstFrame ? 1 : 0);
+    std::printf("engine-not-started-ms %lld\n", static_cast<long long>(engine.lastNotStartedMs));
     std::printf("page-shown %d\n", shown ? 1 : 0);
     for (const QString &message : std::as_const(probeMessages))
         std::printf("message %s\n", qPrintable(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
