@@ -78,10 +78,11 @@ QString TextView::text() const
 
 void TextView::setText(const QString &text)
 {
+    const QString shown = EmojiSlotFont::withoutSlots(text);
     m_reverting = true;
-    m_edit->setPlainText(EmojiSlotFont::withoutSlots(text));
+    m_edit->setPlainText(shown);
     m_reverting = false;
-    m_lastText = EmojiSlotFont::withoutSlots(text);
+    m_lastText = shown;
 }
 
 QFont TextView::font() const
