@@ -127,7 +127,9 @@ qsizetype TextClusters::next()
         return -1;
     qsizetype at = m_position;
     qsizetype run = m_indicatorRun;
-    const bool syllables = textClustersHasSyllables(textClustersCharacterAt(m_text, at));
+    const bool syllables = m_startsSyllables >= 0 ? m_startsSyllables == 1
+                                                  : textClustersHasSyllables(textClustersCharacterAt(m_text, at));
+    m_startsSyllables = -1;
     for (;;) {
         const qsizetype previous = at;
         run = isRegionalIndicatorAt(m_text, at) ? run + 1 : 0;
@@ -149,8 +151,10 @@ qsizetype TextClusters::next()
         if (syllables) {
             if (!cut)
                 continue;
-            if (textClustersHasSyllables(c))
+            if (textClustersHasSyllables(c)) {
+                m_startsSyllables = 1; // the next cluster's, found on the way
                 break;
+            }
         } else if (!cut) {
             if (textClustersOutsideSyllableBlocks(c))
                 continue;

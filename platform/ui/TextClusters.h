@@ -60,6 +60,9 @@ private:
     qsizetype m_position = 0;
     // Regional indicators right before m_position since the last character that is not one.
     qsizetype m_indicatorRun = 0;
+    // Whether the cluster at m_position starts with a syllable script's character, when the
+    // last step found out (1 or 0), else -1.
+    int m_startsSyllables = -1;
 };
 
 } // namespace platform
