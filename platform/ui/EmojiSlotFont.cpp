@@ -245,6 +245,38 @@ char32_t EmojiSlotFont::slotCharacter(int units)
     return kFirstSlot + char32_t(std::clamp(units, 1, kSlots) - 1);
 }
 
+bool EmojiSlotFont::isSlotAt(QStringView text, qsizetype position)
+{
+    return position >= 0 && position + 1 < text.size() && text[position].isHighSurrogate()
+           && text[position + 1].isLowSurrogate() && isSlot(QChar::surrogateToUcs4(text[position], text[position + 1]));
+}
+
+bool EmojiSlotFont::holdsSlot(QStringView text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (isSlotAt(text, i))
+            return true;
+    }
+    return false;
+}
+
+QString EmojiSlotFont::withoutSlots(const QString &text)
+{
+    if (!holdsSlot(text))
+        return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isSlotAt(text, i)) {
+            shown.append(kSlotStandIn);
+            ++i;
+        } else {
+            shown.append(text[i]);
+        }
+    }
+    return shown;
+}
+
 QString EmojiSlotFont::slot(int units)
 {
     const char32_t c = slotCharacter(units);

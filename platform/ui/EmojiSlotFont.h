@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -34,6 +35,16 @@ public:
     static char32_t slotCharacter(int units);
     // Whether `c` is a slot's character.
     static bool isSlot(char32_t c) { return c >= kFirstSlot && c < kFirstSlot + kSlots; }
+    // A text from outside (a server's, a paste) may hold the slots' characters too. Drawn, they
+    // would be the kit's empty slots (a blank up to 2 em wide) or missing-glyph boxes, so
+    // wherever a text enters a layout or an editor each stands as U+FFFD instead.
+    static constexpr QChar kSlotStandIn = QChar(QChar::ReplacementCharacter);
+    // Whether `text` holds a slot's character.
+    static bool holdsSlot(QStringView text);
+    // `text` with each slot's character replaced by kSlotStandIn (`text` itself when it holds none).
+    static QString withoutSlots(const QString &text);
+    // Whether a slot's character starts at `position` of `text`.
+    static bool isSlotAt(QStringView text, qsizetype position);
     // `font` with the slot font as its first fallback. The family `font` resolves to goes first
     // by its own name: a generic name such as "Sans Serif" is not a family of the database, and
     // the slot font would lead.

@@ -10,10 +10,14 @@ namespace platform {
 // pair, a letter with its marks, a family joined by ZWJs, a keycap, a skin tone, a flag.
 // Every place that walks, cuts, wraps or counts a text by its characters goes through here.
 //
-// Qt's grapheme finder is followed, with one mend: Qt 6.4 splits a flag's two regional
+// Qt's grapheme finder is followed, with two mends. Qt 6.4 splits a flag's two regional
 // indicators when they follow an emoji ("😀🇨🇳" comes out as 😀, 🇨, 🇳). Regional indicators
 // pair here from the first one after the last character that is not one, so a flag is never
-// split, whatever stands before it.
+// split, whatever stands before it. And Qt cuts a run of Thai, an Indic script, Tibetan,
+// Myanmar or Khmer by that script's syllables, emoji and all that stands in the run with the
+// letters: "ก👍🏽" comes out as ก, 👍, 🏽, and "ಲ👨‍👩‍👧" with the family in pieces. Here the
+// syllables decide only between a syllable script's own letters and marks; every other
+// character is cut by Unicode's rules, so an emoji is one character whatever stands beside it.
 //
 //   TextClusters walk(text);
 //   for (qsizetype end = walk.next(); end > 0; end = walk.next()) ...
@@ -47,12 +51,18 @@ public:
     static bool isRegionalIndicatorAt(QStringView text, qsizetype position);
 
 private:
+    // Whether the cluster ends between the characters at `previous` and `at`, where Qt's
+    // finder `cut` or not; `syllables` tells whether it began with a syllable script's character.
+    bool endsAt(qsizetype previous, qsizetype at, bool cut, bool syllables);
 
     QStringView m_text;
     QTextBoundaryFinder m_finder;
     qsizetype m_position = 0;
     // Regional indicators right before m_position since the last character that is not one.
     qsizetype m_indicatorRun = 0;
+    // Whether the cluster at m_position starts with a syllable script's character, when the
+    // last step found out (1 or 0), else -1.
+    int m_startsSyllables = -1;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/ui/Color.h"
+#include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
 
 namespace platform {
 
@@ -47,6 +49,23 @@ protected:
     }
 };
 
+// Puts U+FFFD for each slot's character that enters the field, whatever brings it (the app,
+// typing, a paste, an input method): the line edit asks before it takes any text.
+class TextFieldSlotGuard : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        if (EmojiSlotFont::holdsSlot(input)) {
+            // The caret stays after the same characters.
+            position = int(EmojiSlotFont::withoutSlots(input.left(position)).size());
+            input = EmojiSlotFont::withoutSlots(input);
+        }
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 TextField::TextField(QWidget *parent)
@@ -82,6 +101,7 @@ void TextField::init()
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     setFont(Font::system(17));
+    m_edit->setValidator(new TextFieldSlotGuard(m_edit));
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -109,7 +129,7 @@ void TextField::setText(const QString &text)
     m_preedit.clear();
     m_preeditAttributes.clear();
     m_edit->setText(text);
-    m_lastText = text;
+    m_lastText = m_edit->text();
 }
 
 QFont TextField::font() const

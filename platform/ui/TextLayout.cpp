@@ -178,6 +178,12 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
             i += 2;
             continue;
         }
+        if (c.isHighSurrogate() && EmojiSlotFont::isSlotAt(source, i)) {
+            // The text's own character of the slots' range is none of the layout's slots.
+            shown.text.append(EmojiSlotFont::kSlotStandIn);
+            i += 2;
+            continue;
+        }
         const bool lineBreak = c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
         shown.text.append(lineBreak ? QChar(QChar::LineSeparator) : c);
         ++i;

@@ -1,5 +1,6 @@
 #include "platform/ui/TextView.h"
 
+#include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 
@@ -10,8 +11,29 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace platform {
+
+namespace {
+
+// Puts U+FFFD for each slot's character of `document`, whose plain text is `text`; the caret
+// stays after the same characters, and the change is undone with the edit that brought them.
+void textViewReplaceSlots(QTextDocument *document, const QString &text)
+{
+    QTextCursor cursor(document);
+    cursor.joinPreviousEditBlock();
+    for (qsizetype i = text.size() - 2; i >= 0; --i) {
+        if (!EmojiSlotFont::isSlotAt(text, i))
+            continue;
+        cursor.setPosition(int(i));
+        cursor.setPosition(int(i) + 2, QTextCursor::KeepAnchor);
+        cursor.insertText(QString(EmojiSlotFont::kSlotStandIn));
+    }
+    cursor.endEditBlock();
+}
+
+} // namespace
 
 TextView::TextView(QWidget *parent)
     : View(parent)
@@ -62,10 +84,11 @@ QString TextView::text() const
 
 void TextView::setText(const QString &text)
 {
+    const QString shown = EmojiSlotFont::withoutSlots(text);
     m_reverting = true;
-    m_edit->setPlainText(text);
+    m_edit->setPlainText(shown);
     m_reverting = false;
-    m_lastText = text;
+    m_lastText = shown;
 }
 
 QFont TextView::font() const
@@ -137,7 +160,14 @@ void TextView::changed()
     if (m_reverting)
         return;
     const QString before = m_lastText;
-    const QString now = text();
+    QString now = text();
+    if (EmojiSlotFont::holdsSlot(now)) {
+        // A slot's character typed or pasted stands as U+FFFD, as in every text shown.
+        m_reverting = true;
+        textViewReplaceSlots(m_edit->document(), now);
+        m_reverting = false;
+        now = text();
+    }
     if (before == now)
         return;
     if (shouldChangeText) {

@@ -1,5 +1,7 @@
 #include "platform/ui/TextClusters.h"
 
+#include "support/EmojiBesideScripts.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -97,4 +99,16 @@ TEST(TextClustersTest, CutsCountWholeCharacters)
     }
     EXPECT_EQ(TextClusters::boundaryAtOrBefore(text, 5), 3) << "inside the flag after the face";
     EXPECT_EQ(TextClusters::boundaryAtOrBefore(text, 7), 7);
+}
+
+// An emoji is one character whatever stands beside it, and a word beside it is cut as it is
+// alone: Qt cuts a run of Thai or an Indic script by syllables, and took the emoji in the run
+// apart ("ก👍🏽" as ก, 👍, 🏽).
+TEST(TextClustersTest, AnEmojiBesideAnyScriptIsCutAsAlone)
+{
+    for (const testsupport::EmojiBesideScript &c : testsupport::emojiBesideScripts()) {
+        const QStringList alone = clustersOf(c.first) + clustersOf(c.between) + clustersOf(c.second);
+        EXPECT_EQ(joined(clustersOf(c.text())), joined(alone)) << c.name;
+        EXPECT_EQ(TextClusters::count(c.text()), alone.size()) << c.name;
+    }
 }

@@ -1,6 +1,8 @@
 #include "EmojiTableFolder.h"
 #include "QStringPrinter.h"
 
+#include "support/EmojiBesideScripts.h"
+
 #include "widgets/Emoji.h"
 #include "widgets/NSStringEmoji.h"
 
@@ -76,6 +78,19 @@ TEST(EmojiCodec, DecodeTurnsCodesIntoEmojiAndDropsWhatTheRulesDrop)
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(NSStringEmoji::decodeString(c.input), c.expected);
+    }
+}
+
+// The codec cuts a text where it cuts each part alone: an emoji beside a word of any script
+// goes to the server as it goes alone, and the text comes back as it was typed. Qt's finder
+// cuts Thai and the Indic scripts by syllables, emoji beside them included.
+TEST(EmojiCodec, AnEmojiBesideAnyScriptIsSentAsAloneAndComesBackAsTyped)
+{
+    for (const testsupport::EmojiBesideScript &c : testsupport::emojiBesideScripts()) {
+        SCOPED_TRACE(c.name);
+        const QString sent = NSStringEmoji::encodeString(c.text());
+        EXPECT_EQ(sent, NSStringEmoji::encodeString(c.first) + c.between + NSStringEmoji::encodeString(c.second));
+        EXPECT_EQ(NSStringEmoji::decodeString(sent), c.text());
     }
 }
 
