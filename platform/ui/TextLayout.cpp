@@ -171,15 +171,13 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
             lastSpacing = spacing;
             continue;
         }
-        const QChar c = source[i];
         shown.origin.append(int(i));
-        if (c == QLatin1Char('\r') && i + 1 < source.size() && source[i + 1] == QLatin1Char('\n')) {
+        if (const qsizetype lineBreak = TextLayout::lineBreakLength(source, i)) {
             shown.text.append(QChar::LineSeparator);
-            i += 2;
+            i += lineBreak;
             continue;
         }
-        const bool lineBreak = c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-        shown.text.append(lineBreak ? QChar(QChar::LineSeparator) : c);
+        shown.text.append(source[i]);
         ++i;
     }
     shown.origin.append(int(source.size()));
@@ -287,10 +285,10 @@ std::pair<qreal, qreal> textLayoutShownSpan(const QPainter &painter)
 int textLayoutHardLines(QStringView text, int most)
 {
     int lines = 1;
-    for (qsizetype i = 0; i < text.size() && lines < most; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            ++lines;
+    for (qsizetype i = 0; i < text.size() && lines < most;) {
+        const qsizetype lineBreak = TextLayout::lineBreakLength(text, i);
+        lines += lineBreak > 0 ? 1 : 0;
+        i += qMax<qsizetype>(1, lineBreak);
     }
     return lines;
 }
@@ -586,6 +584,9 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
     else if (alignment & Qt::AlignBottom)
         top += box.height() - height;
     const qreal share = (alignment & Qt::AlignHCenter) ? 0.5 : (alignment & Qt::AlignRight) ? 1.0 : 0.0;
+    // A line wider than the layout holds one cluster too wide for any line: it is aligned as a
+    // full line and clipped where the line ends.
+    const qreal lineBound = m_width > 0 ? m_width : kWidestLine;
     // Lines wholly outside what the painter shows are passed by (a text may have tens of
     // thousands), with a line's height to spare for ink that reaches past its line.
     const auto [shownTop, shownBottom] = textLayoutShownSpan(painter);
@@ -595,11 +596,11 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
     for (auto it = first; it != m_lines.cend() && top + it->y - it->pitch <= shownBottom; ++it) {
         const Line &line = *it;
         const QTextLine shown = line.layout->lineAt(line.index);
-        const qreal left = box.left() + (box.width() - line.width) * share;
+        const qreal left = box.left() + (box.width() - qMin(line.width, lineBound)) * share;
         shown.draw(&painter, QPointF(left, top));
         const qreal baseline = top + line.y + shown.ascent();
         for (const Line::Emoji &e : line.emoji)
-            EmojiText::drawPicture(painter, QPointF(left + e.x, baseline), e.cluster, m_font);
+            EmojiText::drawPicture(painter, QPointF(left + e.x, baseline), e.cluster, m_font, lineBound - e.x);
     }
 }
 
