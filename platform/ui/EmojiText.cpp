@@ -19,7 +19,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -367,9 +366,7 @@ void EmojiText::drawPicture(QPainter &painter, const QPointF &baselineLeft, cons
                             qreal shownWidth)
 {
     const Metrics m = metrics(cluster, textFont);
-    // An emoji is one picture wherever it stands; only a cluster longer than any emoji, which
-    // may be thousands of points wide, is drawn no further than it shows.
-    const bool clipped = cluster.size() > kEmojiTextLongestPiece && shownWidth < m.advance - kEmojiPictureClipSlack;
+    const bool clipped = shownWidth < m.advance - kEmojiPictureClipSlack;
     if (clipped && shownWidth <= 0)
         return;
     const qreal margin = kEmojiPictureMargin * (m.ascent + m.descent);

@@ -55,9 +55,9 @@ public:
     // whole, else the emoji font with its fallbacks.
     static QFont clusterFont(const QString &cluster, const QFont &textFont);
     // Draws the cluster with its baseline's left end at `baselineLeft`, from a picture made
-    // once for its font, the painter's scale and pen colour, and kept in a bounded cache. Of a
-    // cluster longer than any emoji no more than its first `shownWidth` points is drawn (it is
-    // clipped where its line ends), and its picture holds no more than that.
+    // once for its font, the painter's scale and pen colour, and kept in a bounded cache. No
+    // more of it than its first `shownWidth` points is drawn (a cluster wider than its line is
+    // clipped where the line ends), and its picture holds no more than that.
     static void drawPicture(QPainter &painter, const QPointF &baselineLeft, const QString &cluster,
                             const QFont &textFont, qreal shownWidth = std::numeric_limits<qreal>::infinity());
     // How many pictures are kept now (for tests of the cache's bound).

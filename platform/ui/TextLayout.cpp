@@ -31,6 +31,10 @@ struct TextLayoutShown {
     struct Emoji {
         int position;
         QString cluster;
+        // Wider than any slot: drawn no further than its line's end or its room.
+        bool wide = false;
+        // The width the layout gives it, where less than its own (past the most pieces).
+        qreal room = std::numeric_limits<qreal>::infinity();
     };
     QList<Emoji> emoji;
     QList<QTextLayout::FormatRange> formats;
@@ -54,6 +58,11 @@ constexpr qreal kTextLayoutFitSlack = 0.5;
 constexpr qreal kTextLayoutWidthSlack = 1.0 / 64;
 const QString kTextLayoutEllipsis = QStringLiteral("…");
 constexpr qsizetype kTextLayoutLongestWord = 256;
+// Qt splits its items at each format piece, moving every item after it: a text of thousands of
+// clusters wider than any slot (each a piece of its own) would cost the square of its length.
+// Past this many pieces a layout gives such a cluster one ideograph's room and its picture is
+// clipped to it; a text a person writes has a few at most.
+constexpr qsizetype kTextLayoutMostPieces = 128;
 // Fonts whose emoji settings a thread keeps, and emoji kept for each.
 constexpr int kTextLayoutEmojiFonts = 64;
 constexpr qsizetype kTextLayoutEmojiPerFont = 4096;
@@ -151,6 +160,7 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
                 continue;
             }
             shown.text.append(kTextLayoutPlaceholder);
+            shown.emoji.back().wide = true;
             if (kit->placeholder < 0)
                 kit->placeholder = QFontMetricsF(font).horizontalAdvance(kTextLayoutPlaceholder);
             const qreal spacing = set.advance - kit->placeholder;
@@ -161,6 +171,10 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
                     ++last.length;
                     continue;
                 }
+            }
+            if (shown.formats.size() >= kTextLayoutMostPieces) {
+                shown.emoji.back().room = kit->placeholder;
+                continue;
             }
             QFont spaced = font;
             spaced.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -551,7 +565,8 @@ void TextLayout::placeLines() const
             while (nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < line.start)
                 ++nextEmoji;
             for (; nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < line.end; ++nextEmoji)
-                line.emoji.append({shown.emoji[nextEmoji].cluster, source.cursorToX(shown.emoji[nextEmoji].position)});
+                line.emoji.append({shown.emoji[nextEmoji].cluster, source.cursorToX(shown.emoji[nextEmoji].position),
+                                   shown.emoji[nextEmoji].wide, shown.emoji[nextEmoji].room});
             continue;
         }
         // What fits before the "…", laid out as a line of its own.
@@ -567,7 +582,7 @@ void TextLayout::placeLines() const
         line.layout->endLayout();
         line.width = ownLine.naturalTextWidth();
         for (const TextLayoutShown::Emoji &e : own.emoji)
-            line.emoji.append({e.cluster, ownLine.cursorToX(e.position)});
+            line.emoji.append({e.cluster, ownLine.cursorToX(e.position), e.wide, e.room});
     }
 }
 
@@ -585,7 +600,8 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
         top += box.height() - height;
     const qreal share = (alignment & Qt::AlignHCenter) ? 0.5 : (alignment & Qt::AlignRight) ? 1.0 : 0.0;
     // A line wider than the layout holds one cluster too wide for any line: it is aligned as a
-    // full line and clipped where the line ends.
+    // full line and clipped where the line ends. An emoji a slot holds is one picture wherever
+    // it stands.
     const qreal lineBound = m_width > 0 ? m_width : kWidestLine;
     // Lines wholly outside what the painter shows are passed by (a text may have tens of
     // thousands), with a line's height to spare for ink that reaches past its line.
@@ -600,7 +616,8 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
         shown.draw(&painter, QPointF(left, top));
         const qreal baseline = top + line.y + shown.ascent();
         for (const Line::Emoji &e : line.emoji)
-            EmojiText::drawPicture(painter, QPointF(left + e.x, baseline), e.cluster, m_font, lineBound - e.x);
+            EmojiText::drawPicture(painter, QPointF(left + e.x, baseline), e.cluster, m_font,
+                                   e.wide ? qMin(e.room, lineBound - e.x) : e.room);
     }
 }
 

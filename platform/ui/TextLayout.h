@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <limits>
 #include <memory>
 
 class QPainter;
@@ -35,6 +36,8 @@ struct TextLayoutShown;
 // in whole points.
 // Emoji are set in the colour emoji font: each takes its own picture's advance (as a slot of
 // EmojiSlotFont) and is drawn from a picture made once for its size and scale (see EmojiText).
+// A cluster wider than a line (thousands of people joined by ZWJs) is a line of its own, drawn
+// once and clipped where the line ends.
 //
 // Bounded: only the lines that can be shown are laid out, from a prefix of the text that
 // grows as they need it, never beyond kMaximumCharacters; a text longer than that is cut
@@ -138,6 +141,8 @@ private:
         struct Emoji {
             QString cluster;
             qreal x = 0;
+            bool wide = false;
+            qreal room = std::numeric_limits<qreal>::infinity();
         };
         QList<Emoji> emoji;
     };

@@ -406,6 +406,50 @@ TEST(TextLayout, AClusterOfAnyLengthCostsWhatTheLineItShowsOnCosts)
     }
 }
 
+// A text of thousands of clusters wider than any slot (emoji joined that the font draws side by
+// side, each a format piece of Qt's layout, which Qt pays for across the whole text) costs what
+// as many emoji each on its own cost: a layout gives Qt a bounded number of pieces, whatever
+// the text holds.
+TEST(TextLayout, ThousandsOfClustersWiderThanASlotCostWhatAsManyEmojiCost)
+{
+    const QChar zwj(0x200D);
+    const struct {
+        const char *name;
+        QString cluster;
+    } cases[] = {
+        {"a girl and a boy joined", QStringLiteral("👧") + zwj + QStringLiteral("👦")},
+        {"a cat, a dog and a mouse joined", QStringLiteral("🐱") + zwj + QStringLiteral("🐶") + zwj + QStringLiteral("🐭")},
+        {"forty people joined", QStringLiteral("👨") + (zwj + QStringLiteral("👨")).repeated(39)},
+    };
+    // Each measure in a font size of its own, so that no cache keeps what another one shaped.
+    int size = 12;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        quint64 pieces[2] = {};
+        qreal time = 0;
+        QString text;
+        for (int i = 0; i < 2; ++i) {
+            text = (QStringLiteral("好") + c.cluster).repeated(i == 0 ? 200 : 20000);
+            const quint64 before = TextLayout::formatPiecesMade();
+            const qreal started = testsupport::threadCpuMs();
+            // A narrow frame with no bound: every line of the layout's most characters.
+            const QSizeF size40 = TextLayout::measure(text, Font::system(size++), 40, TextLayout::Wrap::Word);
+            time = testsupport::threadCpuMs() - started;
+            pieces[i] = TextLayout::formatPiecesMade() - before;
+            EXPECT_LE(size40.width(), 40);
+        }
+        EXPECT_LE(pieces[1], 2 * pieces[0]) << pieces[0] << " pieces for 200 clusters, " << pieces[1] << " for 20,000";
+        // The twin: the same emoji of the same length, each a cluster of its own.
+        QString twin = text;
+        twin.replace(zwj, QStringLiteral("好"));
+        const qreal started = testsupport::threadCpuMs();
+        TextLayout::measure(twin, Font::system(size++), 40, TextLayout::Wrap::Word);
+        const qreal twinTime = testsupport::threadCpuMs() - started;
+        EXPECT_LE(time, 3 * twinTime + 50) << "ms of this thread: " << time << " for the text, " << twinTime
+                                           << " for its twin";
+    }
+}
+
 // "\n", "\r\n", a "\r" alone and the Unicode line and paragraph separators are each one line
 // break, alike where a text is laid out, where a one-line label keeps its first line, where the
 // head a HUD shows is cut, and where a last line tells that more follows: a few of them, or a
