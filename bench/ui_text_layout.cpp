@@ -4,6 +4,10 @@
 // only what its lines show, so its time should stay flat in n; a measure stops at the layout's
 // most characters, so its time stops growing there. BM_TextLayoutReplyLabel is the common
 // case: a reply of a line or two with an emoji, laid out as a list row is filled.
+// BM_TextLayoutJoinedPeople: a chain of 1,000 or 2,000 people (creatures, one kind a chain) a
+// server joined with ZWJs into one cluster, in a wrapped label of 300 points, against its twin
+// of the same creatures each on its own (joined:0); the chain should cost about what its twin
+// costs.
 #include "bench/support/BenchMain.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -81,6 +85,34 @@ void BM_TextLayoutReplyLabel(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TextLayoutReplyLabel);
+
+void BM_TextLayoutJoinedPeople(benchmark::State &state)
+{
+    QImage frame(600, 800, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    int pass = 0;
+    for (auto _ : state) {
+        // Each pass a chain of another creature in another size, as a text seen for the first
+        // time: nothing measured or drawn for an earlier pass serves it (63 creatures by 5 sizes).
+        state.PauseTiming();
+        const char32_t creature = U'\U0001F400' + char32_t(pass % 63);
+        const QStringList people(int(state.range(0)), QString::fromUcs4(&creature, 1));
+        const QString text = people.join(state.range(1) ? QChar(0x200D) : QChar(u' '));
+        const qreal size = 12 + (pass / 63) % 5;
+        ++pass;
+        state.ResumeTiming();
+        platform::Label label(QRectF(0, 0, 300, 400));
+        label.setFont(platform::Font::system(size));
+        label.setNumberOfLines(0);
+        label.setText(text);
+        QPainter painter(&frame);
+        label.render(&painter);
+    }
+}
+BENCHMARK(BM_TextLayoutJoinedPeople)
+    ->ArgNames({"people", "joined"})
+    ->ArgsProduct({{1000, 2000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

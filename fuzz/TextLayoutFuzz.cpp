@@ -53,7 +53,7 @@ void textLayoutFuzzApplication()
 QString textLayoutFuzzWithoutBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QString());
-    for (const QChar c : {QChar(u'\n'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+    for (const QChar c : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
         text.remove(c);
     return text;
 }
@@ -122,12 +122,15 @@ BW_FUZZ_TARGET(text_layout)
         BW_FUZZ_CHECK(layout.isTruncated() || joined == textLayoutFuzzWithoutBreaks(text));
     }
 
-    // What a HUD or an alert keeps of the text: its head, cut between whole characters.
+    // What a HUD or an alert keeps of the text: its head, cut between whole characters, with
+    // "…" unless nothing but line breaks was left out.
     const QString head = platform::TextBound::cut(text);
     BW_FUZZ_CHECK(head.size() <= platform::TextBound::kMaxLength);
     if (head != text) {
-        BW_FUZZ_CHECK(head.endsWith(QChar(0x2026)));
-        const QString kept = head.chopped(1);
+        const bool onlyBreaksLeft =
+            text.startsWith(head) && platform::TextLayout::onlyLineBreaks(QStringView(text).mid(head.size()));
+        BW_FUZZ_CHECK(onlyBreaksLeft || head.endsWith(QChar(0x2026)));
+        const QString kept = onlyBreaksLeft ? head : head.chopped(1);
         BW_FUZZ_CHECK(text.startsWith(kept));
         BW_FUZZ_CHECK(platform::TextClusters::isBoundary(text, kept.size()));
     }

@@ -42,10 +42,7 @@ QList<ReplyRecordShownLine> replyRecordShownLines(const QString &whole, const QS
         top += platform::TextMeasure::size(text.isEmpty() ? QStringLiteral(" ") : text, font).height();
         at += length;
         // The break that ended the line is no character of it.
-        if (whole.mid(at, 2) == QLatin1String("\r\n"))
-            at += 2;
-        else if (at < whole.size() && platform::TextLayout::isLineBreak(whole.at(at)))
-            ++at;
+        at += platform::TextLayout::lineBreakLength(whole, at);
     }
     return shown;
 }

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QTransform>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -196,6 +197,16 @@ constexpr qreal kEmojiPictureMargin = 0.25;
 // Kept pictures, in KiB: a screen full of emoji at 2x takes a few hundred.
 constexpr int kEmojiPictureCacheKiB = 16 * 1024;
 constexpr int kEmojiMetricsCacheSize = 4096;
+// Longer than any emoji (the longest, a kiss of two people with their skin tones, takes 15
+// UTF-16 units). A cluster longer than this, such as a chain of thousands of people a server
+// joined with ZWJs, is measured and drawn in pieces of at most this length: each distinct piece
+// is shaped once, so the chain costs what a row of as many emoji costs, not a shaping of the
+// whole chain at every measure and picture.
+constexpr qsizetype kEmojiTextLongestPiece = 32;
+// A picture is clipped only where it reaches this far past what shows: a line's end is not
+// exact, and a picture clipped a hair short is a picture of its own.
+constexpr qreal kEmojiPictureClipSlack = 1;
+std::atomic<quint64> emojiTextUnitsShaped{0};
 
 // What an emoji's metrics (scale and pen left out) or picture depend on. Looked up for each
 // emoji at every paint, so hashed as it is, not formatted into a string.
@@ -204,15 +215,41 @@ struct EmojiTextKey {
     QFont font;
     qreal scale = 0;
     QRgb pen = 0;
+    // How much of the cluster's width the picture holds; 0: all of it.
+    qreal shown = 0;
     bool operator==(const EmojiTextKey &other) const
     {
-        return scale == other.scale && pen == other.pen && cluster == other.cluster && font == other.font;
+        return scale == other.scale && pen == other.pen && shown == other.shown && cluster == other.cluster
+               && font == other.font;
     }
 };
 
 size_t qHash(const EmojiTextKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.cluster, key.font, key.scale, key.pen);
+    return qHashMulti(seed, key.cluster, key.font, key.scale, key.pen, key.shown);
+}
+
+// The pieces a cluster longer than any emoji is measured and drawn in, as lengths: each ends
+// after a ZWJ where one lies within reach, so a chain of people comes apart between people and
+// its pieces repeat; else at the longest piece, between the two halves of no surrogate pair.
+QList<qsizetype> emojiTextPieces(QStringView cluster)
+{
+    QList<qsizetype> lengths;
+    for (qsizetype start = 0; start < cluster.size();) {
+        qsizetype end = qMin(start + kEmojiTextLongestPiece, cluster.size());
+        if (end < cluster.size()) {
+            qsizetype joint = end;
+            while (joint > start + 1 && cluster[joint - 1] != QChar(0x200D))
+                --joint;
+            if (cluster[joint - 1] == QChar(0x200D))
+                end = joint;
+            else if (cluster[end - 1].isHighSurrogate() && cluster[end].isLowSurrogate())
+                --end;
+        }
+        lengths.append(end - start);
+        start = end;
+    }
+    return lengths;
 }
 
 // `layout` laid out as one line.
@@ -286,6 +323,21 @@ EmojiText::Metrics EmojiText::metrics(const QString &cluster, const QFont &textF
     const EmojiTextKey key{cluster, textFont};
     if (const Metrics *kept = emojiMetricsCache().object(key))
         return *kept;
+    if (cluster.size() > kEmojiTextLongestPiece) {
+        // Its pieces side by side, as its picture draws them.
+        Metrics whole{0, 0, 0, true};
+        qsizetype start = 0;
+        for (const qsizetype length : emojiTextPieces(cluster)) {
+            const Metrics piece = metrics(cluster.mid(start, length), textFont);
+            start += length;
+            whole.advance += piece.advance;
+            whole.ascent = qMax(whole.ascent, piece.ascent);
+            whole.descent = qMax(whole.descent, piece.descent);
+            whole.colourFontAlone = whole.colourFontAlone && piece.colourFontAlone;
+        }
+        emojiMetricsCache().insert(key, new Metrics(whole));
+        return whole;
+    }
     // The colour font alone first: Qt takes a keycap's digit from a font of the digit's script
     // before the colour font, which leaves a digit beside an empty keycap. Where the colour
     // font lacks the cluster, the emoji font with its fallbacks.
@@ -293,10 +345,12 @@ EmojiText::Metrics EmojiText::metrics(const QString &cluster, const QFont &textF
     QTextLayout alone(cluster, aloneFont);
     QTextLine line = emojiTextLine(alone);
     const bool colourFontAlone = emojiTextAllInColour(alone, aloneFont);
+    emojiTextUnitsShaped += quint64(cluster.size());
     std::optional<QTextLayout> merged;
     if (!colourFontAlone) {
         merged.emplace(cluster, emojiClusterFont(textFont, false));
         line = emojiTextLine(*merged);
+        emojiTextUnitsShaped += quint64(cluster.size());
     }
     auto *found = new Metrics{line.naturalTextWidth(), line.ascent(), line.descent(), colourFontAlone};
     emojiMetricsCache().insert(key, found);
@@ -308,26 +362,53 @@ QFont EmojiText::clusterFont(const QString &cluster, const QFont &textFont)
     return emojiClusterFont(textFont, metrics(cluster, textFont).colourFontAlone);
 }
 
-void EmojiText::drawPicture(QPainter &painter, const QPointF &baselineLeft, const QString &cluster, const QFont &textFont)
+void EmojiText::drawPicture(QPainter &painter, const QPointF &baselineLeft, const QString &cluster, const QFont &textFont,
+                            qreal shownWidth)
 {
     const Metrics m = metrics(cluster, textFont);
+    const bool clipped = shownWidth < m.advance - kEmojiPictureClipSlack;
+    if (clipped && shownWidth <= 0)
+        return;
     const qreal margin = kEmojiPictureMargin * (m.ascent + m.descent);
     const qreal scale = emojiPictureScale(painter);
     const QColor pen = painter.pen().color();
-    const EmojiTextKey key{cluster, textFont, scale, pen.rgba()};
+    const EmojiTextKey key{cluster, textFont, scale, pen.rgba(), clipped ? shownWidth : 0};
     const QImage *picture = emojiPictureCache().object(key);
     std::unique_ptr<QImage> uncached;
     if (!picture) {
-        const QSizeF extent(m.advance + 2 * margin, m.ascent + m.descent + 2 * margin);
+        // A clipped picture ends where what shows ends, with no margin after it.
+        const qreal width = clipped ? margin + shownWidth : m.advance + 2 * margin;
+        const QSizeF extent(width, m.ascent + m.descent + 2 * margin);
         auto made = std::make_unique<QImage>((extent * scale).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
         made->setDevicePixelRatio(scale);
         made->fill(Qt::transparent);
         {
             QPainter onPicture(made.get());
             onPicture.setPen(pen);
-            QTextLayout layout(cluster, emojiClusterFont(textFont, m.colourFontAlone));
-            const QTextLine line = emojiTextLine(layout);
-            layout.draw(&onPicture, QPointF(margin, margin + m.ascent - line.ascent()));
+            const auto drawPiece = [&](const QString &piece, bool colourFontAlone, qreal x) {
+                QTextLayout layout(piece, emojiClusterFont(textFont, colourFontAlone));
+                const QTextLine line = emojiTextLine(layout);
+                emojiTextUnitsShaped += quint64(piece.size());
+                layout.draw(&onPicture, QPointF(x, margin + m.ascent - line.ascent()));
+            };
+            if (cluster.size() <= kEmojiTextLongestPiece) {
+                drawPiece(cluster, m.colourFontAlone, margin);
+            } else {
+                // Only the pieces that show; a piece of no width (selectors or marks run on
+                // past any emoji) has nothing to show.
+                qreal x = 0;
+                qsizetype start = 0;
+                for (const qsizetype length : emojiTextPieces(cluster)) {
+                    if (x >= width - margin)
+                        break;
+                    const QString piece = cluster.mid(start, length);
+                    start += length;
+                    const Metrics pieceMetrics = metrics(piece, textFont);
+                    if (pieceMetrics.advance > 0)
+                        drawPiece(piece, pieceMetrics.colourFontAlone, margin + x);
+                    x += pieceMetrics.advance;
+                }
+            }
         }
         const qsizetype cost = qMax<qsizetype>(1, made->sizeInBytes() / 1024);
         if (cost <= emojiPictureCache().maxCost()) {
@@ -352,6 +433,11 @@ void EmojiText::drawPicture(QPainter &painter, const QPointF &baselineLeft, cons
 int EmojiText::pictureCount()
 {
     return int(emojiPictureCache().count());
+}
+
+quint64 EmojiText::unitsShaped()
+{
+    return emojiTextUnitsShaped.load();
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include <limits>
+
 class QPainter;
 class QPointF;
 class QTextDocument;
@@ -45,16 +47,24 @@ public:
         // Set in the colour font alone (it has the whole cluster), not with fallbacks.
         bool colourFontAlone = false;
     };
+    // A cluster longer than any emoji (a chain of thousands of people joined by ZWJs) is
+    // measured and drawn as pieces no longer than an emoji, side by side: each distinct piece
+    // is shaped once, so such a cluster costs what a row of as many emoji costs.
     static Metrics metrics(const QString &cluster, const QFont &textFont);
     // The font the cluster is drawn in: the colour font alone where it holds the cluster
     // whole, else the emoji font with its fallbacks.
     static QFont clusterFont(const QString &cluster, const QFont &textFont);
     // Draws the cluster with its baseline's left end at `baselineLeft`, from a picture made
-    // once for its font, the painter's scale and pen colour, and kept in a bounded cache.
+    // once for its font, the painter's scale and pen colour, and kept in a bounded cache. No
+    // more of it than its first `shownWidth` points is drawn (a cluster wider than its line is
+    // clipped where the line ends), and its picture holds no more than that.
     static void drawPicture(QPainter &painter, const QPointF &baselineLeft, const QString &cluster,
-                            const QFont &textFont);
+                            const QFont &textFont, qreal shownWidth = std::numeric_limits<qreal>::infinity());
     // How many pictures are kept now (for tests of the cache's bound).
     static int pictureCount();
+    // How many UTF-16 units of emoji all measures and pictures have given Qt to shape so far:
+    // tests watch that a cluster costs what its pieces cost, however long it is.
+    static quint64 unitsShaped();
 
     // `font` with the colour family as its first fallback, for a one-line editor: a character
     // that the text font lacks and no format covers is then drawn in colour rather than by

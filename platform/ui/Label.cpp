@@ -81,7 +81,7 @@ void Label::textChanged()
 
 namespace {
 
-// The text up to its first line break ("\n", "\r\n", the Unicode line or paragraph separator).
+// The text up to its first line break (TextLayout::isLineBreak: where a layout starts a line).
 QString labelFirstLine(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {

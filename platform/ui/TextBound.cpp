@@ -1,6 +1,7 @@
 #include "platform/ui/TextBound.h"
 
 #include "platform/ui/TextClusters.h"
+#include "platform/ui/TextLayout.h"
 
 #include <algorithm>
 
@@ -15,7 +16,11 @@ QString TextBound::cut(const QString &text, qsizetype maxLength)
     // character at it alone, so the walk reads the head up to there, never the whole text,
     // which may be megabytes.
     const QStringView head = QStringView(text).left(keep + 2);
-    return head.left(TextClusters::boundaryAtOrBefore(head, keep)).toString() + QChar(0x2026);
+    const qsizetype end = TextClusters::boundaryAtOrBefore(head, keep);
+    // Nothing but line breaks left out is nothing more to see, as in a layout's last line.
+    if (TextLayout::onlyLineBreaks(QStringView(text).mid(end)))
+        return text.left(end);
+    return head.left(end).toString() + QChar(0x2026);
 }
 
 qreal TextBound::room(qreal screenHeight, qreal chrome)

@@ -24,7 +24,8 @@ public:
 
     // `text` when it is at most `maxLength` UTF-16 units long; else its head, ended at a
     // grapheme-cluster boundary (a surrogate pair, a ZWJ family, a flag or a letter with its
-    // marks stays whole or goes whole), with "…", at most `maxLength` units in all.
+    // marks stays whole or goes whole), with "…", at most `maxLength` units in all. Where
+    // nothing but line breaks is left out, the head comes without "…".
     static QString cut(const QString &text, qsizetype maxLength = kMaxLength);
     // The height a box's text may take on a screen `screenHeight` tall, when the rest of the
     // box (icon, padding, buttons) takes `chrome`; at least a point.

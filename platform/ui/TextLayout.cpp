@@ -31,6 +31,10 @@ struct TextLayoutShown {
     struct Emoji {
         int position;
         QString cluster;
+        // Wider than any slot: drawn no further than its line's end or its room.
+        bool wide = false;
+        // The width the layout gives it, where less than its own (past the most pieces).
+        qreal room = std::numeric_limits<qreal>::infinity();
     };
     QList<Emoji> emoji;
     QList<QTextLayout::FormatRange> formats;
@@ -54,6 +58,11 @@ constexpr qreal kTextLayoutFitSlack = 0.5;
 constexpr qreal kTextLayoutWidthSlack = 1.0 / 64;
 const QString kTextLayoutEllipsis = QStringLiteral("…");
 constexpr qsizetype kTextLayoutLongestWord = 256;
+// Qt splits its items at each format piece, moving every item after it: a text of thousands of
+// clusters wider than any slot (each a piece of its own) would cost the square of its length.
+// Past this many pieces a layout gives such a cluster one ideograph's room and its picture is
+// clipped to it; a text a person writes has a few at most.
+constexpr qsizetype kTextLayoutMostPieces = 128;
 // Fonts whose emoji settings a thread keeps, and emoji kept for each.
 constexpr int kTextLayoutEmojiFonts = 64;
 constexpr qsizetype kTextLayoutEmojiPerFont = 4096;
@@ -151,6 +160,7 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
                 continue;
             }
             shown.text.append(kTextLayoutPlaceholder);
+            shown.emoji.back().wide = true;
             if (kit->placeholder < 0)
                 kit->placeholder = QFontMetricsF(font).horizontalAdvance(kTextLayoutPlaceholder);
             const qreal spacing = set.advance - kit->placeholder;
@@ -162,6 +172,10 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
                     continue;
                 }
             }
+            if (shown.formats.size() >= kTextLayoutMostPieces) {
+                shown.emoji.back().room = kit->placeholder;
+                continue;
+            }
             QFont spaced = font;
             spaced.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
             QTextCharFormat format;
@@ -171,21 +185,19 @@ TextLayoutShown textLayoutShown(QStringView source, const QFont &font)
             lastSpacing = spacing;
             continue;
         }
-        const QChar c = source[i];
         shown.origin.append(int(i));
-        if (c == QLatin1Char('\r') && i + 1 < source.size() && source[i + 1] == QLatin1Char('\n')) {
+        if (const qsizetype lineBreak = TextLayout::lineBreakLength(source, i)) {
             shown.text.append(QChar::LineSeparator);
-            i += 2;
+            i += lineBreak;
             continue;
         }
-        if (c.isHighSurrogate() && EmojiSlotFont::isSlotAt(source, i)) {
+        if (source[i].isHighSurrogate() && EmojiSlotFont::isSlotAt(source, i)) {
             // The text's own character of the slots' range is none of the layout's slots.
             shown.text.append(EmojiSlotFont::kSlotStandIn);
             i += 2;
             continue;
         }
-        const bool lineBreak = c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-        shown.text.append(lineBreak ? QChar(QChar::LineSeparator) : c);
+        shown.text.append(source[i]);
         ++i;
     }
     shown.origin.append(int(source.size()));
@@ -293,10 +305,10 @@ std::pair<qreal, qreal> textLayoutShownSpan(const QPainter &painter)
 int textLayoutHardLines(QStringView text, int most)
 {
     int lines = 1;
-    for (qsizetype i = 0; i < text.size() && lines < most; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            ++lines;
+    for (qsizetype i = 0; i < text.size() && lines < most;) {
+        const qsizetype lineBreak = TextLayout::lineBreakLength(text, i);
+        lines += lineBreak > 0 ? 1 : 0;
+        i += qMax<qsizetype>(1, lineBreak);
     }
     return lines;
 }
@@ -559,7 +571,8 @@ void TextLayout::placeLines() const
             while (nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < line.start)
                 ++nextEmoji;
             for (; nextEmoji < shown.emoji.size() && shown.emoji[nextEmoji].position < line.end; ++nextEmoji)
-                line.emoji.append({shown.emoji[nextEmoji].cluster, source.cursorToX(shown.emoji[nextEmoji].position)});
+                line.emoji.append({shown.emoji[nextEmoji].cluster, source.cursorToX(shown.emoji[nextEmoji].position),
+                                   shown.emoji[nextEmoji].wide, shown.emoji[nextEmoji].room});
             continue;
         }
         // What fits before the "…", laid out as a line of its own.
@@ -575,7 +588,7 @@ void TextLayout::placeLines() const
         line.layout->endLayout();
         line.width = ownLine.naturalTextWidth();
         for (const TextLayoutShown::Emoji &e : own.emoji)
-            line.emoji.append({e.cluster, ownLine.cursorToX(e.position)});
+            line.emoji.append({e.cluster, ownLine.cursorToX(e.position), e.wide, e.room});
     }
 }
 
@@ -592,6 +605,10 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
     else if (alignment & Qt::AlignBottom)
         top += box.height() - height;
     const qreal share = (alignment & Qt::AlignHCenter) ? 0.5 : (alignment & Qt::AlignRight) ? 1.0 : 0.0;
+    // A line wider than the layout holds one cluster too wide for any line: it is aligned as a
+    // full line and clipped where the line ends. An emoji a slot holds is one picture wherever
+    // it stands.
+    const qreal lineBound = m_width > 0 ? m_width : kWidestLine;
     // Lines wholly outside what the painter shows are passed by (a text may have tens of
     // thousands), with a line's height to spare for ink that reaches past its line.
     const auto [shownTop, shownBottom] = textLayoutShownSpan(painter);
@@ -601,11 +618,12 @@ void TextLayout::draw(QPainter &painter, const QRectF &box, Qt::Alignment alignm
     for (auto it = first; it != m_lines.cend() && top + it->y - it->pitch <= shownBottom; ++it) {
         const Line &line = *it;
         const QTextLine shown = line.layout->lineAt(line.index);
-        const qreal left = box.left() + (box.width() - line.width) * share;
+        const qreal left = box.left() + (box.width() - qMin(line.width, lineBound)) * share;
         shown.draw(&painter, QPointF(left, top));
         const qreal baseline = top + line.y + shown.ascent();
         for (const Line::Emoji &e : line.emoji)
-            EmojiText::drawPicture(painter, QPointF(left + e.x, baseline), e.cluster, m_font);
+            EmojiText::drawPicture(painter, QPointF(left + e.x, baseline), e.cluster, m_font,
+                                   e.wide ? qMin(e.room, lineBound - e.x) : e.room);
     }
 }
 

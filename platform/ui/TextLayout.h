@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <limits>
 #include <memory>
 
 class QPainter;
@@ -27,13 +28,16 @@ struct TextLayoutShown;
 //   label->setFrame(QRectF(QPointF(60, 40), layout.size()));
 //   layout.draw(painter, bounds(), Qt::AlignLeft | Qt::AlignVCenter);
 //
-// Lines: "\n", "\r\n" and the Unicode line and paragraph separators start a new line. When
+// Lines: "\n", "\r\n" (one break), a "\r" alone and the Unicode line and paragraph separators
+// each start a new line, here and wherever a text is cut at its lines (isLineBreak). When
 // more of the text follows the last line shown, that line ends in "…", whether it wraps on or
 // ends in a break; nothing but line breaks after it is no more.
 // Every line is at least the font's line spacing high (taller where a fallback font needs it),
 // in whole points.
 // Emoji are set in the colour emoji font: each takes its own picture's advance (as a slot of
 // EmojiSlotFont) and is drawn from a picture made once for its size and scale (see EmojiText).
+// A cluster wider than a line (thousands of people joined by ZWJs) is a line of its own, drawn
+// once and clipped where the line ends.
 //
 // Bounded: only the lines that can be shown are laid out, from a prefix of the text that
 // grows as they need it, never beyond kMaximumCharacters; a text longer than that is cut
@@ -100,11 +104,21 @@ public:
                           int maximumLines = 0);
 
     // Whether `c` ends a line: "\n", "\r" (alone or before "\n"), or the Unicode line or
-    // paragraph separator.
+    // paragraph separator. Qt's text document breaks at each of them as here (its plain-text
+    // labels alone take a "\r" for a space and run on over the paragraph separator), so a text
+    // typed in an editor keeps its lines in a label.
     static bool isLineBreak(QChar c)
     {
         return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
                || c == QChar::ParagraphSeparator;
+    }
+    // How many characters the line break at `at` of `text` takes: 2 for "\r\n", which is one
+    // break, 1 for any other, 0 where none is.
+    static qsizetype lineBreakLength(QStringView text, qsizetype at)
+    {
+        if (at < 0 || at >= text.size() || !isLineBreak(text[at]))
+            return 0;
+        return text[at] == QLatin1Char('\r') && at + 1 < text.size() && text[at + 1] == QLatin1Char('\n') ? 2 : 1;
     }
     // Whether `text` holds nothing but line breaks: no more text to show after a line.
     static bool onlyLineBreaks(QStringView text);
@@ -127,6 +141,8 @@ private:
         struct Emoji {
             QString cluster;
             qreal x = 0;
+            bool wide = false;
+            qreal room = std::numeric_limits<qreal>::infinity();
         };
         QList<Emoji> emoji;
     };

@@ -2,13 +2,16 @@
 // every character of it, and draws its lines inside its frame; only the lines that can show
 // are laid out, so a text of any length costs a bounded time.
 #include "support/EmojiPixels.h"
+#include "support/ShownText.h"
 #include "support/TestSupport.h"
+#include "support/ThreadTime.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/TextBound.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace platform;
@@ -25,15 +29,6 @@ using namespace platform;
 namespace {
 
 const QChar kEllipsis(0x2026);
-
-// The text as lines show it: line breaks are where lines end, not characters shown.
-QString withoutBreaks(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QString());
-    for (const QChar c : {QChar(u'\n'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
-        text.remove(c);
-    return text;
-}
 
 // Texts whose emoji used to leave a measured label short of a line.
 QStringList textLayoutTexts(const QFont &font, qreal width)
@@ -88,7 +83,7 @@ TEST(TextLayout, ALabelSizedByItsOwnMeasureShowsAllOfItsTextInsideItsFrame)
                 EXPECT_LE(size.width(), std::ceil(width));
                 label.setFrame(QRectF(QPointF(0, 0), size));
                 const QStringList lines = label.lineTexts();
-                EXPECT_EQ(lines.join(QString()), withoutBreaks(text)) << lines.join(QStringLiteral(" | ")).toStdString();
+                EXPECT_EQ(lines.join(QString()), testsupport::withoutLineBreaks(text)) << lines.join(QStringLiteral(" | ")).toStdString();
                 for (const QString &line : lines)
                     EXPECT_FALSE(line.endsWith(kEllipsis)) << line.toStdString();
 
@@ -186,7 +181,7 @@ TEST(TextLayout, AHugeTextIsLaidOutOnlyAsFarAsItsLinesShow)
         layout.setFont(Font::system(14));
         layout.setWidth(300);
         EXPECT_TRUE(layout.isTruncated());
-        EXPECT_LE(withoutBreaks(layout.lineTexts().join(QString())).size(), TextLayout::kMaximumCharacters + 1);
+        EXPECT_LE(testsupport::withoutLineBreaks(layout.lineTexts().join(QString())).size(), TextLayout::kMaximumCharacters + 1);
     }
 }
 
@@ -331,6 +326,203 @@ TEST(TextLayout, ARunOfEmojiIsOnePieceAndEachPictureIsMadeOnce)
     const qreal advance = EmojiText::metrics(QStringLiteral("😀"), font).advance;
     const QSizeF three = TextLayout::measure(QStringLiteral("😀😀😀"), font, 0, TextLayout::Wrap::None);
     EXPECT_NEAR(three.width(), std::ceil(3 * advance), 1);
+}
+
+// A cluster far longer than any emoji (a chain of thousands of people a server joined with
+// ZWJs, an emoji with thousands of selectors after it) costs what a short one filling the same
+// line costs: a chain wider than the line is a line of its own, drawn clipped where the line
+// ends, and only its pieces are shaped, once each, never the whole chain at every measure and
+// picture. Its processor time stays near a twin of as many people not joined.
+TEST(TextLayout, AClusterOfAnyLengthCostsWhatTheLineItShowsOnCosts)
+{
+    const QChar zwj(0x200D);
+    const struct {
+        const char *name;
+        QString lead;
+        // Repeated after the lead: the cluster's length grows, it stays one cluster.
+        QString link;
+        // As wide as many emoji: a line of its own, wider than the frame.
+        bool wide;
+    } cases[] = {
+        {"people", QStringLiteral("👨"), zwj + QStringLiteral("👨"), true},
+        {"people with a skin tone", QStringLiteral("👩🏽"), zwj + QStringLiteral("👩🏽"), true},
+        {"families", QStringLiteral("👨‍👩‍👧‍👦"), zwj + QStringLiteral("👨‍👩‍👧‍👦"), true},
+        {"hearts with their selector", QStringLiteral("❤️"), zwj + QStringLiteral("❤️"), true},
+        {"selectors after one emoji", QStringLiteral("😀"), QStringLiteral("\uFE0F"), false},
+    };
+    // Each layout in a font size of its own, so that no cache keeps what another one shaped.
+    int size = 12;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        quint64 shaped[2] = {};
+        qreal chainTime = 0;
+        QString chain;
+        for (int i = 0; i < 2; ++i) {
+            chain = c.lead + c.link.repeated(i == 0 ? 100 : 2000);
+            const QString text = QStringLiteral("好") + chain + QStringLiteral("好");
+            Label label(QRectF(0, 0, 300, 400));
+            label.setFont(Font::system(size++));
+            label.setNumberOfLines(0);
+            label.setText(text);
+            const quint64 before = EmojiText::unitsShaped();
+            const qreal started = testsupport::threadCpuMs();
+            const QImage shot = Screenshot::grab(&label, 2);
+            const QStringList lines = label.lineTexts();
+            chainTime = testsupport::threadCpuMs() - started;
+            shaped[i] = EmojiText::unitsShaped() - before;
+            if (c.wide) {
+                ASSERT_EQ(lines, QStringList({QStringLiteral("好"), chain, QStringLiteral("好")}));
+                // Drawn across the whole line, up to its end (the last 30 points of the frame,
+                // where the ideographs of the other lines do not reach).
+                const QRect end(2 * 270, 0, 2 * 30, shot.height());
+                int drawn = 0;
+                for (int y = end.top(); y <= end.bottom(); ++y) {
+                    for (int x = end.left(); x <= end.right(); ++x)
+                        drawn += shot.pixel(x, y) != shot.pixel(0, 0) ? 1 : 0;
+                }
+                EXPECT_GT(drawn, 100);
+            } else {
+                EXPECT_EQ(lines, QStringList({text}));
+            }
+            EXPECT_LE(label.sizeThatFits(QSizeF(300, 0)).width(), 300);
+        }
+        EXPECT_LE(shaped[1], 2 * shaped[0]) << "shaped " << shaped[0] << " units for 100 links, " << shaped[1]
+                                            << " for 2000";
+        // A twin of the same length whose clusters are the chain's people each on its own.
+        QString twin = chain;
+        twin.replace(zwj, QLatin1Char(' '));
+        twin.replace(QChar(0xFE0F), QStringLiteral("一"));
+        Label twinLabel(QRectF(0, 0, 300, 400));
+        twinLabel.setFont(Font::system(size++));
+        twinLabel.setNumberOfLines(0);
+        twinLabel.setText(twin);
+        const qreal started = testsupport::threadCpuMs();
+        Screenshot::grab(&twinLabel, 2);
+        const qreal twinTime = testsupport::threadCpuMs() - started;
+        // A few times the twin's, with room for what a new font size costs either once.
+        EXPECT_LE(chainTime, 3 * twinTime + 50) << "ms of this thread: " << chainTime << " for the chain, " << twinTime
+                                                << " for its twin";
+    }
+}
+
+// A text of thousands of clusters wider than any slot (emoji joined that the font draws side by
+// side, each a format piece of Qt's layout, which Qt pays for across the whole text) costs what
+// as many emoji each on its own cost: a layout gives Qt a bounded number of pieces, whatever
+// the text holds.
+TEST(TextLayout, ThousandsOfClustersWiderThanASlotCostWhatAsManyEmojiCost)
+{
+    const QChar zwj(0x200D);
+    const struct {
+        const char *name;
+        QString cluster;
+    } cases[] = {
+        {"a girl and a boy joined", QStringLiteral("👧") + zwj + QStringLiteral("👦")},
+        {"a cat, a dog and a mouse joined", QStringLiteral("🐱") + zwj + QStringLiteral("🐶") + zwj + QStringLiteral("🐭")},
+        {"forty people joined", QStringLiteral("👨") + (zwj + QStringLiteral("👨")).repeated(39)},
+    };
+    // Each measure in a font size of its own, so that no cache keeps what another one shaped.
+    int size = 12;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        quint64 pieces[2] = {};
+        qreal time = 0;
+        QString text;
+        for (int i = 0; i < 2; ++i) {
+            text = (QStringLiteral("好") + c.cluster).repeated(i == 0 ? 200 : 20000);
+            const quint64 before = TextLayout::formatPiecesMade();
+            const qreal started = testsupport::threadCpuMs();
+            // A narrow frame with no bound: every line of the layout's most characters.
+            const QSizeF size40 = TextLayout::measure(text, Font::system(size++), 40, TextLayout::Wrap::Word);
+            time = testsupport::threadCpuMs() - started;
+            pieces[i] = TextLayout::formatPiecesMade() - before;
+            EXPECT_LE(size40.width(), 40);
+        }
+        EXPECT_LE(pieces[1], 2 * pieces[0]) << pieces[0] << " pieces for 200 clusters, " << pieces[1] << " for 20,000";
+        // The twin: the same emoji of the same length, each a cluster of its own.
+        QString twin = text;
+        twin.replace(zwj, QStringLiteral("好"));
+        const qreal started = testsupport::threadCpuMs();
+        TextLayout::measure(twin, Font::system(size++), 40, TextLayout::Wrap::Word);
+        const qreal twinTime = testsupport::threadCpuMs() - started;
+        EXPECT_LE(time, 3 * twinTime + 50) << "ms of this thread: " << time << " for the text, " << twinTime
+                                           << " for its twin";
+    }
+}
+
+// "\n", "\r\n", a "\r" alone and the Unicode line and paragraph separators are each one line
+// break, alike where a text is laid out, where a one-line label keeps its first line, where the
+// head a HUD shows is cut, and where a last line tells that more follows: a few of them, or a
+// run longer than the layout takes in.
+TEST(TextLayout, EachLineBreakIsOneBreakWhereverLinesAreLaidOutCutOrEnded)
+{
+    const struct {
+        const char *name;
+        QString lineBreak;
+    } cases[] = {
+        {"line feed", QStringLiteral("\n")},
+        {"carriage return and line feed", QStringLiteral("\r\n")},
+        {"carriage return alone", QStringLiteral("\r")},
+        {"line separator", QString(QChar(QChar::LineSeparator))},
+        {"paragraph separator", QString(QChar(QChar::ParagraphSeparator))},
+    };
+    const QFont font = Font::system(15);
+    const QString first = QStringLiteral("一"), second = QStringLiteral("二");
+    const auto holdsABreak = [](const QString &line) {
+        return std::any_of(line.cbegin(), line.cend(), TextLayout::isLineBreak);
+    };
+    for (const auto &c : cases) {
+        for (const qsizetype run : {qsizetype(1), qsizetype(3), qsizetype(TextLayout::kMaximumCharacters + 10)}) {
+            SCOPED_TRACE(std::string(c.name) + " x " + std::to_string(run));
+            const bool longRun = run > TextLayout::kMaximumCharacters;
+            const QString breaks = c.lineBreak.repeated(run);
+            const QString text = first + breaks + second;
+            for (const TextLayout::Wrap wrap : {TextLayout::Wrap::Word, TextLayout::Wrap::None}) {
+                TextLayout layout;
+                layout.setText(text);
+                layout.setFont(font);
+                layout.setWidth(300);
+                layout.setWrap(wrap);
+                const QStringList lines = layout.lineTexts();
+                ASSERT_FALSE(lines.isEmpty());
+                EXPECT_EQ(lines.front(), first);
+                EXPECT_TRUE(std::none_of(lines.cbegin(), lines.cend(), holdsABreak));
+                if (longRun) {
+                    EXPECT_TRUE(layout.isTruncated());
+                    EXPECT_EQ(lines.back(), QString(kEllipsis));
+                } else {
+                    EXPECT_EQ(lines, QStringList({first}) + QStringList(run - 1, QString()) + QStringList({second}));
+                    EXPECT_FALSE(layout.isTruncated());
+                }
+            }
+            // One line shown: "…" when more than breaks follows, none when only breaks do.
+            for (const bool more : {true, false}) {
+                const QString shownText = more ? text : first + breaks;
+                const QString oneLine = more ? first + kEllipsis : first;
+                TextLayout layout;
+                layout.setText(shownText);
+                layout.setFont(font);
+                layout.setWidth(300);
+                layout.setMaximumLines(1);
+                EXPECT_EQ(layout.lineTexts(), QStringList({oneLine})) << "more follows: " << more;
+                EXPECT_EQ(layout.isTruncated(), more);
+                Label label(QRectF(0, 0, 300, 40));
+                label.setFont(font);
+                label.setText(shownText);
+                EXPECT_EQ(label.lineTexts(), QStringList({oneLine})) << "one-line label, more follows: " << more;
+                // The HUD's head: whole breaks, "…" only where more than breaks is left out.
+                const QString head = TextBound::cut(shownText, 8);
+                if (shownText.size() <= 8) {
+                    EXPECT_EQ(head, shownText);
+                    continue;
+                }
+                const QString kept = more ? head.chopped(1) : head;
+                EXPECT_EQ(head.endsWith(kEllipsis), more) << "head " << head.size() << " of " << shownText.size();
+                EXPECT_TRUE(shownText.startsWith(kept));
+                EXPECT_EQ(testsupport::withoutLineBreaks(kept), first);
+                EXPECT_EQ(TextLayout::lineBreakLength(shownText, kept.size()), c.lineBreak.size());
+            }
+        }
+    }
 }
 
 } // namespace
