@@ -268,7 +268,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto shell = shellAskingForActivities(c.shownAtLaunch);
-        const qint64 askedAtCpuMs = testsupport::threadCpuMs();
+        const qreal askedAtCpuMs = testsupport::threadCpuMs();
         platform::HttpRequestPtr fetch;
         for (const platform::HttpRequestPtr &request : platform::HttpQueue::shared().operations()) {
             if (request->url().path().endsWith(QStringLiteral("getActivityInfoList")))
@@ -284,7 +284,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         // Nothing of the list is left queued: a call queued now comes after little of the main
         // thread's processor time.
         bool queuedRan = false;
-        const qint64 queuedAtCpuMs = testsupport::threadCpuMs();
+        const qreal queuedAtCpuMs = testsupport::threadCpuMs();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
         EXPECT_TRUE(testsupport::waitFor([&] { return queuedRan; }, 60000ms));
         EXPECT_LT(testsupport::threadCpuMs() - queuedAtCpuMs, 1000);

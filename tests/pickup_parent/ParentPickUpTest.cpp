@@ -237,7 +237,7 @@ TEST_F(ParentPickUpTest, ALongPersonsListShowsTheFirstThirtyAndTheScreenStillAns
     for (const auto &c : cases) {
         SCOPED_TRACE(c.n);
         setPersons("STU7", c.n);
-        const qint64 askedAtCpuMs = testsupport::threadCpuMs();
+        const qreal askedAtCpuMs = testsupport::threadCpuMs();
         screen->getRecoginitionPensonDataFromServer();
         ASSERT_TRUE(testsupport::waitFor([&] {
             return RecognizeChildReply::persons(screen->dataArray).size() == c.n;

@@ -4,7 +4,6 @@
 #include "support/EmojiPixels.h"
 #include "support/ShownText.h"
 #include "support/TestSupport.h"
-#include "support/ThreadTime.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/EmojiText.h"
@@ -164,7 +163,7 @@ TEST(TextLayout, AHugeTextIsLaidOutOnlyAsFarAsItsLinesShow)
             label.setFont(Font::system(14));
             label.setNumberOfLines(lines);
             label.setText(*text);
-            const qint64 started = testsupport::threadCpuMs();
+            const qreal started = testsupport::threadCpuMs();
             const QImage shot = label.grab().toImage();
             const QStringList shown = label.lineTexts();
             // A liveness bound on this thread's processor time, far above what it takes: a

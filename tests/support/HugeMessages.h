@@ -95,7 +95,7 @@ inline constexpr qint64 kMessageGrowthBytes = 256LL * 1024 * 1024;
 inline qint64 cpuMsUntilATapIsAnswered(const std::function<void()> &tap, const std::function<bool()> &answered,
                                        std::chrono::milliseconds patience = std::chrono::milliseconds(60000))
 {
-    const qint64 started = threadCpuMs();
+    const qreal started = threadCpuMs();
     platform::Screen::main().grab();
     tap();
     if (!waitFor(answered, patience))

@@ -62,11 +62,11 @@ qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::f
     return -1;
 }
 
-qint64 threadCpuMs()
+qreal threadCpuMs()
 {
     timespec used{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+    return qreal(used.tv_sec) * 1000 + qreal(used.tv_nsec) / 1e6;
 }
 
 void typeText(QWidget *widget, const QString &text)

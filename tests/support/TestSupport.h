@@ -37,7 +37,7 @@ qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::f
 // The processor time the calling thread has used so far, in milliseconds. A bound on the work
 // of one thread (a layout, a tap's answer) holds it to this, not to the wall clock, which a
 // loaded machine stretches by whatever else it runs.
-qint64 threadCpuMs();
+qreal threadCpuMs();
 
 // Types text (Chinese included) into the focused or given widget through an input-method
 // commit, the way a phone keyboard delivers it (QTest::keyClicks aborts on CJK text).
