@@ -159,9 +159,11 @@ TEST_F(HttpReplyLimitTest, AFastEndlessBodyIsRefusedAtTheCeilingAndItsConnection
 // comes endless and at full speed, straight or through a redirect that keeps the method or
 // turns it into a GET: each is refused at its ceiling, its connection closed, and the server
 // never gets more than a bounded part of it out. The reading must be bounded from the first
-// byte of every reply, whenever the main thread gets to run.
+// byte of every reply, whenever the main thread gets to run. A hold lands between two calls
+// of the main thread only now and then, so each case runs a few times.
 TEST_F(HttpReplyLimitTest, AnEndlessBodyIsRefusedAtTheCeilingThoughTheMainThreadIsHeldUp)
 {
+    constexpr int kRounds = 3;
     enum class Reader { Memory, Soap, UploadAnswer, File };
     const struct {
         const char *name;
@@ -177,34 +179,36 @@ TEST_F(HttpReplyLimitTest, AnEndlessBodyIsRefusedAtTheCeilingThoughTheMainThread
     for (const auto &reader : readers) {
         for (const char *hop : hops) {
             for (const testsupport::FastEndlessRoute &route : fast) {
-                const QByteArray path = hop + QByteArray(route.name.c_str());
-                SCOPED_TRACE((QByteArray(reader.name) + " from " + path).constData());
-                QTemporaryDir folder;
-                // Goes before the log: a request still running when a check fails stops silently.
-                QObject scope;
-                auto r = request("/", path.constData());
-                r->setMaxBodyBytes(kLimitTestCeiling);
-                r->setOwner(&scope);
-                switch (reader.reader) {
-                case Reader::Memory:
-                    break;
-                case Reader::Soap:
-                    r->setMethod("POST");
-                    r->setBody("<soap:Envelope/>");
-                    break;
-                case Reader::UploadAnswer:
-                    r->addFile(QByteArray(1024, 'p'), QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg"),
-                               QStringLiteral("file"));
-                    break;
-                case Reader::File:
-                    r->setDownloadDestinationPath(folder.filePath(QStringLiteral("download.bin")));
-                    break;
+                for (int round = 0; round < kRounds; ++round) {
+                    const QByteArray path = hop + QByteArray(route.name.c_str());
+                    SCOPED_TRACE((QByteArray(reader.name) + " from " + path).constData());
+                    QTemporaryDir folder;
+                    // Goes before the log: a request still running when a check fails stops silently.
+                    QObject scope;
+                    auto r = request("/", path.constData());
+                    r->setMaxBodyBytes(kLimitTestCeiling);
+                    r->setOwner(&scope);
+                    switch (reader.reader) {
+                    case Reader::Memory:
+                        break;
+                    case Reader::Soap:
+                        r->setMethod("POST");
+                        r->setBody("<soap:Envelope/>");
+                        break;
+                    case Reader::UploadAnswer:
+                        r->addFile(QByteArray(1024, 'p'), QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg"),
+                                   QStringLiteral("file"));
+                        break;
+                    case Reader::File:
+                        r->setDownloadDestinationPath(folder.filePath(QStringLiteral("download.bin")));
+                        break;
+                    }
+                    CallbackLog log;
+                    recordCallbacks(r, log);
+                    ASSERT_TRUE(runToEnd(r, 60s));
+                    EXPECT_EQ(log.error, HttpError::TooLarge) << r->errorString().toStdString();
+                    testsupport::expectRefusedAndLeft(*route.log);
                 }
-                CallbackLog log;
-                recordCallbacks(r, log);
-                ASSERT_TRUE(runToEnd(r, 60s));
-                EXPECT_EQ(log.error, HttpError::TooLarge) << r->errorString().toStdString();
-                testsupport::expectRefusedAndLeft(*route.log);
             }
         }
     }
