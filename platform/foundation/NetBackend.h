@@ -6,7 +6,6 @@ class QObject;
 
 namespace platform {
 
-class HttpClient;
 class HttpConnection;
 
 // What the network library hands to the program that opens it. Qt Network (with Kerberos,
@@ -16,7 +15,6 @@ class HttpConnection;
 // against what programs linking platform_net export (NetBackendExports.list); a program of
 // platform_foundation alone cannot open it, and finds nothing reachable.
 struct NetBackendModule {
-    HttpClient *(*makeHttpClient)(QObject *parent);
     HttpConnection *(*makeConnection)(bool secure, QObject *parent);
     // Whether a network interface that is up has an address other than loopback or
     // link-local.

@@ -1,9 +1,6 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/NetBackend.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpClientReply.h"
 #include "platform/net/HttpContentDecoding.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/NetworkActivityIndicator.h"
@@ -17,7 +14,6 @@
 #include <QStringDecoder>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
@@ -32,19 +28,6 @@ bool onMainThread()
     return !QCoreApplication::instance() || Dispatch::isMainThread();
 }
 
-// Null when the network library cannot be opened.
-HttpClient *sharedHttpClient()
-{
-    static QPointer<HttpClient> shared;
-    if (!shared) {
-        const NetBackendModule *network = NetBackend::module();
-        if (!network)
-            return nullptr;
-        shared = network->makeHttpClient(QCoreApplication::instance());
-    }
-    return shared;
-}
-
 // Temporary files being written now (main thread only): two downloads into one file
 // would interleave their bytes. Never destroyed, like the queue whose requests release
 // their claims: no destructor at exit may find it gone.
@@ -52,11 +35,6 @@ QSet<QString> &activeDownloads()
 {
     static auto *paths = new QSet<QString>;
     return *paths;
-}
-
-bool replyHasHeader(const HttpHeaders &headers, const QByteArray &name)
-{
-    return std::any_of(headers.begin(), headers.end(), [&name](const auto &h) { return sameHeaderName(h.first, name); });
 }
 
 qint64 totalFromContentRange(const QByteArray &value)
@@ -353,44 +331,17 @@ void HttpRequest::send()
     }
     if (m_resumeOffset > 0)
         replaceHeader(headers, "Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
-    // Only codings decoded here, on every request: Qt decodes nothing once a request names
-    // its own, and a file is written as the bytes arrive, so a download takes them plain.
+    // Only codings decoded here, on every request; a file is written as the bytes arrive,
+    // so a download takes them plain.
     replaceHeader(headers, "Accept-Encoding",
                   m_destination.isEmpty() ? QByteArray(HttpContentDecoding::kAcceptedEncodings)
                                           : QByteArray("identity"));
 
-    if (RawHttpExchange::needsRawTarget(m_url))
-        sendRaw(method, headers, payload);
-    else
-        sendThroughClient(method, headers, payload);
+    sendExchange(method, headers, payload);
     restartTimer();
 }
 
-void HttpRequest::sendThroughClient(const QByteArray &method, const HttpHeaders &headers,
-                                    const QByteArray &payload)
-{
-    HttpClient *client = sharedHttpClient();
-    if (!client) {
-        // Reported from the event loop, as every other ending is.
-        QMetaObject::invokeMethod(this, [this, self = shared_from_this()] {
-            if (m_state == State::Running)
-                finishReply(HttpError::Other, QStringLiteral("The network library cannot be loaded"));
-        }, Qt::QueuedConnection);
-        return;
-    }
-    HttpClientReply *reply = client->send(method, m_url, headers, payload, 0);
-    m_reply = reply;
-    connect(reply, &HttpClientReply::metaDataChanged, this, &HttpRequest::onMetaData);
-    connect(reply, &HttpClientReply::readyRead, this, &HttpRequest::onReadyRead);
-    connect(reply, &HttpClientReply::finished, this, &HttpRequest::onReplyFinished);
-    connect(reply, &HttpClientReply::redirected, this, [this] {
-        m_data.clear();
-        m_bodyBytes = 0;
-    });
-    connect(reply, &HttpClientReply::progressed, this, &HttpRequest::restartTimer);
-}
-
-void HttpRequest::sendRaw(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload)
+void HttpRequest::sendExchange(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload)
 {
     // No parent: a callback may release this request while the exchange is still emitting.
     auto *exchange = new RawHttpExchange;
@@ -436,22 +387,6 @@ void HttpRequest::restartTimer()
 {
     if (m_timeoutMs > 0 && m_state == State::Running)
         m_timer.start(m_timeoutMs);
-}
-
-void HttpRequest::onMetaData()
-{
-    if (!m_reply || m_headersSeen)
-        return;
-    const int code = m_reply->status();
-    if (code <= 0)
-        return;
-    // A redirect that Qt follows is not the reply; the one it leads to is.
-    const HttpHeaders headers = m_reply->headers();
-    if (code >= 300 && code < 400 && replyHasHeader(headers, "Location"))
-        return;
-    // Qt hands the body over as sent (send() names the codings), so its length is the one declared.
-    const qint64 declared = m_reply->declaredLength();
-    onReplyHead(code, headers, declared >= 0 && effectiveMethod() != "HEAD" ? declared : -1);
 }
 
 void HttpRequest::onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength)
@@ -516,18 +451,6 @@ bool HttpRequest::failIfFileFailed()
     return true;
 }
 
-void HttpRequest::onReadyRead()
-{
-    if (!m_reply)
-        return;
-    const auto self = shared_from_this();
-    onMetaData();
-    // The head alone may have ended the request (a body announced too large).
-    if (!m_reply)
-        return;
-    onReplyData(m_reply->readAll());
-}
-
 qint64 HttpRequest::bodyCeiling() const
 {
     if (m_declaredLength >= 0 || m_maxUnannouncedBodyBytes < 0)
@@ -573,25 +496,6 @@ void HttpRequest::onReplyData(const QByteArray &chunk)
         const ProgressCallback callback = m_bytesReceived;
         callback(*this, chunk.size(), m_expectedTotal);
     }
-}
-
-void HttpRequest::onReplyFinished()
-{
-    if (!m_reply || m_state != State::Running)
-        return;
-    const auto self = shared_from_this();
-    onReadyRead();
-    if (!m_reply || m_state != State::Running)
-        return;
-    HttpClientReply *reply = m_reply;
-    if (const int status = reply->status(); status > 0) {
-        m_status = status;
-        m_responseHeaders = reply->headers();
-    }
-    const HttpError error = reply->transportFailure();
-    const QString text = reply->errorString();
-    releaseTransport();
-    finishReply(error, text);
 }
 
 void HttpRequest::finishReply(HttpError error, const QString &text)
@@ -690,14 +594,6 @@ void HttpRequest::abortTransfer()
 
 void HttpRequest::releaseTransport()
 {
-    if (m_reply) {
-        HttpClientReply *reply = m_reply;
-        m_reply = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        if (!reply->isFinished())
-            reply->abort();
-        reply->deleteLater();
-    }
     if (m_exchange) {
         RawHttpExchange *exchange = m_exchange;
         m_exchange = nullptr;

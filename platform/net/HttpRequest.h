@@ -19,7 +19,6 @@
 
 namespace platform {
 
-class HttpClientReply;
 class RawHttpExchange;
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
@@ -41,10 +40,9 @@ void replaceHeader(HttpHeaders &headers, const QByteArray &name, const QByteArra
 // - "Content-Length" is always the length of the bytes sent (one set by the caller is
 //   dropped); a caller's "Content-Type" is kept except for multipart bodies, whose
 //   boundary must match;
-// - the path exactly as the URL holds it. Qt's client would turn a leading "//" into "/",
-//   and some servers route only the doubled form, so a URL whose path begins with "//"
-//   is sent by RawHttpExchange over a connection of its own ("Connection: close"), with
-//   the same body, headers, time-out, cancelling, redirects and reply handling;
+// - the path exactly as the URL holds it (some servers route only a doubled "//"), by
+//   RawHttpExchange over a connection of its own ("Connection: close"), which follows
+//   redirects;
 // - "Accept-Encoding: gzip, deflate" (a caller's is replaced), or "identity" for a download
 //   to a file; a reply body in those codings is decoded here (HttpContentDecoding).
 //
@@ -212,16 +210,13 @@ private:
     // Starts sending on the main thread; queues itself there when called elsewhere.
     void start();
     void send();
-    void sendThroughClient(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload);
-    void sendRaw(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload);
+    // The exchange is read on the main thread, as its bytes arrive: whenever that thread is
+    // held up, nothing is read meanwhile, so the ceiling is in force from a reply's first byte.
+    void sendExchange(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload);
     // Claims the temporary file; false when another running request writes it.
     bool prepareDownload();
     void releaseTemporary();
-    // The client reply's signals, turned into the reply events below.
-    void onMetaData();
-    void onReadyRead();
-    void onReplyFinished();
-    // The reply, whichever way it came. bodyLength: the body bytes the reply announces as
+    // The reply. bodyLength: the body bytes the reply announces as
     // they will arrive (-1 when unknown); fewer of them fail the request.
     void onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength);
     void onReplyData(const QByteArray &chunk);
@@ -232,7 +227,7 @@ private:
     bool failIfTooLarge(qint64 bodyBytes);
     // Fails the request when its download file could not be opened.
     bool failIfFileFailed();
-    // Stops and lets go of the reply or the exchange in flight, if any.
+    // Stops and lets go of the exchange in flight, if any.
     void releaseTransport();
     void restartTimer();
     void succeed();
@@ -275,7 +270,6 @@ private:
     bool m_timedOut = false;
     bool m_cancelRequested = false;
     bool m_fileFailed = false;
-    QPointer<HttpClientReply> m_reply;
     QPointer<RawHttpExchange> m_exchange;
     QTimer m_timer;
     QTimer m_replyTimer;

@@ -74,11 +74,6 @@ QByteArray RawHttpExchange::requestTarget(const QUrl &url)
     return target;
 }
 
-bool RawHttpExchange::needsRawTarget(const QUrl &url)
-{
-    return url.path(QUrl::FullyEncoded).startsWith(QLatin1String("//"));
-}
-
 void RawHttpExchange::start(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
                             const QByteArray &body)
 {

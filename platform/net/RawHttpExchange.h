@@ -13,15 +13,19 @@ namespace platform {
 class HttpConnection;
 
 // One HTTP/1.1 exchange over a connection of its own (TLS for https), with the request
-// target written exactly as the URL holds it. Qt's HTTP client normalises the path on the
-// way out, which turns a leading "//" into "/", and some servers route only the doubled
-// form. HttpRequest sends through this class for such paths; what it does with the reply
-// (status, file, time-out, callbacks) is the same for both ways.
+// target written exactly as the URL holds it (a leading "//" stays: some servers route only
+// the doubled form). Every request of HttpRequest and ImageLoader goes this way. The reply
+// is read on the main thread as its bytes arrive, a few socket buffers at a time, so its
+// reader's ceiling holds from the first byte of every reply, a redirected one included,
+// however long that thread is held up: meanwhile nothing is read and the server waits.
+// (Qt's HTTP client reads on a thread of its own, which hears of a reply's read buffer
+// size only once it has begun the request, and reads without end before that when the main
+// thread is slow to tell it.)
 //
 // The request goes out as: the method, the target, "Host", the caller's headers, the
 // body's "Content-Length", "Connection: close". The reply body may be framed by
 // Content-Length, chunked, or end with the connection. Redirects (301, 302, 303, 307, 308
-// with a Location) are followed as Qt's client follows them: 307 and 308 repeat the method
+// with a Location) are followed as browsers follow them: 307 and 308 repeat the method
 // and body, the others become a GET without body (a HEAD stays a HEAD); never from https
 // to http, and at most kMaxRedirects times. A method or header holding a line break is
 // never written (it could smuggle in headers or a second request): the exchange fails.
@@ -52,8 +56,6 @@ public:
 
     // The encoded path as written (never normalised; "/" when empty) and the query.
     static QByteArray requestTarget(const QUrl &url);
-    // True for the paths Qt's client would rewrite: those that begin with "//".
-    static bool needsRawTarget(const QUrl &url);
 
 signals:
     // Bytes moved in either direction.

@@ -2,7 +2,6 @@
 // platform/CMakeLists.txt).
 
 #include "platform/foundation/NetBackend.h"
-#include "platform/netbackend/QtHttpClient.h"
 #include "platform/netbackend/QtHttpConnection.h"
 
 #include <QNetworkInterface>
@@ -32,7 +31,6 @@ platform::Reachability::Status netBackendDetectReachability()
 }
 
 const platform::NetBackendModule netBackendModule = {
-    [](QObject *parent) -> platform::HttpClient * { return new platform::QtHttpClient(parent); },
     [](bool secure, QObject *parent) -> platform::HttpConnection * {
         return new platform::QtHttpConnection(secure, parent);
     },

@@ -1,13 +1,11 @@
 #include "platform/ui/ImageLoader.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/NetBackend.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpClientReply.h"
+#include "platform/net/RawHttpExchange.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/WholePicture.h"
 
@@ -47,15 +45,6 @@ ImageLoader::~ImageLoader() = default;
 QString ImageLoader::currentDirectory() const
 {
     return m_directory.isEmpty() ? Sandbox::caches() + QStringLiteral("/ImageCache") : m_directory;
-}
-
-HttpClient *ImageLoader::client()
-{
-    if (!m_client) {
-        if (const NetBackendModule *network = NetBackend::module())
-            m_client = network->makeHttpClient(this);
-    }
-    return m_client;
 }
 
 ImageCache &ImageLoader::cache()
@@ -167,43 +156,66 @@ void ImageLoader::fetch(const QUrl &url)
 
 void ImageLoader::download(const QUrl &url)
 {
-    HttpClient *client = this->client();
-    if (!client) {
-        deliver(url, QImage());
-        return;
-    }
-    // Pictures come plain: with its own Accept-Encoding Qt decodes nothing, so its brotli
-    // decoder, which a hostile body can crash, never runs.
-    HttpClientReply *reply = client->send("GET", url, {{"Accept-Encoding", "identity"}}, {}, kImageTimeoutMs);
-    // The body is taken as it arrives and kept within the ceiling, and the reply has a time
-    // limit besides the idle time-out: a body that never ends fails the load instead of
-    // growing without end. Qt's finished follows abort().
+    // Read on the main thread as the bytes come, within the ceiling from the first byte: a
+    // body that never ends fails the load instead of growing without end, and the reply has a
+    // time limit besides the idle time-out. Pictures come plain (no coding to undo), so no
+    // decoder ever meets a hostile body before the picture reader does.
+    struct Download {
+        QByteArray body;
+        int status = 0;
+        qint64 announced = -1;
+        bool ended = false;
+    };
+    auto state = std::make_shared<Download>();
+    auto *exchange = new RawHttpExchange(this);
+    QPointer<ImageLoader> self(this);
+    const auto failLoad = [self, exchange, state, url] {
+        if (state->ended)
+            return;
+        state->ended = true;
+        exchange->abort();
+        exchange->deleteLater();
+        self->deliver(url, QImage());
+    };
+    auto *idle = new QTimer(exchange);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, this, failLoad);
+    connect(exchange, &RawHttpExchange::progressed, idle, qOverload<>(&QTimer::start));
+    idle->start(kImageTimeoutMs);
     if (m_replyTimeLimitMs > 0) {
-        auto *deadline = new QTimer(reply);
+        auto *deadline = new QTimer(exchange);
         deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, reply, &HttpClientReply::abort);
+        connect(deadline, &QTimer::timeout, this, failLoad);
         deadline->start(m_replyTimeLimitMs);
     }
-    auto body = std::make_shared<QByteArray>();
-    const auto take = [reply, body, ceiling = m_maxReplyBytes] {
-        const QByteArray chunk = reply->readAll();
-        if (ceiling >= 0 && (reply->declaredLength() > ceiling || body->size() + chunk.size() > ceiling)) {
-            body->clear();
-            reply->abort();
-            return false;
+    const qint64 ceiling = m_maxReplyBytes;
+    connect(exchange, &RawHttpExchange::headReceived, this,
+            [state, ceiling, failLoad](int status, const HttpHeaders &, qint64 bodyLength) {
+                state->status = status;
+                state->announced = bodyLength;
+                if (ceiling >= 0 && bodyLength > ceiling)
+                    failLoad();
+            });
+    connect(exchange, &RawHttpExchange::bodyReceived, this, [state, ceiling, failLoad](const QByteArray &chunk) {
+        if (ceiling >= 0 && state->body.size() + chunk.size() > ceiling) {
+            state->body.clear();
+            failLoad();
+            return;
         }
-        body->append(chunk);
-        return true;
-    };
-    connect(reply, &HttpClientReply::readyRead, this, take);
-    QPointer<ImageLoader> self(this);
-    connect(reply, &HttpClientReply::finished, this, [self, reply, body, take, url] {
-        reply->deleteLater();
-        if (reply->hasError() || reply->status() >= 300 || !take()) {
+        state->body.append(chunk);
+    });
+    connect(exchange, &RawHttpExchange::finished, this, [self, exchange, state, url](HttpError error, const QString &) {
+        if (state->ended)
+            return;
+        state->ended = true;
+        exchange->deleteLater();
+        // An error status, or a body cut short of what it announced, is no picture.
+        if (error != HttpError::None || state->status >= 300
+            || (state->announced >= 0 && state->body.size() < state->announced)) {
             self->deliver(url, QImage());
             return;
         }
-        const QByteArray data = std::move(*body);
+        const QByteArray data = std::move(state->body);
         const QString file = self->cache().filePath(url);
         Dispatch::background([self, data, file, url] {
             bool whole = false;
@@ -221,6 +233,7 @@ void ImageLoader::download(const QUrl &url)
             });
         });
     });
+    exchange->start("GET", url, {{"Accept-Encoding", "identity"}}, {});
 }
 
 void ImageLoader::setReplyLimits(qint64 maxBytes, int timeLimitMs)

@@ -14,7 +14,6 @@
 namespace platform {
 
 class Button;
-class HttpClient;
 class ImageView;
 
 // Sets image views' and buttons' images from web addresses: the placeholder at once, the
@@ -66,8 +65,6 @@ private:
         Completion done;
     };
     QString currentDirectory() const;
-    // Made with the first download; null when the network library cannot be opened.
-    HttpClient *client();
     // From the disk cache, else from the network.
     void fetch(const QUrl &url);
     void download(const QUrl &url);
@@ -78,7 +75,6 @@ private:
 
     QString m_directory;
     ImageCache m_cache;
-    HttpClient *m_client = nullptr;
     QHash<QString, QList<Waiter>> m_waiting;
     QHash<QObject *, quint64> m_latest;
     quint64 m_nextTicket = 1;

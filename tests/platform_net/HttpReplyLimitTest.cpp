@@ -1,6 +1,7 @@
 #include "NetTestHelpers.h"
 
 #include "support/EndlessBody.h"
+#include "support/MainThreadStalls.h"
 #include "support/WebTestServer.h"
 
 #include <QFileInfo>
@@ -17,8 +18,7 @@ constexpr qint64 kLimitTestCeiling = 256 * 1024;
 
 } // namespace
 
-// Every route answers with and without a leading "//" on its path: through Qt's client and
-// through the raw exchange.
+// Every route answers with and without a leading "//" on its path, which goes out as it is.
 class HttpReplyLimitTest : public ::testing::Test {
 protected:
     WebTestServer server;
@@ -128,10 +128,9 @@ TEST_F(HttpReplyLimitTest, ABodyPastTheCeilingFailsTheRequestHoweverItComes)
 
 // Read as fast as the socket brings it, a body that never ends is refused as soon as it
 // passes the ceiling, and its connection ends then, whatever its framing and whatever the
-// method: Qt starts a request with a body later than one without, and a bound that reached
-// only the GETs left a SOAP reply unbounded. Also after a redirect, which Qt follows on a
-// connection of its own. Each case runs a few times, as a race between the read limit and
-// the first bytes would show only now and then.
+// method (a request with a body starts later than one without). Also after a redirect,
+// followed on a connection of its own. Each case runs a few times, as a race between the
+// read limit and the first bytes would show only now and then.
 TEST_F(HttpReplyLimitTest, AFastEndlessBodyIsRefusedAtTheCeilingAndItsConnectionClosed)
 {
     constexpr int kRounds = 3;
@@ -156,9 +155,68 @@ TEST_F(HttpReplyLimitTest, AFastEndlessBodyIsRefusedAtTheCeilingAndItsConnection
     }
 }
 
-// One refused reply holds no other back: Qt reads every reply of a client on one thread,
-// and a body read without bound kept that thread from hearing of anything else, the
-// refusal and the next request among them.
+// The main thread held up at any point, as on a loaded machine, while a reply of every kind
+// comes endless and at full speed, straight or through a redirect that keeps the method or
+// turns it into a GET: each is refused at its ceiling, its connection closed, and the server
+// never gets more than a bounded part of it out. The reading must be bounded from the first
+// byte of every reply, whenever the main thread gets to run. A hold lands between two calls
+// of the main thread only now and then, so each case runs a few times.
+TEST_F(HttpReplyLimitTest, AnEndlessBodyIsRefusedAtTheCeilingThoughTheMainThreadIsHeldUp)
+{
+    constexpr int kRounds = 3;
+    enum class Reader { Memory, Soap, UploadAnswer, File };
+    const struct {
+        const char *name;
+        Reader reader;
+    } readers[] = {
+        {"a reply in memory", Reader::Memory},
+        {"a SOAP call's reply", Reader::Soap},
+        {"an upload's answer", Reader::UploadAnswer},
+        {"a download to a file", Reader::File},
+    };
+    const char *const hops[] = {"", "redirect-", "redirect-303-"};
+    testsupport::MainThreadStalls stalls(100us, 1ms);
+    for (const auto &reader : readers) {
+        for (const char *hop : hops) {
+            for (const testsupport::FastEndlessRoute &route : fast) {
+                for (int round = 0; round < kRounds; ++round) {
+                    const QByteArray path = hop + QByteArray(route.name.c_str());
+                    SCOPED_TRACE((QByteArray(reader.name) + " from " + path).constData());
+                    QTemporaryDir folder;
+                    // Goes before the log: a request still running when a check fails stops silently.
+                    QObject scope;
+                    auto r = request("/", path.constData());
+                    r->setMaxBodyBytes(kLimitTestCeiling);
+                    r->setOwner(&scope);
+                    switch (reader.reader) {
+                    case Reader::Memory:
+                        break;
+                    case Reader::Soap:
+                        r->setMethod("POST");
+                        r->setBody("<soap:Envelope/>");
+                        break;
+                    case Reader::UploadAnswer:
+                        r->addFile(QByteArray(1024, 'p'), QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg"),
+                                   QStringLiteral("file"));
+                        break;
+                    case Reader::File:
+                        r->setDownloadDestinationPath(folder.filePath(QStringLiteral("download.bin")));
+                        break;
+                    }
+                    CallbackLog log;
+                    recordCallbacks(r, log);
+                    ASSERT_TRUE(runToEnd(r, 60s));
+                    EXPECT_EQ(log.error, HttpError::TooLarge) << r->errorString().toStdString();
+                    testsupport::expectRefusedAndLeft(*route.log);
+                }
+            }
+        }
+    }
+}
+
+// One refused reply holds no other back: every reply is read on the main thread, and a body
+// read there without bound would keep it from hearing of anything else, the refusal and the
+// next request among them.
 TEST_F(HttpReplyLimitTest, ARequestBesideARefusedEndlessBodyIsAnswered)
 {
     for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {

@@ -186,7 +186,7 @@ TEST_F(HttpRequestTest, AnyHttpReplyFinishesWithItsStatusAndText)
 
 TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
 {
-    // Each twice: through Qt's client, and with a leading "//" kept on the wire.
+    // Each twice: with a plain path, and with a leading "//" kept on the wire.
     for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
         server.on("GET", prefix + "slow", FakeReply::text("late").withDelay(3000ms));
         server.on("GET", prefix + "drop", FakeReply::dropped());
@@ -335,7 +335,7 @@ TEST_F(HttpRequestTest, RepliesAreAskedInGzipOrDeflateAndCountOnlyWhenTheyDecode
         {"gzip that is not", httpTestCoded(text, "gzip"), {}},
         {"unknown coding", httpTestCoded(text, "compress"), {}},
     };
-    // Each twice: through Qt's client, and with a leading "//" kept on the wire.
+    // Each twice: with a plain path, and with a leading "//" kept on the wire.
     for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(prefix.toStdString() + " " + c.name);

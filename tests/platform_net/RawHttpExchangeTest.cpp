@@ -82,12 +82,11 @@ TEST_F(RawHttpExchangeTest, LeadingDoubleSlashGoesOutAsWritten)
         QByteArray target;
         platform::HttpFormFields fields;
         QByteArray body;
-        QByteArray connection;  // what tells the two ways apart on the wire
     } cases[] = {
-        {"GET", "//x/y?q=1", "//x/y?q=1", {}, "", "close"},
-        {"POST", "//x/y?q=1", "//x/y?q=1", {{"name", "张 三"}, {"a", "&"}}, "name=%E5%BC%A0%20%E4%B8%89&a=%26", "close"},
-        {"GET", "/x//y?q=%20", "/x//y?q=%20", {}, "", "Keep-Alive"},
-        {"POST", "/x/y", "/x/y", {{"k", "v"}}, "k=v", "Keep-Alive"},
+        {"GET", "//x/y?q=1", "//x/y?q=1", {}, ""},
+        {"POST", "//x/y?q=1", "//x/y?q=1", {{"name", "张 三"}, {"a", "&"}}, "name=%E5%BC%A0%20%E4%B8%89&a=%26"},
+        {"GET", "/x//y?q=%20", "/x//y?q=%20", {}, ""},
+        {"POST", "/x/y", "/x/y", {{"k", "v"}}, "k=v"},
     };
     for (const auto &c : cases) {
         server.clearRequests();
@@ -106,7 +105,8 @@ TEST_F(RawHttpExchangeTest, LeadingDoubleSlashGoesOutAsWritten)
         EXPECT_EQ(got.body, c.body);
         EXPECT_EQ(got.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
         EXPECT_EQ(got.header("X-Token"), "t-1");
-        EXPECT_EQ(got.header("Connection"), c.connection);
+        // Each exchange on a connection of its own, which ends with the reply.
+        EXPECT_EQ(got.header("Connection"), "close");
         if (c.method == "POST") {
             EXPECT_EQ(got.header("Content-Length"), QByteArray::number(c.body.size()));
             EXPECT_TRUE(got.header("Content-Type").startsWith("application/x-www-form-urlencoded"));

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 
 #include "support/EndlessBody.h"
+#include "support/MainThreadStalls.h"
 #include "support/WebTestServer.h"
 #include "support/TestSupport.h"
 
@@ -303,6 +304,31 @@ TEST_F(ImageLoaderTest, APictureWhoseBodyNeverEndsIsRefusedAtFullSpeedAndItsConn
         EXPECT_EQ(view.image().size(), QSizeF(4, 4));
         EXPECT_FALSE(QFileInfo::exists(loader.cache().filePath(address)));
         testsupport::expectRefusedAndLeft(*route.log);
+    }
+}
+
+// The same with the main thread held up at any point, as on a loaded machine, and through a
+// redirect too: the picture's reading is bounded from the first byte of every reply. A hold
+// lands between two calls of the main thread only now and then, so each case runs a few times.
+TEST_F(ImageLoaderTest, APictureWhoseBodyNeverEndsIsRefusedThoughTheMainThreadIsHeldUp)
+{
+    constexpr int kRounds = 3;
+    ImageLoader loader;
+    loader.setReplyLimits(256 * 1024, 0);
+    testsupport::MainThreadStalls stalls(std::chrono::microseconds(100), std::chrono::milliseconds(1));
+    for (const char *hop : {"", "redirect-", "redirect-303-"}) {
+        for (const testsupport::FastEndlessRoute &route : fast) {
+            for (int round = 0; round < kRounds; ++round) {
+                const std::string path = "/" + std::string(hop) + route.name;
+                SCOPED_TRACE(path);
+                ImageView view(QRectF(0, 0, 40, 40));
+                bool done = false;
+                loader.setImage(&view, url(path.c_str()), placeholder, [&](const Image &, const QUrl &) { done = true; });
+                ASSERT_TRUE(testsupport::waitFor([&] { return done; }, std::chrono::seconds(60)));
+                EXPECT_EQ(view.image().size(), QSizeF(4, 4));
+                testsupport::expectRefusedAndLeft(*route.log);
+            }
+        }
     }
 }
 

@@ -97,9 +97,9 @@ inline void serveEndlessBody(httplib::Response &res, EndlessFraming framing, con
 // A hostile server's bodies at full socket speed, one route per framing (at `pattern` and
 // the name: "<name>-chunked", "-until-close", "-huge-length"), answering GET and POST alike,
 // each with its log (cleared when a request comes). "redirect-<name>-..." sends a request
-// there with a 307, which keeps its method and body. Its writes wait a minute for a client
-// that stops reading, so a failed write within seconds means the client closed the
-// connection.
+// there with a 307, which keeps its method and body, "redirect-303-<name>-..." with a 303,
+// after which it is a GET without body. Its writes wait a minute for a client that stops
+// reading, so a failed write within seconds means the client closed the connection.
 struct FastEndlessRoute {
     EndlessFraming framing;
     std::string name;
@@ -129,14 +129,17 @@ inline QList<FastEndlessRoute> routeFastEndlessBodies(httplib::Server &server, c
         };
         server.Get(pattern + route.name, serve);
         server.Post(pattern + route.name, serve);
-        const auto redirect = [route](const httplib::Request &req, httplib::Response &res) {
-            // The same leading slashes, so a raw "//" path stays one; a whole URL, as "//name"
-            // alone would name a host.
-            const std::string slashes = req.path.substr(0, req.path.find_first_not_of('/'));
-            res.set_redirect("http://" + req.get_header_value("Host") + slashes + route.name, 307);
-        };
-        server.Get(pattern + "redirect-" + route.name, redirect);
-        server.Post(pattern + "redirect-" + route.name, redirect);
+        for (const int status : {307, 303}) {
+            const auto redirect = [route, status](const httplib::Request &req, httplib::Response &res) {
+                // The same leading slashes, so a raw "//" path stays one; a whole URL, as "//name"
+                // alone would name a host.
+                const std::string slashes = req.path.substr(0, req.path.find_first_not_of('/'));
+                res.set_redirect("http://" + req.get_header_value("Host") + slashes + route.name, status);
+            };
+            const std::string from = pattern + (status == 307 ? "redirect-" : "redirect-303-") + route.name;
+            server.Get(from, redirect);
+            server.Post(from, redirect);
+        }
     }
     return routes;
 }
