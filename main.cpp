@@ -3,6 +3,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/SessionBus.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EmojiSlotFont.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
@@ -45,6 +46,10 @@ int main(int argc, char **argv)
     platform::Allocator::boundArenas();
     platform::Screen::useDeviceScale();
     QApplication qtApplication(argc, argv);
+    // Before any font is resolved: Qt drops every font engine and fallback list it has worked
+    // out when a font is added, so added at the first emoji it would have every font in use
+    // matched again, each against all the system's fonts.
+    platform::EmojiSlotFont::family();
     platform::Sandbox::ensureLayout();
     platform::Screen::main().show();
 

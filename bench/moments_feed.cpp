@@ -10,7 +10,19 @@
 // 1,000 posts whose texts are all different, new at every run (no kept measure answers), with
 // emoji (emoji=1) and with a Chinese character in each emoji's place (emoji=0): a text's first
 // measure should cost little more with emoji than without.
+//
+// BM_MomentFeedFirstScreen is the main thread of the tap that opens the feed: a process of its
+// own (this program again: cold caches, the fonts already known and a Chinese text already
+// laid out, as after the tab shell) gives a window a new feed with its first page of 10 posts
+// with emoji, lays it out and draws it at 2x; the time is that thread's processor time over
+// that work. It runs with the system's fonts (fonts=0) and with the folder that
+// bench/prepare-fonts.sh unpacks (fonts=1: about 2,400 faces, 2,000 families), as a desktop
+// with many fonts has, where each font matched costs a walk over all of them. Without the
+// folder, fonts=1 reports itself skipped.
 #include "bench/support/BenchMain.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/EmojiSlotFont.h"
+#include "platform/ui/TextMeasure.h"
 #include "moments/HappyTimeRowLayout.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/TableView.h"
@@ -18,13 +30,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
 namespace {
+
+const char *const kMomentFeedFirstScreenChild = "--first-screen-child";
 
 // A mix like a class's feed: short and long texts with emoji codes, none to seven
 // pictures, a video now and then, and a few replies, some of them voice clips. Without
@@ -181,9 +204,90 @@ void BM_MomentFeedGlideFrames(benchmark::State &state)
 }
 BENCHMARK(BM_MomentFeedGlideFrames)->ArgName("emoji")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+double momentFeedThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The tap's work: a new feed in the window, its first page laid out and drawn. Its own function,
+// so that `valgrind --tool=callgrind --toggle-collect=*momentFeedFirstPage*` counts it alone.
+[[gnu::noinline]] void momentFeedFirstPage(platform::Window &window, QImage &frame, const QVariantList &posts)
+{
+    auto *feed = new BenchMomentFeed; // the window holds it
+    window.setRootViewController(feed);
+    feed->take(posts);
+    feed->tableView()->reloadData();
+    feed->tableView()->layoutIfNeeded();
+    QCoreApplication::processEvents();
+    QPainter painter(&frame);
+    window.render(&painter);
+}
+
+// The child of BM_MomentFeedFirstScreen: prints the main thread's seconds over the first page
+// and the font families it could see.
+int momentFeedFirstScreenChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // As the app's main does, before any font is resolved.
+    platform::EmojiSlotFont::family();
+    const qsizetype families = QFontDatabase::families().size();
+    platform::Window window;
+    window.makeKeyAndVisible();
+    QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    // What the screens before the tap have done: the system font laid out and drawn.
+    benchmark::DoNotOptimize(
+        platform::TextMeasure::size(QStringLiteral("家园圈 班级圈 Brightwick 2024"), platform::Font::system(14)));
+    {
+        QPainter painter(&frame);
+        window.render(&painter);
+    }
+    const QVariantList posts = benchMoments(10);
+    const double start = momentFeedThreadSeconds();
+    momentFeedFirstPage(window, frame, posts);
+    std::printf("%.9f %lld\n", momentFeedThreadSeconds() - start, static_cast<long long>(families));
+    return 0;
+}
+
+void BM_MomentFeedFirstScreen(benchmark::State &state)
+{
+    const QString fontsFile = QStringLiteral(BW_BENCH_FONTS_DIR "/fonts.conf");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (state.range(0) != 0) {
+        if (!QFileInfo::exists(fontsFile)) {
+            state.SkipWithError("no bench font folder (" BW_BENCH_FONTS_DIR "): run bench/prepare-fonts.sh");
+            return;
+        }
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), fontsFile);
+    }
+    int families = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kMomentFeedFirstScreenChild)});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the first screen's process failed");
+            return;
+        }
+        const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
+        if (figures.size() != 2) {
+            state.SkipWithError("the first screen's process printed no figures");
+            return;
+        }
+        state.SetIterationTime(figures.at(0).toDouble());
+        families = figures.at(1).trimmed().toInt();
+    }
+    state.counters["families"] = families;
+}
+BENCHMARK(BM_MomentFeedFirstScreen)->ArgName("fonts")->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], kMomentFeedFirstScreenChild) == 0)
+        return momentFeedFirstScreenChild(1, argv);
     return benchsupport::runWidgetBenchmarks(argc, argv);
 }

@@ -10,18 +10,25 @@
 
 namespace {
 
-// The size of a post's text as its row shows it: emoji rather than their codes, wrapped at
-// words as the label wraps it.
-QSizeF happyTimeRowTextSize(const QString &shown)
+QString happyTimeRowShownTitle(const QStringList &parts)
 {
-    return platform::TextMeasure::size(shown, platform::Font::system(14),
-                                       QSizeF(HappyTimeRowLayout::kTextWidth, HappyTimeRowLayout::kTextHeightLimit),
-                                       platform::TextMeasure::Wrap::Word);
+    return NSStringEmoji::decodeString(parts.front());
+}
+
+// The size of a post's text as its row shows it: emoji rather than their codes, wrapped at
+// words as the label wraps it. Asked at every layout pass, it is kept by the stored title: a
+// title seen before is not decoded again.
+QSizeF happyTimeRowTextSize(const QVariantMap &post)
+{
+    return platform::TextMeasure::shownSize({HappyMomentRecord::title(post)}, happyTimeRowShownTitle,
+                                            platform::Font::system(14),
+                                            QSizeF(HappyTimeRowLayout::kTextWidth, HappyTimeRowLayout::kTextHeightLimit),
+                                            platform::TextMeasure::Wrap::Word);
 }
 
 qreal happyTimeRowTextHeight(const QVariantMap &post)
 {
-    return happyTimeRowTextSize(NSStringEmoji::decodeString(HappyMomentRecord::title(post))).height();
+    return happyTimeRowTextSize(post).height();
 }
 
 } // namespace
@@ -31,7 +38,7 @@ HappyTimeRowLayout::Post HappyTimeRowLayout::post(const QVariantMap &post, int s
     Post layout;
     layout.topLine = section == 0 ? QRectF() : QRectF(0, 0, 320, 2);
     layout.reviewsText = NSStringEmoji::decodeString(HappyMomentRecord::title(post));
-    layout.reviews = QRectF(QPointF(kNameX, 35 + 25 + 5), happyTimeRowTextSize(layout.reviewsText));
+    layout.reviews = QRectF(QPointF(kNameX, 35 + 25 + 5), happyTimeRowTextSize(post));
 
     const qsizetype count = HappyMomentRecord::pics(post).size();
     const qreal top = layout.reviews.bottom() + 5;

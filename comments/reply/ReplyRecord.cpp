@@ -14,9 +14,75 @@ QString replyRecordText(const QVariantMap &reply, const char *key)
 }
 
 // An answer in the thread: "回复", the answered person and `content`.
-QString replyRecordAnswer(const QVariantMap &reply, const QString &content)
+QString replyRecordAnswer(const QString &answered, const QString &content)
 {
-    return QStringLiteral("回复%1：%2").arg(replyRecordText(reply, "followsname"), content);
+    return QStringLiteral("回复%1：%2").arg(answered, content);
+}
+
+// What a reply stores that its thread row or line shows, as the parts a kept measure is found
+// by: what kind of reply it is (each kind's text a literal, shared, not made), the writer, the
+// answered person and the stored text.
+const QString kReplyRecordPostComment = QStringLiteral("comment");
+const QString kReplyRecordAnswer = QStringLiteral("answer");
+const QString kReplyRecordPostCommentClip = QStringLiteral("comment clip");
+const QString kReplyRecordAnswerClip = QStringLiteral("answer clip");
+
+QStringList replyRecordParts(const QVariantMap &reply, const QString &voiceUrl)
+{
+    const bool clip = !voiceUrl.isEmpty();
+    const QString &kind = ReplyRecord::isPostComment(reply) ? (clip ? kReplyRecordPostCommentClip : kReplyRecordPostComment)
+                                                            : (clip ? kReplyRecordAnswerClip : kReplyRecordAnswer);
+    return {kind, replyRecordText(reply, "topictname"), replyRecordText(reply, "followsname"),
+            replyRecordText(reply, "parentcontent")};
+}
+
+bool replyRecordPartsPostComment(const QStringList &parts)
+{
+    return parts.at(0) == kReplyRecordPostComment || parts.at(0) == kReplyRecordPostCommentClip;
+}
+
+bool replyRecordPartsClip(const QStringList &parts)
+{
+    return parts.at(0) == kReplyRecordPostCommentClip || parts.at(0) == kReplyRecordAnswerClip;
+}
+
+QString replyRecordThreadText(const QStringList &parts)
+{
+    // Answers are sent emoji-coded like comments, so both show emoji, as the lines under a
+    // post do; the stored text keeps its codes.
+    const QString content = NSStringEmoji::decodeString(parts.at(3));
+    return replyRecordPartsPostComment(parts) ? content : replyRecordAnswer(parts.at(2), content);
+}
+
+ReplyLine replyRecordLine(const QStringList &parts)
+{
+    const QString writer = ReplyRecord::shortName(parts.at(1));
+    const QString answered = ReplyRecord::shortName(parts.at(2));
+    ReplyLine line;
+    // Every list shows emoji: this app sends teacher-comment replies emoji-coded too, so
+    // codes shown as stored would be the writer's own words as "[f014]".
+    line.tail = replyRecordPartsClip(parts) ? QStringLiteral(":") : NSStringEmoji::decodeString(QLatin1Char(':') + parts.at(3));
+    if (replyRecordPartsPostComment(parts)) {
+        line.first = answered;
+    } else {
+        line.first = writer;
+        line.second = QStringLiteral("回复");
+        line.third = answered;
+    }
+    return line;
+}
+
+QString replyRecordLineText(const QStringList &parts)
+{
+    return replyRecordLine(parts).whole();
+}
+
+// ReplyRecord::measure() of what `shown` makes of the parts, kept by the parts: asked again
+// for a reply seen before, its names are not cut nor its text decoded again.
+QSizeF replyRecordShownSize(const QStringList &parts, platform::TextMeasure::Shown shown)
+{
+    return platform::TextMeasure::shownSize(parts, shown, platform::Font::system(14),
+                                            QSizeF(ReplyRecord::kMeasureWidth, ReplyRecord::kMeasureHeight));
 }
 
 // A line of a reply line as its label shows it: where in the whole text it starts and ends,
@@ -101,10 +167,7 @@ QString ReplyRecord::threadWriter(const QVariantMap &reply)
 
 QString ReplyRecord::threadText(const QVariantMap &reply)
 {
-    // Answers are sent emoji-coded like comments, so both show emoji, as the lines under a
-    // post do; the stored text keeps its codes.
-    const QString content = NSStringEmoji::decodeString(replyRecordText(reply, "parentcontent"));
-    return isPostComment(reply) ? content : replyRecordAnswer(reply, content);
+    return replyRecordThreadText(replyRecordParts(reply, QString()));
 }
 
 qreal ReplyRecord::threadRowHeight(const QVariantMap &reply)
@@ -112,35 +175,21 @@ qreal ReplyRecord::threadRowHeight(const QVariantMap &reply)
     if (!voiceUrl(reply, ReplyList::TeacherComments).isEmpty())
         return kThreadVoiceRowHeight;
     // Sized by the text the row shows: an emoji's code is six characters, its picture one.
-    return measure(threadText(reply)).height() + 50;
+    return replyRecordShownSize(replyRecordParts(reply, QString()), replyRecordThreadText).height() + 50;
 }
 
 ReplyLine ReplyRecord::line(const QVariantMap &reply, ReplyList list)
 {
-    const QString writer = shortName(replyRecordText(reply, "topictname"));
-    const QString answered = shortName(replyRecordText(reply, "followsname"));
-    ReplyLine line;
-    // Every list shows emoji: this app sends teacher-comment replies emoji-coded too, so
-    // codes shown as stored would be the writer's own words as "[f014]".
-    line.tail = voiceUrl(reply, list).isEmpty()
-                    ? NSStringEmoji::decodeString(QLatin1Char(':') + replyRecordText(reply, "parentcontent"))
-                    : QStringLiteral(":");
-    if (isPostComment(reply)) {
-        line.first = answered;
-    } else {
-        line.first = writer;
-        line.second = QStringLiteral("回复");
-        line.third = answered;
-    }
-    return line;
+    return replyRecordLine(replyRecordParts(reply, voiceUrl(reply, list)));
 }
 
 qreal ReplyRecord::lineHeight(const QVariantMap &reply, ReplyList list, bool lastOfPost)
 {
     // Sized by the line as it shows: emoji rather than their codes, its own colon, and a
     // clip's line without the text it does not show.
-    const QSizeF size = measure(line(reply, list).whole());
-    if (size.width() > kLineVoiceWrapWidth && !voiceUrl(reply, list).isEmpty())
+    const QString voice = voiceUrl(reply, list);
+    const QSizeF size = replyRecordShownSize(replyRecordParts(reply, voice), replyRecordLineText);
+    if (size.width() > kLineVoiceWrapWidth && !voice.isEmpty())
         return size.height() + 25;
     return size.height() + (lastOfPost ? 15 : 5);
 }

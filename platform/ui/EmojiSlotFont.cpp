@@ -290,9 +290,15 @@ QFont EmojiSlotFont::fallingBackToSlots(const QFont &font)
     // Qt keeps a font's engine, fallbacks and all, by its first family and its other
     // properties, not by the families after the first: the same font falling back to the
     // colour emoji font (the one-line editor's) would share this one's engine, and whichever
-    // came first would lose its fallback. A strategy that changes nothing for outline fonts
-    // keeps the two apart.
-    fallback.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferQuality));
+    // came first would lose its fallback. An explicit normal width, which changes nothing
+    // drawn, keeps the two apart; the engines of the fonts it falls back to are made with the
+    // width the primary font has, so they are the text font's own, not matched again. A font
+    // that names a width already keeps apart by a strategy that changes nothing for outline
+    // fonts, though its fallbacks are then its own.
+    if (font.stretch() == QFont::AnyStretch)
+        fallback.setStretch(QFont::Unstretched);
+    else
+        fallback.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferQuality));
     return fallback;
 }
 

@@ -18,8 +18,10 @@ namespace platform {
 // the system's Chinese font (WenQuanYi Micro Hei), so a line with emoji is as high as a line
 // with a Chinese character.
 //
-// The font is added to the application's fonts when family() is first asked, not before: a
-// text with no emoji never loads it.
+// The font is added to the application's fonts when family() is first asked. The app asks at
+// its start, before any font is resolved: adding a font makes Qt drop every font engine and
+// fallback list it has worked out, so added at the first emoji it would have every font in use
+// matched again, each against all the system's fonts.
 class EmojiSlotFont {
 public:
     EmojiSlotFont() = delete;

@@ -95,9 +95,14 @@ TextLayoutEmojiFont &textLayoutEmojiFont(const QFont &font)
         made->slotted = EmojiSlotFont::fallingBackToSlots(font);
         // Measured, not taken from the font's size: a slot serves only where its advance
         // grows with its units as the font's own glyph advances do.
+        // Each beside an ideograph, in one run with it: Qt gives each script of a font an engine
+        // of its own, matching every fallback again for it, and a Chinese text's run is the
+        // one its emoji's slots stand in.
         const QFontMetricsF metrics(made->slotted);
-        const qreal em = metrics.horizontalAdvance(EmojiSlotFont::slot(EmojiSlotFont::kUnitsPerEm));
-        const qreal half = metrics.horizontalAdvance(EmojiSlotFont::slot(EmojiSlotFont::kUnitsPerEm / 2));
+        const QString ideograph(kTextLayoutPlaceholder);
+        const qreal alone = metrics.horizontalAdvance(ideograph);
+        const qreal em = metrics.horizontalAdvance(ideograph + EmojiSlotFont::slot(EmojiSlotFont::kUnitsPerEm)) - alone;
+        const qreal half = metrics.horizontalAdvance(ideograph + EmojiSlotFont::slot(EmojiSlotFont::kUnitsPerEm / 2)) - alone;
         if (em > 0 && qAbs(2 * half - em) <= 1.0 / 32)
             made->slotEm = em;
     }

@@ -11,23 +11,34 @@ namespace {
 constexpr int kTextMeasureCacheSize = 1024;
 constexpr qsizetype kTextMeasureCachedLength = 2048;
 
-// What a measure depends on; the text is shared, not copied.
+// What a measure depends on: the text, or the stored parts and what makes the text of them;
+// the texts are shared, not copied.
 struct TextMeasureKey {
     QString text;
+    QStringList parts;
+    TextMeasure::Shown shown = nullptr;
     QFont font;
     QSizeF constraint;
     int wrap;
     int lines;
     bool operator==(const TextMeasureKey &other) const
     {
-        return wrap == other.wrap && lines == other.lines && constraint == other.constraint && text == other.text
-               && font == other.font;
+        return wrap == other.wrap && lines == other.lines && shown == other.shown && constraint == other.constraint
+               && text == other.text && parts == other.parts && font == other.font;
+    }
+    qsizetype length() const
+    {
+        qsizetype length = text.size();
+        for (const QString &part : parts)
+            length += part.size();
+        return length;
     }
 };
 
 size_t qHash(const TextMeasureKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.text, key.font, key.constraint.width(), key.constraint.height(), key.wrap, key.lines);
+    return qHashMulti(seed, key.text, key.parts, reinterpret_cast<quintptr>(key.shown), key.font, key.constraint.width(),
+                      key.constraint.height(), key.wrap, key.lines);
 }
 
 // `compute()` for `key`, kept per thread: a background worker may measure too. Long texts are
@@ -35,7 +46,7 @@ size_t qHash(const TextMeasureKey &key, size_t seed = 0)
 template <typename T, typename Compute>
 T textMeasureKept(const TextMeasureKey &key, Compute compute)
 {
-    if (key.text.size() > kTextMeasureCachedLength)
+    if (key.length() > kTextMeasureCachedLength)
         return compute();
     thread_local QCache<TextMeasureKey, T> kept(kTextMeasureCacheSize);
     if (const T *found = kept.object(key))
@@ -86,12 +97,22 @@ qreal TextMeasure::advance(const QString &text, const QFont &font)
     if (wrapOverride() || override())
         return size(text, font).width();
     // Asked again for the same names each time a list fills a row, as sizes are.
-    return textMeasureKept<qreal>(TextMeasureKey{text, font, QSizeF(), -1, 0}, [&] {
+    return textMeasureKept<qreal>(TextMeasureKey{text, {}, nullptr, font, QSizeF(), -1, 0}, [&] {
         TextLayout layout;
         layout.setText(text);
         layout.setFont(font);
         return layout.naturalWidth();
     });
+}
+
+QSizeF TextMeasure::shownSize(const QStringList &parts, Shown shown, const QFont &font, const QSizeF &constraint,
+                              Wrap wrap)
+{
+    // A measure put in by a test answers for the text itself, each time.
+    if (wrapOverride() || override())
+        return size(shown(parts), font, constraint, wrap);
+    return textMeasureKept<QSizeF>(TextMeasureKey{QString(), parts, shown, font, constraint, int(wrap), 0},
+                                   [&] { return size(shown(parts), font, constraint, wrap); });
 }
 
 void TextMeasure::setWrapMeasure(WrapMeasure measure)
@@ -109,7 +130,7 @@ QSizeF TextMeasure::cachedLayoutSize(const QString &text, const QFont &font, con
 {
     // Tables ask a row's height on every layout pass and views their size on every paint;
     // the same text is measured again and again.
-    return textMeasureKept<QSizeF>(TextMeasureKey{text, font, constraint, int(wrap), maximumLines},
+    return textMeasureKept<QSizeF>(TextMeasureKey{text, {}, nullptr, font, constraint, int(wrap), maximumLines},
                                    [&] { return layoutSize(text, font, constraint, wrap, maximumLines); });
 }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,13 @@ public:
     static QSizeF size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap);
     // The same, showing no more than `maximumLines` lines (0: no bound).
     static QSizeF size(const QString &text, const QFont &font, const QSizeF &constraint, Wrap wrap, int maximumLines);
+    // Makes the text a view shows of what a record stores (emoji codes decoded, names cut); the
+    // text depends on the parts alone.
+    using Shown = QString (*)(const QStringList &parts);
+    // size() of `shown(parts)`, kept by the parts and `shown` themselves: asked again for a
+    // record seen before, the shown text is neither made nor measured again.
+    static QSizeF shownSize(const QStringList &parts, Shown shown, const QFont &font, const QSizeF &constraint,
+                            Wrap wrap = Wrap::Word);
     // Where a text that follows `text` on its line begins: the width of `text` on one line,
     // not rounded to whole points as size() rounds it. A view laid over a part of a line of
     // the whole text starts there to stand on that part's own characters.

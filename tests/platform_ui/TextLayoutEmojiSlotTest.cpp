@@ -54,22 +54,27 @@ QStringList slotTestFamilies(const QString &text, const QFont &font)
 
 // A font falling back to the colour emoji font (the one-line editor's) and the same font
 // falling back to the slot font each keep their own fallback, whichever is used first: Qt
-// keeps a font's engine by its first family alone.
+// keeps a font's engine by its first family alone. So do a font that names its width and its
+// twins.
 TEST(TextLayoutEmojiSlot, TheSlotFontAndTheColourFallbackKeepApart)
 {
-    const QFont font = Font::system(15);
-    const QStringList colour = slotTestFamilies(QStringLiteral("a👍"), EmojiText::fallingBackToColour(font));
-    EXPECT_TRUE(colour.contains(EmojiText::colourFamily())) << colour.join(QLatin1Char(',')).toStdString();
-    const qreal bare = slotTestWidth(QStringLiteral("中中"), font);
-    EXPECT_NEAR(slotTestWidth(QStringLiteral("中👍中"), font) - bare,
-                EmojiText::metrics(QStringLiteral("👍"), font).advance, 1.0 / 64);
-    const QStringList slotted = slotTestFamilies(QStringLiteral("a") + EmojiSlotFont::slot(2000),
-                                                 EmojiSlotFont::fallingBackToSlots(font));
-    EXPECT_TRUE(slotted.contains(EmojiSlotFont::family())) << slotted.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(slotTestFamilies(QStringLiteral("a👍"), EmojiText::fallingBackToColour(font)), colour);
-    // The text's own characters keep their fonts.
-    EXPECT_EQ(slotTestFamilies(QStringLiteral("a中b"), EmojiSlotFont::fallingBackToSlots(font)),
-              slotTestFamilies(QStringLiteral("a中b"), font));
+    QFont named = Font::system(16);
+    named.setStretch(QFont::Unstretched);
+    for (const QFont &font : {Font::system(15), named}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        const QStringList colour = slotTestFamilies(QStringLiteral("a👍"), EmojiText::fallingBackToColour(font));
+        EXPECT_TRUE(colour.contains(EmojiText::colourFamily())) << colour.join(QLatin1Char(',')).toStdString();
+        const qreal bare = slotTestWidth(QStringLiteral("中中"), font);
+        EXPECT_NEAR(slotTestWidth(QStringLiteral("中👍中"), font) - bare,
+                    EmojiText::metrics(QStringLiteral("👍"), font).advance, 1.0 / 64);
+        const QStringList slotted = slotTestFamilies(QStringLiteral("a") + EmojiSlotFont::slot(2000),
+                                                     EmojiSlotFont::fallingBackToSlots(font));
+        EXPECT_TRUE(slotted.contains(EmojiSlotFont::family())) << slotted.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(slotTestFamilies(QStringLiteral("a👍"), EmojiText::fallingBackToColour(font)), colour);
+        // The text's own characters keep their fonts.
+        EXPECT_EQ(slotTestFamilies(QStringLiteral("a中b"), EmojiSlotFont::fallingBackToSlots(font)),
+                  slotTestFamilies(QStringLiteral("a中b"), font));
+    }
 }
 
 TEST(TextLayoutEmojiSlot, TheSlotFontIsAWholeFontOfEveryWidth)
