@@ -136,7 +136,9 @@ QByteArray slotFontOs2()
 QByteArray slotFontHmtx()
 {
     SlotFontTable t;
-    t.u16(EmojiSlotFont::kUnitsPerEm / 2).i16(0); // the missing glyph
+    // The missing glyph takes no room: an editor sets the characters of an emoji in this font
+    // alone, as missing glyphs, and gives the emoji its advance by letter spacing.
+    t.u16(0).i16(0);
     for (int units = 1; units <= EmojiSlotFont::kSlots; ++units)
         t.u16(quint16(units)).i16(0);
     return t.bytes();

@@ -17,6 +17,9 @@ namespace platform {
 // the system's Chinese font (WenQuanYi Micro Hei), so a line with emoji is as high as a line
 // with a Chinese character.
 //
+// Editors use its missing glyph, which is empty and of no width: an emoji's own characters set
+// in this font alone take no room, and letter spacing gives them the picture's advance.
+//
 // The font is added to the application's fonts when family() is first asked, not before: a
 // text with no emoji never loads it.
 class EmojiSlotFont {

@@ -8,7 +8,12 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QTextLayout>
+
+#include <utility>
 
 namespace platform {
 
@@ -47,12 +52,34 @@ protected:
     }
 };
 
+// The line edit lays out each emoji as empty glyphs of its advance and the field draws its
+// picture over them.
+class TextFieldEditor : public QLineEdit {
+public:
+    TextFieldEditor(QWidget *parent, std::function<void(QPainter &, const QRectF &)> drawOver)
+        : QLineEdit(parent)
+        , m_drawOver(std::move(drawOver))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        m_drawOver(painter, event->rect());
+    }
+
+private:
+    std::function<void(QPainter &, const QRectF &)> m_drawOver;
+};
+
 } // namespace
 
 TextField::TextField(QWidget *parent)
     : Control(parent)
     , TextInput(this)
-    , m_edit(new QLineEdit(this))
+    , m_edit(new TextFieldEditor(this, [this](QPainter &painter, const QRectF &area) { drawEmojiPictures(painter, area); }))
     , m_clear(new TextFieldClearButton)
 {
     init();
@@ -61,11 +88,13 @@ TextField::TextField(QWidget *parent)
 TextField::TextField(const QRectF &frame, QWidget *parent)
     : Control(frame, parent)
     , TextInput(this)
-    , m_edit(new QLineEdit(this))
+    , m_edit(new TextFieldEditor(this, [this](QPainter &painter, const QRectF &area) { drawEmojiPictures(painter, area); }))
     , m_clear(new TextFieldClearButton)
 {
     init();
 }
+
+TextField::~TextField() = default;
 
 void TextField::init()
 {
@@ -138,21 +167,65 @@ void TextField::formatEmoji()
     if (m_formatting || m_takingInput)
         return;
     const QString text = m_edit->text();
-    const QList<EmojiText::Format> emoji = m_secure ? QList<EmojiText::Format>() : EmojiText::formats(text, m_font);
+    QList<EmojiText::Range> ranges;
+    const QList<EmojiText::Format> emoji = m_secure ? QList<EmojiText::Format>() : EmojiText::formats(text, m_font, &ranges);
+    m_emojiLayout.reset();
+    m_emoji.clear();
     if (emoji.isEmpty() && !m_emojiFormatted)
         return;
     QList<QInputMethodEvent::Attribute> attributes = m_preeditAttributes;
     const int caret = m_edit->cursorPosition();
+    // The composed text stands at the caret, before what follows it.
+    const auto laidOutAt = [this, caret](int at) { return at + (at >= caret ? int(m_preedit.size()) : 0); };
+    QList<QTextLayout::FormatRange> laidOutFormats;
     for (const EmojiText::Format &format : emoji) {
-        // The composed text stands at the caret, before what follows it.
-        const int start = format.range.start + (format.range.start >= caret ? int(m_preedit.size()) : 0);
+        const int start = laidOutAt(format.range.start);
         attributes.append({QInputMethodEvent::TextFormat, start - caret, format.range.length, format.format});
+        laidOutFormats.append({start, format.range.length, format.format});
     }
     QInputMethodEvent event(m_preedit, attributes);
     m_formatting = true;
     QCoreApplication::sendEvent(m_edit, &event);
     m_formatting = false;
     m_emojiFormatted = !emoji.isEmpty();
+    if (emoji.isEmpty())
+        return;
+    // The pictures are placed by a layout of the line as the editor makes it, which holds no
+    // glyph of the colour font and so costs what the editor's own does.
+    m_emojiLaidOut = m_edit->displayText();
+    m_emojiLaidOut.insert(caret, m_preedit);
+    for (const EmojiText::Range &r : ranges)
+        m_emoji.append({laidOutAt(r.start), r.length});
+    m_emojiLayout = std::make_unique<QTextLayout>(m_emojiLaidOut, m_edit->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    m_emojiLayout->setTextOption(option);
+    m_emojiLayout->setFormats(laidOutFormats);
+    m_emojiLayout->beginLayout();
+    m_emojiLayout->createLine();
+    m_emojiLayout->endLayout();
+}
+
+void TextField::drawEmojiPictures(QPainter &painter, const QRectF &area)
+{
+    if (!m_emojiLayout)
+        return;
+    const QTextLine line = m_emojiLayout->lineAt(0);
+    // The editor's caret stands where its layout puts the caret (inside the composed text
+    // while one is composed: at its end unless the input method says where), which places
+    // the line.
+    int inPreedit = int(m_preedit.size());
+    for (const QInputMethodEvent::Attribute &a : std::as_const(m_preeditAttributes)) {
+        if (a.type == QInputMethodEvent::Cursor)
+            inPreedit = a.start;
+    }
+    const int caret = m_edit->cursorPosition() + (m_preedit.isEmpty() ? 0 : inPreedit);
+    const QRectF caretRect = m_edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const QPointF origin(caretRect.center().x() - qRound(line.cursorToX(caret)), caretRect.top());
+    painter.setClipRect(m_edit->contentsRect());
+    painter.setPen(m_edit->palette().color(QPalette::Text));
+    EmojiText::drawPictures(painter, line, origin, m_emojiLaidOut, m_emoji, m_font, area);
 }
 
 void TextField::keepCaretOnClusters(int from, int to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/TextInput.h"
 
 #include <QFont>
@@ -9,8 +10,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
+class QTextLayout;
 
 namespace platform {
 
@@ -25,6 +28,7 @@ public:
 
     explicit TextField(QWidget *parent = nullptr);
     explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
+    ~TextField() override;
 
     QString text() const;
     void setText(const QString &text);
@@ -73,6 +77,7 @@ private:
     void clearTapped();
     void formatEmoji();
     void keepCaretOnClusters(int from, int to);
+    void drawEmojiPictures(QPainter &painter, const QRectF &area);
 
     QLineEdit *m_edit;
     QFont m_font;
@@ -85,6 +90,11 @@ private:
     QString m_preedit;
     QList<QInputMethodEvent::Attribute> m_preeditAttributes;
     bool m_emojiFormatted = false;
+    // The line as the editor lays it out with the emoji formats, composed text and all, and
+    // its emoji, for drawing their pictures over it.
+    std::unique_ptr<QTextLayout> m_emojiLayout;
+    QString m_emojiLaidOut;
+    QList<EmojiText::Range> m_emoji;
     bool m_formatting = false;
     bool m_takingInput = false;
 };

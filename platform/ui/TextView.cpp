@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -13,10 +15,38 @@
 
 namespace platform {
 
+namespace {
+
+// The editor lays out each emoji as empty glyphs of its advance (EmojiText::colourIn) and
+// draws its picture over them.
+class TextViewEditor : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPlainTextEdit::paintEvent(event);
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Text));
+        const QRectF area = event->rect();
+        const QPointF offset = contentOffset();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            const QRectF bounds = blockBoundingGeometry(block).translated(offset);
+            if (bounds.top() > area.bottom())
+                break;
+            if (block.isVisible())
+                EmojiText::drawBlockPictures(painter, block, bounds.topLeft(), area);
+        }
+    }
+};
+
+} // namespace
+
 TextView::TextView(QWidget *parent)
     : View(parent)
     , TextInput(this)
-    , m_edit(new QPlainTextEdit(this))
+    , m_edit(new TextViewEditor(this))
 {
     init();
 }
@@ -24,7 +54,7 @@ TextView::TextView(QWidget *parent)
 TextView::TextView(const QRectF &frame, QWidget *parent)
     : View(frame, parent)
     , TextInput(this)
-    , m_edit(new QPlainTextEdit(this))
+    , m_edit(new TextViewEditor(this))
 {
     init();
 }

@@ -302,7 +302,7 @@ TEST_F(ChatScreenTest, TheFieldSetsEachEmojiAsTheBubbleDrawsItWhileItIsTyped)
             typed += piece;
             testsupport::spin();
             EXPECT_EQ(text->text(), typed);
-            EXPECT_TRUE(testsupport::emojiSetInColourFont(text->editor())) << "typed " << typed.toStdString();
+            EXPECT_TRUE(testsupport::emojiSetAsLabels(text->editor())) << "typed " << typed.toStdString();
         }
         testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("composer-emoji-%1").arg(++shot));
         chat->finishSend();
