@@ -42,8 +42,17 @@ public:
     // the slot font would lead.
     static QFont fallingBackToSlots(const QFont &font);
 
-    // The font file: TrueType, with the tables a font engine and the font database read.
-    static QByteArray bytes();
+    // The slot font's blank twin, which maps the characters only emoji are made of to an empty
+    // glyph: an editor's font falls back to it, so that Qt lays out no emoji in the colour font
+    // (a PNG decode each) where the editor's own emoji formats do not reach, as when it measures
+    // its whole line for a paint. Loaded once on the first call.
+    static QString blankFamily();
+    // `font` with the blank font as its first fallback.
+    static QFont fallingBackToBlanks(const QFont &font);
+
+    // The font file: TrueType, with the tables a font engine and the font database read (the
+    // blank twin's when `blank`).
+    static QByteArray bytes(bool blank = false);
 };
 
 } // namespace platform

@@ -8,12 +8,12 @@
 #include <QInputMethodEvent>
 #include <QList>
 #include <QPointer>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
 
 class QLineEdit;
-class QTextLayout;
 
 namespace platform {
 
@@ -75,9 +75,21 @@ private:
     void edited(const QString &now);
     void updateClearButton();
     void clearTapped();
-    void formatEmoji();
+    // `sent`: the editor has the formats already, only the pictures' layout is made anew.
+    void formatEmoji(bool sent = false);
     void keepCaretOnClusters(int from, int to);
     void drawEmojiPictures(QPainter &painter, const QRectF &area);
+    // The emoji formats of `text` as attributes of an input method's event that leaves the
+    // caret at `caret` with `preedit` composed there; `laidOut` and `emoji` take the formats and
+    // the emoji at their places in the editor's layout.
+    QList<QInputMethodEvent::Attribute> emojiAttributes(const QString &text, int caret, const QString &preedit,
+                                                        QList<QTextLayout::FormatRange> *laidOut = nullptr,
+                                                        QList<EmojiText::Range> *emoji = nullptr) const;
+    // Hands an input method's event (a commit, a paste, a text set) to the editor, a commit cut
+    // to the length limit at a whole character and with the emoji formats of the text it
+    // leaves; takeInputWhole answers that text (null when the event went as it came).
+    void takeInput(QInputMethodEvent &input);
+    QString takeInputWhole(QInputMethodEvent &input);
 
     QLineEdit *m_edit;
     QFont m_font;

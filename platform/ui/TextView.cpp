@@ -2,6 +2,7 @@
 
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -12,10 +13,15 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace platform {
 
 namespace {
+
+// A block's state while it holds a word too long to wrap at its ends.
+constexpr int kTextViewEndlessWord = 1;
 
 // The editor lays out each emoji as empty glyphs of its advance (EmojiText::colourIn) and
 // draws its picture over them.
@@ -74,6 +80,10 @@ void TextView::init()
     setAttribute(Qt::WA_InputMethodEnabled);
     if (backgroundColor().alpha() == 0)
         setBackgroundColor(Qt::white);
+    m_wordWrap = m_edit->wordWrapMode();
+    // Before the document lays the change out.
+    connect(m_edit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { keepWrapLinear(position, added); });
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { changed(); });
     connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { keepCaretOnClusters(); });
     layoutSubviews();
@@ -179,6 +189,26 @@ void TextView::changed()
     m_lastText = now;
     if (didChange)
         didChange(this);
+}
+
+void TextView::keepWrapLinear(int position, int added)
+{
+    // Each block changed keeps in its state whether it holds an endless word.
+    QTextDocument *document = m_edit->document();
+    const QTextBlock last = document->findBlock(position + added);
+    for (QTextBlock block = document->findBlock(position); block.isValid(); block = block.next()) {
+        block.setUserState(TextLayout::hasEndlessWord(block.text()) ? kTextViewEndlessWord : 0);
+        if (block == last)
+            break;
+    }
+    bool endless = false;
+    for (QTextBlock block = document->begin(); block.isValid() && !endless; block = block.next())
+        endless = block.userState() == kTextViewEndlessWord;
+    // Wrapped at words, such a word would cost the square of its length at every layout; the
+    // labels break it anywhere, and so does the editor while it holds one.
+    const QTextOption::WrapMode mode = endless ? QTextOption::WrapAnywhere : m_wordWrap;
+    if (m_edit->wordWrapMode() != mode)
+        m_edit->setWordWrapMode(mode);
 }
 
 void TextView::keepCaretOnClusters()
