@@ -196,14 +196,19 @@ void TextView::keepWrapLinear(int position, int added)
     // Each block changed keeps in its state whether it holds an endless word.
     QTextDocument *document = m_edit->document();
     const QTextBlock last = document->findBlock(position + added);
+    bool endless = false;
     for (QTextBlock block = document->findBlock(position); block.isValid(); block = block.next()) {
-        block.setUserState(TextLayout::hasEndlessWord(block.text()) ? kTextViewEndlessWord : 0);
+        const bool here = TextLayout::hasEndlessWord(block.text());
+        block.setUserState(here ? kTextViewEndlessWord : 0);
+        endless = endless || here;
         if (block == last)
             break;
     }
-    bool endless = false;
-    for (QTextBlock block = document->begin(); block.isValid() && !endless; block = block.next())
-        endless = block.userState() == kTextViewEndlessWord;
+    // The other blocks are read only while the editor may break anywhere for one of them.
+    if (!endless && m_edit->wordWrapMode() != m_wordWrap) {
+        for (QTextBlock block = document->begin(); block.isValid() && !endless; block = block.next())
+            endless = block.userState() == kTextViewEndlessWord;
+    }
     // Wrapped at words, such a word would cost the square of its length at every layout; the
     // labels break it anywhere, and so does the editor while it holds one.
     const QTextOption::WrapMode mode = endless ? QTextOption::WrapAnywhere : m_wordWrap;

@@ -61,8 +61,8 @@ const PasteEditorKind kPasteEditors[] = {
      }},
 };
 
-// UTF-16 units pasted to see how a paste's cost grows: what the one-line boxes keep whole twice.
-constexpr int kPasteGrowthUnits = 12000;
+// UTF-16 units pasted to see how a paste's cost grows (a one-line box keeps only its limit of twice as many).
+constexpr int kPasteGrowthUnits = 30000;
 // A paste twice as long may cost this much more, not the four times of a cost that grows with
 // the square of the length.
 constexpr double kPasteGrowthBound = 3.0;
@@ -103,7 +103,14 @@ protected:
 
 TEST_F(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
 {
-    const auto chinese = [](qsizetype units) { return QString(units, QChar(0x4E2D)); };
+    // As much Chinese, line for line.
+    const auto chinese = [](QString text) {
+        for (QChar &c : text) {
+            if (c != QLatin1Char('\n'))
+                c = QChar(0x4E2D);
+        }
+        return text;
+    };
     for (const PasteEditorKind &editor : kPasteEditors) {
         for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
             SCOPED_TRACE(std::string(editor.name) + " × " + kind.name);
@@ -113,7 +120,7 @@ TEST_F(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
             const int n = kPasteGrowthUnits / unit;
             const double once = pasteCost(editor, kind.text(n));
             const double twice = pasteCost(editor, kind.text(2 * n));
-            const double twinTwice = pasteCost(editor, chinese(kind.text(2 * n).size()));
+            const double twinTwice = pasteCost(editor, chinese(kind.text(2 * n)));
             EXPECT_LT(twice, kPasteGrowthBound * once) << "a paste of " << n << " and of " << 2 * n;
             const double pasteBound = kPastePasteBound * kind.shaping;
             EXPECT_LT(twice, pasteBound * twinTwice) << "a paste of " << 2 * n << ", and as much Chinese";
@@ -129,9 +136,9 @@ TEST_F(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
                 << ", not " << kept.size();
             const double key = std::min(testsupport::keySeconds(box.get()), testsupport::keySeconds(box.get()));
 
-            // The twin: the same box given as much Chinese.
+            // The twin: the same box given as much Chinese, line for line.
             const std::unique_ptr<View> twin = editing(editor);
-            const double twinPaste = std::max(testsupport::pasteSeconds(twin.get(), chinese(kept.size())), kPasteFloorSeconds);
+            const double twinPaste = std::max(testsupport::pasteSeconds(twin.get(), chinese(kept)), kPasteFloorSeconds);
             const double twinKey =
                 std::max(std::min(testsupport::keySeconds(twin.get()), testsupport::keySeconds(twin.get())), kPasteFloorSeconds);
             EXPECT_LT(paste, pasteBound * twinPaste) << "the whole paste";
