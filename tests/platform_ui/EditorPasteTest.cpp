@@ -66,8 +66,9 @@ constexpr int kPasteGrowthUnits = 30000;
 // A paste twice as long may cost this much more, not the four times of a cost that grows with
 // the square of the length.
 constexpr double kPasteGrowthBound = 3.0;
-// A paste may cost this much more than as much Chinese in the same box (times what the shaper's
-// own work on the text costs), and a key after it this much more than a key after the Chinese.
+// A paste may cost this much more than as much Chinese in the same box, and a key after it this
+// much more than a key after the Chinese (each times what the shaper's own work on the text
+// costs).
 constexpr double kPastePasteBound = 6.0;
 constexpr double kPasteKeyBound = 3.0;
 // Below this a cost is too small to weigh (the clock's grain, a stray allocation).
@@ -103,14 +104,7 @@ protected:
 
 TEST_F(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
 {
-    // As much Chinese, line for line.
-    const auto chinese = [](QString text) {
-        for (QChar &c : text) {
-            if (c != QLatin1Char('\n'))
-                c = QChar(0x4E2D);
-        }
-        return text;
-    };
+    const auto chinese = testsupport::chineseTwin;
     for (const PasteEditorKind &editor : kPasteEditors) {
         for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
             SCOPED_TRACE(std::string(editor.name) + " × " + kind.name);
@@ -142,7 +136,7 @@ TEST_F(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
             const double twinKey =
                 std::max(std::min(testsupport::keySeconds(twin.get()), testsupport::keySeconds(twin.get())), kPasteFloorSeconds);
             EXPECT_LT(paste, pasteBound * twinPaste) << "the whole paste";
-            EXPECT_LT(key, kPasteKeyBound * twinKey) << "a key after it";
+            EXPECT_LT(key, kPasteKeyBound * kind.shaping * twinKey) << "a key after it";
         }
     }
 }

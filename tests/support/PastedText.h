@@ -40,8 +40,9 @@ struct PastedKind {
     int count;
     // Marks stacked on one letter, not the piece repeated.
     bool stacked = false;
-    // How many times as much Chinese the shaper's own work on the text may cost: each of a
-    // letter's marks is placed over the letter and the marks before it.
+    // How many times as much Chinese the shaper's own work on the text may cost, a paste or a
+    // key in its line: each of a letter's marks is placed over the letter and the marks before
+    // it.
     double shaping = 1;
 
     QString text(int n) const
@@ -70,6 +71,16 @@ inline const QList<PastedKind> &pastedKinds()
     return kinds;
 }
 
+// As much Chinese as `text`, line for line: each UTF-16 unit but a line break made 中.
+inline QString chineseTwin(QString text)
+{
+    for (QChar &c : text) {
+        if (c != QLatin1Char('\n'))
+            c = QChar(0x4E2D);
+    }
+    return text;
+}
+
 inline QString editorText(platform::View *box)
 {
     if (auto *field = qobject_cast<platform::TextField *>(box))
@@ -89,7 +100,7 @@ inline qsizetype editorLimit(platform::View *box)
 inline void drawWindowOf(platform::View *box)
 {
     QCoreApplication::processEvents();
-    QWidget *window = box->window();
+    QWidget *window = box->QWidget::window();
     QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&frame);
     window->render(&painter);
