@@ -101,7 +101,7 @@ void BM_EditorKeystroke(benchmark::State &state)
     const bool field = state.range(0) == 1;
     const int count = int(state.range(1));
     const bool emoji = state.range(2) == 1;
-    const QString text = emoji ? (qEnvironmentVariableIsSet("KEYS_FLAGS") ? QStringLiteral("🇨🇳") : QStringLiteral("😀")).repeated(count) : QString(count, QChar(0x4E2D));
+    const QString text = emoji ? QStringLiteral("😀").repeated(count) : QString(count, QChar(0x4E2D));
     platform::Window window;
     window.makeKeyAndVisible();
     QWidget *editor = nullptr;
