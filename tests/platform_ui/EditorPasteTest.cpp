@@ -129,6 +129,12 @@ TEST_F(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
                 << "kept " << testsupport::editorText(box.get()).size() << " units of the paste's " << text.size()
                 << ", not " << kept.size();
             const double key = std::min(testsupport::keySeconds(box.get()), testsupport::keySeconds(box.get()));
+            // A text set from the server (a name) is kept as a paste is.
+            const std::unique_ptr<View> set = editing(editor);
+            if (auto *field = qobject_cast<TextField *>(set.get())) {
+                field->setText(text);
+                EXPECT_TRUE(field->text() == kept) << "set, kept " << field->text().size() << " units, not " << kept.size();
+            }
 
             // The twin: the same box given as much Chinese, line for line.
             const std::unique_ptr<View> twin = editing(editor);
