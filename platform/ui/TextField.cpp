@@ -100,7 +100,12 @@ TextField::TextField(const QRectF &frame, QWidget *parent)
     init();
 }
 
-TextField::~TextField() = default;
+TextField::~TextField()
+{
+    // A focused editor reports its caret and text as QWidget's destructor takes the focus
+    // away, when the field is no longer a field.
+    disconnect(m_edit, nullptr, this, nullptr);
+}
 
 void TextField::init()
 {

@@ -65,6 +65,14 @@ TextView::TextView(const QRectF &frame, QWidget *parent)
     init();
 }
 
+TextView::~TextView()
+{
+    // A focused editor reports its caret and text as QWidget's destructor takes the focus
+    // away, when the view is no longer a view.
+    disconnect(m_edit, nullptr, this, nullptr);
+    disconnect(m_edit->document(), nullptr, this, nullptr);
+}
+
 void TextView::init()
 {
     attachEditor(m_edit);

@@ -20,6 +20,7 @@ class TextView : public View, public TextInput {
 public:
     explicit TextView(QWidget *parent = nullptr);
     explicit TextView(const QRectF &frame, QWidget *parent = nullptr);
+    ~TextView() override;
 
     QString text() const;
     void setText(const QString &text);
