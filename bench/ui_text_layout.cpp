@@ -8,15 +8,27 @@
 // server joined with ZWJs into one cluster, in a wrapped label of 300 points, against its twin
 // of the same creatures each on its own (joined:0); the chain should cost about what its twin
 // costs.
+// BM_EditorKeystroke types one key at the end of a text view and of a one-line box that hold
+// `count` emoji (emoji:1) or as many Chinese characters in their place (emoji:0): a key
+// should cost what the line around it costs, so the two should stay close.
 #include "bench/support/BenchMain.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+
+#include <memory>
 
 namespace {
 
@@ -112,6 +124,58 @@ void BM_TextLayoutJoinedPeople(benchmark::State &state)
 BENCHMARK(BM_TextLayoutJoinedPeople)
     ->ArgNames({"people", "joined"})
     ->ArgsProduct({{1000, 2000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+const char *const kBenchEditorKinds[] = {"text_view", "one_line_box"};
+
+void BM_EditorKeystroke(benchmark::State &state)
+{
+    const bool field = state.range(0) == 1;
+    const int count = int(state.range(1));
+    const bool emoji = state.range(2) == 1;
+    const QString text = emoji ? QStringLiteral("😀").repeated(count) : QString(count, QChar(0x4E2D));
+    platform::Window window;
+    window.makeKeyAndVisible();
+    QWidget *editor = nullptr;
+    if (field) {
+        auto *box = new platform::TextField(QRectF(10, 100, 300, 40));
+        window.addSubview(box);
+        box->setText(text);
+        box->becomeFirstResponder();
+        box->editor()->setCursorPosition(int(text.size()));
+        editor = box->editor();
+    } else {
+        auto *box = new platform::TextView(QRectF(10, 100, 300, 200));
+        window.addSubview(box);
+        box->setText(text);
+        box->becomeFirstResponder();
+        box->editor()->moveCursor(QTextCursor::End);
+        editor = box->editor();
+    }
+    QCoreApplication::processEvents();
+    const qsizetype before = text.size();
+    QImage frame(640, 960, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    const auto typeAndDraw = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(editor, &release);
+        QCoreApplication::processEvents();
+        QPainter painter(&frame);
+        window.render(&painter);
+    };
+    typeAndDraw();
+    for (auto _ : state)
+        typeAndDraw();
+    const QString typed = field ? static_cast<QLineEdit *>(editor)->text() : static_cast<QPlainTextEdit *>(editor)->toPlainText();
+    if (typed.size() <= before)
+        state.SkipWithError("the keys did not reach the editor");
+    state.SetLabel(kBenchEditorKinds[state.range(0)]);
+}
+BENCHMARK(BM_EditorKeystroke)
+    ->ArgNames({"editor", "count", "emoji"})
+    ->ArgsProduct({{0, 1}, {300, 3000}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace platform {
@@ -21,6 +22,15 @@ constexpr qint16 kSlotFontTypoDescender = -492;
 constexpr qint16 kSlotFontTypoLineGap = 132;
 constexpr quint16 kSlotFontRegular = 64;
 const QString kSlotFontFamily = QStringLiteral("Brightwick Emoji Slot");
+const QString kBlankFontFamily = QStringLiteral("Brightwick Emoji Blank");
+
+// The characters only emoji are made of that the text fonts lack, which the blank font maps to
+// its narrowest empty glyph: pictographs, regional indicators and skin tones (not the boxed
+// letters and digits of U+1F100-U+1F1E5, which are text), and the tags of a tag sequence.
+constexpr struct {
+    char32_t first;
+    char32_t last;
+} kBlankFontRanges[] = {{0x1F000, 0x1F0FF}, {0x1F1E6, 0x1FAFF}, {0xE0020, 0xE007F}};
 constexpr int kSlotFontGlyphs = EmojiSlotFont::kSlots + 1; // and the missing glyph, 0
 
 // Big-endian fields of a font table.
@@ -136,19 +146,29 @@ QByteArray slotFontOs2()
 QByteArray slotFontHmtx()
 {
     SlotFontTable t;
-    t.u16(EmojiSlotFont::kUnitsPerEm / 2).i16(0); // the missing glyph
+    // The missing glyph takes no room: an editor sets the characters of an emoji in this font
+    // alone, as missing glyphs, and gives the emoji its advance by letter spacing.
+    t.u16(0).i16(0);
     for (int units = 1; units <= EmojiSlotFont::kSlots; ++units)
         t.u16(quint16(units)).i16(0);
     return t.bytes();
 }
 
-QByteArray slotFontCmap()
+QByteArray slotFontCmap(bool blank)
 {
-    // One segmented coverage (format 12) table, for the Windows and the Unicode full repertoire.
+    // One segmented coverage (format 12) table, for the Windows and the Unicode full repertoire;
+    // the blank font's a many-to-one (format 13) table.
     SlotFontTable t;
     t.u16(0).u16(2);
     t.u16(0).u16(4).u32(20);
     t.u16(3).u16(10).u32(20);
+    if (blank) {
+        const quint32 groups = quint32(std::size(kBlankFontRanges));
+        t.u16(13).u16(0).u32(16 + 12 * groups).u32(0).u32(groups);
+        for (const auto &range : kBlankFontRanges)
+            t.u32(range.first).u32(range.last).u32(1);
+        return t.bytes();
+    }
     t.u16(12).u16(0).u32(28).u32(0).u32(1);
     t.u32(EmojiSlotFont::kFirstSlot).u32(EmojiSlotFont::kFirstSlot + EmojiSlotFont::kSlots - 1).u32(1);
     return t.bytes();
@@ -162,15 +182,16 @@ QByteArray slotFontLoca()
     return t.bytes();
 }
 
-QByteArray slotFontName()
+QByteArray slotFontName(bool blank)
 {
+    const QString family = blank ? kBlankFontFamily : kSlotFontFamily;
     const QList<std::pair<quint16, QString>> names = {
-        {1, kSlotFontFamily},
+        {1, family},
         {2, QStringLiteral("Regular")},
-        {3, kSlotFontFamily},
-        {4, kSlotFontFamily},
+        {3, family},
+        {4, family},
         {5, QStringLiteral("Version 1.0")},
-        {6, QStringLiteral("BrightwickEmojiSlot")},
+        {6, QString(family).remove(QLatin1Char(' '))},
     };
     SlotFontTable strings;
     SlotFontTable t;
@@ -197,13 +218,13 @@ QByteArray slotFontPost()
 
 } // namespace
 
-QByteArray EmojiSlotFont::bytes()
+QByteArray EmojiSlotFont::bytes(bool blank)
 {
     // In the order of their tags, as the table directory lists them.
     const QList<std::pair<QByteArray, QByteArray>> tables = {
-        {"OS/2", slotFontOs2()}, {"cmap", slotFontCmap()}, {"glyf", QByteArray()},   {"head", slotFontHead()},
+        {"OS/2", slotFontOs2()}, {"cmap", slotFontCmap(blank)}, {"glyf", QByteArray()},   {"head", slotFontHead()},
         {"hhea", slotFontHhea()}, {"hmtx", slotFontHmtx()}, {"loca", slotFontLoca()}, {"maxp", slotFontMaxp()},
-        {"name", slotFontName()}, {"post", slotFontPost()},
+        {"name", slotFontName(blank)}, {"post", slotFontPost()},
     };
     const quint16 count = quint16(tables.size());
     quint16 power = 1;
@@ -238,6 +259,25 @@ QString EmojiSlotFont::family()
         return families.contains(kSlotFontFamily) ? kSlotFontFamily : QString();
     }();
     return loaded;
+}
+
+QString EmojiSlotFont::blankFamily()
+{
+    static const QString loaded = [] {
+        const QStringList families =
+            QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(bytes(true)));
+        return families.contains(kBlankFontFamily) ? kBlankFontFamily : QString();
+    }();
+    return loaded;
+}
+
+QFont EmojiSlotFont::fallingBackToBlanks(const QFont &font)
+{
+    QFont fallback = font;
+    fallback.setFamilies({QFontInfo(font).family(), blankFamily()});
+    // Kept apart from the same font's other fallbacks, as fallingBackToSlots says.
+    fallback.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
+    return fallback;
 }
 
 char32_t EmojiSlotFont::slotCharacter(int units)

@@ -18,6 +18,9 @@ namespace platform {
 // the system's Chinese font (WenQuanYi Micro Hei), so a line with emoji is as high as a line
 // with a Chinese character.
 //
+// Editors use its missing glyph, which is empty and of no width: an emoji's own characters set
+// in this font alone take no room, and letter spacing gives them the picture's advance.
+//
 // The font is added to the application's fonts when family() is first asked. The app asks at
 // its start, before any font is resolved: adding a font makes Qt drop every font engine and
 // fallback list it has worked out, so added at the first emoji it would have every font in use
@@ -52,8 +55,17 @@ public:
     // the slot font would lead.
     static QFont fallingBackToSlots(const QFont &font);
 
-    // The font file: TrueType, with the tables a font engine and the font database read.
-    static QByteArray bytes();
+    // The slot font's blank twin, which maps the characters only emoji are made of to an empty
+    // glyph: an editor's font falls back to it, so that Qt lays out no emoji in the colour font
+    // (a PNG decode each) where the editor's own emoji formats do not reach, as when it measures
+    // its whole line for a paint. Loaded once on the first call.
+    static QString blankFamily();
+    // `font` with the blank font as its first fallback.
+    static QFont fallingBackToBlanks(const QFont &font);
+
+    // The font file: TrueType, with the tables a font engine and the font database read (the
+    // blank twin's when `blank`).
+    static QByteArray bytes(bool blank = false);
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/TextClusters.h"
 
 #include <QCache>
@@ -13,10 +14,13 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextBlockUserData>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTransform>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -94,7 +98,66 @@ bool emojiTextClusterIsEmoji(QStringView cluster)
     return picture;
 }
 
-// Sets each emoji of a block as the labels set it; size and colour stay the editor's.
+// The emoji of a block, in its text's positions, kept for drawing their pictures.
+class EmojiTextBlockEmoji : public QTextBlockUserData {
+public:
+    explicit EmojiTextBlockEmoji(QList<EmojiText::Range> ranges)
+        : emoji(std::move(ranges))
+    {
+    }
+    QList<EmojiText::Range> emoji;
+};
+
+QTextCharFormat emojiTextEditorFormat(qreal advance)
+{
+    // The slot font has no glyph for an emoji's characters: taken alone, each is its missing
+    // glyph, which is empty and of no width; the letter spacing gives the cluster its advance.
+    QTextCharFormat format;
+    format.setFontFamilies({EmojiSlotFont::family()});
+    format.setFontStyleStrategy(QFont::NoFontMerging);
+    format.setFontWeight(QFont::Normal);
+    format.setFontItalic(false);
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(advance);
+    return format;
+}
+
+// The formats of the emoji of `text`, and the emoji themselves.
+QList<EmojiText::Format> emojiTextEditorFormats(const QString &text, const QFont &textFont, QList<EmojiText::Range> &emoji)
+{
+    QList<EmojiText::Format> found;
+    emoji = EmojiText::clusters(text);
+    if (emoji.isEmpty())
+        return found;
+    // A text of many emoji repeats a few: each is measured and given its format once here.
+    struct Piece {
+        qreal advance;
+        QTextCharFormat format;
+    };
+    QHash<QStringView, Piece> pieces;
+    // Emoji side by side of one advance share one format: the shaper makes each a cluster of
+    // its own (a sequence's joined, toned, tagged or keycapped characters, and a flag's second
+    // letter, stay in their first character's), and the spacing is added to each cluster.
+    qreal lastAdvance = -1;
+    for (const EmojiText::Range &cluster : emoji) {
+        const QStringView key = QStringView(text).mid(cluster.start, cluster.length);
+        auto known = pieces.constFind(key);
+        if (known == pieces.constEnd()) {
+            const qreal advance = EmojiText::metrics(key.toString(), textFont).advance;
+            known = pieces.insert(key, {advance, emojiTextEditorFormat(advance)});
+        }
+        EmojiText::Format *last = found.isEmpty() ? nullptr : &found.back();
+        if (last && last->range.start + last->range.length == cluster.start && lastAdvance == known->advance) {
+            last->range.length += cluster.length;
+            continue;
+        }
+        found.append({cluster, known->format});
+        lastAdvance = known->advance;
+    }
+    return found;
+}
+
+// Sets each emoji of a block as an editor sets it; size and colour stay the editor's.
 class EmojiTextHighlighter : public QSyntaxHighlighter {
 public:
     using QSyntaxHighlighter::QSyntaxHighlighter;
@@ -102,8 +165,10 @@ public:
 protected:
     void highlightBlock(const QString &text) override
     {
-        for (const EmojiText::Format &emoji : EmojiText::formats(text, document()->defaultFont()))
-            setFormat(emoji.range.start, emoji.range.length, emoji.format);
+        QList<EmojiText::Range> emoji;
+        for (const EmojiText::Format &format : emojiTextEditorFormats(text, document()->defaultFont(), emoji))
+            setFormat(format.range.start, format.range.length, format.format);
+        setCurrentBlockUserData(emoji.isEmpty() ? nullptr : new EmojiTextBlockEmoji(std::move(emoji)));
     }
 };
 
@@ -118,30 +183,64 @@ QFont EmojiText::fallingBackToColour(const QFont &font)
     return fallback;
 }
 
-QList<EmojiText::Format> EmojiText::formats(const QString &text, const QFont &textFont)
+QList<EmojiText::Format> EmojiText::formats(const QString &text, const QFont &textFont, QList<Range> *emoji)
 {
-    QList<Format> found;
-    // A text of many emoji repeats a few: each is decided once here.
-    QHash<QStringView, QTextCharFormat> decided;
-    for (const Range &cluster : clusters(text)) {
-        const QStringView key = QStringView(text).mid(cluster.start, cluster.length);
-        auto known = decided.constFind(key);
-        if (known == decided.constEnd()) {
-            const QFont font = clusterFont(key.toString(), textFont);
-            QTextCharFormat format;
-            format.setFontFamilies(font.families());
-            format.setFontStyleStrategy(font.styleStrategy());
-            format.setFontWeight(QFont::Normal);
-            format.setFontItalic(false);
-            known = decided.insert(key, format);
-        }
-        if (!found.isEmpty() && found.back().range.start + found.back().range.length == cluster.start
-            && found.back().format == *known)
-            found.back().range.length += cluster.length;
-        else
-            found.append({cluster, *known});
+    QList<Range> found;
+    return emojiTextEditorFormats(text, textFont, emoji ? *emoji : found);
+}
+
+void EmojiText::drawPictures(QPainter &painter, const QTextLine &line, const QPointF &origin, QStringView text,
+                             const QList<Range> &emoji, const QFont &textFont, const QRectF &area)
+{
+    const qreal top = origin.y() + line.y();
+    if (emoji.isEmpty() || top > area.bottom() || top + line.height() < area.top())
+        return;
+    // A one-line editor's line may hold thousands of emoji: those before the area are
+    // skipped by position, not placed one by one.
+    const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    const bool wholeLine = area.left() <= origin.x() + line.x();
+    const int from = wholeLine ? lineStart : qMax(lineStart, line.xToCursor(area.left() - origin.x(), QTextLine::CursorOnCharacter));
+    auto it = std::lower_bound(emoji.begin(), emoji.end(), from,
+                               [](const Range &r, int at) { return r.start + r.length <= at; });
+    const qreal baseline = top + line.ascent();
+    // Qt's placing of a position reads the whole text of the layout for its direction: an emoji
+    // right after the last is placed by the last one's advance instead.
+    qreal x = 0;
+    int placedEnd = -1;
+    for (; it != emoji.end() && it->start < lineEnd; ++it) {
+        const QString cluster = text.mid(it->start, it->length).toString();
+        if (it->start != placedEnd)
+            x = origin.x() + line.cursorToX(it->start);
+        if (x > area.right())
+            break;
+        drawPicture(painter, QPointF(x, baseline), cluster, textFont);
+        x += metrics(cluster, textFont).advance;
+        placedEnd = it->start + it->length;
     }
-    return found;
+}
+
+void EmojiText::drawBlockPictures(QPainter &painter, const QTextBlock &block, const QPointF &origin, const QRectF &area)
+{
+    const auto *kept = dynamic_cast<const EmojiTextBlockEmoji *>(block.userData());
+    const QTextLayout *layout = block.layout();
+    if (!kept || !layout)
+        return;
+    // Text an input method composes stands in the layout at its place, before what follows.
+    QString text = block.text();
+    QList<Range> emoji = kept->emoji;
+    const int preeditAt = layout->preeditAreaPosition();
+    if (preeditAt >= 0 && !layout->preeditAreaText().isEmpty()) {
+        const QString preedit = layout->preeditAreaText();
+        text.insert(preeditAt, preedit);
+        for (Range &r : emoji) {
+            if (r.start >= preeditAt)
+                r.start += int(preedit.size());
+        }
+    }
+    const QFont font = block.document()->defaultFont();
+    for (int i = 0; i < layout->lineCount(); ++i)
+        drawPictures(painter, layout->lineAt(i), origin, text, emoji, font, area);
 }
 
 void EmojiText::colourIn(QTextDocument *document)

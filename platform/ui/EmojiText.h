@@ -9,7 +9,10 @@
 
 class QPainter;
 class QPointF;
+class QRectF;
+class QTextBlock;
 class QTextDocument;
+class QTextLine;
 
 namespace platform {
 
@@ -71,18 +74,31 @@ public:
     // whichever symbol font the system offers first.
     static QFont fallingBackToColour(const QFont &font);
 
-    // What an editor sets on each emoji of `text` so that it is drawn in the font the labels
-    // draw it in (clusterFont's families), at the editor's own size and colour. A typed keycap
-    // left to Qt's font merging is a digit from the text font beside an empty keycap.
+    // What an editor sets on each emoji of `text`: empty glyphs of the slot font given the
+    // advance the labels give the emoji by letter spacing, so an editor never lays out a glyph
+    // of the colour font, whose width Qt would decode again at every layout. The pictures are
+    // drawn over them by drawPictures.
     struct Format {
         Range range;
         QTextCharFormat format;
     };
-    static QList<Format> formats(const QString &text, const QFont &textFont);
+    // `emoji`, when given, takes the emoji's ranges.
+    static QList<Format> formats(const QString &text, const QFont &textFont, QList<Range> *emoji = nullptr);
+
+    // Draws the pictures of the emoji of `line`, one line of an editor's layout set with
+    // `formats`, placed at `origin`. `emoji` are the ranges of the emoji of the layout's text,
+    // in order (the formats' clusters, in the layout's positions); only those that meet `area`
+    // are drawn.
+    static void drawPictures(QPainter &painter, const QTextLine &line, const QPointF &origin, QStringView text,
+                             const QList<Range> &emoji, const QFont &textFont, const QRectF &area);
 
     // Keeps the emoji typed or set into `document` set as `formats` gives them, in the
-    // document's font size. Called again (after a font change), sets them anew.
+    // document's font size, each block keeping its emoji for drawBlockPictures. Called again
+    // (after a font change), sets them anew.
     static void colourIn(QTextDocument *document);
+    // Draws the emoji pictures of the lines of `block` (of a document given colourIn) that meet
+    // `area`, the block laid out at `origin`.
+    static void drawBlockPictures(QPainter &painter, const QTextBlock &block, const QPointF &origin, const QRectF &area);
 };
 
 } // namespace platform

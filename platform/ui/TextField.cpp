@@ -4,13 +4,23 @@
 #include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextClusters.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QTextLayout>
 #include <QValidator>
+
+#include <utility>
 
 namespace platform {
 
@@ -66,12 +76,34 @@ public:
     }
 };
 
+// The line edit lays out each emoji as empty glyphs of its advance and the field draws its
+// picture over them.
+class TextFieldEditor : public QLineEdit {
+public:
+    TextFieldEditor(QWidget *parent, std::function<void(QPainter &, const QRectF &)> drawOver)
+        : QLineEdit(parent)
+        , m_drawOver(std::move(drawOver))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        m_drawOver(painter, event->rect());
+    }
+
+private:
+    std::function<void(QPainter &, const QRectF &)> m_drawOver;
+};
+
 } // namespace
 
 TextField::TextField(QWidget *parent)
     : Control(parent)
     , TextInput(this)
-    , m_edit(new QLineEdit(this))
+    , m_edit(new TextFieldEditor(this, [this](QPainter &painter, const QRectF &area) { drawEmojiPictures(painter, area); }))
     , m_clear(new TextFieldClearButton)
 {
     init();
@@ -80,7 +112,7 @@ TextField::TextField(QWidget *parent)
 TextField::TextField(const QRectF &frame, QWidget *parent)
     : Control(frame, parent)
     , TextInput(this)
-    , m_edit(new QLineEdit(this))
+    , m_edit(new TextFieldEditor(this, [this](QPainter &painter, const QRectF &area) { drawEmojiPictures(painter, area); }))
     , m_clear(new TextFieldClearButton)
 {
     init();
@@ -128,7 +160,23 @@ void TextField::setText(const QString &text)
 {
     m_preedit.clear();
     m_preeditAttributes.clear();
-    m_edit->setText(text);
+    // The editor would cut a longer text at its length limit wherever that falls, inside an
+    // emoji or between the halves of a character.
+    const QString kept = text.size() > m_edit->maxLength()
+                             ? text.left(TextClusters::boundaryAtOrBefore(text, m_edit->maxLength()))
+                             : text;
+    if (m_secure || m_edit->isReadOnly() || EmojiText::clusters(kept).isEmpty()) {
+        m_edit->setText(kept);
+    } else {
+        // Set as a commit that brings the emoji formats along, so that the line is not laid out
+        // once with its emoji in the colour font first (a PNG decode for each).
+        m_reverting = true;
+        m_edit->setText(QString());
+        QInputMethodEvent commit;
+        commit.setCommitString(kept);
+        takeInput(commit);
+        m_reverting = false;
+    }
     m_lastText = m_edit->text();
 }
 
@@ -140,7 +188,7 @@ QFont TextField::font() const
 void TextField::setFont(const QFont &font)
 {
     m_font = font;
-    m_edit->setFont(EmojiText::fallingBackToColour(font));
+    m_edit->setFont(EmojiSlotFont::fallingBackToBlanks(font));
     formatEmoji();
 }
 
@@ -160,27 +208,128 @@ void TextField::setSecureTextEntry(bool secure)
 // lays out with the rest of the line at places counted from the caret. The emoji of the line
 // are set that way, as the labels set them; the editor keeps the formats of the last such
 // event, so they are sent again whenever the text or the composed text changes.
-void TextField::formatEmoji()
+void TextField::formatEmoji(bool sent)
 {
     // An input method's event is followed by the formats once the editor has taken it whole.
     if (m_formatting || m_takingInput)
         return;
     const QString text = m_edit->text();
-    const QList<EmojiText::Format> emoji = m_secure ? QList<EmojiText::Format>() : EmojiText::formats(text, m_font);
+    const int caret = m_edit->cursorPosition();
+    QList<QTextLayout::FormatRange> laidOutFormats;
+    QList<EmojiText::Range> ranges;
+    const QList<QInputMethodEvent::Attribute> emoji = emojiAttributes(text, caret, m_preedit, &laidOutFormats, &ranges);
+    m_emojiLayout.reset();
+    m_emoji.clear();
     if (emoji.isEmpty() && !m_emojiFormatted)
         return;
-    QList<QInputMethodEvent::Attribute> attributes = m_preeditAttributes;
-    const int caret = m_edit->cursorPosition();
-    for (const EmojiText::Format &format : emoji) {
-        // The composed text stands at the caret, before what follows it.
-        const int start = format.range.start + (format.range.start >= caret ? int(m_preedit.size()) : 0);
-        attributes.append({QInputMethodEvent::TextFormat, start - caret, format.range.length, format.format});
+    if (!sent) {
+        QInputMethodEvent event(m_preedit, m_preeditAttributes + emoji);
+        m_formatting = true;
+        QCoreApplication::sendEvent(m_edit, &event);
+        m_formatting = false;
     }
-    QInputMethodEvent event(m_preedit, attributes);
-    m_formatting = true;
-    QCoreApplication::sendEvent(m_edit, &event);
-    m_formatting = false;
     m_emojiFormatted = !emoji.isEmpty();
+    if (emoji.isEmpty())
+        return;
+    // The pictures are placed by a layout of the line as the editor makes it, which holds no
+    // glyph of the colour font and so costs what the editor's own does.
+    m_emojiLaidOut = m_edit->displayText();
+    m_emojiLaidOut.insert(caret, m_preedit);
+    m_emoji = ranges;
+    m_emojiLayout = std::make_unique<QTextLayout>(m_emojiLaidOut, m_edit->font());
+    QTextOption option;
+    option.setTextDirection(m_edit->layoutDirection());
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    m_emojiLayout->setTextOption(option);
+    m_emojiLayout->setFormats(laidOutFormats);
+    m_emojiLayout->beginLayout();
+    m_emojiLayout->createLine();
+    m_emojiLayout->endLayout();
+}
+
+QList<QInputMethodEvent::Attribute> TextField::emojiAttributes(const QString &text, int caret, const QString &preedit,
+                                                               QList<QTextLayout::FormatRange> *laidOut,
+                                                               QList<EmojiText::Range> *emoji) const
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (m_secure)
+        return attributes;
+    QList<EmojiText::Range> ranges;
+    const QList<EmojiText::Format> formats = EmojiText::formats(text, m_font, &ranges);
+    // The composed text stands at the caret, before what follows it.
+    const auto laidOutAt = [caret, &preedit](int at) { return at + (at >= caret ? int(preedit.size()) : 0); };
+    for (const EmojiText::Format &format : formats) {
+        const int start = laidOutAt(format.range.start);
+        attributes.append({QInputMethodEvent::TextFormat, start - caret, format.range.length, format.format});
+        if (laidOut)
+            laidOut->append({start, format.range.length, format.format});
+    }
+    if (emoji) {
+        for (const EmojiText::Range &r : std::as_const(ranges))
+            emoji->append({laidOutAt(r.start), r.length});
+    }
+    return attributes;
+}
+
+void TextField::takeInput(QInputMethodEvent &input)
+{
+    // The emoji get their formats back once the editor has taken the event whole.
+    m_takingInput = true;
+    const QString expected = takeInputWhole(input);
+    m_takingInput = false;
+    // A commit brought the formats of the text it was to leave along: they need not be sent
+    // again (another layout of the whole line) where it left that text.
+    formatEmoji(!expected.isNull() && m_edit->text() == expected);
+}
+
+QString TextField::takeInputWhole(QInputMethodEvent &input)
+{
+    if (input.commitString().isEmpty() || input.replacementLength() != 0 || m_edit->isReadOnly()) {
+        static_cast<QObject *>(m_edit)->event(&input);
+        return QString();
+    }
+    // The text the commit leaves, as the editor makes it: the selection gives way, and the
+    // commit is cut to the room the length limit leaves, here at a whole character.
+    QString text = m_edit->text();
+    int caret = m_edit->cursorPosition();
+    if (m_edit->hasSelectedText()) {
+        caret = m_edit->selectionStart();
+        text.remove(caret, m_edit->selectionLength());
+    }
+    QString commit = input.commitString();
+    const qsizetype room = qMax<qsizetype>(0, m_edit->maxLength() - text.size());
+    if (commit.size() > room)
+        commit.truncate(TextClusters::boundaryAtOrBefore(commit, room));
+    text.insert(caret, commit);
+    caret += int(commit.size());
+    // With the emoji formats of that text, so the editor never lays out the line with an emoji
+    // of the commit in the colour font.
+    QInputMethodEvent taken(input.preeditString(), input.attributes() + emojiAttributes(text, caret, input.preeditString()));
+    taken.setCommitString(commit);
+    static_cast<QObject *>(m_edit)->event(&taken);
+    return text;
+}
+
+void TextField::drawEmojiPictures(QPainter &painter, const QRectF &area)
+{
+    if (!m_emojiLayout)
+        return;
+    const QTextLine line = m_emojiLayout->lineAt(0);
+    // The editor's caret stands where its layout puts the caret (inside the composed text
+    // while one is composed: at its end unless the input method says where), which places
+    // the line.
+    int inPreedit = int(m_preedit.size());
+    for (const QInputMethodEvent::Attribute &a : std::as_const(m_preeditAttributes)) {
+        if (a.type == QInputMethodEvent::Cursor)
+            inPreedit = a.start;
+    }
+    const int caret = m_edit->cursorPosition() + (m_preedit.isEmpty() ? 0 : inPreedit);
+    const QRectF caretRect = m_edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const QPointF origin(caretRect.center().x() - qRound(line.cursorToX(caret)), caretRect.top());
+    painter.setClipRect(m_edit->contentsRect());
+    painter.setPen(m_edit->palette().color(QPalette::Text));
+    EmojiText::drawPictures(painter, line, origin, m_emojiLaidOut, m_emoji, m_font, area);
 }
 
 void TextField::keepCaretOnClusters(int from, int to)
@@ -371,19 +520,26 @@ bool TextField::eventFilter(QObject *watched, QEvent *event)
         if (followEditorEvent(event))
             return true;
         if (event->type() == QEvent::InputMethod) {
-            // The input method's event leaves the editor with its formats alone: the emoji
-            // get theirs back before the line is drawn.
-            const auto *input = static_cast<QInputMethodEvent *>(event);
+            // The input method's event would leave the editor with its own formats alone: it is
+            // taken with the emoji formats of the text it leaves.
+            auto *input = static_cast<QInputMethodEvent *>(event);
             m_preedit = input->preeditString();
             m_preeditAttributes.clear();
             for (const QInputMethodEvent::Attribute &a : input->attributes()) {
                 if (a.type == QInputMethodEvent::TextFormat || a.type == QInputMethodEvent::Cursor)
                     m_preeditAttributes.append(a);
             }
-            m_takingInput = true;
-            static_cast<QObject *>(m_edit)->event(event);
-            m_takingInput = false;
-            formatEmoji();
+            takeInput(*input);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+            && !m_edit->isReadOnly()) {
+            // Pasted text is taken as typed text is, whole characters within the length limit.
+            QInputMethodEvent paste;
+            paste.setCommitString(QGuiApplication::clipboard()->text());
+            m_preedit.clear();
+            m_preeditAttributes.clear();
+            takeInput(paste);
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress) {

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/ui/EmojiText.h"
 #include "platform/ui/TextInput.h"
 
 #include <QFont>
 #include <QInputMethodEvent>
 #include <QList>
 #include <QPointer>
+#include <QTextLayout>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 
@@ -72,8 +75,21 @@ private:
     void edited(const QString &now);
     void updateClearButton();
     void clearTapped();
-    void formatEmoji();
+    // `sent`: the editor has the formats already, only the pictures' layout is made anew.
+    void formatEmoji(bool sent = false);
     void keepCaretOnClusters(int from, int to);
+    void drawEmojiPictures(QPainter &painter, const QRectF &area);
+    // The emoji formats of `text` as attributes of an input method's event that leaves the
+    // caret at `caret` with `preedit` composed there; `laidOut` and `emoji` take the formats and
+    // the emoji at their places in the editor's layout.
+    QList<QInputMethodEvent::Attribute> emojiAttributes(const QString &text, int caret, const QString &preedit,
+                                                        QList<QTextLayout::FormatRange> *laidOut = nullptr,
+                                                        QList<EmojiText::Range> *emoji = nullptr) const;
+    // Hands an input method's event (a commit, a paste, a text set) to the editor, a commit cut
+    // to the length limit at a whole character and with the emoji formats of the text it
+    // leaves; takeInputWhole answers that text (null when the event went as it came).
+    void takeInput(QInputMethodEvent &input);
+    QString takeInputWhole(QInputMethodEvent &input);
 
     QLineEdit *m_edit;
     QFont m_font;
@@ -86,6 +102,11 @@ private:
     QString m_preedit;
     QList<QInputMethodEvent::Attribute> m_preeditAttributes;
     bool m_emojiFormatted = false;
+    // The line as the editor lays it out with the emoji formats, composed text and all, and
+    // its emoji, for drawing their pictures over it.
+    std::unique_ptr<QTextLayout> m_emojiLayout;
+    QString m_emojiLaidOut;
+    QList<EmojiText::Range> m_emoji;
     bool m_formatting = false;
     bool m_takingInput = false;
 };

@@ -237,21 +237,6 @@ std::shared_ptr<QTextLayout> textLayoutMake(const TextLayoutShown &shown, TextLa
     return layout;
 }
 
-// Whether `text` has a run longer than kTextLayoutLongestWord without a place to break a line.
-bool textLayoutHasEndlessWord(const QString &text)
-{
-    if (text.size() <= kTextLayoutLongestWord)
-        return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-    qsizetype last = 0;
-    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
-        if (next - last > kTextLayoutLongestWord)
-            return true;
-        last = next;
-    }
-    return false;
-}
-
 // A line's height in the layout: whole points, at least the font's spacing.
 qreal textLayoutPitch(const QTextLine &line, qreal lineFloor)
 {
@@ -472,7 +457,7 @@ void TextLayout::layOut() const
         // Breaking between words, Qt's line breaker reads a word to its end for every line it
         // starts inside it: a word of thousands of characters in a narrow frame costs the
         // square of its length. A text with such a word (no language has one) breaks anywhere.
-        layout = textLayoutMake(shown, wrap == Wrap::Word && textLayoutHasEndlessWord(shown.text) ? Wrap::Character : wrap);
+        layout = textLayoutMake(shown, wrap == Wrap::Word && hasEndlessWord(shown.text) ? Wrap::Character : wrap);
         made = 0;
         qreal y = 0;
         layout->beginLayout();
@@ -645,6 +630,20 @@ quint64 TextLayout::layoutsMade()
 quint64 TextLayout::formatPiecesMade()
 {
     return textLayoutFormatPieces.load();
+}
+
+bool TextLayout::hasEndlessWord(const QString &text)
+{
+    if (text.size() <= kTextLayoutLongestWord)
+        return false;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype last = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
+        if (next - last > kTextLayoutLongestWord)
+            return true;
+        last = next;
+    }
+    return false;
 }
 
 QSizeF TextLayout::measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight,

@@ -103,6 +103,10 @@ public:
     static QSizeF measure(const QString &text, const QFont &font, qreal width, Wrap wrap, qreal maximumHeight = 0,
                           int maximumLines = 0);
 
+    // Whether `text` has a run of more than 256 characters with no place to break a line. Qt's
+    // word wrap costs the square of such a run's length, so a layout of it breaks anywhere.
+    static bool hasEndlessWord(const QString &text);
+
     // Whether `c` ends a line: "\n", "\r" (alone or before "\n"), or the Unicode line or
     // paragraph separator. Qt's text document breaks at each of them as here (its plain-text
     // labels alone take a "\r" for a space and run on over the paragraph separator), so a text

@@ -3,15 +3,19 @@
 #include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 namespace platform {
 
@@ -33,12 +37,39 @@ void textViewReplaceSlots(QTextDocument *document, const QString &text)
     cursor.endEditBlock();
 }
 
+// A block's state while it holds a word too long to wrap at its ends.
+constexpr int kTextViewEndlessWord = 1;
+
+// The editor lays out each emoji as empty glyphs of its advance (EmojiText::colourIn) and
+// draws its picture over them.
+class TextViewEditor : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPlainTextEdit::paintEvent(event);
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Text));
+        const QRectF area = event->rect();
+        const QPointF offset = contentOffset();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            const QRectF bounds = blockBoundingGeometry(block).translated(offset);
+            if (bounds.top() > area.bottom())
+                break;
+            if (block.isVisible())
+                EmojiText::drawBlockPictures(painter, block, bounds.topLeft(), area);
+        }
+    }
+};
+
 } // namespace
 
 TextView::TextView(QWidget *parent)
     : View(parent)
     , TextInput(this)
-    , m_edit(new QPlainTextEdit(this))
+    , m_edit(new TextViewEditor(this))
 {
     init();
 }
@@ -46,7 +77,7 @@ TextView::TextView(QWidget *parent)
 TextView::TextView(const QRectF &frame, QWidget *parent)
     : View(frame, parent)
     , TextInput(this)
-    , m_edit(new QPlainTextEdit(this))
+    , m_edit(new TextViewEditor(this))
 {
     init();
 }
@@ -72,6 +103,10 @@ void TextView::init()
     setAttribute(Qt::WA_InputMethodEnabled);
     if (backgroundColor().alpha() == 0)
         setBackgroundColor(Qt::white);
+    m_wordWrap = m_edit->wordWrapMode();
+    // Before the document lays the change out.
+    connect(m_edit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { keepWrapLinear(position, added); });
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { changed(); });
     connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { keepCaretOnClusters(); });
     layoutSubviews();
@@ -185,6 +220,31 @@ void TextView::changed()
     m_lastText = now;
     if (didChange)
         didChange(this);
+}
+
+void TextView::keepWrapLinear(int position, int added)
+{
+    // Each block changed keeps in its state whether it holds an endless word.
+    QTextDocument *document = m_edit->document();
+    const QTextBlock last = document->findBlock(position + added);
+    bool endless = false;
+    for (QTextBlock block = document->findBlock(position); block.isValid(); block = block.next()) {
+        const bool here = TextLayout::hasEndlessWord(block.text());
+        block.setUserState(here ? kTextViewEndlessWord : 0);
+        endless = endless || here;
+        if (block == last)
+            break;
+    }
+    // The other blocks are read only while the editor may break anywhere for one of them.
+    if (!endless && m_edit->wordWrapMode() != m_wordWrap) {
+        for (QTextBlock block = document->begin(); block.isValid() && !endless; block = block.next())
+            endless = block.userState() == kTextViewEndlessWord;
+    }
+    // Wrapped at words, such a word would cost the square of its length at every layout; the
+    // labels break it anywhere, and so does the editor while it holds one.
+    const QTextOption::WrapMode mode = endless ? QTextOption::WrapAnywhere : m_wordWrap;
+    if (m_edit->wordWrapMode() != mode)
+        m_edit->setWordWrapMode(mode);
 }
 
 void TextView::keepCaretOnClusters()

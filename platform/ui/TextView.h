@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QTextOption>
 
 #include <functional>
 
@@ -53,11 +54,14 @@ private:
     void init();
     void changed();
     void keepCaretOnClusters();
+    void keepWrapLinear(int position, int added);
 
     QPlainTextEdit *m_edit;
     bool m_editable = true;
     // Where the caret stood before its last move.
     int m_caret = 0;
+    // How the editor wraps lines when no word is too long to wrap at its ends.
+    QTextOption::WrapMode m_wordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };
 
 } // namespace platform

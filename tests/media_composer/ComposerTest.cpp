@@ -25,6 +25,7 @@
 
 #include "support/EmojiEditing.h"
 #include "support/KeyboardGoing.h"
+#include "support/PastedText.h"
 #include "support/RaisedComposer.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
@@ -32,6 +33,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -287,8 +290,9 @@ TEST_F(ChatScreenTest, AfterAListDragSnapsBackSendGoesByTheText)
     }
 }
 
-// What is typed looks as the bubble will show it: each emoji set in the colour font alone as
-// it is typed, a keycap one picture rather than a digit beside an empty keycap.
+// What is typed looks as the bubble will show it: each emoji takes the bubble's advance and is
+// drawn as its picture as it is typed, a keycap one picture rather than a digit beside an empty
+// keycap.
 TEST_F(ChatScreenTest, TheFieldSetsEachEmojiAsTheBubbleDrawsItWhileItIsTyped)
 {
     openKeyboard();
@@ -302,12 +306,53 @@ TEST_F(ChatScreenTest, TheFieldSetsEachEmojiAsTheBubbleDrawsItWhileItIsTyped)
             typed += piece;
             testsupport::spin();
             EXPECT_EQ(text->text(), typed);
-            EXPECT_TRUE(testsupport::emojiSetInColourFont(text->editor())) << "typed " << typed.toStdString();
+            EXPECT_TRUE(testsupport::emojiSetAsLabels(text->editor())) << "typed " << typed.toStdString();
         }
         testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("composer-emoji-%1").arg(++shot));
         chat->finishSend();
         testsupport::spin();
     }
+}
+
+// Whatever is pasted, the composer keeps it whole and answers at once as the bar grows with it:
+// a paste costs about twice for twice the text and about what as much Chinese costs, and so
+// does a key after it.
+TEST_F(ChatScreenTest, APasteIsKeptWholeAndTheBarAnswersAtOnce)
+{
+    openKeyboard();
+    QVDismissiveTextView *text = bar->textView();
+    const auto pasteCost = [&](const QString &pasted) {
+        double least = 1e9;
+        for (int i = 0; i < 2; ++i) {
+            chat->finishSend();
+            testsupport::spin();
+            least = std::min(least, testsupport::pasteSeconds(text, pasted));
+        }
+        return std::max(least, 0.004);
+    };
+    for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
+        SCOPED_TRACE(kind.name);
+        // At a size today's composer takes in moments first: where the cost grows with the
+        // square, the whole paste would hold the test for minutes.
+        const int n = 30000 / (kind.stacked ? 1 : int(kind.piece.size()));
+        const double once = pasteCost(kind.text(n));
+        const double twice = pasteCost(kind.text(2 * n));
+        const double twin = pasteCost(testsupport::chineseTwin(kind.text(2 * n)));
+        EXPECT_LT(twice, 3 * once) << "a paste of " << n << " and of " << 2 * n;
+        EXPECT_LT(twice, 6 * kind.shaping * twin) << "a paste of " << 2 * n << ", and as much Chinese";
+        if (twice >= 3 * once || twice >= 6 * kind.shaping * twin)
+            continue;
+
+        const QString whole = kind.text(kind.count);
+        const double paste = pasteCost(whole);
+        EXPECT_TRUE(text->text() == whole) << "kept " << text->text().size() << " units of " << whole.size();
+        const double key = std::min(testsupport::keySeconds(text), testsupport::keySeconds(text));
+        const double twinPaste = pasteCost(testsupport::chineseTwin(whole));
+        const double twinKey = std::max(std::min(testsupport::keySeconds(text), testsupport::keySeconds(text)), 0.004);
+        EXPECT_LT(paste, 6 * kind.shaping * twinPaste) << "the whole paste";
+        EXPECT_LT(key, 3 * kind.shaping * twinKey) << "a key after it";
+    }
+    chat->finishSend();
 }
 
 TEST_F(ChatScreenTest, VoiceModeLaysOutThePanelOverlayAndKeyboardButton)

@@ -114,7 +114,7 @@ QList<EmojiPlaced> emojiPlacedInField(QLineEdit *edit)
     QCoreApplication::processEvents();
     if (auto *field = qobject_cast<TextField *>(box))
         return emojiFieldDrawsAsLabels(field, emojiPlacedInField(field->editor()));
-    return testsupport::emojiSetInColourFont(static_cast<TextView *>(box)->editor());
+    return testsupport::emojiSetAsLabels(static_cast<TextView *>(box)->editor());
 }
 
 class EmojiEditing : public testsupport::WindowTest {
@@ -168,7 +168,7 @@ TEST_F(EmojiEditing, EachEmojiIsSetAsTheLabelsDrawItWhileItIsTyped)
             QCoreApplication::processEvents();
             EXPECT_EQ(emojiEditingText(box), text);
             EXPECT_TRUE(field ? emojiFieldDrawsAsLabels(field, placed)
-                              : testsupport::emojiSetInColourFont(static_cast<TextView *>(box)->editor()))
+                              : testsupport::emojiSetAsLabels(static_cast<TextView *>(box)->editor()))
                 << "while a word is composed after them";
             testsupport::typeText(QApplication::focusWidget(), QStringLiteral("你"));
             EXPECT_EQ(emojiEditingText(box), text + QStringLiteral("你"));
