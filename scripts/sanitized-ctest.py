@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Runs the sanitized suite's ctest command, then runs again, once, each entry that failed on
-nothing but the sanitizer's own fatal error.
+"""Runs the sanitized suite's ctest command, then runs again each entry that failed on nothing
+but the sanitizer's own fatal error, up to three runs in all while it fails so.
 
     scripts/sanitized-ctest.py CTEST [ARGUMENTS...]     (in the build folder)
     scripts/sanitized-ctest.py --classify < OUTPUT      (exit 0: the output may be run again)
@@ -32,6 +32,10 @@ PROGRAM_REPORTS = re.compile(
     r"|detected memory leaks"
     r"|\[  FAILED  \]"
     r"|exceeds the threshold of")
+
+
+# How many times in all an entry runs while it fails on the sanitizer's own error alone.
+kMostRuns = 3
 
 
 def own_failure(output):
@@ -96,14 +100,22 @@ def main(argv):
         return status
     passed_again = 0
     for name, line in rerun:
-        print(f"\nRunning {name} again: it failed on the sanitizer's own fatal error, not on a report "
-              f"about the program's code:\n  {line}", flush=True)
-        again = subprocess.call([argv[0], "--output-on-failure", "-R", "^" + ctest_literal(name) + "$"])
-        if again == 0:
-            passed_again += 1
-            print(f"{name} passed when run again.", flush=True)
-        else:
-            print(f"{name} failed again.", flush=True)
+        # The tracer's failure comes of the moment the checker stops the program's threads: one
+        # more run usually misses it, and each run that fails on it alone earns another, up to
+        # kMostRuns; one that reports on the code ends the entry at once.
+        for attempt in range(2, kMostRuns + 1):
+            print(f"\nRunning {name} again (run {attempt} of at most {kMostRuns}): it failed on the "
+                  f"sanitizer's own fatal error, not on a report about the program's code:\n  {line}", flush=True)
+            again = subprocess.call([argv[0], "--output-on-failure", "-R", "^" + ctest_literal(name) + "$"])
+            if again == 0:
+                passed_again += 1
+                print(f"{name} passed when run again.", flush=True)
+                break
+            line = own_failure(outputs(build).get(name, ""))
+            if not line:
+                print(f"{name} failed again, and not on the sanitizer's own error alone.", flush=True)
+                break
+            print(f"{name} failed again on the sanitizer's own fatal error.", flush=True)
     if passed_again == len(rerun) and len(rerun) == len(failed):
         print(f"Every failed entry ({len(failed)}) failed on the sanitizer's own error alone and passed when "
               f"run again.", flush=True)

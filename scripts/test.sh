@@ -5,7 +5,7 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite with leak checking on;
 # only system libraries' one-time allocations are suppressed (scripts/lsan-suppressions.txt). An
 # entry that fails on the sanitizer's own fatal error alone (never on a report about the code)
-# is run once more.
+# is run again, up to three runs in all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=${BRIGHTWICK_SANITIZE:-0}
@@ -38,7 +38,8 @@ cd "$build"
 # Most tests wait on their servers, timers and slides far more than they compute (a run keeps
 # about a third of the cores busy at one test per core), so two run on each core.
 # Under load the leak checker's own tracer thread can fail at a program's exit after all its
-# tests passed; the sanitized run gives such an entry, and no other, one more run, and says so
+# tests passed; the sanitized run gives such an entry, and no other, more runs (three in all at
+# most), and says so
 # (scripts/sanitized-ctest.py).
 rerun=()
 if [ "$sanitize" = 1 ]; then rerun=("$root/scripts/sanitized-ctest.py"); fi

@@ -69,14 +69,17 @@ cat >"$work/bin/ctest" <<'EOF'
 #!/usr/bin/env bash
 set -euo pipefail
 work=$BW_RERUNS_WORK
-if [ "${2:-}" = -R ]; then
-  name=${3#^}; name=${name%$}; name=${name//\\/}
-  echo "$name" >>"$work/reruns"
-  exit "$(cat "$work/rerun-status")"
-fi
 mkdir -p Testing/Temporary
 : >Testing/Temporary/LastTestsFailed.log
 : >Testing/Temporary/LastTest.log
+if [ "${2:-}" = -R ]; then
+  # A run of one entry logs that entry alone, with the row's output of a run again.
+  name=${3#^}; name=${name%$}; name=${name//\\/}
+  echo "$name" >>"$work/reruns"
+  echo "$name=$(cat "$work/rerun-pieces")" >"$work/entries"
+  status=$(cat "$work/rerun-status")
+  [ "$status" = 0 ] && exit 0
+fi
 n=0
 while IFS='=' read -r name pieces; do
   n=$((n + 1))
@@ -102,21 +105,23 @@ EOF
 chmod +x "$work/bin/"*
 
 # Each row: whether the run is sanitized, the failing entries (name=pieces of its output, the
-# pieces joined with "+"), the status of an entry's second run, the run's expected status and
-# the entries expected to run again.
+# pieces joined with "+"), the status and output of each run again, the run's expected status
+# and the entries expected to run again, as often as they are.
 runs=(
-  "the checker failed, then passed|1|platform_av=passed+tracer|0|0|platform_av"
-  "the checker failed twice|1|platform_av=passed+tracer|1|8|platform_av"
-  "the checker failed beside undefined behaviour|1|platform_av=passed+tracer platform_ui.Keyboard=ubsan+passed+tracer|0|8|platform_av"
-  "leaks found|1|platform_net=passed+leak|0|8|"
-  "the checker failed in a plain run|0|platform_av=passed+tracer|0|8|"
+  "the checker failed, then passed|1|platform_av=passed+tracer|0|passed|0|platform_av"
+  "the checker failed three times|1|platform_av=passed+tracer|1|passed+tracer|8|platform_av platform_av"
+  "the checker failed, then leaks were found|1|platform_av=passed+tracer|1|passed+leak|8|platform_av"
+  "the checker failed beside undefined behaviour|1|platform_av=passed+tracer platform_ui.Keyboard=ubsan+passed+tracer|0|passed|8|platform_av"
+  "leaks found|1|platform_net=passed+leak|0|passed|8|"
+  "the checker failed in a plain run|0|platform_av=passed+tracer|0|passed|8|"
 )
 for row in "${runs[@]}"; do
-  IFS='|' read -r name sanitize entries rerun_status expected expected_reruns <<<"$row"
+  IFS='|' read -r name sanitize entries rerun_status rerun_pieces expected expected_reruns <<<"$row"
   rm -rf "$build/Testing"
   : >"$work/reruns"
   printf '%s\n' $entries >"$work/entries"
   echo "$rerun_status" >"$work/rerun-status"
+  echo "$rerun_pieces" >"$work/rerun-pieces"
   status=0
   env BRIGHTWICK_SANITIZE="$sanitize" BUILD_DIR="$build" PATH="$work/bin:$PATH" BW_RERUNS_WORK="$work" \
     "$root/scripts/test.sh" >"$work/out" 2>&1 || status=$?
@@ -124,7 +129,7 @@ for row in "${runs[@]}"; do
   reruns=$(tr '\n' ' ' <"$work/reruns" | sed 's/ $//')
   [ "$reruns" = "$expected_reruns" ] || fail "$name" "ran again [$reruns], expected [$expected_reruns]"
   for entry in $expected_reruns; do
-    grep -q "Running $entry again: it failed on the sanitizer's own fatal error" "$work/out" \
+    grep -q "Running $entry again (run 2 of at most 3): it failed on the sanitizer's own fatal error" "$work/out" \
       || fail "$name" "the run did not say why $entry ran again: $(cat "$work/out")"
   done
 done
