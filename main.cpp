@@ -46,10 +46,8 @@ int main(int argc, char **argv)
     platform::Allocator::boundArenas();
     platform::Screen::useDeviceScale();
     QApplication qtApplication(argc, argv);
-    // Before any font is resolved: Qt drops every font engine and fallback list it has worked
-    // out when a font is added, so added at the first emoji it would have every font in use
-    // matched again, each against all the system's fonts.
-    platform::EmojiSlotFont::family();
+    // Before any font is resolved (see addFonts).
+    platform::EmojiSlotFont::addFonts();
     platform::Sandbox::ensureLayout();
     platform::Screen::main().show();
 

@@ -231,7 +231,7 @@ int momentFeedFirstScreenChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
     // As the app's main does, before any font is resolved.
-    platform::EmojiSlotFont::family();
+    platform::EmojiSlotFont::addFonts();
     const qsizetype families = QFontDatabase::families().size();
     platform::Window window;
     window.makeKeyAndVisible();

@@ -261,6 +261,12 @@ QString EmojiSlotFont::family()
     return loaded;
 }
 
+void EmojiSlotFont::addFonts()
+{
+    family();
+    blankFamily();
+}
+
 QString EmojiSlotFont::blankFamily()
 {
     static const QString loaded = [] {

@@ -21,10 +21,8 @@ namespace platform {
 // Editors use its missing glyph, which is empty and of no width: an emoji's own characters set
 // in this font alone take no room, and letter spacing gives them the picture's advance.
 //
-// The font is added to the application's fonts when family() is first asked. The app asks at
-// its start, before any font is resolved: adding a font makes Qt drop every font engine and
-// fallback list it has worked out, so added at the first emoji it would have every font in use
-// matched again, each against all the system's fonts.
+// The font is added to the application's fonts when family() is first asked; the app adds it
+// and its blank twin at its start (addFonts).
 class EmojiSlotFont {
 public:
     EmojiSlotFont() = delete;
@@ -35,6 +33,11 @@ public:
 
     // The font's family, loaded once (thread-safe) on the first call.
     static QString family();
+    // Adds the slot font and its blank twin to the application's fonts, both at once. The app
+    // calls it at its start, before any font is resolved: adding a font makes Qt drop every font
+    // engine and fallback list it has worked out, so a font added later (the blank one with the
+    // first text box) would have every font in use matched again against all the system's fonts.
+    static void addFonts();
     // The character of slot `units` (1..kSlots), as two UTF-16 units.
     static QString slot(int units);
     static char32_t slotCharacter(int units);
