@@ -7,6 +7,7 @@
 #include "core/requests/SoapCall.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpError.h"
+#include "platform/net/HttpTransfer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "widgets/BQTableAlert.h"
 
@@ -83,6 +84,8 @@ void QMVLoginRequest::startRun()
     // belong to the previous user.
     const platform::Server host = m_provinceCode == SoapCall::kSecondHostProvince ? platform::Server::Json2 : platform::Server::Json;
     setUrlString(serverUrl(host, QStringLiteral("/publicV4/loginV4")));
+    // A login starts a session of its own: nothing of the one before rides along.
+    platform::HttpTransfer::clearCookies();
     startWithType(RequestSendTypeGet);
 }
 

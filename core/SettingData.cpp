@@ -8,6 +8,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/net/HttpTransfer.h"
 #include "platform/services/PushSdk.h"
 #include "platform/ui/AlertView.h"
 
@@ -178,6 +179,9 @@ void SettingData::upDateLoginDict(const QVariantMap &dict)
 
 void SettingData::upDateLoginStatus(bool loggedIn)
 {
+    // Logged out: the next person's requests carry nothing of this one's session.
+    if (!loggedIn)
+        platform::HttpTransfer::clearCookies();
     isLogoIn = loggedIn;
     storeValue(kKeyLoginStatus, loggedIn);
 }

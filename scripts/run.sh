@@ -18,6 +18,8 @@ trap 'kill $server 2>/dev/null || true; kill $rtsp 2>/dev/null || true; rm -f "$
 for _ in $(seq 100); do [ -s "$envfile" ] && break; sleep 0.1; done
 set -a; . "$envfile"; set +a
 export BRIGHTWICK_HOME=${BRIGHTWICK_HOME:-$root/build/run-home}
+# The devserver is on loopback: a proxy of the desktop's environment is not asked for it.
+export no_proxy=${no_proxy:+$no_proxy,}127.0.0.1,localhost,::1
 if grep -q '^BRIGHTWICK_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
   . "$root/scripts/no-bus-autolaunch.sh"
 fi

@@ -3,6 +3,7 @@
 #include "core/foundation/CommonKit.h"
 #include "core/foundation/HXJModel.h"
 #include "platform/foundation/Config.h"
+#include "platform/net/HttpTransfer.h"
 
 #include <QUrl>
 
@@ -30,6 +31,8 @@ platform::HttpRequestPtr SoapCall::request(const QString &url, const QString &op
 platform::HttpRequestPtr SoapCall::userLogin(const QString &account, const QString &password, const QString &province,
                                              const QString &loginIp)
 {
+    // A login starts a session of its own: nothing of the one before rides along.
+    platform::HttpTransfer::clearCookies();
     const QString file = QStringLiteral("UserInterface.asmx");
     const QString url = province == kSecondHostProvince
                             ? platform::Config::url(platform::Server::Soap2, file)

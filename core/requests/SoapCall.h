@@ -54,7 +54,8 @@ public:
                                             const SoapFields &fields,
                                             const QByteArray &contentType = kContentType);
     // The user service's older login "userLoginV1": on the second SOAP host for the second
-    // server pair's province, else on the first host switched by province.
+    // server pair's province, else on the first host switched by province. A login starts
+    // a session of its own: the cookies of the one before are forgotten here.
     static platform::HttpRequestPtr userLogin(const QString &account, const QString &password,
                                               const QString &province, const QString &loginIp);
 

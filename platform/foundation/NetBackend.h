@@ -6,16 +6,17 @@ class QObject;
 
 namespace platform {
 
-class HttpConnection;
+class HttpTransferEngine;
+class HttpTransferListener;
 
-// What the network library hands to the program that opens it. Qt Network (with Kerberos,
-// libproxy and the resolver library it brings) is linked there alone, so the launch screen's
-// first frame loads none of it; the library opens with the first request, picture download
-// or reachability check. Its references back into the program (the interfaces below) resolve
-// against what programs linking platform_net export (NetBackendExports.list); a program of
-// platform_foundation alone cannot open it, and finds nothing reachable.
+// What the network library hands to the program that opens it. libcurl (with OpenSSL,
+// nghttp2 and the compression libraries) and Qt Network are linked there alone, so the
+// launch screen's first frame loads none of it; the library opens with the first request,
+// picture download or reachability check.
 struct NetBackendModule {
-    HttpConnection *(*makeConnection)(bool secure, QObject *parent);
+    // The network thread, started with the call, telling `listener` what becomes of its
+    // transfers. One per program.
+    HttpTransferEngine *(*makeEngine)(HttpTransferListener *listener);
     // Whether a network interface that is up has an address other than loopback or
     // link-local.
     Reachability::Status (*detectReachability)();

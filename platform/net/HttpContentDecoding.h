@@ -7,8 +7,9 @@
 namespace platform {
 
 // The body of a reply as the server meant it, from the bytes that came with its
-// "Content-Encoding". HttpRequest asks for gzip and deflate only and decodes them here
-// itself: Qt's own decoder also takes brotli, and crashes on some hostile brotli bodies.
+// "Content-Encoding". The network thread asks for gzip and deflate only and decodes them
+// here itself: libcurl's decoder passes a stream cut short for a whole one, and takes
+// codings never asked for.
 //
 // A body decodes only when it is one whole stream of each named coding, in the order the
 // header lists them, and nothing follows the stream: a cut stream, bytes after its end, a

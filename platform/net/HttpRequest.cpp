@@ -1,14 +1,14 @@
 #include "platform/net/HttpRequest.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/net/HttpContentDecoding.h"
 #include "platform/net/HttpQueue.h"
+#include "platform/net/HttpTransfer.h"
 #include "platform/net/NetworkActivityIndicator.h"
-#include "platform/net/RawHttpExchange.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
@@ -35,17 +35,6 @@ QSet<QString> &activeDownloads()
 {
     static auto *paths = new QSet<QString>;
     return *paths;
-}
-
-qint64 totalFromContentRange(const QByteArray &value)
-{
-    // "bytes 100-199/5000"
-    const qsizetype slash = value.lastIndexOf('/');
-    if (slash < 0)
-        return -1;
-    bool ok = false;
-    const qint64 total = value.mid(slash + 1).trimmed().toLongLong(&ok);
-    return ok ? total : -1;
 }
 
 // Puts the finished download `from` at `to` in one step, so that the file there stays as it
@@ -106,24 +95,11 @@ std::shared_ptr<HttpRequest> HttpRequest::create(const QUrl &url)
 HttpRequest::HttpRequest(const QUrl &url)
     : m_url(url)
 {
-    m_timer.setParent(this);
-    m_replyTimer.setParent(this);
-    m_file.setParent(this);
-    m_timer.setSingleShot(true);
-    m_replyTimer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        abortTransfer();
-        fail(HttpError::Timeout, QStringLiteral("The request timed out"));
-    });
-    connect(&m_replyTimer, &QTimer::timeout, this, [this] {
-        abortTransfer();
-        fail(HttpError::Timeout, QStringLiteral("The reply took longer than %1 ms").arg(replyTimeLimit()));
-    });
 }
 
 HttpRequest::~HttpRequest()
 {
-    releaseTransport();
+    abortTransfer();
     if (m_state == State::Running)
         NetworkActivityIndicator::shared().requestEnded();
     releaseTemporary();
@@ -291,22 +267,21 @@ void HttpRequest::start()
 
 void HttpRequest::send()
 {
-    QByteArray payload;
+    HttpTransferSpec spec;
     QByteArray contentType;
     bool forceContentType = false;
     if (!m_files.isEmpty()) {
         const QByteArray boundary = HttpBody::boundaryFor(m_fields, m_files);
-        payload = HttpBody::multipart(m_fields, m_files, boundary);
+        spec.body = HttpBody::multipart(m_fields, m_files, boundary);
         contentType = "multipart/form-data; boundary=" + boundary;
         forceContentType = true;
     } else if (!m_fields.isEmpty()) {
-        payload = HttpBody::urlEncodedForm(m_fields);
+        spec.body = HttpBody::urlEncodedForm(m_fields);
         contentType = "application/x-www-form-urlencoded; charset=utf-8";
     } else {
-        payload = m_body;
+        spec.body = m_body;
     }
-    const QByteArray method = effectiveMethod();
-    HttpHeaders headers;
+    spec.method = effectiveMethod();
     bool hasContentType = false;
     for (const auto &[name, value] : m_headers) {
         // The length is always that of the bytes sent, whatever the caller computed.
@@ -317,46 +292,40 @@ void HttpRequest::send()
                 continue;
             hasContentType = true;
         }
-        headers.append({name, value});
+        spec.headers.append({name, value});
     }
-    if (!hasContentType && method != "GET" && method != "HEAD") {
-        headers.append({"Content-Type", contentType.isEmpty()
-                                            ? QByteArray("application/x-www-form-urlencoded")
-                                            : contentType});
+    if (!hasContentType && spec.method != "GET" && spec.method != "HEAD") {
+        spec.headers.append({"Content-Type", contentType.isEmpty()
+                                                 ? QByteArray("application/x-www-form-urlencoded")
+                                                 : contentType});
     }
     if (!m_destination.isEmpty() && !prepareDownload()) {
         fail(HttpError::FileError,
              QStringLiteral("%1 is already being downloaded").arg(temporaryFileDownloadPath()));
         return;
     }
-    if (m_resumeOffset > 0)
-        replaceHeader(headers, "Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
-    // Only codings decoded here, on every request; a file is written as the bytes arrive,
-    // so a download takes them plain.
-    replaceHeader(headers, "Accept-Encoding",
-                  m_destination.isEmpty() ? QByteArray(HttpContentDecoding::kAcceptedEncodings)
-                                          : QByteArray("identity"));
+    // Codings decoded on the network thread on every request; a file is written as the
+    // bytes arrive, so a download takes them plain.
+    spec.decodeBody = m_destination.isEmpty();
+    if (spec.decodeBody)
+        spec.headers.removeIf([](const auto &h) { return sameHeaderName(h.first, "Accept-Encoding"); });
+    else
+        replaceHeader(spec.headers, "Accept-Encoding", "identity");
+    spec.url = m_url;
+    spec.maxBodyBytes = m_maxBodyBytes;
+    spec.maxUnannouncedBodyBytes = m_maxUnannouncedBodyBytes;
+    spec.timeoutMs = m_timeoutMs;
+    spec.replyTimeLimitMs = m_replyTimeLimitMs;
+    spec.filePath = m_claimedTemporary;
+    spec.resume = m_allowResume;
 
-    sendExchange(method, headers, payload);
-    restartTimer();
-}
-
-void HttpRequest::sendExchange(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload)
-{
-    // No parent: a callback may release this request while the exchange is still emitting.
-    auto *exchange = new RawHttpExchange;
-    m_exchange = exchange;
-    connect(exchange, &RawHttpExchange::progressed, this, &HttpRequest::restartTimer);
-    connect(exchange, &RawHttpExchange::headReceived, this, &HttpRequest::onReplyHead);
-    connect(exchange, &RawHttpExchange::bodyReceived, this, &HttpRequest::onReplyData);
-    connect(exchange, &RawHttpExchange::finished, this, [this](HttpError error, const QString &text) {
-        if (m_state != State::Running)
-            return;
-        const auto self = shared_from_this();
-        releaseTransport();
-        finishReply(error, text);
-    });
-    exchange->start(method, m_url, headers, payload);
+    // No parent: a callback may release this request while the transfer is still emitting.
+    auto *transfer = new HttpTransfer;
+    m_transfer = transfer;
+    connect(transfer, &HttpTransfer::headReceived, this, &HttpRequest::onReplyHead);
+    connect(transfer, &HttpTransfer::wrote, this, &HttpRequest::onWrote);
+    connect(transfer, &HttpTransfer::finished, this, &HttpRequest::onTransferEnded);
+    transfer->start(spec);
 }
 
 bool HttpRequest::prepareDownload()
@@ -369,10 +338,6 @@ bool HttpRequest::prepareDownload()
     m_claimedTemporary = claimed;
     QDir().mkpath(QFileInfo(temporary).absolutePath());
     QDir().mkpath(QFileInfo(m_destination).absolutePath());
-    if (!m_allowResume)
-        QFile::remove(temporary);
-    const QFileInfo info(temporary);
-    m_resumeOffset = m_allowResume && info.exists() ? info.size() : 0;
     return true;
 }
 
@@ -383,163 +348,57 @@ void HttpRequest::releaseTemporary()
     m_claimedTemporary.clear();
 }
 
-void HttpRequest::restartTimer()
+void HttpRequest::onReplyHead(const HttpTransferHead &head)
 {
-    if (m_timeoutMs > 0 && m_state == State::Running)
-        m_timer.start(m_timeoutMs);
-}
-
-void HttpRequest::onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength)
-{
-    if (m_headersSeen)
+    if (m_headersSeen || m_state != State::Running)
         return;
     m_headersSeen = true;
-    m_status = status;
-    m_responseHeaders = headers;
-    m_declaredLength = bodyLength;
-    if (const int limit = replyTimeLimit(); limit > 0 && m_state == State::Running)
-        m_replyTimer.start(limit);
-    if (m_destination.isEmpty()) {
-        failIfTooLarge(bodyLength);
+    m_status = head.status;
+    m_responseHeaders = head.headers;
+    m_bodyToFile = head.toFile;
+    if (!head.toFile)
         return;
-    }
-
-    const QString temporary = temporaryFileDownloadPath();
-    m_file.setFileName(temporary);
-    if (m_status == 206 && m_resumeOffset > 0) {
-        const qint64 announced = totalFromContentRange(headerValue(headers, "Content-Range"));
-        m_expectedTotal = announced >= 0 ? announced : (bodyLength >= 0 ? m_resumeOffset + bodyLength : -1);
-        if (failIfTooLarge(m_expectedTotal))
-            return;
-        m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
-    } else if (m_status >= 200 && m_status < 300) {
-        // A server that ignores Range sends the whole file again: start the file over.
-        m_resumeOffset = 0;
-        m_expectedTotal = bodyLength;
-        if (failIfTooLarge(m_expectedTotal))
-            return;
-        m_bodyToFile = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    } else {
-        // An error page is no part of the file; a range the server cannot satisfy means
-        // the partial file cannot be continued.
-        if (m_status == 416)
-            QFile::remove(temporary);
-        failIfTooLarge(bodyLength);
-        return;
-    }
-    if (!m_bodyToFile) {
-        m_fileFailed = true;
-        return;
-    }
+    m_resumeOffset = head.fileOffset;
+    m_expectedTotal = head.expectedTotal;
     if (m_totalLength) {
+        const auto self = shared_from_this();
         const LengthCallback callback = m_totalLength;
         callback(*this, m_expectedTotal);
     }
 }
 
-bool HttpRequest::writingToFile() const
+void HttpRequest::onWrote(qint64 bytes)
 {
-    return m_bodyToFile && m_file.isOpen();
-}
-
-bool HttpRequest::failIfFileFailed()
-{
-    if (!m_fileFailed)
-        return false;
-    abortTransfer();
-    fail(HttpError::FileError, QStringLiteral("Cannot write %1").arg(temporaryFileDownloadPath()));
-    return true;
-}
-
-qint64 HttpRequest::bodyCeiling() const
-{
-    if (m_declaredLength >= 0 || m_maxUnannouncedBodyBytes < 0)
-        return m_maxBodyBytes;
-    return m_maxBodyBytes < 0 ? m_maxUnannouncedBodyBytes : qMin(m_maxBodyBytes, m_maxUnannouncedBodyBytes);
-}
-
-bool HttpRequest::failIfTooLarge(qint64 bodyBytes)
-{
-    const qint64 ceiling = bodyCeiling();
-    if (ceiling < 0 || bodyBytes <= ceiling || m_state != State::Running)
-        return false;
-    abortTransfer();
-    m_data.clear();
-    fail(HttpError::TooLarge, QStringLiteral("The reply's body passed %1 bytes").arg(ceiling));
-    return true;
-}
-
-void HttpRequest::onReplyData(const QByteArray &chunk)
-{
-    if (failIfFileFailed())
+    if (m_state != State::Running)
         return;
-    restartTimer();
-    if (chunk.isEmpty())
-        return;
-    m_bodyBytes += chunk.size();
-    const auto self = shared_from_this();
-    if (!writingToFile()) {
-        if (!failIfTooLarge(m_data.size() + chunk.size()))
-            m_data += chunk;
-        return;
-    }
-    if (failIfTooLarge(downloadedBytes() + chunk.size()))
-        return;
-    // Flushed at once: the local file server reads the growing file while it downloads.
-    if (m_file.write(chunk) != chunk.size() || !m_file.flush()) {
-        abortTransfer();
-        fail(HttpError::FileError, QStringLiteral("Cannot write %1").arg(m_file.fileName()));
-        return;
-    }
-    m_bytesWritten += chunk.size();
+    m_bytesWritten += bytes;
     if (m_bytesReceived) {
+        const auto self = shared_from_this();
         const ProgressCallback callback = m_bytesReceived;
-        callback(*this, chunk.size(), m_expectedTotal);
+        callback(*this, bytes, m_expectedTotal);
     }
 }
 
-void HttpRequest::finishReply(HttpError error, const QString &text)
+void HttpRequest::onTransferEnded(const HttpTransferEnd &end)
 {
-    m_timer.stop();
-    m_replyTimer.stop();
-    if (error != HttpError::None) {
-        fail(error, text);
+    if (m_state != State::Running)
+        return;
+    const auto self = shared_from_this();
+    abortTransfer();
+    if (end.error != HttpError::None) {
+        fail(end.error, end.errorString);
         return;
     }
-    if (failIfFileFailed())
-        return;
-    // A body cut short by a closing server can look complete; a partial reply must never
-    // pass for the whole one (least of all as a downloaded file).
-    if (m_declaredLength >= 0 && m_bodyBytes < m_declaredLength) {
-        fail(HttpError::ConnectionClosed, QStringLiteral("The reply ended after %1 of %2 bytes")
-                                              .arg(m_bodyBytes).arg(m_declaredLength));
-        return;
-    }
-    // Likewise a compressed body counts only when it decodes whole.
-    if (!writingToFile() && !m_data.isEmpty()) {
-        const QByteArray coding = responseHeader("Content-Encoding");
-        std::optional<QByteArray> decoded = HttpContentDecoding::decode(m_data, coding, bodyCeiling());
-        if (!decoded) {
-            fail(HttpError::InvalidReply, QStringLiteral("The reply's body does not decode as %1 within %2 bytes")
-                                              .arg(QString::fromLatin1(coding)).arg(bodyCeiling()));
-            return;
-        }
-        m_data = std::move(*decoded);
-    }
+    m_data = end.body;
     succeed();
 }
 
 void HttpRequest::succeed()
 {
-    if (writingToFile()) {
-        m_file.close();
-        const QString temporary = m_file.fileName();
-        // Each chunk was written and flushed as it came; the closed file must also hold what
-        // the server announced, or a cut file would take the place of the one there.
-        if (m_file.error() != QFileDevice::NoError) {
-            fail(HttpError::FileError, QStringLiteral("Cannot write %1").arg(temporary));
-            return;
-        }
+    if (m_bodyToFile) {
+        const QString temporary = m_claimedTemporary;
+        // The file must hold what the server announced, or a cut file would take the place
+        // of the one there.
         if (const qint64 size = QFileInfo(temporary).size(); m_expectedTotal >= 0 && size != m_expectedTotal) {
             // Not the file the server spoke of: no start for a resume either.
             QFile::remove(temporary);
@@ -547,6 +406,8 @@ void HttpRequest::succeed()
             return;
         }
         if (!httpRequestPlace(temporary, m_destination, m_keepTemporary)) {
+            if (!m_allowResume)
+                QFile::remove(temporary);
             fail(HttpError::FileError, QStringLiteral("Cannot move the download to %1").arg(m_destination));
             return;
         }
@@ -560,12 +421,6 @@ void HttpRequest::fail(HttpError error, const QString &text)
         return;
     m_error = error;
     m_errorString = text;
-    if (m_file.isOpen())
-        m_file.close();
-    // A file past its ceiling is no start for a resume: the rest would only add to it.
-    const bool pastCeilingInFile = error == HttpError::TooLarge && m_status >= 200 && m_status < 300;
-    if (!m_claimedTemporary.isEmpty() && (!m_allowResume || pastCeilingInFile))
-        QFile::remove(m_claimedTemporary);
     end(State::Failed);
 }
 
@@ -585,21 +440,12 @@ void HttpRequest::end(State state)
 
 void HttpRequest::abortTransfer()
 {
-    m_timer.stop();
-    m_replyTimer.stop();
-    releaseTransport();
-    if (m_file.isOpen())
-        m_file.close();
-}
-
-void HttpRequest::releaseTransport()
-{
-    if (m_exchange) {
-        RawHttpExchange *exchange = m_exchange;
-        m_exchange = nullptr;
-        disconnect(exchange, nullptr, this, nullptr);
-        exchange->abort();
-        exchange->deleteLater();
+    if (m_transfer) {
+        HttpTransfer *transfer = m_transfer;
+        m_transfer = nullptr;
+        disconnect(transfer, nullptr, this, nullptr);
+        transfer->abort();
+        transfer->deleteLater();
     }
 }
 

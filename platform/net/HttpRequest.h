@@ -2,15 +2,14 @@
 
 #include "platform/net/HttpBody.h"
 #include "platform/net/HttpError.h"
+#include "platform/net/HttpTransferEngine.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -19,9 +18,7 @@
 
 namespace platform {
 
-class RawHttpExchange;
-
-using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+class HttpTransfer;
 
 // Header names compare case-insensitively.
 bool sameHeaderName(const QByteArray &a, const QByteArray &b);
@@ -40,36 +37,39 @@ void replaceHeader(HttpHeaders &headers, const QByteArray &name, const QByteArra
 // - "Content-Length" is always the length of the bytes sent (one set by the caller is
 //   dropped); a caller's "Content-Type" is kept except for multipart bodies, whose
 //   boundary must match;
-// - the path exactly as the URL holds it (some servers route only a doubled "//"), by
-//   RawHttpExchange over a connection of its own ("Connection: close"), which follows
-//   redirects;
+// - the path as the URL holds it (some servers route only a doubled "//"), but for "." and
+//   ".." segments, which go as a browser takes them off; sent by the network thread
+//   (HttpTransfer) on a kept-alive connection (anything but a GET or HEAD on a fresh one, so
+//   that it is never sent twice), with the run's cookies, following redirects;
 // - "Accept-Encoding: gzip, deflate" (a caller's is replaced), or "identity" for a download
-//   to a file; a reply body in those codings is decoded here (HttpContentDecoding).
+//   to a file; a reply body in those codings is decoded on the network thread
+//   (HttpContentDecoding).
 //
 // Every callback runs on the main thread. An HTTP reply of any status ends in the
 // finished callback (statusCode() says what the server answered); the failed callback is
 // for transport failures (a reply shorter than its Content-Length, or a coded body that
-// does not decode whole, among them), time-outs and cancel(), and leaves the request in State::Failed with error() saying why.
-// Time-out: the request fails when no data moves for timeout() milliseconds (10 s unless
-// set), and when a reply takes longer than replyTimeLimit() from its head to its end,
-// however steadily its bytes trickle in.
+// does not decode, among them), time-outs and cancel(), and leaves the request in
+// State::Failed with error() saying why.
+// Time-out: the reply's head must be whole within timeout() milliseconds (10 s unless set)
+// of the request's last byte sent, however its bytes arrive; the upload and the body fail
+// when no data moves for that long; and a reply may take no longer than replyTimeLimit()
+// from its head to its end, however steadily its bytes trickle in.
 //
-// A reply brings at most maxBodyBytes() of body, after decoding, whether kept in memory or
-// written to a file (a file counts what an earlier download left in it): one that announces
-// or sends more fails at that point with HttpError::TooLarge, one that would decode to more
-// with HttpError::InvalidReply (it does not decode within the ceiling), and either keeps
-// nothing. A reply that announces no length may be held to a lower ceiling besides
+// A reply brings at most maxBodyBytes() of body, after decoding and as framed on the wire,
+// whether kept in memory or written to a file (a file counts what an earlier download left
+// in it): one that announces or sends more fails at that point with HttpError::TooLarge and
+// keeps nothing. A reply that announces no length may be held to a lower ceiling besides
 // (maxUnannouncedBodyBytes()). A server that never ends its body thus costs a bounded
 // amount of memory and storage, and its connection is closed when the request fails.
 //
 // Download to a file: with a destination path the reply body is written to a temporary
-// file (destination + ".download" unless set) and moved to the destination when the
-// reply is complete. With resume allowed, an existing temporary file is continued with
-// a Range request; a server that answers 200 instead of 206 starts the file over. A failed
-// download removes its temporary file, unless resume is allowed and it failed short of its
-// ceiling (a time-out, a cut connection): that part is continued next time. An error status
-// (404, ...) leaves both files alone and its page in responseData(). A download into a
-// temporary file that another running request writes fails at once.
+// file (destination + ".download" unless set) on the network thread and moved to the
+// destination when the reply is complete. With resume allowed, an existing temporary file is
+// continued with a Range request; a server that answers 200 instead of 206 starts the file
+// over. A failed download removes its temporary file, unless resume is allowed and it
+// failed short of its ceiling (a time-out, a cut connection): that part is continued next
+// time. An error status (404, ...) leaves both files alone and its page in responseData(). A
+// download into a temporary file that another running request writes fails at once.
 class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequest> {
     Q_OBJECT
 public:
@@ -210,26 +210,12 @@ private:
     // Starts sending on the main thread; queues itself there when called elsewhere.
     void start();
     void send();
-    // The exchange is read on the main thread, as its bytes arrive: whenever that thread is
-    // held up, nothing is read meanwhile, so the ceiling is in force from a reply's first byte.
-    void sendExchange(const QByteArray &method, const HttpHeaders &headers, const QByteArray &payload);
     // Claims the temporary file; false when another running request writes it.
     bool prepareDownload();
     void releaseTemporary();
-    // The reply. bodyLength: the body bytes the reply announces as
-    // they will arrive (-1 when unknown); fewer of them fail the request.
-    void onReplyHead(int status, const HttpHeaders &headers, qint64 bodyLength);
-    void onReplyData(const QByteArray &chunk);
-    void finishReply(HttpError error, const QString &text);
-    // The ceiling of this reply: maxBodyBytes(), lower when it announces no length.
-    qint64 bodyCeiling() const;
-    // Fails the request when its body would pass the ceiling; true when it did.
-    bool failIfTooLarge(qint64 bodyBytes);
-    // Fails the request when its download file could not be opened.
-    bool failIfFileFailed();
-    // Stops and lets go of the exchange in flight, if any.
-    void releaseTransport();
-    void restartTimer();
+    void onReplyHead(const HttpTransferHead &head);
+    void onWrote(qint64 bytes);
+    void onTransferEnded(const HttpTransferEnd &end);
     void succeed();
     void fail(HttpError error, const QString &text);
     void end(State state);
@@ -237,8 +223,8 @@ private:
     // when what the callbacks reach is being torn down.
     void stopSilently();
     void runCancelledCallback();
+    // Stops and lets go of the transfer in flight, if any.
     void abortTransfer();
-    bool writingToFile() const;
 
     QUrl m_url;
     QByteArray m_method = "GET";
@@ -267,16 +253,8 @@ private:
 
     State m_state = State::Ready;
     bool m_startQueued = false;
-    bool m_timedOut = false;
-    bool m_cancelRequested = false;
-    bool m_fileFailed = false;
-    QPointer<RawHttpExchange> m_exchange;
-    QTimer m_timer;
-    QTimer m_replyTimer;
-    QFile m_file;
+    QPointer<HttpTransfer> m_transfer;
     bool m_headersSeen = false;
-    qint64 m_declaredLength = -1;  // the reply's Content-Length when the body is sent as is
-    qint64 m_bodyBytes = 0;
     bool m_bodyToFile = false;
 
     int m_status = 0;

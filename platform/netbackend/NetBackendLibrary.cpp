@@ -2,7 +2,7 @@
 // platform/CMakeLists.txt).
 
 #include "platform/foundation/NetBackend.h"
-#include "platform/netbackend/QtHttpConnection.h"
+#include "platform/netbackend/CurlEngine.h"
 
 #include <QNetworkInterface>
 
@@ -31,8 +31,8 @@ platform::Reachability::Status netBackendDetectReachability()
 }
 
 const platform::NetBackendModule netBackendModule = {
-    [](bool secure, QObject *parent) -> platform::HttpConnection * {
-        return new platform::QtHttpConnection(secure, parent);
+    [](platform::HttpTransferListener *listener) -> platform::HttpTransferEngine * {
+        return new platform::CurlEngine(listener);
     },
     netBackendDetectReachability,
 };

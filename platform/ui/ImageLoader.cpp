@@ -5,7 +5,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/net/RawHttpExchange.h"
+#include "platform/net/HttpTransfer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/WholePicture.h"
 
@@ -57,13 +57,31 @@ void ImageLoader::watchOwner(QObject *owner)
 {
     if (m_latest.contains(owner))
         return;
-    connect(owner, &QObject::destroyed, this, [this, owner] { m_latest.remove(owner); });
+    connect(owner, &QObject::destroyed, this, [this, owner] {
+        m_latest.remove(owner);
+        const QString key = m_asked.take(owner);
+        if (!key.isEmpty())
+            dropUnwanted(key);
+    });
+}
+
+void ImageLoader::setAsked(QObject *owner, const QString &key)
+{
+    const QString before = m_asked.value(owner);
+    if (key.isEmpty())
+        m_asked.remove(owner);
+    else
+        m_asked.insert(owner, key);
+    if (!before.isEmpty() && before != key)
+        dropUnwanted(before);
 }
 
 void ImageLoader::cancel(QObject *owner)
 {
-    if (owner && m_latest.contains(owner))
+    if (owner && m_latest.contains(owner)) {
         m_latest[owner] = m_nextTicket++;
+        setAsked(owner, QString());
+    }
 }
 
 void ImageLoader::load(const QUrl &url, QObject *owner, Completion done)
@@ -75,6 +93,7 @@ void ImageLoader::load(const QUrl &url, QObject *owner, Completion done)
     m_latest[owner] = ticket;
 
     if (!isFetchable(url)) {
+        setAsked(owner, QString());
         QPointer<QObject> guard(owner);
         Dispatch::main(this, [this, guard, ticket, done, url] {
             if (guard && m_latest.value(guard) == ticket && done)
@@ -87,13 +106,17 @@ void ImageLoader::load(const QUrl &url, QObject *owner, Completion done)
     // one held above.
     cache().trimMemory();
     if (!hit.isNull()) {
+        setAsked(owner, QString());
         if (done)
             done(Image(hit), url);
         return;
     }
-    QList<Waiter> &waiting = m_waiting[ImageCache::keyOf(url)];
+    const QString key = ImageCache::keyOf(url);
+    QList<Waiter> &waiting = m_waiting[key];
     waiting.append(Waiter{owner, ticket, std::move(done)});
-    if (waiting.size() == 1)
+    const bool first = waiting.size() == 1;
+    setAsked(owner, key);
+    if (first)
         fetch(url);
 }
 
@@ -149,6 +172,9 @@ void ImageLoader::fetch(const QUrl &url)
                 self->deliver(url, fromDisk);
                 return;
             }
+            // Nobody waits for it any more.
+            if (!self->m_waiting.contains(ImageCache::keyOf(url)))
+                return;
             self->download(url);
         });
     });
@@ -156,66 +182,33 @@ void ImageLoader::fetch(const QUrl &url)
 
 void ImageLoader::download(const QUrl &url)
 {
-    // Read on the main thread as the bytes come, within the ceiling from the first byte: a
-    // body that never ends fails the load instead of growing without end, and the reply has a
-    // time limit besides the idle time-out. Pictures come plain (no coding to undo), so no
-    // decoder ever meets a hostile body before the picture reader does.
-    struct Download {
-        QByteArray body;
-        int status = 0;
-        qint64 announced = -1;
-        bool ended = false;
-    };
-    auto state = std::make_shared<Download>();
-    auto *exchange = new RawHttpExchange(this);
+    // Read on the network thread within the ceiling from the first byte: a body that never
+    // ends fails the load instead of growing without end, and the reply has a time limit
+    // besides the idle time-out. Pictures come plain (no coding to undo), so no decoder ever
+    // meets a hostile body before the picture reader does.
+    HttpTransferSpec spec;
+    spec.url = url;
+    spec.headers = {{"Accept-Encoding", "identity"}};
+    spec.maxBodyBytes = m_maxReplyBytes;
+    spec.timeoutMs = kImageTimeoutMs;
+    spec.replyTimeLimitMs = m_replyTimeLimitMs;
+    auto *transfer = new HttpTransfer(this);
+    const QString key = ImageCache::keyOf(url);
+    m_downloads.insert(key, transfer);
+    auto status = std::make_shared<int>(0);
+    connect(transfer, &HttpTransfer::headReceived, this,
+            [status](const HttpTransferHead &head) { *status = head.status; });
     QPointer<ImageLoader> self(this);
-    const auto failLoad = [self, exchange, state, url] {
-        if (state->ended)
-            return;
-        state->ended = true;
-        exchange->abort();
-        exchange->deleteLater();
-        self->deliver(url, QImage());
-    };
-    auto *idle = new QTimer(exchange);
-    idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, this, failLoad);
-    connect(exchange, &RawHttpExchange::progressed, idle, qOverload<>(&QTimer::start));
-    idle->start(kImageTimeoutMs);
-    if (m_replyTimeLimitMs > 0) {
-        auto *deadline = new QTimer(exchange);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, this, failLoad);
-        deadline->start(m_replyTimeLimitMs);
-    }
-    const qint64 ceiling = m_maxReplyBytes;
-    connect(exchange, &RawHttpExchange::headReceived, this,
-            [state, ceiling, failLoad](int status, const HttpHeaders &, qint64 bodyLength) {
-                state->status = status;
-                state->announced = bodyLength;
-                if (ceiling >= 0 && bodyLength > ceiling)
-                    failLoad();
-            });
-    connect(exchange, &RawHttpExchange::bodyReceived, this, [state, ceiling, failLoad](const QByteArray &chunk) {
-        if (ceiling >= 0 && state->body.size() + chunk.size() > ceiling) {
-            state->body.clear();
-            failLoad();
-            return;
-        }
-        state->body.append(chunk);
-    });
-    connect(exchange, &RawHttpExchange::finished, this, [self, exchange, state, url](HttpError error, const QString &) {
-        if (state->ended)
-            return;
-        state->ended = true;
-        exchange->deleteLater();
-        // An error status, or a body cut short of what it announced, is no picture.
-        if (error != HttpError::None || state->status >= 300
-            || (state->announced >= 0 && state->body.size() < state->announced)) {
+    connect(transfer, &HttpTransfer::finished, this, [self, transfer, key, status, url](const HttpTransferEnd &end) {
+        transfer->deleteLater();
+        if (self->m_downloads.value(key) == transfer)
+            self->m_downloads.remove(key);
+        // An error status, or a transport failure, is no picture.
+        if (end.error != HttpError::None || *status >= 300) {
             self->deliver(url, QImage());
             return;
         }
-        const QByteArray data = std::move(state->body);
+        const QByteArray data = end.body;
         const QString file = self->cache().filePath(url);
         Dispatch::background([self, data, file, url] {
             bool whole = false;
@@ -233,7 +226,25 @@ void ImageLoader::download(const QUrl &url)
             });
         });
     });
-    exchange->start("GET", url, {{"Accept-Encoding", "identity"}}, {});
+    transfer->start(spec);
+}
+
+void ImageLoader::dropUnwanted(const QString &key)
+{
+    const auto waiting = m_waiting.constFind(key);
+    if (waiting == m_waiting.cend())
+        return;
+    for (const Waiter &waiter : *waiting) {
+        if (waiter.owner && m_latest.value(waiter.owner) == waiter.ticket)
+            return;
+    }
+    // No view waits for the picture any more (its screen has gone, or each asked for
+    // another): its download stops and frees its connection for the pictures shown now.
+    m_waiting.remove(key);
+    if (HttpTransfer *transfer = m_downloads.take(key)) {
+        transfer->abort();
+        transfer->deleteLater();
+    }
 }
 
 void ImageLoader::setReplyLimits(qint64 maxBytes, int timeLimitMs)
@@ -244,11 +255,14 @@ void ImageLoader::setReplyLimits(qint64 maxBytes, int timeLimitMs)
 
 void ImageLoader::deliver(const QUrl &url, const QImage &image)
 {
-    const QList<Waiter> waiting = m_waiting.take(ImageCache::keyOf(url));
+    const QString key = ImageCache::keyOf(url);
+    const QList<Waiter> waiting = m_waiting.take(key);
     const Image result = image.isNull() ? Image() : Image(image);
     for (const Waiter &waiter : waiting) {
         if (!waiter.owner || m_latest.value(waiter.owner) != waiter.ticket)
             continue;
+        if (m_asked.value(waiter.owner) == key)
+            m_asked.remove(waiter.owner);
         if (waiter.done)
             waiter.done(result, url);
     }

@@ -14,13 +14,14 @@
 namespace platform {
 
 class Button;
+class HttpTransfer;
 class ImageView;
 
 // Sets image views' and buttons' images from web addresses: the placeholder at once, the
 // picture when it arrives from the memory cache, the disk cache under Library/Caches or the
 // network. A view asked for a new address forgets the one before (cells are reused), and
-// one download serves every view waiting for the same address. A memory warning empties
-// both caches. Main thread only; files are read, decoded and written on pool threads.
+// one download serves every view waiting for the same address; a download no view waits for
+// any more (their screen has gone) stops at once. A memory warning empties both caches. Main thread only; files are read, decoded and written on pool threads.
 class ImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -72,11 +73,17 @@ private:
     void bind(QObject *target, const QUrl &url, std::function<void(const Image &)> apply, Completion done);
     void deliver(const QUrl &url, const QImage &image);
     void watchOwner(QObject *owner);
+    // Notes which picture the owner waits for now (none: empty); a picture no one waits for
+    // any more stops downloading.
+    void setAsked(QObject *owner, const QString &key);
+    void dropUnwanted(const QString &key);
 
     QString m_directory;
     ImageCache m_cache;
     QHash<QString, QList<Waiter>> m_waiting;
     QHash<QObject *, quint64> m_latest;
+    QHash<QObject *, QString> m_asked;
+    QHash<QString, QPointer<HttpTransfer>> m_downloads;
     quint64 m_nextTicket = 1;
     qint64 m_maxReplyBytes = HttpRequest::kMaxPictureReplyBytes;
     int m_replyTimeLimitMs = HttpRequest::kDefaultReplyTimeLimitMs;

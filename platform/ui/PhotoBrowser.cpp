@@ -70,11 +70,17 @@ void PhotoBrowser::show()
         auto *page = new ImageView(QRectF(QPointF(), bounds.size()));
         page->setContentMode(ContentMode::ScaleAspectFit);
         page->setBackgroundColor(Qt::black);
-        ImageLoader::shared().setImage(page, m_photos.at(i));
         zoom->addSubview(page);
         m_scroll->addSubview(zoom);
         m_zoomViews.append(zoom);
         m_pages.append(page);
+    }
+    // The page shown first, then its neighbours outwards: a host takes a few pictures at
+    // once, and the one a person looks at goes first.
+    for (qsizetype step = 0; step < 2 * m_pages.size(); ++step) {
+        const qsizetype index = m_startIndex + (step % 2 ? -(step + 1) / 2 : step / 2);
+        if (index >= 0 && index < m_pages.size())
+            ImageLoader::shared().setImage(m_pages.at(index), m_photos.at(index));
     }
     m_scroll->setContentOffset(QPointF(bounds.width() * m_startIndex, 0));
     m_scroll->addGestureRecognizer(

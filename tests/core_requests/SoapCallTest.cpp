@@ -252,3 +252,35 @@ TEST_F(SoapRequestTest, PraiseGoesToTheSecondHostForTheSecondProvinceAndReadsIts
     EXPECT_EQ(second.requestCount(), 1);
     EXPECT_EQ(first.requestCount(), 0);
 }
+
+class SessionCookieTest : public RequestFixture {};
+
+// The SOAP services keep their session in a cookie: it rides on the calls after the login,
+// and neither a logout nor the next login carries it on.
+TEST_F(SessionCookieTest, ASessionCookieLastsFromItsLoginToTheLogout)
+{
+    first.on("POST", "/UserInterface.asmx", [](const RecordedRequest &request) {
+        return FakeReply::xml("<ok/>").withHeader("Set-Cookie", "ASP.NET_SessionId=" + QByteArray::number(
+                                                                    request.body.size()) + "; Path=/");
+    });
+    first.onAny([](const RecordedRequest &request) { return FakeReply::text(request.header("Cookie")); });
+    const auto call = [this](const platform::HttpRequestPtr &request) {
+        request->startAsynchronous();
+        EXPECT_TRUE(testsupport::waitFor([&] { return request->isEnded(); }, 60s));
+        return first.lastRequest().header("Cookie");
+    };
+    const auto login = [] {
+        return SoapCall::userLogin(QStringLiteral("13800000001"), QStringLiteral("pw"), QStringLiteral("11000000"),
+                                   QString());
+    };
+    const auto echo = [this] { return platform::HttpRequest::create(QUrl(first.url(QStringLiteral("/echo")))); };
+
+    EXPECT_EQ(call(login()), "");
+    const QByteArray session = call(echo());
+    EXPECT_TRUE(session.startsWith("ASP.NET_SessionId=")) << session.constData();
+    // A second login goes without the first one's session, and starts its own.
+    EXPECT_EQ(call(login()), "");
+    EXPECT_TRUE(call(echo()).startsWith("ASP.NET_SessionId="));
+    SettingData::sharedSettingData().upDateLoginStatus(false);
+    EXPECT_EQ(call(echo()), "");
+}

@@ -307,6 +307,8 @@ TEST_F(HttpReplyLimitTest, ATricklingBodyFailsAtTheReplysTimeLimitThoughItNeverS
         ASSERT_TRUE(runToEnd(r, 5000ms));
         EXPECT_EQ(log.events, QStringList({"started", "failed"}));
         EXPECT_EQ(log.error, HttpError::Timeout);
-        EXPECT_GT(r->responseData().size(), 0);  // the bytes did come, steadily
+        // The reply's time limit, not the idle time-out: the bytes did come, steadily.
+        EXPECT_TRUE(r->errorString().contains(QStringLiteral("took longer"))) << r->errorString().toStdString();
+        EXPECT_TRUE(r->responseData().isEmpty());
     }
 }

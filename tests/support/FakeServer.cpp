@@ -263,6 +263,7 @@ struct FakeServer::Impl {
         r.method = QByteArray::fromStdString(req.method);
         r.path = QByteArray::fromStdString(req.path);
         r.target = QByteArray::fromStdString(req.target);
+        r.remotePort = req.remote_port;
         const qsizetype question = r.target.indexOf('?');
         if (question >= 0)
             r.rawQuery = r.target.mid(question + 1);

@@ -21,8 +21,9 @@
 //
 // Faults: FakeReply::Fault::Drop closes the connection without answering; Truncate
 // announces the whole body's length, sends the first `truncateAt` bytes and closes.
-// Qt resends a request whose connection closes before any reply byte, so a dropped
-// request may be recorded up to three times; a truncated one is not resent.
+// A GET whose kept-alive connection closes before any reply byte may be sent once more on a
+// new connection, so a dropped GET may be recorded twice; a POST or a truncated reply is not
+// resent.
 // A delay is waited before answering (the request is recorded first, so a test can
 // see it arrive while the reply is still held back). Destroying the server cuts every
 // pending delay short.
@@ -62,6 +63,8 @@ struct RecordedRequest {
     QList<QPair<QString, QString>> formFields;  // decoded urlencoded body, in order
     QList<RecordedPart> parts;                  // multipart parts, in order
     QByteArray multipartBoundary;
+    // The client's port: one per connection, so requests on one kept-alive connection share it.
+    int remotePort = 0;
 
     // First header of that name (case-insensitive), empty when absent.
     QByteArray header(const QByteArray &name) const;

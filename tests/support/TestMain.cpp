@@ -45,6 +45,11 @@ int main(int argc, char **argv)
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     }
+    // The tests' servers are on loopback: a proxy of the machine's environment never sees them.
+    for (const char *name : {"no_proxy", "NO_PROXY"}) {
+        const QByteArray kept = qgetenv(name);
+        qputenv(name, kept.isEmpty() ? QByteArray("127.0.0.1,localhost,::1") : kept + ",127.0.0.1,localhost,::1");
+    }
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bw-home-XXXXXX"));
     qputenv("BRIGHTWICK_HOME", home.path().toUtf8());
     platform::Sandbox::setHome(home.path());

@@ -63,7 +63,7 @@ private:
 
 } // namespace
 
-class RawHttpExchangeTest : public ::testing::Test {
+class HttpWireTest : public ::testing::Test {
 protected:
     FakeServer server;
 
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(RawHttpExchangeTest, LeadingDoubleSlashGoesOutAsWritten)
+TEST_F(HttpWireTest, TheTargetGoesOutAsWrittenButForDotSegments)
 {
     server.onAny(FakeReply::json(R"({"code":200})").withHeader("X-Reply", "yes"));
     const struct {
@@ -87,6 +87,10 @@ TEST_F(RawHttpExchangeTest, LeadingDoubleSlashGoesOutAsWritten)
         {"POST", "//x/y?q=1", "//x/y?q=1", {{"name", "张 三"}, {"a", "&"}}, "name=%E5%BC%A0%20%E4%B8%89&a=%26"},
         {"GET", "/x//y?q=%20", "/x//y?q=%20", {}, ""},
         {"POST", "/x/y", "/x/y", {{"k", "v"}}, "k=v"},
+        // Dot segments go as a browser takes them off; a doubled slash stays.
+        {"GET", "/pictures/a/../pickup-head-2.png?q=1", "/pictures/pickup-head-2.png?q=1", {}, ""},
+        {"GET", "//x/./y/../z", "//x/z", {}, ""},
+        {"POST", "/x/y/..", "/x/", {{"k", "v"}}, "k=v"},
     };
     for (const auto &c : cases) {
         server.clearRequests();
@@ -105,8 +109,11 @@ TEST_F(RawHttpExchangeTest, LeadingDoubleSlashGoesOutAsWritten)
         EXPECT_EQ(got.body, c.body);
         EXPECT_EQ(got.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
         EXPECT_EQ(got.header("X-Token"), "t-1");
-        // Each exchange on a connection of its own, which ends with the reply.
-        EXPECT_EQ(got.header("Connection"), "close");
+        // The connection stays open for the next request; nothing but the caller's headers
+        // and the body's own go out.
+        EXPECT_FALSE(got.hasHeader("Connection"));
+        EXPECT_FALSE(got.hasHeader("Accept"));
+        EXPECT_FALSE(got.hasHeader("Expect"));
         if (c.method == "POST") {
             EXPECT_EQ(got.header("Content-Length"), QByteArray::number(c.body.size()));
             EXPECT_TRUE(got.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
@@ -118,7 +125,7 @@ TEST_F(RawHttpExchangeTest, LeadingDoubleSlashGoesOutAsWritten)
     }
 }
 
-TEST_F(RawHttpExchangeTest, MultipartAndRawBodiesArriveWhole)
+TEST_F(HttpWireTest, MultipartAndRawBodiesArriveWhole)
 {
     server.onAny(FakeReply::text("ok"));
     const QByteArray photo("\xFF\xD8 \r\n--x\0 tail", 14);
@@ -144,7 +151,7 @@ TEST_F(RawHttpExchangeTest, MultipartAndRawBodiesArriveWhole)
     EXPECT_EQ(got.header("Content-Type"), "text/xml; charset=utf-8");
 }
 
-TEST_F(RawHttpExchangeTest, RepliesAreReadByTheirFramingAndBrokenOnesFail)
+TEST_F(HttpWireTest, RepliesAreReadByTheirFramingAndBrokenOnesFail)
 {
     const struct {
         const char *name;
@@ -189,7 +196,7 @@ TEST_F(RawHttpExchangeTest, RepliesAreReadByTheirFramingAndBrokenOnesFail)
         EXPECT_TRUE(scripted.received.startsWith("GET //r?a=1 HTTP/1.1\r\n")) << c.name;
         const bool fails = c.error != HttpError::None;
         EXPECT_EQ(log.events, QStringList({"started", fails ? "failed" : "finished"})) << c.name;
-        EXPECT_EQ(log.error, c.error) << c.name;
+        EXPECT_EQ(log.error, c.error) << c.name << " " << r->errorString().toStdString();
         EXPECT_EQ(r->statusCode(), c.status) << c.name;
         if (!fails) {
             EXPECT_EQ(r->responseData(), c.body) << c.name;
@@ -197,7 +204,7 @@ TEST_F(RawHttpExchangeTest, RepliesAreReadByTheirFramingAndBrokenOnesFail)
     }
 }
 
-TEST_F(RawHttpExchangeTest, OwnerCancelEndsQuietlyOnBothPaths)
+TEST_F(HttpWireTest, OwnerCancelEndsQuietlyOnBothPaths)
 {
     server.on("GET", "//slow", FakeReply::text("late").withDelay(600ms));
     server.on("GET", "/slow", FakeReply::text("late").withDelay(600ms));
@@ -220,7 +227,7 @@ TEST_F(RawHttpExchangeTest, OwnerCancelEndsQuietlyOnBothPaths)
     }
 }
 
-TEST_F(RawHttpExchangeTest, RedirectsAreFollowedAsQtFollowsThem)
+TEST_F(HttpWireTest, RedirectsAreFollowedAsQtFollowsThem)
 {
     const struct {
         int status;
@@ -257,7 +264,7 @@ TEST_F(RawHttpExchangeTest, RedirectsAreFollowedAsQtFollowsThem)
     EXPECT_EQ(endless->state(), HttpRequest::State::Failed);
 }
 
-TEST_F(RawHttpExchangeTest, LineBreaksInHeadersAreNeverWritten)
+TEST_F(HttpWireTest, LineBreaksInHeadersAreNeverWritten)
 {
     server.onAny(FakeReply::text("ok"));
     auto r = request("//x");
@@ -268,7 +275,7 @@ TEST_F(RawHttpExchangeTest, LineBreaksInHeadersAreNeverWritten)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
-TEST_F(RawHttpExchangeTest, DownloadsToAFile)
+TEST_F(HttpWireTest, DownloadsToAFile)
 {
     QTemporaryDir dir;
     const QByteArray data = QByteArray(200000, 'v') + "end";
@@ -286,7 +293,7 @@ TEST_F(RawHttpExchangeTest, DownloadsToAFile)
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".download")));
 }
 
-TEST_F(RawHttpExchangeTest, HttpsOpensWithATlsHandshake)
+TEST_F(HttpWireTest, HttpsOpensWithATlsHandshake)
 {
     ScriptedServer plain({});  // never answers: it waits for a plain-text head
     QString url = plain.url(QStringLiteral("//secure"));

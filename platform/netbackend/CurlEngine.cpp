@@ -1,0 +1,644 @@
+#include "platform/netbackend/CurlEngine.h"
+
+#include "platform/net/HttpContentDecoding.h"
+#include "platform/net/HttpHeadReader.h"
+
+#include <curl/curl.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+using CurlClock = std::chrono::steady_clock;
+
+bool curlSameName(const QByteArray &a, const char *b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A line break in a method or header would let the text after it pass for headers or a
+// second request of its own.
+bool curlWritableLine(const QByteArray &text)
+{
+    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
+}
+
+bool curlIsWritable(const HttpTransferSpec &spec)
+{
+    if (spec.method.isEmpty() || spec.method.contains(' ') || !curlWritableLine(spec.method))
+        return false;
+    for (const auto &[name, value] : spec.headers) {
+        if (name.isEmpty() || name.contains(':') || name.contains(' ') || !curlWritableLine(name)
+            || !curlWritableLine(value))
+            return false;
+    }
+    const QString scheme = spec.url.scheme().toLower();
+    return spec.url.isValid() && !spec.url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+HttpError curlErrorKind(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT: return HttpError::ConnectionRefused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::HostNotFound;
+    case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return HttpError::ConnectionClosed;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::InvalidReply;
+    default: return HttpError::Other;
+    }
+}
+
+bool curlIsBodyless(const QByteArray &method)
+{
+    return method == "GET" || method == "HEAD";
+}
+
+void curlGlobalInit()
+{
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(done);
+}
+
+} // namespace
+
+struct CurlEngine::Transfer {
+    CurlEngine *engine = nullptr;
+    quint64 id = 0;
+    HttpTransferSpec spec;
+    QByteArray hostKey;
+    QByteArray url;
+    CURL *easy = nullptr;
+    curl_slist *headerList = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    bool running = false;
+
+    CurlClock::time_point lastActivity;
+    CurlClock::time_point headDeadline = CurlClock::time_point::max();
+    CurlClock::time_point replyDeadline = CurlClock::time_point::max();
+    bool uploadDone = false;
+    bool headDone = false;
+    curl_off_t lastUploaded = 0;
+
+    // Every head of the transfer: redirects', interim replies' and the final one, and its
+    // trailers.
+    HttpHeadReader head{kMaxHeadBytes};
+
+    qint64 fileStart = 0;
+    qint64 ceiling = -1;
+    qint64 wireBytes = 0;
+    qint64 bodyBytes = 0;
+    QByteArray memory;
+    int fd = -1;
+    bool toFile = false;
+    qint64 fileOffset = 0;
+
+    HttpError stopError = HttpError::None;
+    QString stopText;
+
+    // Marks the transfer to be stopped at the next callback that can stop it.
+    void stop(HttpError error, const QString &text)
+    {
+        if (stopError != HttpError::None)
+            return;
+        stopError = error;
+        stopText = text;
+        memory.clear();
+    }
+
+    // The ceiling before the final head is known (a redirect's body counts against it too).
+    qint64 plainCeiling() const
+    {
+        if (spec.maxBodyBytes < 0)
+            return spec.maxUnannouncedBodyBytes;
+        return spec.maxUnannouncedBodyBytes < 0 ? spec.maxBodyBytes
+                                                : qMin(spec.maxBodyBytes, spec.maxUnannouncedBodyBytes);
+    }
+
+    bool headComplete();
+    HttpError errorKind(CURLcode code) const;
+    static size_t onHeader(char *buffer, size_t size, size_t count, void *self);
+    static size_t onBody(char *buffer, size_t size, size_t count, void *self);
+    static int onProgress(void *self, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_t upNow);
+    static int onDebug(CURL *, curl_infotype type, char *, size_t size, void *self);
+};
+
+HttpError CurlEngine::Transfer::errorKind(CURLcode code) const
+{
+    // libcurl reports a broken chunked framing, and a head line past its own bound, in
+    // words only.
+    if (code == CURLE_RECV_ERROR && QByteArray(errorText).contains("chunked"))
+        return HttpError::InvalidReply;
+    if (code == CURLE_OUT_OF_MEMORY && !headDone)
+        return HttpError::InvalidReply;
+    return curlErrorKind(code);
+}
+
+bool CurlEngine::Transfer::headComplete()
+{
+    headDone = true;
+    bool ok = true;
+    const qint64 length = head.announcedLength(spec.method.toUpper(), &ok);
+    if (!ok) {
+        stop(HttpError::InvalidReply, QStringLiteral("The reply's Content-Length is not a number"));
+        return false;
+    }
+    ceiling = length >= 0 || spec.maxUnannouncedBodyBytes < 0 ? spec.maxBodyBytes : plainCeiling();
+    wireBytes = 0;
+
+    const int status = head.status();
+    HttpTransferHead told{status, head.headers(), length};
+    qint64 announced = length;
+    if (!spec.filePath.isEmpty()) {
+        if (status == 206 && fileStart > 0) {
+            const qint64 total = HttpHeadReader::totalFromContentRange(HttpHeadReader::valueOf(head.headers(), "Content-Range"));
+            told.expectedTotal = total >= 0 ? total : (length >= 0 ? fileStart + length : -1);
+            told.toFile = true;
+            told.fileOffset = fileStart;
+        } else if (status >= 200 && status < 300) {
+            // A server that ignores Range sends the whole file again: the file starts over.
+            told.expectedTotal = length;
+            told.toFile = true;
+        } else if (status == 416) {
+            // The part on disk cannot be continued.
+            ::unlink(QFile::encodeName(spec.filePath).constData());
+        }
+        if (told.toFile)
+            announced = told.expectedTotal;
+    }
+    if (ceiling >= 0 && announced > ceiling) {
+        stop(HttpError::TooLarge, QStringLiteral("The reply's body passed %1 bytes").arg(ceiling));
+        return false;
+    }
+    if (told.toFile) {
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (told.fileOffset > 0 ? O_APPEND : O_TRUNC);
+        fd = ::open(QFile::encodeName(spec.filePath).constData(), flags, 0666);
+        if (fd < 0) {
+            stop(HttpError::FileError, QStringLiteral("Cannot write %1").arg(spec.filePath));
+            return false;
+        }
+        toFile = true;
+        fileOffset = told.fileOffset;
+    }
+    const auto now = CurlClock::now();
+    lastActivity = now;
+    if (spec.replyTimeLimitMs > 0)
+        replyDeadline = now + std::chrono::milliseconds(spec.replyTimeLimitMs);
+    engine->m_listener->transferHead(id, told);
+    return true;
+}
+
+size_t CurlEngine::Transfer::onHeader(char *buffer, size_t size, size_t count, void *self)
+{
+    auto *t = static_cast<Transfer *>(self);
+    const size_t bytes = size * count;
+    if (t->stopError != HttpError::None)
+        return 0;
+    switch (t->head.readLine(QByteArray::fromRawData(buffer, qsizetype(bytes)))) {
+    case HttpHeadReader::Step::More:
+    case HttpHeadReader::Step::Skipped:
+        return bytes;
+    case HttpHeadReader::Step::Final:
+        return t->headComplete() ? bytes : 0;
+    case HttpHeadReader::Step::Invalid:
+        t->stop(HttpError::InvalidReply, QStringLiteral("The server did not answer in HTTP"));
+        return 0;
+    case HttpHeadReader::Step::TooLong:
+        t->stop(HttpError::InvalidReply, QStringLiteral("The reply's heads passed %1 bytes").arg(kMaxHeadBytes));
+        return 0;
+    }
+    return 0;
+}
+
+size_t CurlEngine::Transfer::onBody(char *buffer, size_t size, size_t count, void *self)
+{
+    auto *t = static_cast<Transfer *>(self);
+    const size_t bytes = size * count;
+    if (t->stopError != HttpError::None || !t->headDone)
+        return 0;
+    t->lastActivity = CurlClock::now();
+    t->bodyBytes += qint64(bytes);
+    const qint64 held = t->toFile ? t->fileOffset + t->bodyBytes : t->bodyBytes;
+    if (t->ceiling >= 0 && held > t->ceiling) {
+        t->stop(HttpError::TooLarge, QStringLiteral("The reply's body passed %1 bytes").arg(t->ceiling));
+        return 0;
+    }
+    if (!t->toFile) {
+        t->memory.append(buffer, qsizetype(bytes));
+        return bytes;
+    }
+    // Written straight to the file: the local file server reads it while it grows.
+    size_t written = 0;
+    while (written < bytes) {
+        const ssize_t n = ::write(t->fd, buffer + written, bytes - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            t->stop(HttpError::FileError, QStringLiteral("Cannot write %1").arg(t->spec.filePath));
+            return 0;
+        }
+        written += size_t(n);
+    }
+    t->engine->m_listener->transferWrote(t->id, qint64(bytes));
+    return bytes;
+}
+
+int CurlEngine::Transfer::onProgress(void *self, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_t upNow)
+{
+    auto *t = static_cast<Transfer *>(self);
+    if (t->stopError != HttpError::None)
+        return 1;
+    if (upNow != t->lastUploaded) {
+        t->lastUploaded = upNow;
+        t->lastActivity = CurlClock::now();
+    }
+    if (!t->uploadDone && upTotal > 0 && upNow >= upTotal) {
+        t->uploadDone = true;
+        if (t->spec.timeoutMs > 0)
+            t->headDeadline = CurlClock::now() + std::chrono::milliseconds(t->spec.timeoutMs);
+    }
+    return 0;
+}
+
+int CurlEngine::Transfer::onDebug(CURL *, curl_infotype type, char *, size_t size, void *self)
+{
+    // Body bytes as they come off the wire, before their chunk framing is taken off: what a
+    // server sends as framing, trailers or a redirect's ignored body counts against the
+    // ceiling as the body itself does.
+    if (type != CURLINFO_DATA_IN)
+        return 0;
+    auto *t = static_cast<Transfer *>(self);
+    t->lastActivity = CurlClock::now();
+    t->wireBytes += qint64(size);
+    const qint64 limit = t->headDone ? (t->ceiling < 0 ? -1 : t->ceiling - t->fileOffset) : t->plainCeiling();
+    if (limit >= 0 && t->wireBytes > limit)
+        t->stop(HttpError::TooLarge, QStringLiteral("The reply passed %1 bytes on the wire").arg(limit));
+    return 0;
+}
+
+CurlEngine::CurlEngine(HttpTransferListener *listener)
+    : m_listener(listener)
+{
+    curlGlobalInit();
+    m_multi = curl_multi_init();
+    curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(kMaxPerHost));
+    m_share = curl_share_init();
+    // One thread uses the share, so it needs no locks.
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    m_thread = std::thread([this] { run(); });
+}
+
+CurlEngine::~CurlEngine()
+{
+    shutdown();
+}
+
+void CurlEngine::post(Command command)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    if (m_quit || !m_multi)
+        return;
+    m_commands.push_back(std::move(command));
+    curl_multi_wakeup(m_multi);
+}
+
+void CurlEngine::start(quint64 id, const HttpTransferSpec &spec)
+{
+    post(Command{Command::Kind::Start, id, spec});
+}
+
+void CurlEngine::cancel(quint64 id)
+{
+    post(Command{Command::Kind::Cancel, id, {}});
+}
+
+void CurlEngine::clearCookies()
+{
+    post(Command{Command::Kind::ClearCookies, 0, {}});
+}
+
+void CurlEngine::shutdown()
+{
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        if (m_stopped)
+            return;
+        m_stopped = true;
+        m_quit = true;
+        if (m_multi)
+            curl_multi_wakeup(m_multi);
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CurlEngine::run()
+{
+    for (;;) {
+        std::deque<Command> commands;
+        {
+            std::lock_guard<std::mutex> locker(m_lock);
+            if (m_quit)
+                break;
+            commands.swap(m_commands);
+        }
+        for (Command &command : commands)
+            apply(command);
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        finishDone();
+        const auto now = CurlClock::now();
+        enforceDeadlines(now);
+        curl_multi_poll(m_multi, nullptr, 0, nextWakeMs(now), nullptr);
+    }
+    m_quitting = true;
+    const QList<quint64> left = m_transfers.keys();
+    for (const quint64 id : left)
+        end(id, HttpError::Cancelled, QString(), true);
+    std::lock_guard<std::mutex> locker(m_lock);
+    curl_multi_cleanup(m_multi);
+    m_multi = nullptr;
+    curl_share_cleanup(m_share);
+    m_share = nullptr;
+}
+
+void CurlEngine::apply(Command &command)
+{
+    switch (command.kind) {
+    case Command::Kind::Start: {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->engine = this;
+        transfer->id = command.id;
+        transfer->spec = std::move(command.spec);
+        begin(std::move(transfer));
+        return;
+    }
+    case Command::Kind::Cancel:
+        end(command.id, HttpError::Cancelled, QString(), true);
+        return;
+    case Command::Kind::ClearCookies: {
+        CURL *easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_SHARE, m_share);
+        curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+        curl_easy_cleanup(easy);
+        return;
+    }
+    }
+}
+
+void CurlEngine::begin(std::unique_ptr<Transfer> owned)
+{
+    Transfer *t = owned.get();
+    const quint64 id = t->id;
+    m_transfers.insert(id, owned.release());
+    const HttpTransferSpec &spec = t->spec;
+    if (!curlIsWritable(spec)) {
+        end(id, HttpError::Other, QStringLiteral("The request cannot be written as HTTP"));
+        return;
+    }
+    const QUrl &url = spec.url;
+    const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    t->hostKey = url.scheme().toLower().toLatin1() + "://" + url.host(QUrl::FullyEncoded).toLatin1() + ':'
+        + QByteArray::number(url.port(secure ? 443 : 80));
+    if (m_runningPerHost.value(t->hostKey) >= kMaxPerHost) {
+        m_waitingPerHost[t->hostKey].push_back(id);
+        return;
+    }
+
+    HttpHeaders headers = spec.headers;
+    if (!spec.filePath.isEmpty()) {
+        const QByteArray path = QFile::encodeName(spec.filePath);
+        struct stat info {};
+        if (!spec.resume)
+            ::unlink(path.constData());
+        else if (::stat(path.constData(), &info) == 0)
+            t->fileStart = qint64(info.st_size);
+        if (t->fileStart > 0) {
+            headers.removeIf([](const auto &h) { return curlSameName(h.first, "Range"); });
+            headers.append({"Range", "bytes=" + QByteArray::number(t->fileStart) + '-'});
+        }
+    }
+    bool hasAccept = false;
+    for (const auto &[name, value] : headers) {
+        // The framing is libcurl's: the length of the bytes sent, a connection kept alive.
+        if (curlSameName(name, "Content-Length") || curlSameName(name, "Connection"))
+            continue;
+        if (spec.decodeBody && curlSameName(name, "Accept-Encoding"))
+            continue;
+        hasAccept = hasAccept || curlSameName(name, "Accept");
+        // "Name;" is libcurl's way of sending a header with no value.
+        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        t->headerList = curl_slist_append(t->headerList, line.constData());
+    }
+    // Only what the caller asked for: no Accept of libcurl's own, no "Expect: 100-continue".
+    if (!hasAccept)
+        t->headerList = curl_slist_append(t->headerList, "Accept:");
+    if (spec.decodeBody) {
+        const QByteArray line = QByteArray("Accept-Encoding: ") + HttpContentDecoding::kAcceptedEncodings;
+        t->headerList = curl_slist_append(t->headerList, line.constData());
+    }
+    t->headerList = curl_slist_append(t->headerList, "Expect:");
+
+    CURL *easy = curl_easy_init();
+    t->easy = easy;
+    t->url = url.toEncoded(QUrl::RemoveFragment);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t);
+    curl_easy_setopt(easy, CURLOPT_URL, t->url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Never from https to plain http.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SHARE, m_share);
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+    // A proxy's answer to CONNECT is no reply of the server's.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // The body comes as sent and is decoded here at its end (HttpContentDecoding), which
+    // takes it only when it is one whole stream of each coding asked for: libcurl's own
+    // decoder hands over what a stream cut short gave as if it were all.
+    const QByteArray method = spec.method.toUpper();
+    if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET") {
+        if (method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(spec.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.body.constData());
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    }
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Transfer::onDebug);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, t);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
+
+    const auto now = CurlClock::now();
+    t->lastActivity = now;
+    t->uploadDone = curlIsBodyless(method) || spec.body.isEmpty();
+    if (t->uploadDone && spec.timeoutMs > 0)
+        t->headDeadline = now + std::chrono::milliseconds(spec.timeoutMs);
+    t->running = true;
+    ++m_runningPerHost[t->hostKey];
+    curl_multi_add_handle(m_multi, easy);
+}
+
+void CurlEngine::admitWaiting(const QByteArray &hostKey)
+{
+    if (m_quitting)
+        return;
+    auto waiting = m_waitingPerHost.find(hostKey);
+    while (waiting != m_waitingPerHost.end() && !waiting->empty()
+           && m_runningPerHost.value(hostKey) < kMaxPerHost) {
+        const quint64 id = waiting->front();
+        waiting->pop_front();
+        Transfer *t = m_transfers.take(id);
+        if (t)
+            begin(std::unique_ptr<Transfer>(t));
+        waiting = m_waitingPerHost.find(hostKey);
+    }
+    if (waiting != m_waitingPerHost.end() && waiting->empty())
+        m_waitingPerHost.erase(waiting);
+}
+
+void CurlEngine::finishDone()
+{
+    int left = 0;
+    while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        Transfer *t = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+        if (!t)
+            continue;
+        const CURLcode code = message->data.result;
+        if (t->stopError != HttpError::None)
+            end(t->id, t->stopError, t->stopText);
+        else if (code != CURLE_OK)
+            end(t->id, t->errorKind(code), QString::fromUtf8(t->errorText[0] ? t->errorText : curl_easy_strerror(code)));
+        else if (!t->headDone)
+            end(t->id, HttpError::ConnectionClosed, QStringLiteral("The connection closed inside the reply's head"));
+        else
+            end(t->id, HttpError::None, QString());
+    }
+}
+
+void CurlEngine::enforceDeadlines(CurlClock::time_point now)
+{
+    QList<QPair<quint64, QString>> late;
+    for (Transfer *t : std::as_const(m_transfers)) {
+        if (!t->running)
+            continue;
+        const auto timeout = std::chrono::milliseconds(t->spec.timeoutMs);
+        if (t->spec.timeoutMs > 0) {
+            if (!t->headDone && t->uploadDone && now >= t->headDeadline) {
+                late.append({t->id, QStringLiteral("No reply within %1 ms").arg(t->spec.timeoutMs)});
+                continue;
+            }
+            if ((t->headDone || !t->uploadDone) && now - t->lastActivity >= timeout) {
+                late.append({t->id, QStringLiteral("The request timed out")});
+                continue;
+            }
+        }
+        if (t->headDone && now >= t->replyDeadline)
+            late.append({t->id, QStringLiteral("The reply took longer than %1 ms").arg(t->spec.replyTimeLimitMs)});
+    }
+    for (const auto &[id, text] : late)
+        end(id, HttpError::Timeout, text);
+}
+
+int CurlEngine::nextWakeMs(CurlClock::time_point now) const
+{
+    long curlWait = -1;
+    curl_multi_timeout(m_multi, &curlWait);
+    auto wake = now + std::chrono::milliseconds(curlWait < 0 ? 1000 : qMin(curlWait, 1000L));
+    for (const Transfer *t : m_transfers) {
+        if (!t->running)
+            continue;
+        const auto timeout = std::chrono::milliseconds(t->spec.timeoutMs);
+        if (t->spec.timeoutMs > 0) {
+            if (!t->headDone && t->uploadDone)
+                wake = qMin(wake, t->headDeadline);
+            else
+                wake = qMin(wake, t->lastActivity + timeout);
+        }
+        if (t->headDone)
+            wake = qMin(wake, t->replyDeadline);
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
+    return int(std::clamp<qint64>(qint64(wait) + 1, 0, 1000));
+}
+
+void CurlEngine::end(quint64 id, HttpError error, const QString &text, bool quietly)
+{
+    Transfer *t = m_transfers.take(id);
+    if (!t)
+        return;
+    std::unique_ptr<Transfer> owned(t);
+    if (t->running) {
+        curl_multi_remove_handle(m_multi, t->easy);
+        t->running = false;
+        if (--m_runningPerHost[t->hostKey] <= 0)
+            m_runningPerHost.remove(t->hostKey);
+    } else if (auto waiting = m_waitingPerHost.find(t->hostKey); waiting != m_waitingPerHost.end()) {
+        std::erase(*waiting, id);
+    }
+    HttpTransferEnd result{error, text, {}};
+    if (t->fd >= 0 && ::close(t->fd) != 0 && result.error == HttpError::None)
+        result = {HttpError::FileError, QStringLiteral("Cannot write %1").arg(t->spec.filePath), {}};
+    t->fd = -1;
+    // A failed download's part stays for a resume, unless it went past its ceiling: the rest
+    // would only add to it.
+    const bool pastCeilingInFile = result.error == HttpError::TooLarge && t->toFile;
+    if (!t->spec.filePath.isEmpty() && result.error != HttpError::None && (!t->spec.resume || pastCeilingInFile))
+        ::unlink(QFile::encodeName(t->spec.filePath).constData());
+    if (result.error == HttpError::None && !t->toFile) {
+        const QByteArray coding = HttpHeadReader::valueOf(t->head.headers(), "Content-Encoding");
+        if (!t->spec.decodeBody || coding.isEmpty()) {
+            result.body = std::move(t->memory);
+        } else if (auto decoded = HttpContentDecoding::decode(t->memory, coding, t->ceiling)) {
+            result.body = std::move(*decoded);
+        } else {
+            result = {HttpError::InvalidReply, QStringLiteral("The reply's body does not decode as %1 within %2 bytes")
+                                                   .arg(QString::fromLatin1(coding)).arg(t->ceiling), {}};
+        }
+    }
+    if (t->easy)
+        curl_easy_cleanup(t->easy);
+    curl_slist_free_all(t->headerList);
+    const QByteArray hostKey = t->hostKey;
+    owned.reset();
+    if (!quietly)
+        m_listener->transferEnded(id, result);
+    admitWaiting(hostKey);
+}
+
+} // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/net/HttpTransferEngine.h"
+
+#include <QHash>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+typedef void CURLM;
+typedef void CURLSH;
+
+namespace platform {
+
+// The app's HTTP client: libcurl's multi interface on one thread of its own. Connections
+// are kept alive and reused (at most kMaxPerHost at once to a host; transfers beyond wait
+// for a slot, and their clocks start when they get one), cookies are kept for the run and
+// shared by every transfer, and proxies come from the environment (http_proxy, https_proxy,
+// no_proxy). A POST (anything but GET and HEAD) goes on a fresh connection: libcurl sends a
+// request again when a reused connection closes before answering, and a POST may already
+// have been acted on.
+//
+// Everything a reply brings is read, decoded, bounded and (for a download) written here;
+// the listener hears of a head, of bytes written to a file and of the end, never of bytes
+// in flight. A reply's ceilings hold from its first byte (see HttpTransferSpec), and so does
+// a bound on its heads: every status and header line of every hop, interim reply and
+// trailer of one transfer together, kMaxHeadBytes at most.
+class CurlEngine final : public HttpTransferEngine {
+public:
+    static constexpr int kMaxPerHost = 6;
+    static constexpr int kMaxRedirects = 50;
+    static constexpr qint64 kMaxHeadBytes = 256 * 1024;
+
+    explicit CurlEngine(HttpTransferListener *listener);
+    ~CurlEngine() override;
+
+    void start(quint64 id, const HttpTransferSpec &spec) override;
+    void cancel(quint64 id) override;
+    void clearCookies() override;
+    void shutdown() override;
+
+    struct Transfer;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Command {
+        enum class Kind { Start, Cancel, ClearCookies } kind;
+        quint64 id = 0;
+        HttpTransferSpec spec;
+    };
+
+    void post(Command command);
+    void run();
+    void apply(Command &command);
+    void begin(std::unique_ptr<Transfer> transfer);
+    void admitWaiting(const QByteArray &hostKey);
+    void finishDone();
+    void enforceDeadlines(Clock::time_point now);
+    // Ends the transfer; the listener hears of it unless `quietly`.
+    void end(quint64 id, HttpError error, const QString &text, bool quietly = false);
+    int nextWakeMs(Clock::time_point now) const;
+
+    HttpTransferListener *m_listener;
+    CURLM *m_multi = nullptr;
+    CURLSH *m_share = nullptr;
+
+    std::mutex m_lock;
+    std::deque<Command> m_commands;
+    bool m_quit = false;
+    bool m_stopped = false;
+    std::thread m_thread;
+
+    // Network thread only.
+    bool m_quitting = false;
+    QHash<quint64, Transfer *> m_transfers;                // every transfer, running or waiting
+    QHash<QByteArray, int> m_runningPerHost;
+    QHash<QByteArray, std::deque<quint64>> m_waitingPerHost;
+};
+
+} // namespace platform
