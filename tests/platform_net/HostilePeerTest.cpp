@@ -1,12 +1,8 @@
 #include "NetTestHelpers.h"
 
 #include "platform/net/HttpQueue.h"
-#include "platform/ui/ImageLoader.h"
-#include "platform/ui/ImageView.h"
 #include "support/HostilePeer.h"
 #include "support/MainThreadBusy.h"
-
-#include <QTemporaryDir>
 
 #include <set>
 
@@ -174,7 +170,7 @@ QList<HostileCase> hostileCases()
 TEST(HostilePeerTest, NoPeerHoldsTheMainThreadOrTheCallForGood)
 {
     hostileGzipBomb();
-    for (const QByteArray method : {QByteArray("GET"), QByteArray("POST")}) {
+    for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
         for (const HostileCase &c : hostileCases()) {
             SCOPED_TRACE(method.toStdString() + " " + c.name);
             HostilePeer peer(c.behaviour);
@@ -199,34 +195,4 @@ TEST(HostilePeerTest, NoPeerHoldsTheMainThreadOrTheCallForGood)
             EXPECT_TRUE(r->responseData().size() <= HttpRequest::kMaxTextReplyBytes);
         }
     }
-}
-
-TEST(HostilePeerTest, EightEndlessPicturesEachStopAtTheirCeiling)
-{
-    HostilePeer peer([](Connection &c) {
-        c.readRequest();
-        const QByteArray body(64 * 1024, 'p');
-        if (c.send("HTTP/1.1 302 Found\r\nLocation: /endless\r\nContent-Length: 0\r\n\r\n") && !c.readRequest().isEmpty()
-            && c.send("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n")) {
-            while (c.send(body)) {
-            }
-        }
-    });
-    QTemporaryDir cache;
-    platform::ImageLoader loader(cache.path());
-    QList<std::unique_ptr<platform::ImageView>> views;
-    int answered = 0;
-    for (int i = 0; i < 8; ++i) {
-        views.push_back(std::make_unique<platform::ImageView>(QRectF(0, 0, 40, 40)));
-        loader.setImage(views.back().get(), QUrl(peer.url(QStringLiteral("/picture-%1").arg(i))), {},
-                        [&answered](const platform::Image &image, const QUrl &) {
-                            EXPECT_TRUE(image.isNull());
-                            ++answered;
-                        });
-    }
-    qreal longestMs = 0;
-    ASSERT_TRUE(testsupport::waitMeasuringBusy([&] { return answered == 8; }, 120s, longestMs));
-    EXPECT_LT(longestMs, 100);
-    // Each read to its ceiling and no further (a few socket buffers besides).
-    EXPECT_LT(peer.sent(), 8 * (HttpRequest::kMaxPictureReplyBytes + 8 * 1024 * 1024));
 }

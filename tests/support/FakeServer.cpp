@@ -249,6 +249,7 @@ struct FakeServer::Impl {
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    QByteArray host;
 
     mutable std::mutex lock;
     std::condition_variable stopped;
@@ -341,10 +342,11 @@ struct FakeServer::Impl {
     }
 };
 
-FakeServer::FakeServer()
+FakeServer::FakeServer(const QByteArray &host)
     : d(std::make_unique<Impl>())
 {
     Impl *impl = d.get();
+    impl->host = host;
     impl->server.set_tcp_nodelay(true);
     impl->server.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
         auto &headers = const_cast<httplib::Request &>(req).headers;
@@ -373,7 +375,7 @@ FakeServer::FakeServer()
     impl->server.Put(".*", withBody);
     impl->server.Patch(".*", withBody);
     impl->server.Delete(".*", withBody);
-    impl->port = impl->server.bind_to_any_port("127.0.0.1");
+    impl->port = impl->server.bind_to_any_port(host.toStdString());
     if (impl->port > 0)
         impl->thread = platform::serverthread::listen(impl->server);
 }
@@ -400,7 +402,7 @@ quint16 FakeServer::port() const
 
 QString FakeServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+    return QStringLiteral("http://%1:%2").arg(QString::fromLatin1(d->host)).arg(d->port);
 }
 
 QString FakeServer::url(const QString &path) const

@@ -100,13 +100,15 @@ using FakeHandler = std::function<FakeReply(const RecordedRequest &)>;
 
 class FakeServer {
 public:
-    FakeServer();
+    // On a loopback address: 127.0.0.1 unless another is named (127.0.0.2 is a host that
+    // is not the machine's own name for itself, as a cookie's Secure flag sees it).
+    explicit FakeServer(const QByteArray &host = "127.0.0.1");
     ~FakeServer();
     FakeServer(const FakeServer &) = delete;
     FakeServer &operator=(const FakeServer &) = delete;
 
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" (or its own host)
     QString baseUrl() const;
     // baseUrl() + path (path starts with "/").
     QString url(const QString &path) const;
