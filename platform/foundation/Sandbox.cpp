@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <ftw.h>
@@ -89,6 +90,15 @@ void Sandbox::ensureLayout()
     }
     for (const QString &dir : {documents(), caches(), preferences(), privateDocuments(), tmp()})
         QDir().mkpath(dir);
+    // Qt keeps settings of its own (the file dialog's last folder, sidebar and view) in the
+    // user's configuration folder unless told another place: they belong with the app's
+    // preferences. Both formats, since which one Qt's own code names is Qt's choice.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, preferences());
+    // On a display Qt keeps the GL programs it links (the player's conversion of video frames)
+    // in the user's cache folder, and takes no other place for them. Without that cache each
+    // run links them anew, which the GL driver's own shader cache makes cheap.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
 }
 
 QString Bundle::resourcesDir()

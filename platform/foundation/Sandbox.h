@@ -22,7 +22,9 @@ public:
     // Keeps the home to the app's own user, as a phone keeps an app's sandbox: from now on this
     // process creates files and folders for its owner alone (umask 077, whatever it inherited),
     // and whatever an earlier run left open to group or others under home() is closed. Then
-    // creates the standard folders when missing. Called at start, before anything is written.
+    // creates the standard folders when missing, and keeps Qt's own files out of the user's
+    // folders: its settings go to preferences(), and its GL program cache, which it keeps
+    // nowhere but there, is off. Called at start, before anything is written.
     static void ensureLayout();
 };
 

@@ -1,10 +1,16 @@
 // Everything the app and its web engine write lies in the app's home: a run with its own user
-// folders (HOME and the XDG data, config, cache and state folders, empty at its start) logs
-// in, opens a web page, plays a video and a class camera, and ends; afterwards those folders
-// hold nothing but what system libraries keep there for every program.
+// folders (HOME and the XDG data, config, cache and state folders, empty at its start) logs in,
+// picks a photo in the file dialog, plays a voice clip, opens a web page, plays a video and a
+// class camera, and ends, offscreen as the suites run and on an X display as a person runs it;
+// afterwards those folders hold nothing but what system libraries keep there for every program.
 #include "DevServerRoadFixture.h"
 
+#include "app/PersonalDataViewController.h"
+#include "comments/TeacherCommentHeadCell.h"
+#include "comments/TeacherCommentViewController.h"
 #include "info/DiscoveryViewController.h"
+#include "media/voice/AudioPlayer.h"
+#include "media/voice/CustomVoiceView.h"
 #include "media/video/BabyOLViewController.h"
 #include "media/video/MoviePlayerViewController.h"
 #include "media/video/VLCPlayerViewController.h"
@@ -19,13 +25,19 @@
 #include "widgets/QXWebViewController.h"
 
 #include "support/LeakProbe.h"
+#include "support/PrivateDisplay.h"
 
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -42,6 +54,13 @@ const char *const ownFilesLibraryEntries[] = {
     // The sound server's link to its runtime folder and its client cookie, made by the sound
     // library for whichever program talks to the server first.
     R"(\.config/pulse/([0-9a-f]{32}-runtime|cookie))",
+    // The GL driver's cache of compiled shaders, shared by every program that draws with it
+    // (on a display, the player's conversion of video frames).
+    R"(\.cache/mesa_shader_cache/(index|[0-9a-f]{2}/[0-9a-f]{38}))",
+    // dconf's file for noticing changed desktop settings, in the session's runtime folder, or
+    // the cache folder where there is none (GStreamer's HTTP source asks the desktop for its
+    // proxy).
+    R"(\.cache/dconf/user)",
 };
 
 // Everything under `root` that no system library's entry allows: files, links, and folders
@@ -73,6 +92,48 @@ QStringList ownFilesFoundUnder(const QString &root)
 
 class OwnFilesInHomeRoadTest : public DevServerRoadFixture {
 protected:
+    // The personal data screen's photo button, and a photo typed into the file dialog it opens,
+    // as a person picks one; the picture shows in the screen.
+    void pickAPhoto(platform::NavigationController *nav)
+    {
+        const QString photo = qEnvironmentVariable("BW_OWN_FILES_PHOTO");
+        ASSERT_TRUE(QFileInfo(photo).isFile()) << photo.toStdString();
+        auto *screen = new PersonalDataViewController;
+        nav->pushViewController(screen, false);
+        QPointer<PersonalDataViewController> shown(screen);
+        ASSERT_TRUE(testsupport::waitFor([&] { return shown && !shown->personalDataDic.isEmpty(); }, 20s));
+        ASSERT_TRUE(platform::TouchSimulator::tap(screen->photoButton));
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] { return (dialog = DevServerRoadFixture::shown<QFileDialog>()); }, 20s));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        testsupport::typeText(name, photo);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(testsupport::waitFor([&] { return shown && !shown->headImage->image().isNull(); }, 20s))
+            << "the picked photo did not show";
+        nav->popViewController(false);
+        testsupport::spin(100ms);
+    }
+
+    // The teachers' comments, and the first comment's voice clip played through the sound output.
+    void playAVoiceClip(platform::NavigationController *nav)
+    {
+        auto *screen = new TeacherCommentViewController;
+        nav->pushViewController(screen, false);
+        QPointer<TeacherCommentViewController> shown(screen);
+        ASSERT_TRUE(testsupport::waitFor([&] { return shown && !shown->listArray().isEmpty() && !shown->isFetching(); }, 20s));
+        platform::TableViewCell *first = cellAt(screen->tableView(), platform::IndexPath{0, 0});
+        auto *head = qobject_cast<TeacherCommentHeadCell *>(first);
+        ASSERT_NE(head, nullptr);
+        ASSERT_TRUE(platform::TouchSimulator::tap(head->voiceView()));
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            return shown && shown->audioPlayer() && shown->audioPlayer()->avPlay() && shown->audioPlayer()->avPlay()->isPlaying();
+        }, 20s)) << "the clip did not play";
+        nav->popViewController(false);
+        testsupport::spin(100ms);
+    }
+
     // Pushes a web page of the devserver on the app's own engine and waits until it has loaded.
     void openWebPage(platform::NavigationController *nav)
     {
@@ -147,7 +208,7 @@ protected:
 } // namespace
 
 // The road itself, run by the test below in a process whose user folders are its own.
-TEST_F(OwnFilesInHomeRoadTest, DISABLED_LogInOpenAPageAVideoAndACamera)
+TEST_F(OwnFilesInHomeRoadTest, DISABLED_LogInPickAPhotoPlayAClipOpenAPageAVideoAndACamera)
 {
     launchLoggedIn(QStringLiteral("13800000001"), "Sun2024go");
     CustomTabBarController *shell = waitForShell();
@@ -155,41 +216,60 @@ TEST_F(OwnFilesInHomeRoadTest, DISABLED_LogInOpenAPageAVideoAndACamera)
     ASSERT_TRUE(testsupport::waitFor([] { return SettingData::sharedSettingData().isLogoIn; }, 20s));
     platform::NavigationController *nav = shell->navigationController();
     ASSERT_NE(nav, nullptr);
+    pickAPhoto(nav);
+    playAVoiceClip(nav);
     openWebPage(nav);
     playVideo(nav);
     watchCamera(shell);
     quit();
 }
 
+// Offscreen, and on an X display, where Qt and the libraries under it draw with the GL driver.
 TEST(OwnFilesInHomeTest, ARunWritesNothingOfItsOwnInTheUsersFolders)
 {
-    QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    const QString home = scratch.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(QDir().mkpath(home));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
-    if (testsupport::kLeakChecked) {
-        // The run opens the real web engine, as the suites that link it do (tests/CMakeLists.txt).
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":new_delete_type_mismatch=0"));
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":malloc_context_size=2"));
-    }
-    const testsupport::ChildTestRun run = testsupport::runOwnTest(
-        QStringLiteral("OwnFilesInHomeRoadTest.DISABLED_LogInOpenAPageAVideoAndACamera"), environment, 400s);
-    const std::string told = run.output.right(8000).toStdString();
-    ASSERT_TRUE(run.finished) << told;
-    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << told;
-    EXPECT_EQ(run.exitCode, 0) << told;
-    EXPECT_TRUE(run.passedOne()) << told;
+    for (const bool onADisplay : {false, true}) {
+        SCOPED_TRACE(onADisplay ? "on an X display" : "offscreen");
+        std::optional<testsupport::PrivateDisplay> display;
+        if (onADisplay) {
+            display.emplace();
+            ASSERT_TRUE(display->error().isEmpty()) << display->error().toStdString();
+        }
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QString home = scratch.filePath(QStringLiteral("home"));
+        ASSERT_TRUE(QDir().mkpath(home));
+        // The photo lies where a person keeps one, outside the folders looked at.
+        const QString photo = scratch.filePath(QStringLiteral("宝宝.jpg"));
+        {
+            QFile file(photo);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_GT(file.write(testsupport::imageBytes(QColor(40, 160, 90), QSize(160, 120), "JPEG")), 0);
+        }
+        QProcessEnvironment environment = display ? display->environment() : QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BW_OWN_FILES_PHOTO"), photo);
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
+        if (testsupport::kLeakChecked) {
+            // The run opens the real web engine, as the suites that link it do (tests/CMakeLists.txt).
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":new_delete_type_mismatch=0"));
+            environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                               environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":malloc_context_size=2"));
+        }
+        const testsupport::ChildTestRun run = testsupport::runOwnTest(
+            QStringLiteral("OwnFilesInHomeRoadTest.DISABLED_LogInPickAPhotoPlayAClipOpenAPageAVideoAndACamera"), environment, 400s);
+        const std::string told = run.output.right(8000).toStdString();
+        ASSERT_TRUE(run.finished) << told;
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << told;
+        EXPECT_EQ(run.exitCode, 0) << told;
+        EXPECT_TRUE(run.passedOne()) << told;
 
-    const QStringList found = ownFilesFoundUnder(home);
-    EXPECT_TRUE(found.isEmpty()) << "written outside the app's home:\n" << found.join(QLatin1Char('\n')).toStdString();
+        const QStringList found = ownFilesFoundUnder(home);
+        EXPECT_TRUE(found.isEmpty()) << "written outside the app's home:\n" << found.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // The libraries' entries are allowed at their exact places only: a name beside one, or the
@@ -205,9 +285,16 @@ TEST(OwnFilesInHomeTest, OnlyTheLibrariesOwnEntriesAreLeftOut)
         {".cache/fontconfig/CACHEDIR.TAG", false},
         {".config/pulse/0123456789abcdef0123456789abcdef-runtime", false},
         {".config/pulse/cookie", false},
+        {".cache/mesa_shader_cache/index", false},
+        {".cache/mesa_shader_cache/5c/09cf61d98442e2da327b618d12402573ccfee9", false},
+        {".cache/dconf/user", false},
         {".cache/gstreamer-1.0/registry.x86_64.bin.tmp", true},
         {".local/share/gstreamer-1.0/registry.x86_64.bin", true},
         {".config/pulse/client.conf", true},
+        {".cache/mesa_shader_cache/5c/index", true},
+        {".cache/qtshadercache-x86_64-little_endian-lp64/1bd83626170a6496f35a25e8ea8caa57ce0e3d91", true},
+        {".config/dconf/user", true},
+        {".config/QtProject.conf", true},
         {".cache/brightwick/cookie", true},
         {".local/share/brightwick/QtWebEngine/Brightwick/user_prefs.json", true},
     };

@@ -2,10 +2,12 @@
 #include "platform/foundation/Sandbox.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -22,6 +24,20 @@ TEST_F(SandboxTest, LaysOutThePhoneFolders)
         EXPECT_TRUE(QFileInfo(dir).isDir()) << dir.toStdString();
     }
     EXPECT_EQ(Sandbox::caches(), Sandbox::home() + QStringLiteral("/Library/Caches"));
+}
+
+// Qt's own settings (its file dialog's) are written with the app's preferences, and its GL
+// program cache, which it would keep in the user's cache folder, is off.
+TEST_F(SandboxTest, QtsOwnFilesStayInTheHome)
+{
+    using platform::Sandbox;
+    QSettings dialogSettings(QSettings::UserScope, QStringLiteral("QtProject"));
+    dialogSettings.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///tmp"));
+    dialogSettings.sync();
+    EXPECT_EQ(dialogSettings.status(), QSettings::NoError);
+    EXPECT_EQ(QFileInfo(dialogSettings.fileName()).absolutePath(), Sandbox::preferences());
+    EXPECT_TRUE(QFileInfo::exists(Sandbox::preferences() + QStringLiteral("/QtProject.conf")));
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DisableShaderDiskCache));
 }
 
 namespace {
