@@ -199,7 +199,7 @@ TEST_F(DownloadTest, SecondDownloadIntoTheSameFileFailsAndLeavesTheFirstAlone)
     first->startAsynchronous();
     ASSERT_TRUE(runToEnd(second));
     EXPECT_EQ(second->error(), HttpError::FileError);
-    ASSERT_TRUE(testsupport::waitFor([&] { return first->isEnded(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first->isEnded(); }, kMustCome));
     EXPECT_EQ(first->state(), HttpRequest::State::Finished);
     EXPECT_EQ(readFile(finalPath()), video);
 

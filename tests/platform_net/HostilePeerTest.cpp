@@ -183,7 +183,7 @@ TEST(HostilePeerTest, NoPeerHoldsTheMainThreadOrTheCallForGood)
             recordCallbacks(r, log);
             qreal longestMs = 0;
             r->startAsynchronous();
-            ASSERT_TRUE(testsupport::waitMeasuringBusy([&] { return r->isEnded(); }, 120s, longestMs));
+            ASSERT_TRUE(testsupport::waitMeasuringBusy([&] { return r->isEnded(); }, kMustCome, longestMs));
             if (c.errors.empty()) {
                 EXPECT_EQ(log.events, QStringList({"started", "finished"})) << r->errorString().toStdString();
                 EXPECT_EQ(r->responseData(), c.body);

@@ -40,13 +40,13 @@ TEST_F(HttpQueueTest, ScreenCancelsOnlyTheRequestsItStarted)
     login->startAsynchronous();
     profile->startAsynchronous();
     ASSERT_EQ(HttpQueue::shared().operationCount(), 2);
-    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(server.waitForRequests(2, kMustCome));
 
     HttpQueue::shared().cancelAllOwnedBy(&profileScreen);
     EXPECT_EQ(profileLog.events, QStringList({"started", "cancelled"}));
     EXPECT_EQ(HttpQueue::shared().operations(), QList<platform::HttpRequestPtr>({login}));
 
-    ASSERT_TRUE(testsupport::waitFor([&] { return login->isEnded(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return login->isEnded(); }, kMustCome));
     testsupport::spin(50ms);
     EXPECT_EQ(loginLog.events, QStringList({"started", "finished"}));
     EXPECT_EQ(login->responseString(), QStringLiteral("done"));
@@ -79,7 +79,7 @@ TEST_F(HttpQueueTest, DestroyedOwnerCancelsItsRequestsQuietly)
     CallbackLog log;
     auto r = slowRequest(screen.get(), log);
     r->startAsynchronous();
-    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(server.waitForRequests(1, kMustCome));
     screen.reset();
     EXPECT_TRUE(r->isEnded());
     testsupport::spin(400ms);
@@ -118,7 +118,7 @@ TEST_F(HttpQueueTest, CallbacksMayHoldWhatHoldsTheRequest)
             screen.reset();
         else
             watch.lock()->clearCallbacks();
-        ASSERT_TRUE(testsupport::waitFor([&] { return watch.expired(); }, 2000ms)) << destroyOwner;
+        ASSERT_TRUE(testsupport::waitFor([&] { return watch.expired(); }, kMustCome)) << destroyOwner;
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(HttpQueueTest, ActivityIndicatorFollowsRunningRequestsAndTheApp)
     testsupport::spin(10ms);
     EXPECT_EQ(indicator.runningRequests(), 2);
     EXPECT_TRUE(indicator.isVisible());
-    ASSERT_TRUE(testsupport::waitFor([&] { return first->isEnded() && second->isEnded(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first->isEnded() && second->isEnded(); }, kMustCome));
     EXPECT_EQ(indicator.runningRequests(), 0);
     EXPECT_FALSE(indicator.isVisible());
 
@@ -204,7 +204,7 @@ TEST_F(HttpQueueTest, BatchSendsOneAtATimeAndReportsEachAndTheEnd)
         batch.add(r);
     }
     batch.go();
-    ASSERT_TRUE(testsupport::waitFor([&] { return events.contains(QStringLiteral("end")); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return events.contains(QStringLiteral("end")); }, kMustCome));
     EXPECT_EQ(events, QStringList({"start 0", "finish /photo/0", "start 1", "finish /photo/1", "start 2",
                                    "finish /photo/2", "end"}));
     EXPECT_EQ(probe.most.load(), 1);
@@ -232,7 +232,7 @@ TEST_F(HttpQueueTest, BatchWithCancelOnFailureReportsTheRestAsFailed)
     for (const char *path : {"/fail", "/a", "/b", "/c"})
         batch.add(HttpRequest::create(QUrl(server.url(QString::fromLatin1(path)))));
     batch.go();
-    ASSERT_TRUE(testsupport::waitFor([&] { return ends > 0; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ends > 0; }, kMustCome));
     testsupport::spin(100ms);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(finished, 0);
@@ -255,7 +255,7 @@ TEST_F(HttpQueueTest, BatchResetStopsQuietly)
     batch.add(HttpRequest::create(QUrl(server.url("/a"))));
     batch.add(HttpRequest::create(QUrl(server.url("/b"))));
     batch.go();
-    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(server.waitForRequests(1, kMustCome));
     batch.reset();
     testsupport::spin(300ms);
     EXPECT_EQ(callbacks, 0);

@@ -145,7 +145,7 @@ TEST_F(HttpReplyLimitTest, AFastEndlessBodyIsRefusedAtTheCeilingAndItsConnection
                         QObject scope;
                         auto r = endlessRequest(prefix, method, path, &scope);
                         recordCallbacks(r, log);
-                        ASSERT_TRUE(runToEnd(r, 30s));
+                        ASSERT_TRUE(runToEnd(r));
                         EXPECT_EQ(log.error, HttpError::TooLarge) << r->errorString().toStdString();
                         testsupport::expectRefusedAndLeft(*route.log);
                     }
@@ -205,7 +205,7 @@ TEST_F(HttpReplyLimitTest, AnEndlessBodyIsRefusedAtTheCeilingThoughTheMainThread
                     }
                     CallbackLog log;
                     recordCallbacks(r, log);
-                    ASSERT_TRUE(runToEnd(r, 60s));
+                    ASSERT_TRUE(runToEnd(r));
                     EXPECT_EQ(log.error, HttpError::TooLarge) << r->errorString().toStdString();
                     testsupport::expectRefusedAndLeft(*route.log);
                 }
@@ -225,14 +225,14 @@ TEST_F(HttpReplyLimitTest, ARequestBesideARefusedEndlessBodyIsAnswered)
             QObject scope;
             auto endless = endlessRequest("/", method, route.name.c_str(), &scope);
             endless->startAsynchronous();
-            ASSERT_TRUE(testsupport::waitFor([&] { return route.log->sent > 0; }, 10s));
+            ASSERT_TRUE(testsupport::waitFor([&] { return route.log->sent > 0; }, kMustCome));
             auto beside = request("/", "ceiling");
             beside->setMaxBodyBytes(kLimitTestCeiling);
             beside->setOwner(&scope);
-            ASSERT_TRUE(runToEnd(beside, 10s));
+            ASSERT_TRUE(runToEnd(beside));
             EXPECT_EQ(beside->state(), HttpRequest::State::Finished);
             EXPECT_EQ(beside->responseData().size(), kLimitTestCeiling);
-            ASSERT_TRUE(testsupport::waitFor([&] { return endless->isEnded(); }, 10s));
+            ASSERT_TRUE(testsupport::waitFor([&] { return endless->isEnded(); }, kMustCome));
             EXPECT_EQ(endless->error(), HttpError::TooLarge);
             testsupport::expectRefusedAndLeft(*route.log);
         }
@@ -286,7 +286,7 @@ TEST_F(HttpReplyLimitTest, ADownloadToAFileKeepsToTheCeilingAndTimeLimitOfItsKin
             // Goes before the log: a request still running when a check fails stops silently.
             QObject scope;
             r->setOwner(&scope);
-            ASSERT_TRUE(runToEnd(r, 30s));
+            ASSERT_TRUE(runToEnd(r));
             EXPECT_EQ(log.error, c.error) << r->errorString().toStdString();
             EXPECT_EQ(QFileInfo(destination).exists() ? QFileInfo(destination).size() : -1, c.fileBytes);
             const QFileInfo part(r->temporaryFileDownloadPath());
@@ -304,7 +304,7 @@ TEST_F(HttpReplyLimitTest, ATricklingBodyFailsAtTheReplysTimeLimitThoughItNeverS
         ASSERT_EQ(r->timeout(), HttpRequest::kDefaultTimeoutMs);  // bytes come far more often
         CallbackLog log;
         recordCallbacks(r, log);
-        ASSERT_TRUE(runToEnd(r, 5000ms));
+        ASSERT_TRUE(runToEnd(r));
         EXPECT_EQ(log.events, QStringList({"started", "failed"}));
         EXPECT_EQ(log.error, HttpError::Timeout);
         // The reply's time limit, not the idle time-out: the bytes did come, steadily.

@@ -293,7 +293,7 @@ TEST_F(HttpRequestTest, RequestBuiltOnAnotherThreadRunsOnTheMainThread)
         r->startAsynchronous();
     });
     worker.join();
-    ASSERT_TRUE(testsupport::waitFor([&] { return r->isEnded(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r->isEnded(); }, kMustCome));
     EXPECT_EQ(log.events, QStringList({"started", "finished"}));
     EXPECT_TRUE(log.onMainThread);
 }

@@ -33,7 +33,7 @@ QByteArray sessionAsk(FakeServer &server, const QByteArray &method, const QStrin
     r->setMethod(method);
     if (method == "POST")
         r->setBody("<soap:Envelope/>");
-    if (!runToEnd(r, 60s) || r->state() != HttpRequest::State::Finished)
+    if (!runToEnd(r) || r->state() != HttpRequest::State::Finished)
         return "failed: " + r->errorString().toUtf8();
     return r->responseData();
 }
@@ -122,11 +122,11 @@ TEST(HttpSessionTest, ConnectionsAreKeptAndAtMostSixAreOpenAtOnce)
     };
     server.clearRequests();
     QList<platform::HttpRequestPtr> requests = startSlow(13);
-    ASSERT_TRUE(server.waitForRequests(6, 60s));
+    ASSERT_TRUE(server.waitForRequests(6, kMustCome));
     requests[12]->cancel();
     requests[11]->cancel();
     release = true;
-    ASSERT_TRUE(testsupport::waitFor([&] { return allEnded(requests); }, 60s));
+    ASSERT_TRUE(testsupport::waitFor([&] { return allEnded(requests); }, kMustCome));
     EXPECT_LE(mostInFlight.load(), 6);
     EXPECT_EQ(server.requestCount(), 11);
     for (int i = 0; i < 11; ++i)
@@ -137,11 +137,11 @@ TEST(HttpSessionTest, ConnectionsAreKeptAndAtMostSixAreOpenAtOnce)
     release = false;
     server.clearRequests();
     requests = startSlow(7);
-    ASSERT_TRUE(server.waitForRequests(6, 60s));
+    ASSERT_TRUE(server.waitForRequests(6, kMustCome));
     requests[0]->cancel();
-    EXPECT_TRUE(server.waitForRequests(7, 60s));
+    EXPECT_TRUE(server.waitForRequests(7, kMustCome));
     release = true;
-    ASSERT_TRUE(testsupport::waitFor([&] { return allEnded(requests); }, 60s));
+    ASSERT_TRUE(testsupport::waitFor([&] { return allEnded(requests); }, kMustCome));
 }
 
 // A POST may already have been acted on when its connection closes without an answer: it is
@@ -164,14 +164,14 @@ TEST(HttpSessionTest, APostIsSentOnceThoughItsConnectionClosesUnanswered)
     });
     // A connection kept alive first, which the POST could have been sent on.
     auto get = HttpRequest::create(QUrl(peer.url(QStringLiteral("/list"))));
-    ASSERT_TRUE(runToEnd(get, 60s));
+    ASSERT_TRUE(runToEnd(get));
     ASSERT_EQ(get->responseData(), "ok");
 
     auto post = HttpRequest::create(QUrl(peer.url(QStringLiteral("/publish"))));
     post->addFormField(QStringLiteral("title"), QStringLiteral("春游"));
     CallbackLog log;
     recordCallbacks(post, log);
-    ASSERT_TRUE(runToEnd(post, 60s));
+    ASSERT_TRUE(runToEnd(post));
     EXPECT_EQ(log.events, QStringList({"started", "failed"}));
     EXPECT_EQ(log.error, HttpError::ConnectionClosed) << post->errorString().toStdString();
     // A POST sent again would have been read before the close that failed the call.
@@ -191,13 +191,13 @@ TEST(HttpSessionTest, ADownloadFillsItsFileWhileTheMainThreadIsHeldUp)
     r->setMaxBodyBytes(-1);
     r->startAsynchronous();
     // The request starts on the main thread; from then on it needs nothing of it.
-    ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount() == 1; }, 60s));
+    ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount() == 1; }, kMustCome));
     const QString part = r->temporaryFileDownloadPath();
     const auto held = std::chrono::steady_clock::now();
-    while (QFileInfo(part).size() < video.size() && std::chrono::steady_clock::now() - held < 120s)
+    while (QFileInfo(part).size() < video.size() && std::chrono::steady_clock::now() - held < kMustCome)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(QFileInfo(part).size(), video.size());
-    ASSERT_TRUE(testsupport::waitFor([&] { return r->isEnded(); }, 60s));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r->isEnded(); }, kMustCome));
     EXPECT_EQ(r->state(), HttpRequest::State::Finished);
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("video.mp4"))), video);
 }

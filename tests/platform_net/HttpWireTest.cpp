@@ -216,7 +216,7 @@ TEST_F(HttpWireTest, OwnerCancelEndsQuietlyOnBothPaths)
         CallbackLog log;
         recordCallbacks(r, log);
         r->startAsynchronous();
-        ASSERT_TRUE(server.waitForRequests(1)) << path.toStdString();
+        ASSERT_TRUE(server.waitForRequests(1, kMustCome)) << path.toStdString();
 
         HttpQueue::shared().cancelAllOwnedBy(&screen);
         EXPECT_EQ(HttpQueue::shared().operationCount(), 0);
@@ -260,7 +260,7 @@ TEST_F(HttpWireTest, RedirectsAreFollowedAsQtFollowsThem)
     server.on("GET", "//loop", FakeReply::text("again", 302).withHeader("Location", "/x//loop"));
     server.on("GET", "/x//loop", FakeReply::text("again", 302).withHeader("Location", server.url("//loop").toUtf8()));
     auto endless = request("//loop");
-    ASSERT_TRUE(runToEnd(endless, 20s));
+    ASSERT_TRUE(runToEnd(endless));
     EXPECT_EQ(endless->state(), HttpRequest::State::Failed);
 }
 

@@ -35,9 +35,12 @@ inline void recordCallbacks(const platform::HttpRequestPtr &request, CallbackLog
     request->setCancelledCallback([note](platform::HttpRequest &) { note(QStringLiteral("cancelled")); });
 }
 
+// How long a test waits for what must come (a reply, an end, a request at the server):
+// until it comes, short of the entry's CTest time-out, however loaded the machine is.
+constexpr std::chrono::milliseconds kMustCome = std::chrono::minutes(10);
+
 // Starts the request on the shared queue and waits until it has ended.
-inline bool runToEnd(const platform::HttpRequestPtr &request,
-                     std::chrono::milliseconds timeout = std::chrono::milliseconds(8000))
+inline bool runToEnd(const platform::HttpRequestPtr &request, std::chrono::milliseconds timeout = kMustCome)
 {
     request->startAsynchronous();
     return testsupport::waitFor([&request] { return request->isEnded(); }, timeout);

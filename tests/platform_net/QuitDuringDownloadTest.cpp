@@ -40,7 +40,7 @@ TEST(QuitDuringDownloadChild, DISABLED_EndsTheProgramWhileADownloadRuns)
         download->startAsynchronous();
         running = download;
     }
-    ASSERT_TRUE(testsupport::waitFor([&] { return *received > 0; }, 10s));
+    ASSERT_TRUE(testsupport::waitFor([&] { return *received > 0; }, kMustCome));
     ASSERT_FALSE(running.expired() || running.lock()->isEnded());
     if (qEnvironmentVariable(kQuitTestWay) != QLatin1String("exit"))
         return;

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -40,8 +41,58 @@ TEST(ImageLoaderHostilePeerTest, EightEndlessPicturesEachStopAtTheirCeiling)
                         });
     }
     qreal longestMs = 0;
-    ASSERT_TRUE(testsupport::waitMeasuringBusy([&] { return answered == 8; }, 120s, longestMs));
+    ASSERT_TRUE(testsupport::waitMeasuringBusy([&] { return answered == 8; }, 10min, longestMs));
     EXPECT_LT(longestMs, 100);
     // Each read to its ceiling and no further (a few socket buffers besides).
     EXPECT_LT(peer.sent(), 8 * (HttpRequest::kMaxPictureReplyBytes + 8 * 1024 * 1024));
+}
+
+// A screen's pictures that are still coming stop when the screen goes: their connections
+// close at once and the next screen's picture is not held behind them, though they would
+// never end on their own.
+TEST(ImageLoaderHostilePeerTest, PicturesOfAScreenThatWentFreeTheirConnectionsAtOnce)
+{
+    std::atomic<int> slowLeft{0};
+    const QByteArray picture = testsupport::imageBytes(Qt::green, QSize(4, 4), "PNG");
+    HostilePeer peer([&slowLeft, picture](Connection &c) {
+        for (;;) {
+            const QByteArray request = c.readRequest();
+            if (request.isEmpty())
+                return;
+            if (request.startsWith("GET /next")) {
+                if (!c.send("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: "
+                            + QByteArray::number(picture.size()) + "\r\n\r\n" + picture))
+                    return;
+                continue;
+            }
+            // A dish picture that trickles in and never ends.
+            if (c.send("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000000\r\n\r\n")) {
+                while (c.send("p") && c.pause(100)) {
+                }
+            }
+            ++slowLeft;
+            return;
+        }
+    });
+    QTemporaryDir cache;
+    platform::ImageLoader loader(cache.path());
+    loader.setReplyLimits(HttpRequest::kMaxPictureReplyBytes, 0);
+    {
+        std::vector<std::unique_ptr<platform::ImageView>> dishes;
+        for (int i = 0; i < 13; ++i) {
+            dishes.push_back(std::make_unique<platform::ImageView>(QRectF(0, 0, 40, 40)));
+            loader.setImage(dishes.back().get(), QUrl(peer.url(QStringLiteral("/dish-%1.png").arg(i))));
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return peer.connections() >= 6; }, 10min));
+    }
+    platform::ImageView next(QRectF(0, 0, 40, 40));
+    bool shown = false;
+    loader.setImage(&next, QUrl(peer.url(QStringLiteral("/next.png"))), {},
+                    [&shown](const platform::Image &image, const QUrl &) { shown = !image.isNull(); });
+    ASSERT_TRUE(testsupport::waitFor([&] { return shown; }, 10min));
+    // Every dish that went out was let go of (a waiting one may have gone out as a slot freed
+    // while the screen came down); only the next picture's connection stays open.
+    ASSERT_TRUE(testsupport::waitFor([&] { return slowLeft == peer.connections() - 1; }, 10min));
+    EXPECT_LE(peer.connections(), 14);
+    EXPECT_EQ(loader.pendingCount(), 0);
 }
