@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,6 +111,8 @@ struct CurlEngine::Transfer {
     int fd = -1;
     bool toFile = false;
     qint64 fileOffset = 0;
+    qint64 unreportedWrites = 0;
+    CurlClock::time_point lastWriteReport;
 
     HttpError stopError = HttpError::None;
     QString stopText;
@@ -257,7 +260,13 @@ size_t CurlEngine::Transfer::onBody(char *buffer, size_t size, size_t count, voi
         }
         written += size_t(n);
     }
-    t->engine->m_listener->transferWrote(t->id, qint64(bytes));
+    // Told a few dozen times a second, not at each write: every telling wakes the main thread.
+    t->unreportedWrites += qint64(bytes);
+    const auto now = CurlClock::now();
+    if (now - t->lastWriteReport >= kWriteReportInterval) {
+        t->lastWriteReport = now;
+        t->engine->m_listener->transferWrote(t->id, std::exchange(t->unreportedWrites, 0));
+    }
     return bytes;
 }
 
@@ -300,6 +309,9 @@ CurlEngine::CurlEngine(HttpTransferListener *listener)
     curlGlobalInit();
     m_multi = curl_multi_init();
     curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(kMaxPerHost));
+    // Idle connections are kept for the next page's requests, not closed as a page's last
+    // pictures end (libcurl keeps four for each transfer still running).
+    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, long(kKeptConnections));
     m_share = curl_share_init();
     // One thread uses the share, so it needs no locks.
     curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
@@ -635,9 +647,13 @@ void CurlEngine::end(quint64 id, HttpError error, const QString &text, bool quie
         curl_easy_cleanup(t->easy);
     curl_slist_free_all(t->headerList);
     const QByteArray hostKey = t->hostKey;
+    const qint64 unreportedWrites = t->unreportedWrites;
     owned.reset();
-    if (!quietly)
+    if (!quietly) {
+        if (unreportedWrites > 0)
+            m_listener->transferWrote(id, unreportedWrites);
         m_listener->transferEnded(id, result);
+    }
     admitWaiting(hostKey);
 }
 

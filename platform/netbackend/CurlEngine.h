@@ -34,6 +34,8 @@ public:
     static constexpr int kMaxPerHost = 6;
     static constexpr int kMaxRedirects = 50;
     static constexpr qint64 kMaxHeadBytes = 256 * 1024;
+    static constexpr int kKeptConnections = 32;
+    static constexpr std::chrono::milliseconds kWriteReportInterval{25};
 
     explicit CurlEngine(HttpTransferListener *listener);
     ~CurlEngine() override;
