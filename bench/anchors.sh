@@ -5,7 +5,7 @@
 # shell, against the same window; the file server against nginx; settings saves of 200
 # entries against 10; a record page against the bare JSON parse; a list's pages and pictures and
 # six photo uploads behind a 50 ms round trip on kept-alive connections against one connection
-# per request; a 48 MB download's main-thread processor time and the frames of a glide during it
+# per request and against Qt Network's client; a 48 MB download's main-thread processor time and the frames of a glide during it
 # against a Qt Network download read on the main thread) and prints each one's ratio.
 # nginx and xdotool (the road's taps and keys) are installed when missing. Measurements run
 # pinned to the given cores (default 0,1); keep builds off them. The load average is printed before and after each

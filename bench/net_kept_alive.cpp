@@ -3,17 +3,20 @@
 // phone's network. BM_ListPagesAndPictures reads five pages of a list, each a JSON call
 // (TolvaneRequest) and then its ten pictures at once through ImageLoader, one page after the
 // other; BM_SixPhotoUploads sends six photos one after another as a moment's photos go
-// (FileUploadForm's multipart POST). Each run is paired with its twin in the same process:
-// the same road against the same routes where the server ends every connection after one
-// reply ("Connection: close"), so that each request has a connection of its own. The pairs
-// alternate which side goes first. Reported: the median wall time of each side, the
-// connections the proxy saw on each, and "time_ratio", the median of the pairs' ratios
-// (kept-alive over one-per-request; at most 1 is no slower).
+// (FileUploadForm's multipart POST). Each run has its twin in the same process: the same
+// road against the same routes where the server ends every connection after one reply
+// ("Connection: close"), so that each request has a connection of its own, as the app's own
+// HTTP/1.1 exchange had; and beside them the road as the app's Qt Network client took it
+// before (the same requests, bytes and order through a QNetworkAccessManager). The sides take
+// turns going first. Reported: the median wall time of each side, the connections the proxy
+// saw on each, "time_ratio", the median of the rounds' ratios (kept-alive over
+// one-per-request; at most 1 is no slower) and "qt_time_ratio" (kept-alive over Qt Network's).
 #include "bench/support/BenchMain.h"
 #include "bench/support/DelayingProxy.h"
 #include "bench/support/Median.h"
 #include "core/requests/TolvaneRequest.h"
 #include "core/upload/FileUploadForm.h"
+#include "core/upload/FileUploadReply.h"
 #include "platform/httpserver/ServerThread.h"
 #include "platform/ui/ImageLoader.h"
 
@@ -24,6 +27,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,7 +50,8 @@ constexpr std::chrono::milliseconds kOneWayDelay(25);
 constexpr int kPages = 5;
 constexpr int kPicturesPerPage = 10;
 constexpr int kPhotos = 6;
-constexpr int kPairs = 7;
+// Rounds of each benchmark; the three sides take turns going first.
+constexpr int kRounds = 6;
 constexpr int kRoadTimeoutMs = 60000;
 
 QByteArray jpeg(int side, int seed)
@@ -204,15 +215,67 @@ bool uploadPhotos(const QString &base)
     return true;
 }
 
+// The same roads as the app's client before its network thread took them: Qt Network's,
+// with its own connection cache (six a host, POSTs on kept connections too).
+bool waitForReplies(const QList<QNetworkReply *> &replies)
+{
+    return runUntil([&] {
+        return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isFinished(); });
+    });
+}
+
+bool readListPagesWithQt(const QString &base)
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    for (int page = 0; page < kPages; ++page) {
+        std::unique_ptr<QNetworkReply> list(manager.get(QNetworkRequest(QUrl(base + QStringLiteral("/api/list?page=%1").arg(page)))));
+        if (!waitForReplies({list.get()}) || list->error() != QNetworkReply::NoError)
+            return false;
+        const QVariantList records = QJsonDocument::fromJson(list->readAll()).object().value(QStringLiteral("result")).toArray().toVariantList();
+        std::vector<std::unique_ptr<QNetworkReply>> pictures;
+        QList<QNetworkReply *> waiting;
+        for (const QVariant &record : records) {
+            pictures.emplace_back(manager.get(QNetworkRequest(QUrl(base + record.toMap().value(QStringLiteral("picurl")).toString()))));
+            waiting << pictures.back().get();
+        }
+        if (waiting.size() != kPicturesPerPage || !waitForReplies(waiting))
+            return false;
+        for (const auto &picture : pictures) {
+            if (picture->error() != QNetworkReply::NoError || QImage::fromData(picture->readAll()).isNull())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool uploadPhotosWithQt(const QString &base)
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    for (int i = 0; i < kPhotos; ++i) {
+        QNetworkRequest request(QUrl(base + QLatin1String(FileUploadForm::kHandlerPath)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, FileUploadForm::contentType());
+        const QByteArray body = FileUploadForm::body(FileUploadForm::Upload::FeedPhoto, QString(), jpeg(640, i + 2));
+        std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+        if (!waitForReplies({reply.get()}) || reply->error() != QNetworkReply::NoError
+            || !FileUploadReply::fileId(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()))
+            return false;
+    }
+    return true;
+}
+
 struct RoadRun {
     bool ok = false;
     double ms = 0;
     int connections = 0;
 };
 
+using Road = bool (*)(const QString &base);
+
 // The road against a server of its own behind a proxy of its own, so that no connection
 // of another run is reused.
-RoadRun runRoad(bool oneReplyPerConnection, bool (*road)(const QString &))
+RoadRun runRoad(bool oneReplyPerConnection, Road road)
 {
     ListServer server(oneReplyPerConnection);
     benchsupport::DelayingProxy proxy(uint16_t(server.port), kOneWayDelay);
@@ -227,43 +290,50 @@ RoadRun runRoad(bool oneReplyPerConnection, bool (*road)(const QString &))
     return run;
 }
 
-void runPairs(benchmark::State &state, bool (*road)(const QString &))
+// One iteration runs the app's road on kept connections, the same road with a connection per
+// request, and Qt Network's road, each first, second and last in turn.
+void runRounds(benchmark::State &state, Road road, Road qtRoad)
 {
     benchsupport::MedianCounters counters;
     for (auto _ : state) {
-        RoadRun kept, closed;
-        if (state.iterations() % 2 == 1) {
-            closed = runRoad(true, road);
-            kept = runRoad(false, road);
-        } else {
-            kept = runRoad(false, road);
-            closed = runRoad(true, road);
+        RoadRun runs[3];
+        const std::function<RoadRun()> sides[3] = {[&] { return runRoad(false, road); },
+                                                   [&] { return runRoad(true, road); },
+                                                   [&] { return runRoad(false, qtRoad); }};
+        for (int i = 0; i < 3; ++i) {
+            const int side = int((state.iterations() + i) % 3);
+            runs[side] = sides[side]();
         }
-        if (!kept.ok || !closed.ok) {
-            state.SkipWithError(kept.ok ? "the one-per-request road failed" : "the kept-alive road failed");
+        const RoadRun &kept = runs[0], &closed = runs[1], &qt = runs[2];
+        if (!kept.ok || !closed.ok || !qt.ok) {
+            state.SkipWithError(!kept.ok ? "the kept-alive road failed" : !closed.ok ? "the one-per-request road failed"
+                                                                                     : "Qt Network's road failed");
             return;
         }
         state.SetIterationTime(kept.ms / 1e3);
         counters.add("kept_ms", kept.ms);
         counters.add("closed_ms", closed.ms);
+        counters.add("qt_ms", qt.ms);
         counters.add("time_ratio", kept.ms / closed.ms);
+        counters.add("qt_time_ratio", kept.ms / qt.ms);
         counters.add("kept_conns", kept.connections);
         counters.add("closed_conns", closed.connections);
+        counters.add("qt_conns", qt.connections);
     }
     counters.report(state);
 }
 
 void BM_ListPagesAndPictures(benchmark::State &state)
 {
-    runPairs(state, readListPages);
+    runRounds(state, readListPages, readListPagesWithQt);
 }
-BENCHMARK(BM_ListPagesAndPictures)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPagesAndPictures)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 void BM_SixPhotoUploads(benchmark::State &state)
 {
-    runPairs(state, uploadPhotos);
+    runRounds(state, uploadPhotos, uploadPhotosWithQt);
 }
-BENCHMARK(BM_SixPhotoUploads)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixPhotoUploads)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
