@@ -3,7 +3,10 @@
 # against a plain window, offscreen and under Xvfb; memory logged in at the shell and on a new
 # person's road from the launch screen through the guest home and the login screen to the
 # shell, against the same window; the file server against nginx; settings saves of 200
-# entries against 10; a record page against the bare JSON parse) and prints each one's ratio.
+# entries against 10; a record page against the bare JSON parse; a list's pages and pictures and
+# six photo uploads behind a 50 ms round trip on kept-alive connections against one connection
+# per request and against Qt Network's client; a 48 MB download's main-thread processor time and the frames of a glide during it
+# against a Qt Network download read on the main thread) and prints each one's ratio.
 # nginx and xdotool (the road's taps and keys) are installed when missing. Measurements run
 # pinned to the given cores (default 0,1); keep builds off them. The load average is printed before and after each
 # program: repeat a run taken under load.
@@ -35,10 +38,11 @@ fi
 if ! command -v xdotool >/dev/null; then
   $sudo apt-get install -y --no-install-recommends xdotool >/dev/null
 fi
-"$root/scripts/build.sh" bench_app_startup bench_minimal_window bench_net_fileserver bench_foundation_plist bench_app_model_fill brightwick >/dev/null
+"$root/scripts/build.sh" bench_app_startup bench_minimal_window bench_net_fileserver bench_net_kept_alive bench_net_download bench_foundation_plist bench_app_model_fill brightwick >/dev/null
 
 # program; benchmark filter; whether it runs under Xvfb; "once" for a benchmark of this
-# build's own code alone (the logged-in shell runs the program itself as the app)
+# build's own code alone (the logged-in shell runs the program itself as the app; the network
+# benchmarks measure their twins in the same process)
 runs=(
   "bench_app_startup;WholeProcess;no"
   "bench_app_startup;WholeProcess;xvfb"
@@ -47,6 +51,8 @@ runs=(
   "bench_net_fileserver;.;no"
   "bench_foundation_plist;Growth;no"
   "bench_app_model_fill;FromBytes;no"
+  "bench_net_kept_alive;.;no;once"
+  "bench_net_download;.;no;once"
 )
 
 one() {

@@ -7,6 +7,7 @@
 // (TolvaneRequest::jsonFromData, the maps and lists the screens keep) against the bare parse;
 // "qt_road_ratio" is the road it replaced (QJsonDocument::fromJson(...).toVariant()) in the
 // same run.
+#include "bench/support/Median.h"
 #include "core/foundation/HXJModel.h"
 #include "core/requests/TolvaneRequest.h"
 
@@ -137,13 +138,6 @@ qsizetype pageFromBytes(const QByteArray &bytes)
     return page.lists.size();
 }
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 void BM_RecordPageFromBytesAgainstParse(benchmark::State &state)
 {
     const QByteArray bytes = replyBytes();
@@ -179,9 +173,9 @@ void BM_RecordPageFromBytesAgainstParse(benchmark::State &state)
         parseRates.push_back(megabytes / (parseNs / 1e9));
         ratios.push_back(parseNs / recordsNs);
     }
-    state.counters["records_MB_per_s"] = medianOf(recordRates);
-    state.counters["parse_MB_per_s"] = medianOf(parseRates);
-    state.counters["ratio"] = medianOf(ratios);
+    state.counters["records_MB_per_s"] = benchsupport::median(recordRates);
+    state.counters["parse_MB_per_s"] = benchsupport::median(parseRates);
+    state.counters["ratio"] = benchsupport::median(ratios);
     state.counters["reply_kb"] = double(bytes.size()) / 1024;
 }
 BENCHMARK(BM_RecordPageFromBytesAgainstParse)->Iterations(31)->Unit(benchmark::kMillisecond);
@@ -236,10 +230,10 @@ void BM_RequestReplyFromBytesAgainstParse(benchmark::State &state)
         ratios.push_back(parseNs / roadNs);
         qtRoadRatios.push_back(parseNs / qtRoadNs);
     }
-    state.counters["road_MB_per_s"] = medianOf(roadRates);
-    state.counters["parse_MB_per_s"] = medianOf(parseRates);
-    state.counters["ratio"] = medianOf(ratios);
-    state.counters["qt_road_ratio"] = medianOf(qtRoadRatios);
+    state.counters["road_MB_per_s"] = benchsupport::median(roadRates);
+    state.counters["parse_MB_per_s"] = benchsupport::median(parseRates);
+    state.counters["ratio"] = benchsupport::median(ratios);
+    state.counters["qt_road_ratio"] = benchsupport::median(qtRoadRatios);
 }
 BENCHMARK(BM_RequestReplyFromBytesAgainstParse)->Iterations(31)->Unit(benchmark::kMillisecond);
 

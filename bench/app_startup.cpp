@@ -38,6 +38,7 @@
 #include "platform/ui/Screenshot.h"
 #include "bench/support/BenchMain.h"
 #include "bench/support/LaunchScreen.h"
+#include "bench/support/Median.h"
 #include "tools/devserver/DevServer.h"
 
 #include <benchmark/benchmark.h>
@@ -175,13 +176,6 @@ double minimalWindowPeakKb()
     return at < 0 ? 0 : report.mid(at + 8).trimmed().toDouble();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 void BM_WholeProcessStartUpToLaunchScreen(benchmark::State &state)
 {
     std::vector<double> app, plain, ratios, appKb, plainKb;
@@ -204,11 +198,11 @@ void BM_WholeProcessStartUpToLaunchScreen(benchmark::State &state)
         appKb.push_back(double(launched.peakKb));
         plainKb.push_back(double(window.peakKb));
     }
-    state.counters["launch_ms"] = median(app);
-    state.counters["minimal_window_ms"] = median(plain);
-    state.counters["ratio"] = median(ratios);
-    state.counters["launch_peak_kb"] = median(appKb);
-    state.counters["minimal_window_peak_kb"] = median(plainKb);
+    state.counters["launch_ms"] = benchsupport::median(app);
+    state.counters["minimal_window_ms"] = benchsupport::median(plain);
+    state.counters["ratio"] = benchsupport::median(ratios);
+    state.counters["launch_peak_kb"] = benchsupport::median(appKb);
+    state.counters["minimal_window_peak_kb"] = benchsupport::median(plainKb);
 }
 BENCHMARK(BM_WholeProcessStartUpToLaunchScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 

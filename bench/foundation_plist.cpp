@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Plist.h"
 #include "bench/support/BenchMain.h"
+#include "bench/support/Median.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -56,13 +57,6 @@ void atomicWrite(benchmark::State &state)
 }
 BENCHMARK(atomicWrite);
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // The settings store's save as it grows: a document of 200 history entries against one of
 // 10, one pair per iteration, alternated. "ratio" is the median time of the large over the
 // median of the small; a cost that grows linearly with the entries gives about 20.
@@ -89,9 +83,9 @@ void growthPairs(benchmark::State &state, const Save &save)
         if (!largeFirst)
             largeNs.push_back(timeSaves(large));
     }
-    state.counters["save10_us"] = medianOf(smallNs) / 1e3;
-    state.counters["save200_us"] = medianOf(largeNs) / 1e3;
-    state.counters["ratio"] = medianOf(largeNs) / medianOf(smallNs);
+    state.counters["save10_us"] = benchsupport::median(smallNs) / 1e3;
+    state.counters["save200_us"] = benchsupport::median(largeNs) / 1e3;
+    state.counters["ratio"] = benchsupport::median(largeNs) / benchsupport::median(smallNs);
 }
 
 // The document alone, as the save builds it.

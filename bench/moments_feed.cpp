@@ -20,6 +20,7 @@
 // with many fonts has, where each font matched costs a walk over all of them. Without the
 // folder, fonts=1 reports itself skipped.
 #include "bench/support/BenchMain.h"
+#include "bench/support/ThreadCpu.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/TextMeasure.h"
@@ -43,7 +44,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -204,13 +204,6 @@ void BM_MomentFeedGlideFrames(benchmark::State &state)
 }
 BENCHMARK(BM_MomentFeedGlideFrames)->ArgName("emoji")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-double momentFeedThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // The tap's work: a new feed in the window, its first page laid out and drawn. Its own function,
 // so that `valgrind --tool=callgrind --toggle-collect=*momentFeedFirstPage*` counts it alone.
 [[gnu::noinline]] void momentFeedFirstPage(platform::Window &window, QImage &frame, const QVariantList &posts)
@@ -245,9 +238,9 @@ int momentFeedFirstScreenChild(int argc, char **argv)
         window.render(&painter);
     }
     const QVariantList posts = benchMoments(10);
-    const double start = momentFeedThreadSeconds();
+    const double start = benchsupport::threadCpuSeconds();
     momentFeedFirstPage(window, frame, posts);
-    std::printf("%.9f %lld\n", momentFeedThreadSeconds() - start, static_cast<long long>(families));
+    std::printf("%.9f %lld\n", benchsupport::threadCpuSeconds() - start, static_cast<long long>(families));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/httpserver/FileServer.h"
 #include "platform/foundation/Config.h"
 #include "bench/support/BenchMain.h"
+#include "bench/support/Median.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -214,15 +215,6 @@ Run largeFileRun(quint16 port)
     });
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // One iteration is one pair: ours and nginx's run of the same work, in alternating order.
 // The iteration time is ours.
 void runPairs(benchmark::State &state, Run (*run)(quint16), const char *unit)
@@ -253,10 +245,10 @@ void runPairs(benchmark::State &state, Run (*run)(quint16), const char *unit)
             ratios.push_back(mine.rate / nginx.rate);
         }
     }
-    state.counters[std::string("ours_") + unit] = median(ours);
+    state.counters[std::string("ours_") + unit] = benchsupport::median(ours);
     if (anchored) {
-        state.counters[std::string("nginx_") + unit] = median(theirs);
-        state.counters["ratio"] = median(ratios);
+        state.counters[std::string("nginx_") + unit] = benchsupport::median(theirs);
+        state.counters["ratio"] = benchsupport::median(ratios);
     } else {
         state.SetLabel("no nginx: ours only");
     }

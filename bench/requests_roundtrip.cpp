@@ -4,6 +4,7 @@
 // times is the cost of the layer above Qt.
 #include "bench/support/BenchMain.h"
 #include "core/requests/TolvaneRequest.h"
+#include "platform/httpserver/ServerThread.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -30,9 +31,7 @@ struct LoopbackServer {
             res.set_content(R"({"code":200,"msg":"ok","result":{"provinceCode":"11000000"}})", "application/json");
         });
         port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !server.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        thread = platform::serverthread::listen(server);
     }
     ~LoopbackServer()
     {

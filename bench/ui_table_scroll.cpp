@@ -4,11 +4,8 @@
 // 10,000-row table from top to bottom and reports the cells each keeps, the heap each holds
 // and the process's peak memory after each; cell_ratio and peak_rss_ratio (10,000 rows over
 // 100) must stay near 1 (heap_ratio shows the 8 bytes of row geometry per row).
-#include "platform/ui/Label.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/Window.h"
 #include "bench/support/BenchMain.h"
+#include "bench/support/FeedTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,28 +17,6 @@
 using namespace platform;
 
 namespace {
-
-class Feed : public TableViewDataSource, public TableViewDelegate {
-public:
-    explicit Feed(int rows) : m_rows(rows) {}
-    int numberOfRows(TableView &, int) override { return m_rows; }
-    TableViewCell *cellForRow(TableView &table, const IndexPath &path) override
-    {
-        TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("feed"));
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Subtitle, QStringLiteral("feed"));
-        cell->textLabel()->setText(QStringLiteral("班级通知 %1").arg(path.row));
-        cell->detailTextLabel()->setText(QStringLiteral("小一班 · 今天 08:%1").arg(path.row % 60));
-        return cell;
-    }
-    std::optional<qreal> heightForRow(TableView &, const IndexPath &path) override
-    {
-        return 44 + (path.row * 37 % 5) * 18;
-    }
-
-private:
-    int m_rows;
-};
 
 // Heap in use, in bytes: unlike the resident size it does not hide what a table takes
 // behind memory freed earlier.
@@ -63,21 +38,10 @@ long peakResidentKb()
     return 0;
 }
 
-struct Stage {
-    std::unique_ptr<Window> window;
-    TableView *table = nullptr;
-    std::unique_ptr<Feed> feed;
+// The feed table, and a pass over it as a flick goes.
+struct Stage : benchsupport::FeedTable {
+    using FeedTable::FeedTable;
 
-    explicit Stage(int rows) : window(std::make_unique<Window>()), feed(std::make_unique<Feed>(rows))
-    {
-        window->makeKeyAndVisible();
-        table = new TableView(QRectF(0, 64, 320, 504));
-        table->setDataSource(feed.get());
-        table->setDelegate(feed.get());
-        window->addSubview(table);
-        table->reloadData();
-        QCoreApplication::processEvents();
-    }
     // One pass from the top to the bottom in 40-point steps, about a flick's frame; the
     // events each frame posts are handled as the run loop would between frames.
     void scrollThrough()

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +43,16 @@ inline int runWidgetBenchmarks(int argc, char **argv, const std::function<void()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return detail::run<QApplication>(argc, argv, afterAppCreated);
+}
+
+// For benchmarks of the app's requests: a sandbox home of the run's own (the stored settings and
+// caches they read), and no proxy of the environment between them and their loopback servers.
+inline int runRequestBenchmarks(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("BRIGHTWICK_HOME", QFile::encodeName(home.path()));
+    qputenv("no_proxy", "127.0.0.1,localhost");
+    return runWidgetBenchmarks(argc, argv);
 }
 
 } // namespace benchsupport
