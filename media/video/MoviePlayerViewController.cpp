@@ -17,6 +17,7 @@
 
 namespace {
 constexpr int moviePlayerDownloadMode = 2;
+constexpr int moviePlayerLocalFileMode = 3;
 } // namespace
 
 MoviePlayerViewController::MoviePlayerViewController(QObject *parent) : VideoDownloadViewController(parent)
@@ -58,7 +59,13 @@ void MoviePlayerViewController::viewDidLoad()
         m_webView = new platform::WebView(QRectF(0, 0, screen.width(), screen.height() - 64));
         m_webView->setBackgroundColor(Qt::transparent);
         view()->addSubview(m_webView);
-        m_webView->loadRequest(webUrlFor(m_videoType, m_videoUrlString));
+        const QUrl address = webUrlFor(m_videoType, m_videoUrlString);
+        // A moment's or a resource's film plays in the view's own player page, which asks for
+        // it once; loaded as a page, the file is fetched and dropped before the player asks.
+        if (m_videoType != moviePlayerLocalFileMode && address.path().endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive))
+            m_webView->loadMedia(address);
+        else
+            m_webView->loadRequest(address);
     } else {
         addDownloadViews([this] { videoPlay(); });
     }

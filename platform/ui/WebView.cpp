@@ -166,11 +166,21 @@ void WebView::withBackend(std::function<void(WebViewBackend &)> work)
 
 void WebView::loadRequest(const QUrl &url)
 {
+    startLoad(url, &WebViewBackend::load);
+}
+
+void WebView::loadMedia(const QUrl &url)
+{
+    startLoad(url, &WebViewBackend::loadMedia);
+}
+
+void WebView::startLoad(const QUrl &url, void (WebViewBackend::*loadWith)(const QUrl &))
+{
     if (!m_backend) {
         m_waitingUrl = url;
         m_waitingLoad = true;
     }
-    withBackend([url](WebViewBackend &backend) { backend.load(url); });
+    withBackend([url, loadWith](WebViewBackend &backend) { (backend.*loadWith)(url); });
 }
 
 void WebView::closePage()

@@ -35,6 +35,8 @@ public:
     WebViewDelegate *delegate() const { return m_delegate; }
 
     void loadRequest(const QUrl &url);
+    // A film or a song: played in a page of the view's own, the file asked for once.
+    void loadMedia(const QUrl &url);
     void stopLoading();
     // Ends the page for good: its delegate hears nothing more, the load stops, a blank page
     // ends any sound, and the view leaves its superview and is deleted later.
@@ -66,6 +68,7 @@ private:
     void makeEngineWhenShown();
     // Runs `work` on the backend now, or once it is made.
     void withBackend(std::function<void(WebViewBackend &)> work);
+    void startLoad(const QUrl &url, void (WebViewBackend::*loadWith)(const QUrl &));
 
     WebViewDelegate *m_delegate = nullptr;
     WebViewBackend *m_backend = nullptr;

@@ -25,6 +25,9 @@ public:
 
     // A new page: pages ahead of the current one are dropped.
     virtual void load(const QUrl &url) = 0;
+    // A film or a song at `url`, played in a page of the backend's own. Loaded as a page, the
+    // file is fetched once only to learn it is no page, and the player then asks for it again.
+    virtual void loadMedia(const QUrl &url) { load(url); }
     // The page before the current one, when there is one.
     virtual void goBack() = 0;
     virtual void stop() = 0;

@@ -217,6 +217,20 @@ void WebEngineBackend::load(const QUrl &url)
     navigate(url, WebViewNavigationType::Other);
 }
 
+void WebEngineBackend::loadMedia(const QUrl &url)
+{
+    if (!m_view)
+        return;
+    if (schemePolicy(url) != SchemePolicy::Load) {
+        load(url);
+        return;
+    }
+    if (!mayStart(url, WebViewNavigationType::Other))
+        return;
+    begin(url);
+    showMedia(url);
+}
+
 void WebEngineBackend::navigate(const QUrl &url, WebViewNavigationType type)
 {
     if (!m_view)

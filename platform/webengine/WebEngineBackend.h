@@ -27,6 +27,7 @@ public:
     ~WebEngineBackend() override;
 
     void load(const QUrl &url) override;
+    void loadMedia(const QUrl &url) override;
     void goBack() override;
     void stop() override;
     bool isLoading() const override { return m_loading; }

@@ -49,6 +49,19 @@ TEST_F(MovieWebModesTest, AMomentsVideoPlaysInThePage)
     testsupport::screenshot(window.get(), QStringLiteral("movie_mode0_page"));
 }
 
+TEST_F(MovieWebModesTest, AFilmIsAskedForOnceBeforeItPlays)
+{
+    const QString path = QStringLiteral("/media/10001.mp4");
+    s_server->clearRequestLog();
+    MoviePlayerViewController *screen = open(0, s_server->baseUrl(QStringLiteral("RESOURCE")) + path, QStringLiteral("月亮船"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return evaluate(screen, testsupport::kPageMediaTimeScript).toDouble() > 0.3; },
+                                     movieWebWait));
+    qsizetype asked = 0;
+    for (const devserver::LoggedRequest &request : s_server->requestLog())
+        asked += request.path == path ? 1 : 0;
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(MovieWebModesTest, ACamerasPageLoads)
 {
     MoviePlayerViewController *screen = open(1, s_server->baseUrl(QStringLiteral("RESOURCE")) + "/camera/corridor.html",
