@@ -231,6 +231,13 @@ void ImageLoader::download(const QUrl &url)
 
 void ImageLoader::dropUnwanted(const QString &key)
 {
+    // Looked at once the event at hand is over: a table reloading its cells hands a picture
+    // from one cell to another, and the download goes on for the cell that takes it.
+    QMetaObject::invokeMethod(this, [this, key] { dropIfUnwanted(key); }, Qt::QueuedConnection);
+}
+
+void ImageLoader::dropIfUnwanted(const QString &key)
+{
     const auto waiting = m_waiting.constFind(key);
     if (waiting == m_waiting.cend())
         return;

@@ -77,6 +77,7 @@ private:
     // any more stops downloading.
     void setAsked(QObject *owner, const QString &key);
     void dropUnwanted(const QString &key);
+    void dropIfUnwanted(const QString &key);
 
     QString m_directory;
     ImageCache m_cache;

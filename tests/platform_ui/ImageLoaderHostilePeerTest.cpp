@@ -96,3 +96,38 @@ TEST(ImageLoaderHostilePeerTest, PicturesOfAScreenThatWentFreeTheirConnectionsAt
     EXPECT_LE(peer.connections(), 14);
     EXPECT_EQ(loader.pendingCount(), 0);
 }
+
+// A table reloading its cells hands a picture still coming from one cell to another: the
+// download goes on for the cell that takes it, and is not asked for again.
+TEST(ImageLoaderHostilePeerTest, APictureHandedFromCellToCellIsFetchedOnce)
+{
+    std::atomic<int> asksForA{0};
+    std::atomic<bool> release{false};
+    const QByteArray picture = testsupport::imageBytes(Qt::blue, QSize(4, 4), "PNG");
+    HostilePeer peer([&](Connection &c) {
+        for (;;) {
+            const QByteArray request = c.readRequest();
+            if (request.isEmpty())
+                return;
+            if (request.startsWith("GET /a.png"))
+                ++asksForA;
+            while (!release && c.pause(10)) {
+            }
+            if (!c.send("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(picture.size())
+                        + "\r\n\r\n" + picture))
+                return;
+        }
+    });
+    QTemporaryDir cache;
+    platform::ImageLoader loader(cache.path());
+    platform::ImageView first(QRectF(0, 0, 40, 40)), second(QRectF(0, 0, 40, 40));
+    loader.setImage(&first, QUrl(peer.url(QStringLiteral("/a.png"))));
+    ASSERT_TRUE(testsupport::waitFor([&] { return asksForA == 1; }, 10min));
+    bool shown = false;
+    loader.setImage(&first, QUrl(peer.url(QStringLiteral("/b.png"))));
+    loader.setImage(&second, QUrl(peer.url(QStringLiteral("/a.png"))), {},
+                    [&shown](const platform::Image &image, const QUrl &) { shown = !image.isNull(); });
+    release = true;
+    ASSERT_TRUE(testsupport::waitFor([&] { return shown; }, 10min));
+    EXPECT_EQ(asksForA.load(), 1);
+}
