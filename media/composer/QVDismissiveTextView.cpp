@@ -10,9 +10,6 @@
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextFrameFormat>
 
 #include <cmath>
 
@@ -55,11 +52,10 @@ double QVDismissiveTextView::contentHeight() const
 
 void QVDismissiveTextView::setContentInset(const platform::EdgeInsets &inset)
 {
+    // Kept by the field, not put on the document: the plain text editor lays its lines out
+    // without the root frame's margins, and a change of its format is a step of the undo history
+    // that brings no text back (the first ctrl+z after the bar changed height did nothing).
     m_contentInset = inset;
-    QTextFrameFormat format = editor()->document()->rootFrame()->frameFormat();
-    format.setTopMargin(inset.top);
-    format.setBottomMargin(inset.bottom);
-    editor()->document()->rootFrame()->setFrameFormat(format);
 }
 
 void QVDismissiveTextView::scrollToBottom()

@@ -532,3 +532,37 @@ TEST(ChatSounds, PlayOnlyWhenTheFileExists)
 }
 
 } // namespace
+
+namespace {
+
+class ComposerUndoTest : public ChatScreenTest {};
+
+// A composer emptied by ⌫ gets back the last character erased at the first ctrl+z, whatever
+// the bar did as the text went (it shrinks to one line as the last character goes).
+TEST_F(ComposerUndoTest, OneUndoBringsBackTheLastCharacterErased)
+{
+    openKeyboard();
+    QVDismissiveTextView *text = bar->textView();
+    const QStringList typedTexts{QStringLiteral("ab"), QStringLiteral("好😀"), QStringLiteral("👨‍👩‍👧‍👦🇨🇳"),
+                                 QStringLiteral("一\n二\n三\n四\n五\n六\n七")};
+    for (const QString &typed : typedTexts) {
+        SCOPED_TRACE(typed.toStdString());
+        const QStringList clusters = testsupport::typedClusters(typed);
+        for (const QString &piece : clusters) {
+            text->insertText(piece);
+            testsupport::spin();
+        }
+        for (qsizetype i = 0; i < clusters.size(); ++i) {
+            text->deleteBackward();
+            testsupport::spin();
+        }
+        ASSERT_TRUE(text->text().isEmpty()) << text->text().toStdString();
+        testsupport::pressKey(Qt::Key_Z, Qt::ControlModifier);
+        testsupport::spin();
+        EXPECT_TRUE(text->text().startsWith(clusters.first())) << "after one ctrl+z: " << text->text().toStdString();
+        chat->finishSend();
+        testsupport::spin();
+    }
+}
+
+} // namespace
