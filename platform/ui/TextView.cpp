@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -47,6 +48,13 @@ public:
     using QPlainTextEdit::QPlainTextEdit;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        // The editor lays its lines out as wide as its viewport, less the document's margins.
+        EmojiText::setLineWidth(document(), viewport()->width() - 2 * document()->documentMargin());
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QPlainTextEdit::paintEvent(event);

@@ -566,3 +566,24 @@ TEST_F(ComposerUndoTest, OneUndoBringsBackTheLastCharacterErased)
 }
 
 } // namespace
+namespace {
+
+class ComposerWideClusterTest : public ChatScreenTest {};
+
+// Thousands of people joined into one character show in the field, clipped to its line, as the
+// list's bubble shows them once sent.
+TEST_F(ComposerWideClusterTest, AChainOfPeoplePastedShowsInTheField)
+{
+    openKeyboard();
+    QVDismissiveTextView *text = bar->textView();
+    const QString chain = QStringList(2000, QStringLiteral("👩")).join(QChar(0x200D));
+    testsupport::pasteSeconds(text, chain);
+    ASSERT_TRUE(text->text() == chain);
+    QWidget *area = text->editor()->viewport();
+    const QImage shot = area->grab().toImage();
+    testsupport::screenshot(bar, QStringLiteral("composer-people-chain"));
+    EXPECT_GT(testsupport::saturatedPixels(shot, shot.rect()), 200) << "the field shows nothing of its text";
+    EXPECT_TRUE(area->rect().contains(text->editor()->cursorRect().center()));
+}
+
+} // namespace
