@@ -587,3 +587,39 @@ TEST_F(ComposerWideClusterTest, AChainOfPeoplePastedShowsInTheField)
 }
 
 } // namespace
+
+namespace {
+
+class ComposerKeyCostTest : public ChatScreenTest {
+protected:
+    // The least of three keys typed at the end of what the composer holds, as a person types.
+    double keyCost()
+    {
+        double least = 1e9;
+        for (int i = 0; i < 3; ++i)
+            least = std::min(least, testsupport::keySeconds(bar->textView()));
+        // Below this a cost is too small to weigh (the clock's grain, a stray allocation).
+        return std::max(least, 0.004);
+    }
+};
+
+// A key in the composer costs what a key in ten characters costs, whatever it holds after a
+// paste: the editor lays out the block it changed and the bar measures no further than it grows.
+TEST_F(ComposerKeyCostTest, AKeyCostsWhatItCostsInTenCharactersWhateverThePasteHeld)
+{
+    openKeyboard();
+    testsupport::pasteSeconds(bar->textView(), QStringLiteral("a").repeated(10));
+    const double ten = keyCost();
+    for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
+        SCOPED_TRACE(kind.name);
+        chat->finishSend();
+        testsupport::spin();
+        const QString whole = kind.text(kind.count);
+        testsupport::pasteSeconds(bar->textView(), whole);
+        ASSERT_TRUE(bar->textView()->text() == whole);
+        EXPECT_LT(keyCost(), 3 * kind.shaping * ten) << "a key after " << whole.size() << " units";
+    }
+    chat->finishSend();
+}
+
+} // namespace
