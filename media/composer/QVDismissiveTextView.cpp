@@ -53,6 +53,13 @@ double QVDismissiveTextView::contentHeight(double most) const
     const QFont shown = font();
     const double lineSpacing = QFontMetricsF(shown).lineSpacing();
     const double width = bounds().width() - 22;
+    if (document->characterCount() <= kWholeMeasureUnits) {
+        // A text a person writes is measured whole, its lines laid out together.
+        const QString whole = text();
+        const double height =
+            whole.isEmpty() ? lineSpacing : platform::TextMeasure::size(whole, shown, QSizeF(width, 0)).height();
+        return std::trunc(height + 22);
+    }
     double height = 0;
     for (QTextBlock block = document->begin(); block.isValid() && height + 22 < most; block = block.next()) {
         const QString text = block.text();

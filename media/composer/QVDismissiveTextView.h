@@ -66,6 +66,9 @@ private:
     void keyboardDidShowNotification();
     void keyboardDidHide();
 
+    // Up to this many UTF-16 units the text is measured whole; a longer one block by block.
+    static constexpr int kWholeMeasureUnits = 2048;
+
     platform::DelegatePointer<QVDismissiveTextViewDelegate> m_keyboardDelegate;
     QPointer<platform::PanGestureRecognizer> m_pan;
     QPointer<platform::View> m_keyboard;
