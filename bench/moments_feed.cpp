@@ -9,7 +9,8 @@
 // more than the characters they stand for. BM_MomentRowHeightsDistinct asks the row heights of
 // 1,000 posts whose texts are all different, new at every run (no kept measure answers), with
 // emoji (emoji=1) and with a Chinese character in each emoji's place (emoji=0): a text's first
-// measure should cost little more with emoji than without.
+// measure should cost little more with emoji than without. BM_MomentTitleFirstMeasure weighs a
+// text's first measure kept by its stored parts against the shown text measured alone.
 //
 // BM_MomentFeedFirstScreen is the main thread of the tap that opens the feed: a process of its
 // own (this program again: cold caches, the fonts already known and a Chinese text already
@@ -24,10 +25,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/TextMeasure.h"
+#include "moments/HappyMomentRecord.h"
 #include "moments/HappyTimeRowLayout.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "widgets/NSStringEmoji.h"
 
 #include <benchmark/benchmark.h>
 
@@ -162,6 +165,38 @@ void BM_MomentRowHeightsDistinct(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_MomentRowHeightsDistinct)->ArgName("emoji")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+QString benchShownTitle(const QStringList &parts)
+{
+    return NSStringEmoji::decodeString(parts.front());
+}
+
+// The first measure of 1,000 new post texts without emoji, as a row measures its text: kept by
+// the stored title (kept=1), against its twin, the shown text measured and kept by itself as
+// before there was a cache of stored parts (kept=0). A text seen once should cost no more kept.
+void BM_MomentTitleFirstMeasure(benchmark::State &state)
+{
+    const bool kept = state.range(0) != 0;
+    const QFont font = platform::Font::system(14);
+    const QSizeF box(HappyTimeRowLayout::kTextWidth, HappyTimeRowLayout::kTextHeightLimit);
+    // Each run has its own texts; both twins meet the same round's texts at the same place.
+    static int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QStringList titles;
+        for (const QVariant &post : benchDistinctMoments(1000, 1000000 + round++, false))
+            titles.append(HappyMomentRecord::title(post.toMap()));
+        state.ResumeTiming();
+        qreal total = 0;
+        for (const QString &title : std::as_const(titles)) {
+            total += kept ? platform::TextMeasure::shownSize({title}, benchShownTitle, font, box).height()
+                          : platform::TextMeasure::size(benchShownTitle({title}), font, box).height();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_MomentTitleFirstMeasure)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_MomentFeedFirstLayout(benchmark::State &state)
 {

@@ -11,7 +11,18 @@
 // BM_EditorKeystroke types one key at the end of a text view and of a one-line box that hold
 // `count` emoji (emoji:1) or as many Chinese characters in their place (emoji:0): a key
 // should cost what the line around it costs, so the two should stay close.
+// BM_ComposerKey types one key at the end of the composer as the chat screens build it (the bar,
+// its growing field, the list above) holding a pasted text, and draws the window: a key should
+// cost what the line around it costs, whatever the box holds. Each big text (1,000,000 letters
+// as one word, 200,000 😀, 50,000 families) pairs with ten characters (text:0), and 3,000 😀
+// (text:4) with 3,000 中 (text:5).
 #include "bench/support/BenchMain.h"
+#include "core/SettingData.h"
+#include "media/composer/QVDismissiveTextView.h"
+#include "media/composer/QVMessageInputView.h"
+#include "media/composer/QVMessagesViewController.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -21,12 +32,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -128,6 +142,18 @@ BENCHMARK(BM_TextLayoutJoinedPeople)
 
 const char *const kBenchEditorKinds[] = {"text_view", "one_line_box"};
 
+// One letter typed into `editor` and the window drawn into `frame`, as the next frame would be.
+void benchTypeAndDraw(QWidget *editor, QWidget &window, QImage &frame)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(editor, &release);
+    QCoreApplication::processEvents();
+    QPainter painter(&frame);
+    window.render(&painter);
+}
+
 void BM_EditorKeystroke(benchmark::State &state)
 {
     const bool field = state.range(0) == 1;
@@ -156,18 +182,9 @@ void BM_EditorKeystroke(benchmark::State &state)
     const qsizetype before = text.size();
     QImage frame(640, 960, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(2);
-    const auto typeAndDraw = [&] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(editor, &release);
-        QCoreApplication::processEvents();
-        QPainter painter(&frame);
-        window.render(&painter);
-    };
-    typeAndDraw();
+    benchTypeAndDraw(editor, window, frame);
     for (auto _ : state)
-        typeAndDraw();
+        benchTypeAndDraw(editor, window, frame);
     const QString typed = field ? static_cast<QLineEdit *>(editor)->text() : static_cast<QPlainTextEdit *>(editor)->toPlainText();
     if (typed.size() <= before)
         state.SkipWithError("the keys did not reach the editor");
@@ -177,6 +194,71 @@ BENCHMARK(BM_EditorKeystroke)
     ->ArgNames({"editor", "count", "emoji"})
     ->ArgsProduct({{0, 1}, {300, 3000}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+
+class BenchChatDelegate : public QVMessagesViewDelegate {
+public:
+    void sendTextString() override {}
+    void sendVoiceData() override {}
+    int messageTypeForRowAtIndexPath(const platform::IndexPath &path) override { return path.row % 2; }
+    int messageStyleForRowAtIndexPath(const platform::IndexPath &) override { return 0; }
+    int messageMediaTypeForRowAtIndexPath(const platform::IndexPath &) override { return 0; }
+    int avatarStyle() override { return 0; }
+    int timestampPolicy() override { return 0; }
+    int avatarPolicy() override { return 0; }
+};
+
+struct BenchComposerText {
+    const char *name;
+    QString piece;
+    int count;
+};
+
+const BenchComposerText kBenchComposerTexts[] = {
+    {"ten", QStringLiteral("a"), 10},
+    {"letters", QStringLiteral("a"), 1000000},
+    {"emoji", QStringLiteral("😀"), 200000},
+    {"families", QStringLiteral("👨‍👩‍👧‍👦"), 50000},
+    {"emoji3000", QStringLiteral("😀"), 3000},
+    {"chinese3000", QStringLiteral("中"), 3000},
+};
+
+void BM_ComposerKey(benchmark::State &state)
+{
+    const BenchComposerText &kind = kBenchComposerTexts[state.range(0)];
+    QTemporaryDir home;
+    platform::Sandbox::setHome(home.path());
+    platform::Sandbox::ensureLayout();
+    SettingData::sharedSettingData().userType = UserTypeTeacher;
+    platform::Window window;
+    window.makeKeyAndVisible();
+    BenchChatDelegate delegate;
+    auto *chat = new QVMessagesViewController;
+    chat->setDelegate(&delegate);
+    window.setRootViewController(chat);
+    chat->view();
+    QCoreApplication::processEvents();
+    QVDismissiveTextView *text = chat->inputToolBarView()->textView();
+    text->becomeFirstResponder();
+    QCoreApplication::processEvents();
+    QWidget *editor = text->editor();
+    // Pasted as a person pastes it.
+    QGuiApplication::clipboard()->setText(kind.piece.repeated(kind.count));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(editor, &paste);
+    QCoreApplication::processEvents();
+    const qsizetype before = text->text().size();
+    QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    benchTypeAndDraw(editor, window, frame);
+    for (auto _ : state)
+        benchTypeAndDraw(editor, window, frame);
+    if (before != kind.piece.size() * kind.count || text->text().size() <= before)
+        state.SkipWithError("the paste or the keys did not reach the composer");
+    state.SetLabel(kind.name);
+    window.setRootViewController(nullptr);
+    SettingData::sharedSettingData().userType = UserTypeGuest;
+}
+BENCHMARK(BM_ComposerKey)->ArgName("text")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -109,7 +109,7 @@ void QVComposerLayout::textViewDidBeginEditing(platform::TextView *textView)
 {
     textView->becomeFirstResponder();
     if (m_previousTextViewContentHeight == 0 && m_bar && m_bar->textView())
-        m_previousTextViewContentHeight = m_bar->textView()->contentHeight();
+        m_previousTextViewContentHeight = m_bar->textView()->contentHeight(QVMessageInputView::maxHeight());
     scrollToBottomAnimated(true);
 }
 
@@ -133,7 +133,7 @@ void QVComposerLayout::enableSendForText()
 {
     QVDismissiveTextView *text = m_bar ? m_bar->textView() : nullptr;
     if (text && m_bar->sendButton())
-        m_bar->sendButton()->setEnabled(!QVMessagesView::trimWhitespace(text->text()).isEmpty());
+        m_bar->sendButton()->setEnabled(!text->isBlank());
 }
 
 void QVComposerLayout::keyboardDidScrollToPoint(const QPointF &point)
@@ -188,7 +188,7 @@ void QVComposerLayout::leaveVoiceMode(bool giveKeyboard)
     removeVoiceInput();
     QVDismissiveTextView *text = m_bar->textView();
     if (text && m_previousTextViewContentHeight == 0)
-        m_previousTextViewContentHeight = text->contentHeight();
+        m_previousTextViewContentHeight = text->contentHeight(QVMessageInputView::maxHeight());
     scrollToBottomAnimated(true);
     if (giveKeyboard && text)
         text->becomeFirstResponder();

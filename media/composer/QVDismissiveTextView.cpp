@@ -10,10 +10,10 @@
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextFrameFormat>
 
+#include <algorithm>
 #include <cmath>
 
 QVDismissiveTextView::QVDismissiveTextView(const QRectF &frame, QWidget *parent)
@@ -44,22 +44,54 @@ void QVDismissiveTextView::setDismissivePanGestureRecognizer(platform::PanGestur
     }
 }
 
-double QVDismissiveTextView::contentHeight() const
+double QVDismissiveTextView::contentHeight(double most) const
 {
-    // An empty field still holds one line.
-    const double height = text().isEmpty()
-                              ? QFontMetricsF(font()).lineSpacing()
-                              : platform::TextMeasure::size(text(), font(), QSizeF(bounds().width() - 22, 0)).height();
+    // Measured block by block from the first, as the editor holds the text (a long paragraph in
+    // several blocks), and no further than `most`: a key then measures the lines it changed
+    // and those above them, never the rest of a long text.
+    const QTextDocument *document = editor()->document();
+    const QFont shown = font();
+    const double lineSpacing = QFontMetricsF(shown).lineSpacing();
+    const double width = bounds().width() - 22;
+    if (document->characterCount() <= kWholeMeasureUnits) {
+        // A text a person writes is measured whole, its lines laid out together.
+        const QString whole = text();
+        const double height =
+            whole.isEmpty() ? lineSpacing : platform::TextMeasure::size(whole, shown, QSizeF(width, 0)).height();
+        return std::trunc(height + 22);
+    }
+    double height = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && height + 22 < most; block = block.next()) {
+        const QString text = block.text();
+        if (text.isEmpty()) {
+            // An empty line (an empty field too) still holds one line.
+            height += lineSpacing;
+            continue;
+        }
+        // A bound past what is left, by more than any line's height: a block measured short of
+        // it is measured whole.
+        const double room = std::isinf(most) ? 0 : most - 22 - height + 4 * lineSpacing;
+        height += platform::TextMeasure::size(text, shown, QSizeF(width, room)).height();
+    }
     return std::trunc(height + 22);
+}
+
+bool QVDismissiveTextView::isBlank() const
+{
+    for (QTextBlock block = editor()->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); }))
+            return false;
+    }
+    return true;
 }
 
 void QVDismissiveTextView::setContentInset(const platform::EdgeInsets &inset)
 {
+    // Kept by the field, not put on the document: the plain text editor lays its lines out
+    // without the root frame's margins, and a change of its format is a step of the undo history
+    // that brings no text back (the first ctrl+z after the bar changed height did nothing).
     m_contentInset = inset;
-    QTextFrameFormat format = editor()->document()->rootFrame()->frameFormat();
-    format.setTopMargin(inset.top);
-    format.setBottomMargin(inset.bottom);
-    editor()->document()->rootFrame()->setFrameFormat(format);
 }
 
 void QVDismissiveTextView::scrollToBottom()

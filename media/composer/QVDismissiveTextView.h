@@ -15,6 +15,8 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <limits>
+
 namespace platform {
 class GestureRecognizer;
 class PanGestureRecognizer;
@@ -45,8 +47,11 @@ public:
     platform::View *keyboard() const { return m_keyboard; }
     double originalKeyboardY() const { return m_originalKeyboardY; }
 
-    // The height the text needs at the view's width (what the growth rule measures).
-    double contentHeight() const;
+    // The height the text needs at the view's width (what the growth rule measures); at least
+    // `most` where it needs more, and then measured no further.
+    double contentHeight(double most = std::numeric_limits<double>::infinity()) const;
+    // Whether the text holds nothing but white space.
+    bool isBlank() const;
     platform::EdgeInsets contentInset() const { return m_contentInset; }
     void setContentInset(const platform::EdgeInsets &inset);
     bool isScrollEnabled() const { return m_scrollEnabled; }
@@ -60,6 +65,9 @@ private:
     void keyboardWillShow();
     void keyboardDidShowNotification();
     void keyboardDidHide();
+
+    // Up to this many UTF-16 units the text is measured whole; a longer one block by block.
+    static constexpr int kWholeMeasureUnits = 2048;
 
     platform::DelegatePointer<QVDismissiveTextViewDelegate> m_keyboardDelegate;
     QPointer<platform::PanGestureRecognizer> m_pan;

@@ -119,7 +119,7 @@ double QVMessageInputView::growWithText(double previousHeight, platform::ScrollV
     if (!m_textView)
         return previousHeight;
     const double most = maxHeight();
-    const double height = m_textView->contentHeight();
+    const double height = m_textView->contentHeight(most);
     const double prev = previousHeight;
     const bool shrinking = height < prev;
     if (!shrinking && prev == most)

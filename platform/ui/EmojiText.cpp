@@ -98,6 +98,13 @@ bool emojiTextClusterIsEmoji(QStringView cluster)
     return picture;
 }
 
+// Longer than any emoji (the longest, a kiss of two people with their skin tones, takes 15
+// UTF-16 units). A cluster longer than this, such as a chain of thousands of people a server
+// joined with ZWJs, is measured and drawn in pieces of at most this length: each distinct piece
+// is shaped once, so the chain costs what a row of as many emoji costs, not a shaping of the
+// whole chain at every measure and picture.
+constexpr qsizetype kEmojiTextLongestPiece = 32;
+
 // The emoji of a block, in its text's positions, kept for drawing their pictures.
 class EmojiTextBlockEmoji : public QTextBlockUserData {
 public:
@@ -122,8 +129,11 @@ QTextCharFormat emojiTextEditorFormat(qreal advance)
     return format;
 }
 
-// The formats of the emoji of `text`, and the emoji themselves.
-QList<EmojiText::Format> emojiTextEditorFormats(const QString &text, const QFont &textFont, QList<EmojiText::Range> &emoji)
+// The formats of the emoji of `text`, and the emoji themselves. A cluster wider than
+// `lineWidth` (when above 0) takes the line's width: no line could hold it, and past its line
+// it could only be scrolled to, where nothing of it shows; its picture is clipped there.
+QList<EmojiText::Format> emojiTextEditorFormats(const QString &text, const QFont &textFont, QList<EmojiText::Range> &emoji,
+                                                qreal lineWidth = 0, qreal *widest = nullptr)
 {
     QList<EmojiText::Format> found;
     emoji = EmojiText::clusters(text);
@@ -143,8 +153,22 @@ QList<EmojiText::Format> emojiTextEditorFormats(const QString &text, const QFont
         const QStringView key = QStringView(text).mid(cluster.start, cluster.length);
         auto known = pieces.constFind(key);
         if (known == pieces.constEnd()) {
-            const qreal advance = EmojiText::metrics(key.toString(), textFont).advance;
+            qreal advance = EmojiText::metrics(key.toString(), textFont).advance;
+            if (widest)
+                *widest = qMax(*widest, advance);
+            if (lineWidth > 0)
+                advance = qMin(advance, lineWidth);
             known = pieces.insert(key, {advance, emojiTextEditorFormat(advance)});
+        }
+        if (cluster.length > kEmojiTextLongestPiece) {
+            // Qt shapes a text in items of at most 4,096 units, and each item's clusters take the
+            // spacing: such a chain would take it once an item and break its line between them.
+            // Its first character takes it, the rest none.
+            const int first = text.at(cluster.start).isHighSurrogate() ? 2 : 1;
+            found.append({{cluster.start, first}, known->format});
+            found.append({{cluster.start + first, cluster.length - first}, emojiTextEditorFormat(0)});
+            lastAdvance = -1;
+            continue;
         }
         EmojiText::Format *last = found.isEmpty() ? nullptr : &found.back();
         if (last && last->range.start + last->range.length == cluster.start && lastAdvance == known->advance) {
@@ -162,15 +186,41 @@ class EmojiTextHighlighter : public QSyntaxHighlighter {
 public:
     using QSyntaxHighlighter::QSyntaxHighlighter;
 
+    // The width of the editor's lines (0: not known yet); the formats are set anew where an emoji
+    // is wider than the old or the new width.
+    void setLineWidth(qreal width)
+    {
+        const qreal old = m_lineWidth;
+        m_lineWidth = width;
+        const auto narrower = [this](qreal w) { return w > 0 && m_widest > w; };
+        if (old != width && (narrower(old) || narrower(width)))
+            rehighlight();
+    }
+
 protected:
     void highlightBlock(const QString &text) override
     {
         QList<EmojiText::Range> emoji;
-        for (const EmojiText::Format &format : emojiTextEditorFormats(text, document()->defaultFont(), emoji))
+        const QFont font = document()->defaultFont();
+        for (const EmojiText::Format &format : emojiTextEditorFormats(text, font, emoji, m_lineWidth, &m_widest))
             setFormat(format.range.start, format.range.length, format.format);
         setCurrentBlockUserData(emoji.isEmpty() ? nullptr : new EmojiTextBlockEmoji(std::move(emoji)));
     }
+
+private:
+    qreal m_lineWidth = 0;
+    // The widest emoji met, at its own width.
+    qreal m_widest = 0;
 };
+
+EmojiTextHighlighter *emojiTextHighlighterOf(QTextDocument *document)
+{
+    for (QSyntaxHighlighter *kept : document->findChildren<QSyntaxHighlighter *>(Qt::FindDirectChildrenOnly)) {
+        if (auto *highlighter = dynamic_cast<EmojiTextHighlighter *>(kept))
+            return highlighter;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -214,8 +264,13 @@ void EmojiText::drawPictures(QPainter &painter, const QTextLine &line, const QPo
             x = origin.x() + line.cursorToX(it->start);
         if (x > area.right())
             break;
-        drawPicture(painter, QPointF(x, baseline), cluster, textFont);
-        x += metrics(cluster, textFont).advance;
+        // A cluster wider than the line was given the rest of the line (see colourIn).
+        const qreal room = origin.x() + line.x() + line.width() - x;
+        const qreal advance = metrics(cluster, textFont).advance;
+        const bool wide = advance > room;
+        drawPicture(painter, QPointF(x, baseline), cluster, textFont,
+                    wide ? room : std::numeric_limits<qreal>::infinity());
+        x += wide ? room : advance;
         placedEnd = it->start + it->length;
     }
 }
@@ -245,13 +300,16 @@ void EmojiText::drawBlockPictures(QPainter &painter, const QTextBlock &block, co
 
 void EmojiText::colourIn(QTextDocument *document)
 {
-    for (QSyntaxHighlighter *kept : document->findChildren<QSyntaxHighlighter *>(Qt::FindDirectChildrenOnly)) {
-        if (dynamic_cast<EmojiTextHighlighter *>(kept)) {
-            kept->rehighlight();
-            return;
-        }
-    }
-    new EmojiTextHighlighter(document);
+    if (EmojiTextHighlighter *kept = emojiTextHighlighterOf(document))
+        kept->rehighlight();
+    else
+        new EmojiTextHighlighter(document);
+}
+
+void EmojiText::setLineWidth(QTextDocument *document, qreal width)
+{
+    if (EmojiTextHighlighter *kept = emojiTextHighlighterOf(document))
+        kept->setLineWidth(width);
 }
 
 QString EmojiText::colourFamily()
@@ -296,12 +354,6 @@ constexpr qreal kEmojiPictureMargin = 0.25;
 // Kept pictures, in KiB: a screen full of emoji at 2x takes a few hundred.
 constexpr int kEmojiPictureCacheKiB = 16 * 1024;
 constexpr int kEmojiMetricsCacheSize = 4096;
-// Longer than any emoji (the longest, a kiss of two people with their skin tones, takes 15
-// UTF-16 units). A cluster longer than this, such as a chain of thousands of people a server
-// joined with ZWJs, is measured and drawn in pieces of at most this length: each distinct piece
-// is shaped once, so the chain costs what a row of as many emoji costs, not a shaping of the
-// whole chain at every measure and picture.
-constexpr qsizetype kEmojiTextLongestPiece = 32;
 // A picture is clipped only where it reaches this far past what shows: a line's end is not
 // exact, and a picture clipped a hair short is a picture of its own.
 constexpr qreal kEmojiPictureClipSlack = 1;

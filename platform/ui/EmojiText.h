@@ -96,6 +96,10 @@ public:
     // document's font size, each block keeping its emoji for drawBlockPictures. Called again
     // (after a font change), sets them anew.
     static void colourIn(QTextDocument *document);
+    // The width of the lines of the editor of a document given colourIn: an emoji wider than a
+    // line (thousands of people joined into one) takes the line's width, and its picture is
+    // clipped there, as a label clips it.
+    static void setLineWidth(QTextDocument *document, qreal width);
     // Draws the emoji pictures of the lines of `block` (of a document given colourIn) that meet
     // `area`, the block laid out at `origin`.
     static void drawBlockPictures(QPainter &painter, const QTextBlock &block, const QPointF &origin, const QRectF &area);

@@ -6,13 +6,18 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/TextClusters.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -311,6 +316,82 @@ QString TextField::takeInputWhole(QInputMethodEvent &input)
     return text;
 }
 
+bool TextField::takesTextEntering(QEvent *event)
+{
+    // The editor cuts what does not fit its length limit wherever the limit falls, inside an
+    // emoji or between the halves of a character: every way text enters it is taken here as an
+    // input method's commit is, whole characters within the limit.
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            enterWhole(QGuiApplication::clipboard()->text());
+            return true;
+        }
+        // A key's text is most often one letter, which the editor takes as typing; one that
+        // would not fit whole goes the same way as a paste.
+        const QString typed = key->text();
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!plain || typed.isEmpty() || typed.front().category() == QChar::Other_Control)
+            return false;
+        const qsizetype kept = m_edit->text().size() - m_edit->selectedText().size();
+        if (kept + typed.size() <= m_edit->maxLength())
+            return false;
+        enterWhole(typed);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        // The X primary selection, pasted by the middle button where the press put the caret.
+        auto *release = static_cast<QMouseEvent *>(event);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (release->button() != Qt::MiddleButton || !clipboard->supportsSelection()
+            || !m_edit->rect().contains(release->position().toPoint()))
+            return false;
+        m_edit->deselect();
+        enterWhole(clipboard->text(QClipboard::Selection));
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        // The editor's own menu, its paste taken as ctrl+v is.
+        QMenu *menu = m_edit->createStandardContextMenu();
+        if (!menu)
+            return false;
+        // Its paste is the action that calls the editor's paste (its actions have no names).
+        for (QAction *action : menu->actions()) {
+            if (QObject::disconnect(action, SIGNAL(triggered()), m_edit, SLOT(paste()))
+                || QObject::disconnect(action, &QAction::triggered, m_edit, &QLineEdit::paste))
+                connect(action, &QAction::triggered, this, [this] { enterWhole(QGuiApplication::clipboard()->text()); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QString dropped = drop->mimeData()->text();
+        // A move of the field's own selection leaves its length as it was; the editor makes it.
+        if (dropped.isNull() || (drop->source() == m_edit && drop->dropAction() == Qt::MoveAction))
+            return false;
+        m_edit->deselect();
+        m_edit->setCursorPosition(m_edit->cursorPositionAt(drop->position().toPoint()));
+        drop->acceptProposedAction();
+        enterWhole(dropped);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TextField::enterWhole(const QString &text)
+{
+    QInputMethodEvent entered;
+    entered.setCommitString(text);
+    m_preedit.clear();
+    m_preeditAttributes.clear();
+    takeInput(entered);
+}
+
 void TextField::drawEmojiPictures(QPainter &painter, const QRectF &area)
 {
     if (!m_emojiLayout)
@@ -532,16 +613,8 @@ bool TextField::eventFilter(QObject *watched, QEvent *event)
             takeInput(*input);
             return true;
         }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
-            && !m_edit->isReadOnly()) {
-            // Pasted text is taken as typed text is, whole characters within the length limit.
-            QInputMethodEvent paste;
-            paste.setCommitString(QGuiApplication::clipboard()->text());
-            m_preedit.clear();
-            m_preeditAttributes.clear();
-            takeInput(paste);
+        if (!m_edit->isReadOnly() && takesTextEntering(event))
             return true;
-        }
         if (event->type() == QEvent::MouseButtonPress) {
             // Focus events wait for the window to be active; a press makes the field first
             // responder at once.

@@ -90,6 +90,11 @@ private:
     // leaves; takeInputWhole answers that text (null when the event went as it came).
     void takeInput(QInputMethodEvent &input);
     QString takeInputWhole(QInputMethodEvent &input);
+    // Whether `event` of the editor brings text in (a paste by keys, the middle button or the
+    // menu, a drop, a key's text that does not fit) and was taken through takeInput.
+    bool takesTextEntering(QEvent *event);
+    // `text` entered at the caret as a commit, over the selection.
+    void enterWhole(const QString &text);
 
     QLineEdit *m_edit;
     QFont m_font;

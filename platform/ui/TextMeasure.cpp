@@ -111,8 +111,10 @@ QSizeF TextMeasure::shownSize(const QStringList &parts, Shown shown, const QFont
     // A measure put in by a test answers for the text itself, each time.
     if (wrapOverride() || override())
         return size(shown(parts), font, constraint, wrap);
+    // A miss measures the shown text itself, not through the cache of texts: a text seen once
+    // would be hashed and kept a second time, there by its shown text.
     return textMeasureKept<QSizeF>(TextMeasureKey{QString(), parts, shown, font, constraint, int(wrap), 0},
-                                   [&] { return size(shown(parts), font, constraint, wrap); });
+                                   [&] { return layoutSize(shown(parts), font, constraint, wrap, 0); });
 }
 
 void TextMeasure::setWrapMeasure(WrapMeasure measure)

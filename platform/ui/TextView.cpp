@@ -3,38 +3,157 @@
 #include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/EmojiText.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextClusters.h"
 #include "platform/ui/TextLayout.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 
-// Puts U+FFFD for each slot's character of `document`, whose plain text is `text`; the caret
-// stays after the same characters, and the change is undone with the edit that brought them.
-void textViewReplaceSlots(QTextDocument *document, const QString &text)
+// Puts U+FFFD for each slot's character of the blocks of `document` from the one at `from`
+// to the one at `to`; the caret stays after the same characters, and the change is undone
+// with the edit that brought them.
+void textViewReplaceSlots(QTextDocument *document, int from, int to)
 {
     QTextCursor cursor(document);
-    cursor.joinPreviousEditBlock();
-    for (qsizetype i = text.size() - 2; i >= 0; --i) {
-        if (!EmojiSlotFont::isSlotAt(text, i))
+    bool editing = false;
+    const QTextBlock first = document->findBlock(from);
+    for (QTextBlock block = document->findBlock(qMin(to, document->characterCount() - 1)); block.isValid();
+         block = block.previous()) {
+        const QString text = block.text();
+        for (qsizetype i = text.size() - 2; i >= 0; --i) {
+            if (!EmojiSlotFont::isSlotAt(text, i))
+                continue;
+            if (!editing)
+                cursor.joinPreviousEditBlock();
+            editing = true;
+            cursor.setPosition(block.position() + int(i));
+            cursor.setPosition(block.position() + int(i) + 2, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(EmojiSlotFont::kSlotStandIn));
+        }
+        if (block == first)
+            break;
+    }
+    if (editing)
+        cursor.endEditBlock();
+}
+
+// A paragraph far longer than a person reads in a box is held as several blocks of the
+// document, each a block the editor lays out on its own: Qt lays out a whole block at every edit
+// of it and clears its arrays, so a key in a paragraph of a million letters cost a second. A
+// block that continues the paragraph of the one before it says so in its format; the text of
+// the view has no line break there.
+constexpr int kTextViewContinuation = QTextFormat::UserProperty + 0x5e1;
+// A block longer than this (in UTF-16 units) is cut into pieces of about kTextViewPiece, at
+// whole characters, after a space where one stands near the piece's end.
+constexpr qsizetype kTextViewLongestBlock = 1024;
+constexpr qsizetype kTextViewPiece = 512;
+constexpr qsizetype kTextViewWordReach = 64;
+
+bool textViewContinues(const QTextBlock &block)
+{
+    return block.blockFormat().boolProperty(kTextViewContinuation);
+}
+
+// Where the pieces of a block's `text` start, after the first.
+QList<int> textViewPieceStarts(const QString &text)
+{
+    QList<int> starts;
+    qsizetype start = 0;
+    while (text.size() - start > kTextViewLongestBlock) {
+        const QStringView rest = QStringView(text).mid(start);
+        qsizetype end = TextClusters::boundaryAtOrBefore(rest, kTextViewPiece);
+        if (end == 0) {
+            // One character longer than a piece. Thousands of people joined stay whole, one
+            // picture on one line; a letter under thousands of marks is cut between its code
+            // points: Qt places each mark over all those before it, and no one reads such a pile.
+            const QStringView head = rest.left(kTextViewLongestBlock);
+            if (!EmojiText::clusters(head.toString()).isEmpty()) {
+                TextClusters walk(rest);
+                end = walk.next();
+            } else {
+                end = kTextViewPiece - (rest.at(kTextViewPiece - 1).isHighSurrogate() ? 1 : 0);
+            }
+        } else {
+            const qsizetype space = rest.left(end).lastIndexOf(QLatin1Char(' '));
+            if (space >= 0 && space + 1 < end && space + 1 > end - kTextViewWordReach)
+                end = space + 1;
+        }
+        if (start + end >= text.size())
+            break;
+        start += end;
+        starts.append(int(start));
+    }
+    return starts;
+}
+
+// Cuts each block of `document` too long to lay out at every key (no view shows it: no layout
+// or highlighter costs anything here).
+void textViewCutLongBlocks(QTextDocument *document)
+{
+    QTextBlockFormat continuation;
+    continuation.setProperty(kTextViewContinuation, true);
+    QTextCursor cursor(document);
+    // In one edit block: a cursor placed outside one lays the document out to find its x.
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QList<int> starts = textViewPieceStarts(block.text());
+        if (starts.isEmpty())
             continue;
-        cursor.setPosition(int(i));
-        cursor.setPosition(int(i) + 2, QTextCursor::KeepAnchor);
-        cursor.insertText(QString(EmojiSlotFont::kSlotStandIn));
+        const int base = block.position();
+        for (qsizetype i = 0; i < starts.size(); ++i) {
+            // Each separator put in moves the places after it by one.
+            cursor.setPosition(base + starts.at(i) + int(i));
+            cursor.insertBlock(continuation, cursor.charFormat());
+        }
+        block = cursor.block();
     }
     cursor.endEditBlock();
+}
+
+// `text` as a fragment whose long paragraphs are cut as the view holds them.
+QTextDocumentFragment textViewPieces(const QString &text)
+{
+    QTextDocument pieces;
+    QTextCursor cursor(&pieces);
+    // Taken as a paste takes plain text, in an edit block: nothing of it is laid out.
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    textViewCutLongBlocks(&pieces);
+    return QTextDocumentFragment(&pieces);
+}
+
+// Whether a paragraph of `text` is to be held in pieces.
+bool textViewHasLongLine(const QString &text)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i) != QLatin1Char('\n') && text.at(i) != QChar::ParagraphSeparator)
+            continue;
+        if (i - start > kTextViewLongestBlock && !textViewPieceStarts(text.mid(start, i - start)).isEmpty())
+            return true;
+        start = i + 1;
+    }
+    return false;
 }
 
 // A block's state while it holds a word too long to wrap at its ends.
@@ -47,6 +166,34 @@ public:
     using QPlainTextEdit::QPlainTextEdit;
 
 protected:
+    // A paste, a drop or the middle button: a long paragraph comes in already cut, so the editor
+    // never lays it out whole.
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (isReadOnly() || !source || !source->hasText() || !textViewHasLongLine(source->text())) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QTextCursor cursor = textCursor();
+        cursor.insertFragment(textViewPieces(source->text()));
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    }
+    // A copy, a cut or a drag takes the text as the view holds it.
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        const QTextCursor cursor = textCursor();
+        auto *data = new QMimeData;
+        data->setText(TextView::plainText(document(), cursor.selectionStart(), cursor.selectionEnd()));
+        return data;
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        // The editor lays its lines out as wide as its viewport, less the document's margins.
+        EmojiText::setLineWidth(document(), viewport()->width() - 2 * document()->documentMargin());
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QPlainTextEdit::paintEvent(event);
@@ -105,8 +252,11 @@ void TextView::init()
         setBackgroundColor(Qt::white);
     m_wordWrap = m_edit->wordWrapMode();
     // Before the document lays the change out.
-    connect(m_edit->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { keepWrapLinear(position, added); });
+    connect(m_edit->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        keepWrapLinear(position, added);
+        m_changedFrom = m_changedFrom < 0 ? position : qMin(m_changedFrom, position);
+        m_changedTo = qMax(m_changedTo, position + added);
+    });
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { changed(); });
     connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { keepCaretOnClusters(); });
     layoutSubviews();
@@ -114,16 +264,54 @@ void TextView::init()
 
 QString TextView::text() const
 {
-    return m_edit->toPlainText();
+    return plainText(m_edit->document(), 0, m_edit->document()->characterCount() - 1);
+}
+
+QString TextView::plainText(const QTextDocument *document, int from, int to)
+{
+    QString text;
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+        const int start = qMax(from, block.position()) - block.position();
+        const int end = qMin(to, block.position() + block.length() - 1) - block.position();
+        if (block.position() > from && !textViewContinues(block))
+            text.append(QLatin1Char('\n'));
+        text.append(QStringView(block.text()).mid(start, end - start));
+    }
+    // As QTextDocument::toPlainText gives it.
+    for (QChar &c : text) {
+        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+        else if (c == QChar::Nbsp)
+            c = QLatin1Char(' ');
+    }
+    return text;
 }
 
 void TextView::setText(const QString &text)
 {
     const QString shown = EmojiSlotFont::withoutSlots(text);
     m_reverting = true;
-    m_edit->setPlainText(shown);
+    setPlainText(shown);
     m_reverting = false;
     m_lastText = shown;
+}
+
+void TextView::setPlainText(const QString &text)
+{
+    QTextDocument *document = m_edit->document();
+    if (!textViewHasLongLine(text)) {
+        m_edit->setPlainText(text);
+    } else {
+        // Set in pieces from the first, never laid out whole; as setPlainText, with nothing to undo.
+        m_edit->setPlainText(QString());
+        document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document);
+        cursor.insertFragment(textViewPieces(text));
+        document->setUndoRedoEnabled(true);
+        m_edit->moveCursor(QTextCursor::Start);
+    }
+    m_changedFrom = -1;
+    m_changedTo = -1;
 }
 
 QFont TextView::font() const
@@ -185,41 +373,106 @@ bool TextView::resignFirstResponder()
 
 void TextView::returnKeyPressed()
 {
-    m_edit->textCursor().insertText(QStringLiteral("\n"));
+    // A new paragraph, whatever block it starts from: a block's format would say it continues
+    // the paragraph before it.
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.insertBlock(QTextBlockFormat(), cursor.charFormat());
     if (isFirstResponder())
         m_edit->ensureCursorVisible();
 }
 
 void TextView::changed()
 {
-    if (m_reverting)
+    const int from = m_changedFrom;
+    const int to = m_changedTo;
+    m_changedFrom = -1;
+    m_changedTo = -1;
+    if (m_reverting || from < 0)
         return;
-    const QString before = m_lastText;
-    QString now = text();
-    if (EmojiSlotFont::holdsSlot(now)) {
-        // A slot's character typed or pasted stands as U+FFFD, as in every text shown.
-        m_reverting = true;
-        textViewReplaceSlots(m_edit->document(), now);
-        m_reverting = false;
-        now = text();
-    }
-    if (before == now)
-        return;
+    // What the edit changed alone is looked at: a key costs what its block costs, whatever
+    // the rest of the text holds. A slot's character typed or pasted stands as U+FFFD, as in
+    // every text shown, and a block grown too long is cut.
+    m_reverting = true;
+    textViewReplaceSlots(m_edit->document(), from, to);
+    keepBlocksShort(from, to);
+    m_reverting = false;
+    m_changedFrom = -1;
+    m_changedTo = -1;
     if (shouldChangeText) {
+        // The delegate is asked about the edit as the text shows it.
+        const QString before = m_lastText;
+        const QString now = text();
+        if (before == now)
+            return;
         const Replacement change = editReplacement(before, now);
         if (!shouldChangeText(this, change.position, change.length, change.text)) {
             m_reverting = true;
-            m_edit->setPlainText(before);
+            setPlainText(before);
             QTextCursor cursor = m_edit->textCursor();
-            cursor.setPosition(change.position);
+            cursor.setPosition(documentPosition(change.position));
             m_edit->setTextCursor(cursor);
             m_reverting = false;
             return;
         }
+        m_lastText = now;
     }
-    m_lastText = now;
     if (didChange)
         didChange(this);
+}
+
+int TextView::documentPosition(int position) const
+{
+    // Each block before the place that continues a paragraph has a separator the text has not.
+    QTextDocument *document = m_edit->document();
+    int at = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        if (position <= at + length)
+            return block.position() + position - at;
+        at += length;
+        if (!textViewContinues(block.next()))
+            ++at;
+    }
+    return document->characterCount() - 1;
+}
+
+void TextView::keepBlocksShort(int from, int to)
+{
+    QTextDocument *document = m_edit->document();
+    QTextCursor cursor(document);
+    bool editing = false;
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+        const QString text = block.text();
+        const QList<int> starts = text.size() > kTextViewLongestBlock ? textViewPieceStarts(text) : QList<int>();
+        if (starts.isEmpty())
+            continue;
+        if (!editing)
+            cursor.joinPreviousEditBlock();
+        editing = true;
+        // The block's text is put back in pieces as one change, which the highlighter and the
+        // layout take once; the caret and the selection stay by the same characters.
+        QTextCursor caret = m_edit->textCursor();
+        const int base = block.position();
+        const auto moved = [&](int position) {
+            if (position < base)
+                return position;
+            if (position > base + int(text.size()))
+                return position + int(starts.size());
+            return position + int(std::upper_bound(starts.cbegin(), starts.cend(), position - base) - starts.cbegin());
+        };
+        const int anchor = moved(caret.anchor());
+        const int position = moved(caret.position());
+        cursor.setPosition(base);
+        cursor.setPosition(base + int(text.size()), QTextCursor::KeepAnchor);
+        cursor.insertFragment(textViewPieces(text));
+        to += int(starts.size());
+        caret.setPosition(anchor);
+        caret.setPosition(position, QTextCursor::KeepAnchor);
+        m_edit->setTextCursor(caret);
+        block = cursor.block();
+    }
+    if (editing)
+        cursor.endEditBlock();
 }
 
 void TextView::keepWrapLinear(int position, int added)
@@ -245,6 +498,24 @@ void TextView::keepWrapLinear(int position, int added)
     const QTextOption::WrapMode mode = endless ? QTextOption::WrapAnywhere : m_wordWrap;
     if (m_edit->wordWrapMode() != mode)
         m_edit->setWordWrapMode(mode);
+}
+
+void TextView::stepOverPieceBreak(QKeyEvent *key)
+{
+    // Between two pieces of a paragraph ⌫ and Delete take the character beyond the break, which
+    // the text has not.
+    const bool backward = key->key() == Qt::Key_Backspace;
+    const bool forward = key->matches(QKeySequence::Delete);
+    QTextCursor cursor = m_edit->textCursor();
+    if ((!backward && !forward) || cursor.hasSelection())
+        return;
+    if (backward && cursor.atBlockStart() && textViewContinues(cursor.block()))
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    else if (forward && cursor.atBlockEnd() && textViewContinues(cursor.block().next()))
+        cursor.movePosition(QTextCursor::NextCharacter);
+    else
+        return;
+    m_edit->setTextCursor(cursor);
 }
 
 void TextView::keepCaretOnClusters()
@@ -276,6 +547,8 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
 bool TextView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit) {
+        if (event->type() == QEvent::KeyPress && isFirstResponder())
+            stepOverPieceBreak(static_cast<QKeyEvent *>(event));
         if (followEditorEvent(event))
             return true;
         if (event->type() == QEvent::KeyPress && isFirstResponder()) {

@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QPlainTextEdit;
+class QTextDocument;
 
 namespace platform {
 
@@ -24,6 +26,9 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // The text of `document` (an editor's of a text view) between two of its places, as the
+    // view holds it: its long paragraphs are held as several blocks.
+    static QString plainText(const QTextDocument *document, int from, int to);
     QFont font() const;
     void setFont(const QFont &font);
     QColor textColor() const;
@@ -55,11 +60,22 @@ private:
     void changed();
     void keepCaretOnClusters();
     void keepWrapLinear(int position, int added);
+    // Sets the editor's text, its long paragraphs cut into blocks.
+    void setPlainText(const QString &text);
+    // Cuts the blocks from the one at `from` to the one at `to` that grew too long.
+    void keepBlocksShort(int from, int to);
+    // ⌫ or Delete at a break between two blocks of one paragraph steps over the break first.
+    void stepOverPieceBreak(QKeyEvent *key);
+    // The editor's place of `position` in text().
+    int documentPosition(int position) const;
 
     QPlainTextEdit *m_edit;
     bool m_editable = true;
     // Where the caret stood before its last move.
     int m_caret = 0;
+    // The span of the document the edits since the last change took (-1: none).
+    int m_changedFrom = -1;
+    int m_changedTo = -1;
     // How the editor wraps lines when no word is too long to wrap at its ends.
     QTextOption::WrapMode m_wordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };

@@ -532,3 +532,94 @@ TEST(ChatSounds, PlayOnlyWhenTheFileExists)
 }
 
 } // namespace
+
+namespace {
+
+class ComposerUndoTest : public ChatScreenTest {};
+
+// A composer emptied by ⌫ gets back the last character erased at the first ctrl+z, whatever
+// the bar did as the text went (it shrinks to one line as the last character goes).
+TEST_F(ComposerUndoTest, OneUndoBringsBackTheLastCharacterErased)
+{
+    openKeyboard();
+    QVDismissiveTextView *text = bar->textView();
+    const QStringList typedTexts{QStringLiteral("ab"), QStringLiteral("好😀"), QStringLiteral("👨‍👩‍👧‍👦🇨🇳"),
+                                 QStringLiteral("一\n二\n三\n四\n五\n六\n七")};
+    for (const QString &typed : typedTexts) {
+        SCOPED_TRACE(typed.toStdString());
+        const QStringList clusters = testsupport::typedClusters(typed);
+        for (const QString &piece : clusters) {
+            text->insertText(piece);
+            testsupport::spin();
+        }
+        for (qsizetype i = 0; i < clusters.size(); ++i) {
+            text->deleteBackward();
+            testsupport::spin();
+        }
+        ASSERT_TRUE(text->text().isEmpty()) << text->text().toStdString();
+        testsupport::pressKey(Qt::Key_Z, Qt::ControlModifier);
+        testsupport::spin();
+        EXPECT_TRUE(text->text().startsWith(clusters.first())) << "after one ctrl+z: " << text->text().toStdString();
+        chat->finishSend();
+        testsupport::spin();
+    }
+}
+
+} // namespace
+namespace {
+
+class ComposerWideClusterTest : public ChatScreenTest {};
+
+// Thousands of people joined into one character show in the field, clipped to its line, as the
+// list's bubble shows them once sent.
+TEST_F(ComposerWideClusterTest, AChainOfPeoplePastedShowsInTheField)
+{
+    openKeyboard();
+    QVDismissiveTextView *text = bar->textView();
+    const QString chain = QStringList(2000, QStringLiteral("👩")).join(QChar(0x200D));
+    testsupport::pasteSeconds(text, chain);
+    ASSERT_TRUE(text->text() == chain);
+    QWidget *area = text->editor()->viewport();
+    const QImage shot = area->grab().toImage();
+    testsupport::screenshot(bar, QStringLiteral("composer-people-chain"));
+    EXPECT_GT(testsupport::saturatedPixels(shot, shot.rect()), 200) << "the field shows nothing of its text";
+    EXPECT_TRUE(area->rect().contains(text->editor()->cursorRect().center()));
+}
+
+} // namespace
+
+namespace {
+
+class ComposerKeyCostTest : public ChatScreenTest {
+protected:
+    // The least of three keys typed at the end of what the composer holds, as a person types.
+    double keyCost()
+    {
+        double least = 1e9;
+        for (int i = 0; i < 3; ++i)
+            least = std::min(least, testsupport::keySeconds(bar->textView()));
+        // Below this a cost is too small to weigh (the clock's grain, a stray allocation).
+        return std::max(least, 0.004);
+    }
+};
+
+// A key in the composer costs what a key in ten characters costs, whatever it holds after a
+// paste: the editor lays out the block it changed and the bar measures no further than it grows.
+TEST_F(ComposerKeyCostTest, AKeyCostsWhatItCostsInTenCharactersWhateverThePasteHeld)
+{
+    openKeyboard();
+    testsupport::pasteSeconds(bar->textView(), QStringLiteral("a").repeated(10));
+    const double ten = keyCost();
+    for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
+        SCOPED_TRACE(kind.name);
+        chat->finishSend();
+        testsupport::spin();
+        const QString whole = kind.text(kind.count);
+        testsupport::pasteSeconds(bar->textView(), whole);
+        ASSERT_TRUE(bar->textView()->text() == whole);
+        EXPECT_LT(keyCost(), 3 * kind.shaping * ten) << "a key after " << whole.size() << " units";
+    }
+    chat->finishSend();
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// A text view holds a paragraph far longer than a person reads in it as several blocks, so a key
+// costs what its block costs; the text stays what was entered, whichever way: it reads back,
+// copies, undoes and redoes whole, and ⌫, Delete and the return key do what they do in one
+// block.
+#include "QtPrinters.h"
+
+#include "support/PastedText.h"
+#include "support/WindowTest.h"
+
+#include "platform/ui/EmojiText.h"
+#include "platform/ui/TextView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct LongParagraph {
+    const char *name;
+    QString text;
+};
+
+QString longParagraphMarks(int marks)
+{
+    return QStringLiteral("a") + QString(marks, QChar(0x0301));
+}
+
+const QList<LongParagraph> &longParagraphs()
+{
+    static const QList<LongParagraph> texts{
+        {"one word", QString(5000, QLatin1Char('w'))},
+        {"words", QStringLiteral("word ").repeated(1000)},
+        {"emoji", QStringLiteral("😀").repeated(3000)},
+        {"families", QStringLiteral("👨‍👩‍👧‍👦").repeated(500)},
+        {"flags after an emoji", QStringLiteral("😀") + QStringLiteral("🇨🇳").repeated(1000)},
+        {"a letter under marks", longParagraphMarks(3000)},
+        {"people joined", QStringList(2000, QStringLiteral("👩")).join(QChar(0x200D))},
+        {"lines of both", QStringLiteral("短行\n") + QString(3000, QChar(0x4E2D)) + QStringLiteral("\n\n") + QString(2000, QLatin1Char('x'))},
+    };
+    return texts;
+}
+
+class LongParagraphTest : public testsupport::WindowTest {
+protected:
+    void TearDown() override
+    {
+        m_view.reset();
+        WindowTest::TearDown();
+    }
+    TextView *editing()
+    {
+        m_view = std::make_unique<TextView>(QRectF(20, 100, 280, 120));
+        window->addSubview(m_view.get());
+        testsupport::spin();
+        EXPECT_TRUE(m_view->becomeFirstResponder());
+        return m_view.get();
+    }
+    // The longest block the editor lays out that is not one emoji alone.
+    static qsizetype longestBlock(const TextView *view)
+    {
+        qsizetype longest = 0;
+        for (QTextBlock block = view->editor()->document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            const QList<EmojiText::Range> emoji = EmojiText::clusters(text);
+            if (!(emoji.size() == 1 && emoji.first().length == text.size()))
+                longest = qMax(longest, text.size());
+        }
+        return longest;
+    }
+
+    std::unique_ptr<TextView> m_view;
+};
+
+TEST_F(LongParagraphTest, APasteOrASetTextIsHeldInShortBlocksAndReadsCopiesAndUndoesWhole)
+{
+    const std::function<void(TextView *, const QString &)> ways[] = {
+        [](TextView *view, const QString &text) { view->setText(text); },
+        [](TextView *view, const QString &text) { testsupport::pasteSeconds(view, text); },
+        [](TextView *view, const QString &text) { view->insertText(text); },
+    };
+    const char *const wayNames[] = {"set", "pasted", "committed"};
+    for (const LongParagraph &paragraph : longParagraphs()) {
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(std::string(paragraph.name) + ", " + wayNames[way]);
+            TextView *view = editing();
+            ways[way](view, paragraph.text);
+            testsupport::spin();
+            EXPECT_TRUE(view->text() == paragraph.text) << view->text().size() << " units, not " << paragraph.text.size();
+            EXPECT_LE(longestBlock(view), 1024) << "a block the editor lays out whole at every key";
+
+            view->editor()->selectAll();
+            testsupport::pressKey(Qt::Key_C, Qt::ControlModifier);
+            EXPECT_TRUE(QGuiApplication::clipboard()->text() == paragraph.text) << "copied with breaks it has not";
+            if (way == 0)
+                continue;
+            view->editor()->moveCursor(QTextCursor::End);
+            testsupport::pressKey(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(view->text().isEmpty()) << "one undo leaves " << view->text().size() << " units";
+            testsupport::pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_TRUE(view->text() == paragraph.text) << "redone, " << view->text().size() << " units";
+        }
+    }
+}
+
+// Keys typed one by one into a growing paragraph: each block stays short and the text is what
+// was typed, ⌫ and Delete beside a break take the character beyond it, and the return key
+// starts a new paragraph wherever it stands.
+TEST_F(LongParagraphTest, KeysAcrossTheBreaksOfAParagraphActOnItsText)
+{
+    TextView *view = editing();
+    QString typed;
+    for (int i = 0; i < 1500; ++i) {
+        const QString key = i % 7 == 6 ? QStringLiteral(" ") : QStringLiteral("k");
+        view->insertText(key);
+        typed += key;
+    }
+    testsupport::spin();
+    ASSERT_TRUE(view->text() == typed);
+    EXPECT_LE(longestBlock(view), 1024);
+    QPlainTextEdit *editor = view->editor();
+    const QTextBlock second = editor->document()->begin().next();
+    ASSERT_TRUE(second.isValid()) << "held as one block";
+
+    QTextCursor cursor(second);
+    editor->setTextCursor(cursor);
+    const int atBreak = second.position() - 1;
+    testsupport::pressKey(Qt::Key_Backspace);
+    typed.remove(atBreak - 1, 1);
+    EXPECT_TRUE(view->text() == typed) << "⌫ at a break";
+
+    cursor = QTextCursor(editor->document()->begin());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor->setTextCursor(cursor);
+    const int beforeBreak = cursor.position();
+    testsupport::pressKey(Qt::Key_Delete);
+    typed.remove(beforeBreak, 1);
+    EXPECT_TRUE(view->text() == typed) << "Delete at a break";
+
+    // The return key at a block's start and inside a block, each a block that continues the
+    // paragraph.
+    for (const bool atStart : {true, false}) {
+        const QTextBlock block = atStart ? editor->document()->begin().next() : editor->document()->lastBlock();
+        cursor = QTextCursor(block);
+        if (!atStart)
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 10);
+        editor->setTextCursor(cursor);
+        const qsizetype inText = TextView::plainText(editor->document(), 0, cursor.position()).size();
+        testsupport::pressKey(Qt::Key_Return);
+        typed.insert(inText, QLatin1Char('\n'));
+        EXPECT_TRUE(view->text() == typed) << (atStart ? "return at a block's start" : "return inside a block");
+    }
+}
+
+} // namespace
