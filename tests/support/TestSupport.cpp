@@ -27,31 +27,6 @@
 
 namespace testsupport {
 
-double timeFactor()
-{
-    static const double factor = [] {
-#if defined(__SANITIZE_ADDRESS__)
-        const double build = 4;
-#else
-        const double build = 1;
-#endif
-        bool ok = false;
-        const double run = qEnvironmentVariable("BRIGHTWICK_TEST_TIME_FACTOR").toDouble(&ok);
-        return build * (ok && run > 0 ? run : 1.0);
-    }();
-    return factor;
-}
-
-std::chrono::milliseconds scaled(std::chrono::milliseconds duration)
-{
-    return std::chrono::milliseconds(qint64(double(duration.count()) * timeFactor()));
-}
-
-int scaled(int milliseconds)
-{
-    return int(scaled(std::chrono::milliseconds(milliseconds)).count());
-}
-
 static void turnEventLoop()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <Qt>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,10 +27,31 @@ namespace testsupport {
 // How many times longer than on an idle machine with the plain build a test's own deadline
 // runs: the sanitized build is several times slower, and a run on a busy machine sets
 // BRIGHTWICK_TEST_TIME_FACTOR (a positive number, default 1) to stretch every such deadline.
-double timeFactor();
-std::chrono::milliseconds scaled(std::chrono::milliseconds duration);
+// Inline, so that a helper program of the tests (a probe a test starts) scales its own waits
+// alike without linking the support library.
+inline double timeFactor()
+{
+    static const double factor = [] {
+#if defined(__SANITIZE_ADDRESS__)
+        const double build = 4;
+#else
+        const double build = 1;
+#endif
+        bool ok = false;
+        const double run = qEnvironmentVariable("BRIGHTWICK_TEST_TIME_FACTOR").toDouble(&ok);
+        return build * (ok && run > 0 ? run : 1.0);
+    }();
+    return factor;
+}
+inline std::chrono::milliseconds scaled(std::chrono::milliseconds duration)
+{
+    return std::chrono::milliseconds(qint64(double(duration.count()) * timeFactor()));
+}
 // The same in milliseconds, for Qt's waits that take them as an int (a child process's end).
-int scaled(int milliseconds);
+inline int scaled(int milliseconds)
+{
+    return int(scaled(std::chrono::milliseconds(milliseconds)).count());
+}
 
 // Runs the event loop until `condition` holds, however long that takes: what must come (a
 // reply, a list, a picture) is awaited until it comes, or until the entry's CTest time-out
