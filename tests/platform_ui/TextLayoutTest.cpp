@@ -398,8 +398,9 @@ TEST(TextLayout, AClusterOfAnyLengthCostsWhatTheLineItShowsOnCosts)
             return testsupport::threadCpuMs() - started;
         };
         const std::vector<double> least = testsupport::leastOfTurns({[&] { return drawn(chain); }, [&] { return drawn(twin); }});
-        // A few times the twin's, with room for what a new font size costs either once.
-        EXPECT_LE(least[0], 3 * least[1] + 50) << "ms of this thread: " << least[0] << " for the chain, " << least[1]
+        // A few times the twin's, with room for what a new font size costs either once (in this
+        // build: the sanitized one pays several times as much for it).
+        EXPECT_LE(least[0], 3 * least[1] + testsupport::scaled(50)) << "ms of this thread: " << least[0] << " for the chain, " << least[1]
                                                << " for its twin, the least of " << testsupport::kCostTurns << " each";
     }
 }
@@ -443,7 +444,7 @@ TEST(TextLayout, ThousandsOfClustersWiderThanASlotCostWhatAsManyEmojiCost)
             return testsupport::threadCpuMs() - started;
         };
         const std::vector<double> least = testsupport::leastOfTurns({[&] { return measured(text); }, [&] { return measured(twin); }});
-        EXPECT_LE(least[0], 3 * least[1] + 50) << "ms of this thread: " << least[0] << " for the text, " << least[1]
+        EXPECT_LE(least[0], 3 * least[1] + testsupport::scaled(50)) << "ms of this thread: " << least[0] << " for the text, " << least[1]
                                                << " for its twin, the least of " << testsupport::kCostTurns << " each";
     }
 }
