@@ -346,8 +346,9 @@ TEST_P(ChatScreenPaste, APasteIsKeptWholeAndTheBarAnswersAtOnce)
     const double twice = std::max(least[1], 0.004);
     const double twin = std::max(least[2], 0.004);
     EXPECT_LT(twice, 3 * once) << "a paste of " << n << " and of " << 2 * n;
-    EXPECT_LT(twice, 6 * kind.shaping * twin) << "a paste of " << 2 * n << ", and as much Chinese";
-    if (twice >= 3 * once || twice >= 6 * kind.shaping * twin) {
+    const double shaping = testsupport::shapingCost(kind.text(2 * n), testsupport::chineseTwin(kind.text(2 * n)), text->font(), kind.shaping);
+    EXPECT_LT(twice, 6 * shaping * twin) << "a paste of " << 2 * n << ", and as much Chinese";
+    if (twice >= 3 * once || twice >= 6 * shaping * twin) {
         chat->finishSend();
         return;
     }
@@ -359,8 +360,8 @@ TEST_P(ChatScreenPaste, APasteIsKeptWholeAndTheBarAnswersAtOnce)
     const double key = keyCost();
     const double twinPaste = std::max(testsupport::leastOfTurns({pasteOf(testsupport::chineseTwin(whole))}, 2)[0], 0.004);
     const double twinKey = std::max(keyCost(), 0.004);
-    EXPECT_LT(paste, 6 * kind.shaping * twinPaste) << "the whole paste";
-    EXPECT_LT(key, 3 * kind.shaping * twinKey) << "a key after it";
+    EXPECT_LT(paste, 6 * shaping * twinPaste) << "the whole paste";
+    EXPECT_LT(key, 3 * shaping * twinKey) << "a key after it";
     chat->finishSend();
 }
 

@@ -122,7 +122,8 @@ TEST_P(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
     const double twice = std::max(least[1], kPasteFloorSeconds);
     const double twinTwice = std::max(least[2], kPasteFloorSeconds);
     EXPECT_LT(twice, kPasteGrowthBound * once) << "a paste of " << n << " and of " << 2 * n;
-    const double pasteBound = kPastePasteBound * kind.shaping;
+    const double shaping = testsupport::shapingCost(kind.text(2 * n), chinese(kind.text(2 * n)), editing(editor)->font(), kind.shaping);
+    const double pasteBound = kPastePasteBound * shaping;
     EXPECT_LT(twice, pasteBound * twinTwice) << "a paste of " << 2 * n << ", and as much Chinese";
     if (twice >= kPasteGrowthBound * once || twice >= pasteBound * twinTwice)
         return;
@@ -148,7 +149,7 @@ TEST_P(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
     const double twinKey =
         std::max(testsupport::leastOfTurns({[&] { return testsupport::keySeconds(twin.get()); }})[0], kPasteFloorSeconds);
     EXPECT_LT(paste, pasteBound * twinPaste) << "the whole paste";
-    EXPECT_LT(key, kPasteKeyBound * kind.shaping * twinKey) << "a key after it";
+    EXPECT_LT(key, kPasteKeyBound * shaping * twinKey) << "a key after it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, EditorPaste,

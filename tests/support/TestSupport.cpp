@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <ctime>
+#include <limits>
 
 #include <unistd.h>
 
