@@ -3,9 +3,9 @@
 // bound of characters, its lines fit the frame (at least one line shows), nothing of the text
 // is lost before the last line shown, and drawing it works. The head of the text a HUD or an
 // alert keeps is bounded and cut between whole characters. Any input is laid out, read and
-// drawn within a second, in the sanitized build too: a text of any length costs what its shown
-// lines cost. The first bytes choose the frame and may repeat a short text into a long one, as
-// a hostile server's message is.
+// drawn within a bounded processor time (a second, eight under the sanitizers): a text of any
+// length costs what its shown lines cost. The first bytes choose the frame and may repeat a
+// short text into a long one, as a hostile server's message is.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -26,8 +26,15 @@ namespace {
 
 // The most any input may take to be laid out, read and drawn, in milliseconds of this
 // thread's own processor time: the work the layout does, whatever else the machine runs (the
-// suite replays the inputs beside its other tests).
+// suite replays the inputs beside its other tests). About ten times what the costliest
+// committed input takes, so that a busy machine's dearer processor time stays well inside it;
+// under the sanitizers (the sanitized suite's replay, the libFuzzer targets) the same work
+// costs five to nine times as much, and the bound is as much higher.
+#if defined(BW_LIBFUZZER) || defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kTextLayoutFuzzMostMs = 8000;
+#else
 constexpr qint64 kTextLayoutFuzzMostMs = 1000;
+#endif
 
 qint64 textLayoutFuzzThreadMs()
 {

@@ -13,7 +13,10 @@
 #   bw_timeout                      TIMEOUT of each test
 #   bw_tests_file                   where the list, as CTest commands, is kept between runs
 #   bw_cmake                        the cmake program (CTest names none of its own)
-#   bw_by_fixture                   when true, one test per fixture ("<suite>.<Fixture>"), not per test
+#   bw_by_fixture                   when true, one test per fixture ("<suite>.<Fixture>"), not per test;
+#                                   a parameterised test's cases (a table of slow cases, each a few
+#                                   seconds to minutes) still run one per process, as
+#                                   "<suite>.<Prefix>/<Fixture>.<Test>/<case>"
 
 function(bw_add_suite_test name)
     add_test("${name}" "${bw_program}" ${ARGN} ${bw_arguments})
@@ -52,10 +55,14 @@ if(NOT EXISTS "${bw_tests_file}" OR NOT "${bw_tests_file}" IS_NEWER_THAN "${bw_p
                 set(bw_fixture "${CMAKE_MATCH_1}")
             elseif(line MATCHES "^  ([A-Za-z0-9_/]+)( +#.*)?$" AND bw_fixture)
                 set(bw_test "${CMAKE_MATCH_1}")
+                set(bw_parameterised FALSE)
+                if(line MATCHES "# GetParam\\(\\) = ")
+                    set(bw_parameterised TRUE)
+                endif()
                 # Disabled tests are run only on purpose, by the tests that need them.
                 if(NOT bw_fixture MATCHES "(^|/)DISABLED_" AND NOT bw_test MATCHES "^DISABLED_")
-                    if(bw_by_fixture)
-                        list(APPEND bw_tests "${bw_fixture}")
+                    if(bw_by_fixture AND NOT bw_parameterised)
+                        list(APPEND bw_tests "${bw_fixture}.*")
                     else()
                         list(APPEND bw_tests "${bw_fixture}.${bw_test}")
                     endif()
@@ -66,11 +73,8 @@ if(NOT EXISTS "${bw_tests_file}" OR NOT "${bw_tests_file}" IS_NEWER_THAN "${bw_p
     if(bw_tests)
         list(REMOVE_DUPLICATES bw_tests)
         set(bw_script "")
-        foreach(test IN LISTS bw_tests)
-            set(bw_filter "${test}")
-            if(bw_by_fixture)
-                set(bw_filter "${test}.*")
-            endif()
+        foreach(bw_filter IN LISTS bw_tests)
+            string(REGEX REPLACE "\\.\\*$" "" test "${bw_filter}")
             string(APPEND bw_script "bw_add_suite_test([==[${bw_suite}.${test}]==] [==[--gtest_filter=${bw_filter}]==])\n")
         endforeach()
         file(WRITE "${bw_tests_file}" "${bw_script}")

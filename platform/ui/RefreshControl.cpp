@@ -159,8 +159,10 @@ void RefreshControl::endRefreshing()
         const qreal y = backToTop ? view->minimumOffset().y()
                                   : std::clamp(offset.y(), view->minimumOffset().y(),
                                                std::max(view->minimumOffset().y(), view->maximumOffset().y()));
-        if (y != offset.y() && !view->isDragging())
-            view->setContentOffset(QPointF(offset.x(), y), true);
+        // Set where it stands too: a slide to the open band that has just begun (its first
+        // frame still to come) would otherwise carry the list on past its bounds and leave it there.
+        if (!view->isDragging())
+            view->setContentOffset(QPointF(offset.x(), y), y != offset.y());
     }
     place();
 }

@@ -6,6 +6,7 @@
 #include "support/FullDisk.h"
 
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/WholePicture.h"
 
 
@@ -47,9 +48,10 @@ protected:
         screen = platform::Screenshot::grabScreen();
         pops.first()->closeButtonClick();
         EXPECT_NE(waitForShell(), nullptr);
-        // The pictures' files are written in the background.
-        testsupport::spin(500ms);
         quit();
+        // The pictures' files are written in the background, each before its picture is handed
+        // over: once no load waits, every write has ended and the cache holds still.
+        EXPECT_TRUE(testsupport::waitFor([] { return platform::ImageLoader::shared().pendingCount() == 0; }));
         return screen;
     }
 };

@@ -153,12 +153,12 @@ TEST_F(LaunchTest, WithoutNetworkTheMessageShowsAndTheAppOpensForAGuest)
         QElapsedTimer clock;
         clock.start();
         qint64 notYetShown = 0;
-        while (!shown() && clock.elapsed() < 8000) {
+        while (!shown()) {
             notYetShown = clock.elapsed();
             testsupport::spin(1ms);
         }
         ASSERT_TRUE(shown());
-        while (shown() && clock.elapsed() < 15000)
+        while (shown())
             testsupport::spin(1ms);
         // The HUD's own timer is a coarse one, which may end the text up to 5% early.
         EXPECT_GE(clock.elapsed() - notYetShown, platform::ProgressHUD::displayDurationMs(message) * 95 / 100);
@@ -278,7 +278,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         ASSERT_TRUE(testsupport::waitFor([&] { return fetch->isEnded(); }, 60000ms));
         // Minutes on the main thread when every activity was compared with every shown one
         // and became a page; a generous bound on its processor time all the same.
-        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, 30000);
+        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, testsupport::scaled(30000));
         EXPECT_EQ(fetch->state(), platform::HttpRequest::State::Finished);
 
         // Nothing of the list is left queued: a call queued now comes after little of the main
@@ -287,7 +287,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         const qreal queuedAtCpuMs = testsupport::threadCpuMs();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
         EXPECT_TRUE(testsupport::waitFor([&] { return queuedRan; }, 60000ms));
-        EXPECT_LT(testsupport::threadCpuMs() - queuedAtCpuMs, 1000);
+        EXPECT_LT(testsupport::threadCpuMs() - queuedAtCpuMs, testsupport::scaled(1000));
         if (c.pages == 0) {
             EXPECT_FALSE(shell->noticeWindow()->isShowing());
             continue;

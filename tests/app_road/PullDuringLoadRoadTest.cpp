@@ -75,7 +75,7 @@ protected:
     // its way.
     bool pullWhileLoading(platform::RefreshControl *first, platform::RefreshControl *second, const QString &route)
     {
-        dev.setLatency(route, 1500ms);
+        dev.setLatency(route, testsupport::scaled(1500ms));
         const int before = pageRequests(route);
         first->beginRefreshing();
         const bool sent = testsupport::waitFor([&] { return pageRequests(route) == before + 1; }, 3000ms);

@@ -296,8 +296,10 @@ protected:
         // The pull starts at the edge it pulls past.
         list->setContentOffset(dy < 0 ? list->maximumOffset() : list->minimumOffset());
         pull(list, dy);
-        const bool sent = testsupport::waitFor([&] { return proxy.requestsTo(route).size() > before; }, 5000ms);
+        // A pull that loads starts refreshing as the finger lifts and rests only once its reply
+        // is in, so by then its request has gone out.
         EXPECT_TRUE(testsupport::waitFor([&] { return atRest(header, footer); }, 8000ms));
+        const bool sent = proxy.requestsTo(route).size() > before;
         settle();
         if (!sent)
             return QStringLiteral("none");
@@ -491,7 +493,7 @@ protected:
                 auto *list = qobject_cast<platform::ScrollView *>(header->parentWidget());
                 // The list as the trimmed answers have it: a pushed screen loads it as it opens,
                 // a tab that holds an older one refreshes.
-                if (!testsupport::waitFor([&] { return proxy.requestsTo(route).size() > before; }, 3000ms))
+                if (!testsupport::waitWithin([&] { return proxy.requestsTo(route).size() > before; }, 3000ms))
                     header->beginRefreshing();
                 ASSERT_TRUE(testsupport::waitFor(
                     [&] { return proxy.requestsTo(route).size() > before && atRest(header, footer); }, 8000ms));

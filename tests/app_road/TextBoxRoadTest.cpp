@@ -285,7 +285,8 @@ TEST_F(TextBoxRoadTest, ANameTypedAsTheNameEditorOpensIsSaved)
     auto *editor = qobject_cast<SetUserNameViewController *>(path.last().data());
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->textField->text(), QStringLiteral("王芳"));
-    EXPECT_EQ(platform::Keyboard::shared().firstResponder(), editor->textField);
+    // The box takes the focus as the editor comes in, however late the slide's frames are.
+    ASSERT_TRUE(testsupport::waitFor([&] { return platform::Keyboard::shared().firstResponder() == editor->textField; }));
 
     // Keys go where the focus is: the delete key twice, then the new name.
     for (int i = 0; i < 2; ++i) {

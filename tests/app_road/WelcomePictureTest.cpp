@@ -246,7 +246,7 @@ struct WelcomePictureGate {
     void wait()
     {
         std::unique_lock lock(mutex);
-        opened.wait_for(lock, 30s, [this] { return open; });
+        opened.wait_for(lock, testsupport::scaled(30s), [this] { return open; });
     }
 };
 

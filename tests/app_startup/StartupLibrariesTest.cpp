@@ -2,6 +2,8 @@
 // under the dynamic linker's file log. Libraries whose work comes later are opened late (see
 // platform/foundation/LateLibrary.h); linking one again, or a plugin that brings one, puts it
 // back in front of the first frame, which each costs milliseconds there.
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -31,7 +33,7 @@ QString outputUpToTheFirstFrame(const QStringList &extra, const QStringList &wra
         app.start(QStringLiteral(BW_APP_PROGRAM), {});
     else
         app.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(BW_APP_PROGRAM)});
-    if (!app.waitForFinished(60000)) {
+    if (!app.waitForFinished(testsupport::scaled(60000))) {
         app.kill();
         app.waitForFinished();
     }

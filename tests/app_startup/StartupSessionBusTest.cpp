@@ -3,6 +3,7 @@
 // fork can hang on a sanitizer lock before its exec and outlive the app. The X platform opens
 // the bus before the first frame, so a run to that frame shows whether a bus was started.
 #include "support/LeakProbe.h"
+#include "support/TestSupport.h"
 #include "support/PrivateDisplay.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(StartupSessionBus, ASanitizedAppWithADisplayAndNoBusStartsNone)
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(QStringLiteral(BW_APP_PROGRAM), {});
-    if (!app.waitForFinished(120000)) {
+    if (!app.waitForFinished(testsupport::scaled(120000))) {
         app.kill();
         app.waitForFinished();
     }

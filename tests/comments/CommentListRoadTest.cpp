@@ -49,7 +49,7 @@ protected:
         window->setRootViewController(nav);
         ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().size() == 3 && !screen->isFetching(); }));
         // Let the pictures arrive.
-        testsupport::waitFor([] { return false; }, 600ms);
+        testsupport::spin(600ms);
     }
 
     // The thread of the post of `section`, opened by its comment button.

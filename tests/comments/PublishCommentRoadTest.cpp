@@ -91,7 +91,7 @@ TEST_F(PublishCommentRoadTest, TeacherPublishesACommentWithPhotosAndAClip)
     ASSERT_NE(screen, nullptr);
 
     ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
-    testsupport::waitFor([] { return false; }, 400ms); // the head pictures arrive
+    testsupport::spin(400ms); // the head pictures arrive
     ASSERT_TRUE(TouchSimulator::tap(screen->childGridView()->cellAt(0, 0)));
     ASSERT_TRUE(TouchSimulator::tap(screen->childGridView()->cellAt(0, 2)));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-comment-children"));
@@ -111,7 +111,7 @@ TEST_F(PublishCommentRoadTest, TeacherPublishesACommentWithPhotosAndAClip)
     ASSERT_TRUE(screen->hasClip());
     ASSERT_TRUE(TouchSimulator::tap(screen->noticeContent()));
     testsupport::typeText(screen->noticeContent()->editor(), QStringLiteral("两位小朋友今天一起搭了积木城堡，合作得很好"));
-    testsupport::waitFor([] { return false; }, 300ms);
+    testsupport::spin(300ms);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-comment-publisher"));
 
     const int before = int(s_server->comments().postsOfClass(devserver::CommentStore::Kind::Comment, QStringLiteral("61002")).size());
@@ -124,7 +124,7 @@ TEST_F(PublishCommentRoadTest, TeacherPublishesACommentWithPhotosAndAClip)
     ASSERT_TRUE(testsupport::waitFor([&] {
         return !list->listArray().isEmpty() && list->listArray().first().value(QStringLiteral("content")).toString().startsWith(QStringLiteral("两位小朋友"));
     }, 8000ms));
-    testsupport::waitFor([] { return false; }, 600ms); // the pictures arrive
+    testsupport::spin(600ms); // the pictures arrive
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-comment-list"));
 
     platform::MultiImagePicker::setLibraryFiles(std::nullopt);

@@ -330,7 +330,9 @@ TEST_F(ReplyThreadTest, TextRepliesGoOutEscapedOnceWithTheirOperationsFields)
         EXPECT_EQ(write.path, c.path);
         EXPECT_EQ(soapChildren(write.body, QString::fromLatin1(c.operation)), c.children);
         // Success: the HUD says so, the thread reloads and counts as replied.
-        EXPECT_TRUE(waitForHud(QStringLiteral("回复成功")) || testsupport::waitFor([&] { return thread->isReplyed(); }));
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            return (platform::ProgressHUD::isVisible() && hud() == QStringLiteral("回复成功")) || thread->isReplyed();
+        }));
         EXPECT_TRUE(testsupport::waitFor([&] { return first.requestCount() >= 3; }));
         EXPECT_TRUE(thread->isReplyed());
         EXPECT_EQ(field()->text(), QString());

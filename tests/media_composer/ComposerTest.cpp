@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -314,46 +315,62 @@ TEST_F(ChatScreenTest, TheFieldSetsEachEmojiAsTheBubbleDrawsItWhileItIsTyped)
     }
 }
 
+// Each kind of testsupport::pastedKinds() a test of its own (a process of its own in the suite's
+// run, so that the kinds run side by side).
+class ChatScreenPaste : public ChatScreenTest, public ::testing::WithParamInterface<int> {};
+
 // Whatever is pasted, the composer keeps it whole and answers at once as the bar grows with it:
 // a paste costs about twice for twice the text and about what as much Chinese costs, and so
 // does a key after it.
-TEST_F(ChatScreenTest, APasteIsKeptWholeAndTheBarAnswersAtOnce)
+TEST_P(ChatScreenPaste, APasteIsKeptWholeAndTheBarAnswersAtOnce)
 {
     openKeyboard();
     QVDismissiveTextView *text = bar->textView();
-    const auto pasteCost = [&](const QString &pasted) {
-        double least = 1e9;
-        for (int i = 0; i < 2; ++i) {
+    // A paste into the emptied composer, as a measure for testsupport::leastOfTurns.
+    const auto pasteOf = [&](const QString &pasted) {
+        return std::function<double()>([&, pasted] {
             chat->finishSend();
             testsupport::spin();
-            least = std::min(least, testsupport::pasteSeconds(text, pasted));
-        }
-        return std::max(least, 0.004);
+            return testsupport::pasteSeconds(text, pasted);
+        });
     };
-    for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
-        SCOPED_TRACE(kind.name);
-        // At a size today's composer takes in moments first: where the cost grows with the
-        // square, the whole paste would hold the test for minutes.
-        const int n = 30000 / (kind.stacked ? 1 : int(kind.piece.size()));
-        const double once = pasteCost(kind.text(n));
-        const double twice = pasteCost(kind.text(2 * n));
-        const double twin = pasteCost(testsupport::chineseTwin(kind.text(2 * n)));
-        EXPECT_LT(twice, 3 * once) << "a paste of " << n << " and of " << 2 * n;
-        EXPECT_LT(twice, 6 * kind.shaping * twin) << "a paste of " << 2 * n << ", and as much Chinese";
-        if (twice >= 3 * once || twice >= 6 * kind.shaping * twin)
-            continue;
-
-        const QString whole = kind.text(kind.count);
-        const double paste = pasteCost(whole);
-        EXPECT_TRUE(text->text() == whole) << "kept " << text->text().size() << " units of " << whole.size();
-        const double key = std::min(testsupport::keySeconds(text), testsupport::keySeconds(text));
-        const double twinPaste = pasteCost(testsupport::chineseTwin(whole));
-        const double twinKey = std::max(std::min(testsupport::keySeconds(text), testsupport::keySeconds(text)), 0.004);
-        EXPECT_LT(paste, 6 * kind.shaping * twinPaste) << "the whole paste";
-        EXPECT_LT(key, 3 * kind.shaping * twinKey) << "a key after it";
+    const auto keyCost = [&] { return testsupport::leastOfTurns({[&] { return testsupport::keySeconds(text); }})[0]; };
+    const testsupport::PastedKind &kind = testsupport::pastedKinds().at(GetParam());
+    SCOPED_TRACE(kind.name);
+    // At a size today's composer takes in moments first: where the cost grows with the
+    // square, the whole paste would hold the test for minutes.
+    const int n = 30000 / (kind.stacked ? 1 : int(kind.piece.size()));
+    const std::vector<double> least = testsupport::leastOfTurns(
+        {pasteOf(kind.text(n)), pasteOf(kind.text(2 * n)), pasteOf(testsupport::chineseTwin(kind.text(2 * n)))});
+    const double once = std::max(least[0], 0.004);
+    const double twice = std::max(least[1], 0.004);
+    const double twin = std::max(least[2], 0.004);
+    EXPECT_LT(twice, 3 * once) << "a paste of " << n << " and of " << 2 * n;
+    const double shaping = testsupport::shapingCost(kind.text(2 * n), testsupport::chineseTwin(kind.text(2 * n)), text->font(), kind.shaping);
+    EXPECT_LT(twice, 6 * shaping * twin) << "a paste of " << 2 * n << ", and as much Chinese";
+    if (twice >= 3 * once || twice >= 6 * shaping * twin) {
+        chat->finishSend();
+        return;
     }
+
+    const QString whole = kind.text(kind.count);
+    // The whole pastes, the longest work here, twice each.
+    const double paste = std::max(testsupport::leastOfTurns({pasteOf(whole)}, 2)[0], 0.004);
+    EXPECT_TRUE(text->text() == whole) << "kept " << text->text().size() << " units of " << whole.size();
+    const double key = keyCost();
+    const double twinPaste = std::max(testsupport::leastOfTurns({pasteOf(testsupport::chineseTwin(whole))}, 2)[0], 0.004);
+    const double twinKey = std::max(keyCost(), 0.004);
+    EXPECT_LT(paste, 6 * shaping * twinPaste) << "the whole paste";
+    EXPECT_LT(key, 3 * shaping * twinKey) << "a key after it";
     chat->finishSend();
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, ChatScreenPaste, ::testing::Range(0, int(testsupport::pastedKinds().size())),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             std::string name = testsupport::pastedKinds().at(info.param).name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST_F(ChatScreenTest, VoiceModeLaysOutThePanelOverlayAndKeyboardButton)
 {

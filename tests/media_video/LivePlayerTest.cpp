@@ -47,7 +47,7 @@ protected:
         platform::ProgressHUD::dismiss();
         if (m_rtsp.state() != QProcess::NotRunning) {
             m_rtsp.terminate();
-            m_rtsp.waitForFinished(5000);
+            m_rtsp.waitForFinished(testsupport::scaled(5000));
         }
         WindowTest::TearDown();
     }
@@ -57,7 +57,7 @@ protected:
     {
         m_rtsp.start(QStringLiteral("/usr/bin/python3"),
                      {testsupport::fixturePath(QStringLiteral("../support/rtsp_test_server.py"))});
-        if (!m_rtsp.waitForStarted(5000))
+        if (!m_rtsp.waitForStarted(testsupport::scaled(5000)))
             return {};
         testsupport::waitFor([&] { return m_rtsp.canReadLine() || m_rtsp.state() == QProcess::NotRunning; }, 10s);
         return QString::fromUtf8(m_rtsp.readLine()).trimmed();

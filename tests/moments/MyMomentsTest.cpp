@@ -18,6 +18,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "support/RequestsOver.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoBrowser.h"
 #include "platform/ui/TouchSimulator.h"
@@ -376,8 +377,8 @@ TEST_F(MyMomentsTest, LeavingWhileAReplyDeleteRunsShowsNoFailure)
     ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/TeacherCommentsInterface.asmx") == 1; }));
     nav->pushViewController(new platform::ViewController, false);
-    EXPECT_FALSE(testsupport::waitFor([&] { return platform::ProgressHUD::isVisible() && hud() == HappyTimeFeedActions::kNetworkFailedText; },
-                                      std::chrono::milliseconds(900)));
+    testsupport::waitForRequestsToEnd();
+    EXPECT_FALSE(platform::ProgressHUD::isVisible() && hud() == HappyTimeFeedActions::kNetworkFailedText);
     EXPECT_EQ(HappyMomentRecord::comments(screen->postAt(0).value()).size(), 1);
 }
 

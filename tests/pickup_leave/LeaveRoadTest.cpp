@@ -46,6 +46,15 @@ protected:
         return found;
     }
 
+    // A screen still coming in may not have placed its bar button yet: tap it once it takes the tap.
+    static bool tapRightBarButton(platform::ViewController *screen)
+    {
+        return testsupport::waitFor([screen] {
+            platform::BarButtonItem *item = screen->navigationItem()->rightBarButtonItem();
+            return item && item->customView() && TouchSimulator::tap(item->customView());
+        });
+    }
+
     static bool tapRow(platform::TableView *table, int row)
     {
         table->scrollToRow(IndexPath{0, row}, platform::TableView::ScrollPosition::None, false);
@@ -144,7 +153,7 @@ TEST_F(LeaveRoadTest, AParentAddsListsChangesAndDeletesALeaveNote)
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("leave-road-list"));
 
     // Add a note for tomorrow.
-    ASSERT_TRUE(TouchSimulator::tap(list->navigationItem()->rightBarButtonItem()->customView()));
+    ASSERT_TRUE(tapRightBarButton(list));
     auto *add = waitForTop<AddLeavingNoteViewController>();
     ASSERT_NE(add, nullptr);
     ASSERT_NO_FATAL_FAILURE(pickDay(add->tableView, 0, today.addDays(1)));
@@ -157,7 +166,7 @@ TEST_F(LeaveRoadTest, AParentAddsListsChangesAndDeletesALeaveNote)
     // Change it to two days.
     auto *detail = openNote(list, QStringLiteral("家中有事"));
     ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(detail->navigationItem()->rightBarButtonItem()->customView()));
+    ASSERT_TRUE(tapRightBarButton(detail));
     auto *update = waitForTop<UpdateLeavingNoteViewController>();
     ASSERT_NE(update, nullptr);
     ASSERT_NO_FATAL_FAILURE(pickDay(update->tableView, 1, today.addDays(2)));

@@ -244,7 +244,7 @@ TEST_F(ParentPickUpTest, ALongPersonsListShowsTheFirstThirtyAndTheScreenStillAns
         }, std::chrono::milliseconds(60000)));
         // Minutes on the main thread when every person became a tile; a generous bound on its
         // processor time all the same.
-        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, 30000);
+        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, testsupport::scaled(30000));
         // Ten rows of three, and the add tile after them.
         EXPECT_EQ(screen->heightForRow(*screen->tableSection, platform::IndexPath{2, 0}), 170 + 10 * 125);
         RecognizeImagesCell *row = personsRow();

@@ -73,13 +73,15 @@ TEST(DispatchTest, DelayedWorkRunsOnTheMainThreadByDelay)
 {
     QStringList order;
     QThread *thread = nullptr;
-    Dispatch::after(60, [&] { order << QStringLiteral("late"); });
+    // The thread's work is handed over first and armed at the main loop's next turn; the late
+    // one, armed at once, is due far later than anything between the two can take.
     std::thread([&] {
         Dispatch::after(5, [&] {
             thread = QThread::currentThread();
             order << QStringLiteral("early");
         });
     }).join();
+    Dispatch::after(400, [&] { order << QStringLiteral("late"); });
     ASSERT_TRUE(testsupport::waitFor([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (QStringList{QStringLiteral("early"), QStringLiteral("late")}));
     EXPECT_EQ(thread, QCoreApplication::instance()->thread());

@@ -97,7 +97,7 @@ TEST(Animation, ALaterChangeOfTheSamePropertyTakesOverAlone)
     // Only the second animation moves the view now: it heads steadily to the left.
     int last = view.geometry().x();
     int rises = 0;
-    while (!testsupport::waitFor([&] { return second.calls > 0; }, std::chrono::milliseconds(15))) {
+    while (!testsupport::waitWithin([&] { return second.calls > 0; }, std::chrono::milliseconds(15))) {
         const int x = view.geometry().x();
         if (x > last)
             ++rises;

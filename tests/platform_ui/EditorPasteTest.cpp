@@ -13,8 +13,11 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +77,11 @@ constexpr double kPasteKeyBound = 3.0;
 // Below this a cost is too small to weigh (the clock's grain, a stray allocation).
 constexpr double kPasteFloorSeconds = 0.004;
 
-class EditorPaste : public testsupport::WindowTest {
+// A case of the table: a box of kPasteEditors and a kind of testsupport::pastedKinds(), each a
+// test of its own (a process of its own in the suite's run, so the table's cases run side by side).
+using PasteCase = std::tuple<int, int>;
+
+class EditorPaste : public testsupport::WindowTest, public ::testing::WithParamInterface<PasteCase> {
 protected:
     void SetUp() override
     {
@@ -92,59 +99,67 @@ protected:
         return box;
     }
 
-    // The least of two pastes of `text` into fresh boxes of `kind`: the other one met a stray cost.
-    double pasteCost(const PasteEditorKind &kind, const QString &text)
+    // A paste of `text` into a fresh box of `kind`, as a measure for testsupport::leastOfTurns.
+    std::function<double()> pasteInto(const PasteEditorKind &kind, const QString &text)
     {
-        double least = 1e9;
-        for (int i = 0; i < 2; ++i)
-            least = std::min(least, testsupport::pasteSeconds(editing(kind).get(), text));
-        return std::max(least, kPasteFloorSeconds);
+        return [this, &kind, text] { return testsupport::pasteSeconds(editing(kind).get(), text); };
     }
 };
 
-TEST_F(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
+TEST_P(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
 {
     const auto chinese = testsupport::chineseTwin;
-    for (const PasteEditorKind &editor : kPasteEditors) {
-        for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
-            SCOPED_TRACE(std::string(editor.name) + " × " + kind.name);
-            // How the cost grows, and against Chinese, first at a size today's boxes take in
-            // moments: where either fails, the whole paste would hold the test for minutes.
-            const int unit = kind.stacked ? 1 : int(kind.piece.size());
-            const int n = kPasteGrowthUnits / unit;
-            const double once = pasteCost(editor, kind.text(n));
-            const double twice = pasteCost(editor, kind.text(2 * n));
-            const double twinTwice = pasteCost(editor, chinese(kind.text(2 * n)));
-            EXPECT_LT(twice, kPasteGrowthBound * once) << "a paste of " << n << " and of " << 2 * n;
-            const double pasteBound = kPastePasteBound * kind.shaping;
-            EXPECT_LT(twice, pasteBound * twinTwice) << "a paste of " << 2 * n << ", and as much Chinese";
-            if (twice >= kPasteGrowthBound * once || twice >= pasteBound * twinTwice)
-                continue;
+    const PasteEditorKind &editor = kPasteEditors[std::get<0>(GetParam())];
+    const testsupport::PastedKind &kind = testsupport::pastedKinds().at(std::get<1>(GetParam()));
+    SCOPED_TRACE(std::string(editor.name) + " × " + kind.name);
+    // How the cost grows, and against Chinese, first at a size today's boxes take in
+    // moments: where either fails, the whole paste would hold the test for minutes.
+    const int unit = kind.stacked ? 1 : int(kind.piece.size());
+    const int n = kPasteGrowthUnits / unit;
+    const std::vector<double> least = testsupport::leastOfTurns(
+        {pasteInto(editor, kind.text(n)), pasteInto(editor, kind.text(2 * n)), pasteInto(editor, chinese(kind.text(2 * n)))});
+    const double once = std::max(least[0], kPasteFloorSeconds);
+    const double twice = std::max(least[1], kPasteFloorSeconds);
+    const double twinTwice = std::max(least[2], kPasteFloorSeconds);
+    EXPECT_LT(twice, kPasteGrowthBound * once) << "a paste of " << n << " and of " << 2 * n;
+    const double shaping = testsupport::shapingCost(kind.text(2 * n), chinese(kind.text(2 * n)), editing(editor)->font(), kind.shaping);
+    const double pasteBound = kPastePasteBound * shaping;
+    EXPECT_LT(twice, pasteBound * twinTwice) << "a paste of " << 2 * n << ", and as much Chinese";
+    if (twice >= kPasteGrowthBound * once || twice >= pasteBound * twinTwice)
+        return;
 
-            const std::unique_ptr<View> box = editing(editor);
-            const QString text = kind.text(kind.count);
-            const double paste = testsupport::pasteSeconds(box.get(), text);
-            const QString kept = kind.kept(kind.count, testsupport::editorLimit(box.get()));
-            EXPECT_TRUE(testsupport::editorText(box.get()) == kept)
-                << "kept " << testsupport::editorText(box.get()).size() << " units of the paste's " << text.size()
-                << ", not " << kept.size();
-            const double key = std::min(testsupport::keySeconds(box.get()), testsupport::keySeconds(box.get()));
-            // A text set from the server (a name) is kept as a paste is.
-            const std::unique_ptr<View> set = editing(editor);
-            if (auto *field = qobject_cast<TextField *>(set.get())) {
-                field->setText(text);
-                EXPECT_TRUE(field->text() == kept) << "set, kept " << field->text().size() << " units, not " << kept.size();
-            }
-
-            // The twin: the same box given as much Chinese, line for line.
-            const std::unique_ptr<View> twin = editing(editor);
-            const double twinPaste = std::max(testsupport::pasteSeconds(twin.get(), chinese(kept)), kPasteFloorSeconds);
-            const double twinKey =
-                std::max(std::min(testsupport::keySeconds(twin.get()), testsupport::keySeconds(twin.get())), kPasteFloorSeconds);
-            EXPECT_LT(paste, pasteBound * twinPaste) << "the whole paste";
-            EXPECT_LT(key, kPasteKeyBound * kind.shaping * twinKey) << "a key after it";
-        }
+    const std::unique_ptr<View> box = editing(editor);
+    const QString text = kind.text(kind.count);
+    const double paste = testsupport::pasteSeconds(box.get(), text);
+    const QString kept = kind.kept(kind.count, testsupport::editorLimit(box.get()));
+    EXPECT_TRUE(testsupport::editorText(box.get()) == kept)
+        << "kept " << testsupport::editorText(box.get()).size() << " units of the paste's " << text.size()
+        << ", not " << kept.size();
+    const double key = testsupport::leastOfTurns({[&] { return testsupport::keySeconds(box.get()); }})[0];
+    // A text set from the server (a name) is kept as a paste is.
+    const std::unique_ptr<View> set = editing(editor);
+    if (auto *field = qobject_cast<TextField *>(set.get())) {
+        field->setText(text);
+        EXPECT_TRUE(field->text() == kept) << "set, kept " << field->text().size() << " units, not " << kept.size();
     }
+
+    // The twin: the same box given as much Chinese, line for line.
+    const std::unique_ptr<View> twin = editing(editor);
+    const double twinPaste = std::max(testsupport::pasteSeconds(twin.get(), chinese(kept)), kPasteFloorSeconds);
+    const double twinKey =
+        std::max(testsupport::leastOfTurns({[&] { return testsupport::keySeconds(twin.get()); }})[0], kPasteFloorSeconds);
+    EXPECT_LT(paste, pasteBound * twinPaste) << "the whole paste";
+    EXPECT_LT(key, kPasteKeyBound * shaping * twinKey) << "a key after it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, EditorPaste,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kPasteEditors))),
+                                            ::testing::Range(0, int(testsupport::pastedKinds().size()))),
+                         [](const ::testing::TestParamInfo<PasteCase> &info) {
+                             std::string name = std::string(kPasteEditors[std::get<0>(info.param)].name) + " "
+                                                + testsupport::pastedKinds().at(std::get<1>(info.param)).name;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
 
 } // namespace

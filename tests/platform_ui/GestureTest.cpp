@@ -105,6 +105,9 @@ TEST_F(GestureTest, LongPressReportsBeganChangedEndedAndFailsWhenTheFingerWander
     TouchSimulator::release(QPointF(160, 200));
     EXPECT_TRUE(states.isEmpty());
 
+    // Released long before the minimum duration, far enough that no stall of a busy machine
+    // between the press and the release reaches it.
+    press->setMinimumPressDuration(60);
     TouchSimulator::longPress(QPointF(100, 200), 0.05);
     EXPECT_TRUE(states.isEmpty()) << "released before the minimum duration";
 }

@@ -12,6 +12,8 @@
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
 
+#include <QAbstractAnimation>
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -137,6 +139,24 @@ TEST_F(RefreshTest, BeginRefreshingOpensTheBandFromCode)
     header->endRefreshing();
     header->endRefreshing();
     ASSERT_TRUE(testsupport::waitFor([&] { return table->contentOffset().y() == 0; }));
+    EXPECT_DOUBLE_EQ(table->contentInset().top, 0);
+}
+
+// A refresh that ends as the band's opening slide begins (its reply back at once, or the
+// machine slow to draw the first frame) leaves the list at its top, not at the open band.
+TEST_F(RefreshTest, ARefreshEndedAsTheBandStartsToOpenLeavesTheListAtItsTop)
+{
+    auto *header = new RefreshHeader(table, [] {});
+    header->beginRefreshing();
+    // The slide to the open band starts on the loop's next turn; it has not moved the list yet.
+    testsupport::spin();
+    ASSERT_EQ(table->contentOffset().y(), 0);
+    header->endRefreshing();
+    // Every slide of the list and of the band over (an animation goes once it stops).
+    ASSERT_TRUE(testsupport::waitFor([this] {
+        return Animation::runningCount() == 0 && table->findChildren<QAbstractAnimation *>().isEmpty();
+    }));
+    EXPECT_EQ(table->contentOffset().y(), 0);
     EXPECT_DOUBLE_EQ(table->contentInset().top, 0);
 }
 

@@ -166,9 +166,9 @@ TEST(TextLayout, AHugeTextIsLaidOutOnlyAsFarAsItsLinesShow)
             const qreal started = testsupport::threadCpuMs();
             const QImage shot = label.grab().toImage();
             const QStringList shown = label.lineTexts();
-            // A liveness bound on this thread's processor time, far above what it takes: a
-            // whole layout took minutes.
-            EXPECT_LT(testsupport::threadCpuMs() - started, 3000);
+            // A liveness bound on this thread's processor time, far above what it takes (scaled
+            // with the build): a whole layout took minutes.
+            EXPECT_LT(testsupport::threadCpuMs() - started, testsupport::scaled(3000));
             ASSERT_FALSE(shown.isEmpty());
             EXPECT_LE(shown.size(), 5);
             EXPECT_TRUE(shown.back().endsWith(kEllipsis)) << shown.back().left(20).toStdString();
@@ -354,7 +354,6 @@ TEST(TextLayout, AClusterOfAnyLengthCostsWhatTheLineItShowsOnCosts)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         quint64 shaped[2] = {};
-        qreal chainTime = 0;
         QString chain;
         for (int i = 0; i < 2; ++i) {
             chain = c.lead + c.link.repeated(i == 0 ? 100 : 2000);
@@ -364,10 +363,8 @@ TEST(TextLayout, AClusterOfAnyLengthCostsWhatTheLineItShowsOnCosts)
             label.setNumberOfLines(0);
             label.setText(text);
             const quint64 before = EmojiText::unitsShaped();
-            const qreal started = testsupport::threadCpuMs();
             const QImage shot = Screenshot::grab(&label, 2);
             const QStringList lines = label.lineTexts();
-            chainTime = testsupport::threadCpuMs() - started;
             shaped[i] = EmojiText::unitsShaped() - before;
             if (c.wide) {
                 ASSERT_EQ(lines, QStringList({QStringLiteral("好"), chain, QStringLiteral("好")}));
@@ -391,16 +388,20 @@ TEST(TextLayout, AClusterOfAnyLengthCostsWhatTheLineItShowsOnCosts)
         QString twin = chain;
         twin.replace(zwj, QLatin1Char(' '));
         twin.replace(QChar(0xFE0F), QStringLiteral("一"));
-        Label twinLabel(QRectF(0, 0, 300, 400));
-        twinLabel.setFont(Font::system(size++));
-        twinLabel.setNumberOfLines(0);
-        twinLabel.setText(twin);
-        const qreal started = testsupport::threadCpuMs();
-        Screenshot::grab(&twinLabel, 2);
-        const qreal twinTime = testsupport::threadCpuMs() - started;
-        // A few times the twin's, with room for what a new font size costs either once.
-        EXPECT_LE(chainTime, 3 * twinTime + 50) << "ms of this thread: " << chainTime << " for the chain, " << twinTime
-                                                << " for its twin";
+        const auto drawn = [&size](const QString &text) {
+            Label label(QRectF(0, 0, 300, 400));
+            label.setFont(Font::system(size++));
+            label.setNumberOfLines(0);
+            label.setText(text);
+            const qreal started = testsupport::threadCpuMs();
+            Screenshot::grab(&label, 2);
+            return testsupport::threadCpuMs() - started;
+        };
+        const std::vector<double> least = testsupport::leastOfTurns({[&] { return drawn(chain); }, [&] { return drawn(twin); }});
+        // A few times the twin's, with room for what a new font size costs either once (in this
+        // build: the sanitized one pays several times as much for it).
+        EXPECT_LE(least[0], 3 * least[1] + testsupport::scaled(50)) << "ms of this thread: " << least[0] << " for the chain, " << least[1]
+                                               << " for its twin, the least of " << testsupport::kCostTurns << " each";
     }
 }
 
@@ -424,15 +425,12 @@ TEST(TextLayout, ThousandsOfClustersWiderThanASlotCostWhatAsManyEmojiCost)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         quint64 pieces[2] = {};
-        qreal time = 0;
         QString text;
         for (int i = 0; i < 2; ++i) {
             text = (QStringLiteral("好") + c.cluster).repeated(i == 0 ? 200 : 20000);
             const quint64 before = TextLayout::formatPiecesMade();
-            const qreal started = testsupport::threadCpuMs();
             // A narrow frame with no bound: every line of the layout's most characters.
             const QSizeF size40 = TextLayout::measure(text, Font::system(size++), 40, TextLayout::Wrap::Word);
-            time = testsupport::threadCpuMs() - started;
             pieces[i] = TextLayout::formatPiecesMade() - before;
             EXPECT_LE(size40.width(), 40);
         }
@@ -440,11 +438,14 @@ TEST(TextLayout, ThousandsOfClustersWiderThanASlotCostWhatAsManyEmojiCost)
         // The twin: the same emoji of the same length, each a cluster of its own.
         QString twin = text;
         twin.replace(zwj, QStringLiteral("好"));
-        const qreal started = testsupport::threadCpuMs();
-        TextLayout::measure(twin, Font::system(size++), 40, TextLayout::Wrap::Word);
-        const qreal twinTime = testsupport::threadCpuMs() - started;
-        EXPECT_LE(time, 3 * twinTime + 50) << "ms of this thread: " << time << " for the text, " << twinTime
-                                           << " for its twin";
+        const auto measured = [&size](const QString &measuredText) {
+            const qreal started = testsupport::threadCpuMs();
+            TextLayout::measure(measuredText, Font::system(size++), 40, TextLayout::Wrap::Word);
+            return testsupport::threadCpuMs() - started;
+        };
+        const std::vector<double> least = testsupport::leastOfTurns({[&] { return measured(text); }, [&] { return measured(twin); }});
+        EXPECT_LE(least[0], 3 * least[1] + testsupport::scaled(50)) << "ms of this thread: " << least[0] << " for the text, " << least[1]
+                                               << " for its twin, the least of " << testsupport::kCostTurns << " each";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/WebView.h"
 
 #include "support/PrivateDisplay.h"
+#include "support/TestSupport.h"
 #include "support/WebTestServer.h"
 
 #include <QProcess>
@@ -59,7 +60,7 @@ TEST(FirstWebViewOnADisplay, ThePageJoinsThePhonesWindowAsItIs)
     QProcess probe;
     probe.setProcessEnvironment(display.environment());
     probe.start(QStringLiteral(BW_FIRST_WEB_VIEW_PROBE), {server.url("/portal"), QString::fromLatin1(kFirstWebViewColour)});
-    const bool ended = probe.waitForFinished(180000);
+    const bool ended = probe.waitForFinished(testsupport::scaled(180000));
     const QByteArray output = probe.readAllStandardOutput();
     const std::string errors = probe.readAllStandardError().right(4000).toStdString();
     ASSERT_TRUE(ended) << output.toStdString() << errors;

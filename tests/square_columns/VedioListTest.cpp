@@ -18,6 +18,7 @@
 #include "square/AudioWebViewController.h"
 #include "square/SquareKindSwitch.h"
 #include "square/SquareVedioListViewController.h"
+#include "support/RequestsOver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -176,9 +177,10 @@ TEST_F(VedioListTest, ALateReplyForThePreviousAgeGroupChangesNothing)
     screen->loadMoreFooter()->beginRefreshing();
     EXPECT_TRUE(testsupport::waitFor([&] { return !screen->loadMoreFooter()->isRefreshing(); }));
     ASSERT_TRUE(settled());
-    // Long enough for the first group's late reply to have come back.
-    ASSERT_FALSE(testsupport::waitFor([&] { return screen->vedioArray().isEmpty()
-        || !screen->vedioArray().first().resourceId().startsWith(QStringLiteral("G03")); }, std::chrono::milliseconds(1200)));
+    // The first group's late reply has come back and been handled.
+    testsupport::waitForRequestsToEnd();
+    ASSERT_FALSE(screen->vedioArray().isEmpty());
+    ASSERT_TRUE(screen->vedioArray().first().resourceId().startsWith(QStringLiteral("G03")));
     EXPECT_EQ(screen->vedioArray().size(), 9);
     EXPECT_EQ(screen->gradeId(), QStringLiteral("G03"));
     EXPECT_EQ(listCalls().size(), 2);

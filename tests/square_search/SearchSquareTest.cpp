@@ -114,12 +114,11 @@ protected:
         testsupport::spin();
     }
     bool tapTab(int tag) const { return platform::TouchSimulator::tap(screen->topImageView()->viewWithTag(tag)); }
-    // A load-more, waited for until its control has ended.
+    // A load-more, waited for until its control has ended: one that loads ends only once its
+    // reply is in, so by then its request has come.
     bool loadMore() const
     {
-        const qsizetype before = calls().size();
         screen->loadMoreFooter()->beginRefreshing();
-        testsupport::waitFor([&] { return calls().size() > before; }, std::chrono::milliseconds(1000));
         return settled();
     }
     int shown() const

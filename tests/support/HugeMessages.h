@@ -90,7 +90,7 @@ inline constexpr qint64 kMessageGrowthBytes = 256LL * 1024 * 1024;
 
 // Draws the whole screen as a person sees it, then runs `tap`: the processor time the main
 // thread spent from the drawing until `answered` held, in milliseconds, or -1 when it did not
-// within `patience`. Waiting on the wall costs the thread next to nothing, so a loaded machine
+// within `patience` (scaled with the build and the run's factor). Waiting on the wall costs the thread next to nothing, so a loaded machine
 // lengthens the wait and not the figure.
 inline qint64 cpuMsUntilATapIsAnswered(const std::function<void()> &tap, const std::function<bool()> &answered,
                                        std::chrono::milliseconds patience = std::chrono::milliseconds(60000))
@@ -98,7 +98,7 @@ inline qint64 cpuMsUntilATapIsAnswered(const std::function<void()> &tap, const s
     const qreal started = threadCpuMs();
     platform::Screen::main().grab();
     tap();
-    if (!waitFor(answered, patience))
+    if (!waitWithin(answered, patience))
         return -1;
     return threadCpuMs() - started;
 }
@@ -106,7 +106,7 @@ inline qint64 cpuMsUntilATapIsAnswered(const std::function<void()> &tap, const s
 inline void expectAnsweredInTime(qint64 cpuMs)
 {
     EXPECT_GE(cpuMs, 0) << "the tap was not answered";
-    EXPECT_LT(cpuMs, kAnswerMs) << "milliseconds of the main thread's processor time";
+    EXPECT_LT(cpuMs, scaled(int(kAnswerMs))) << "milliseconds of the main thread's processor time";
 }
 
 } // namespace testsupport

@@ -78,19 +78,17 @@ struct SlideFrame {
     double offset;
 };
 
-// Runs the event loop until every slide has ended (at most two seconds), noting each frame.
+// Runs the event loop until every slide has ended, noting each frame.
 inline std::vector<SlideFrame> framesUntilSettled(const platform::TableView *list, const platform::View *bar)
 {
     std::vector<SlideFrame> frames;
-    QElapsedTimer clock;
-    clock.start();
     do {
         QCoreApplication::processEvents();
         const SlideFrame now{double(bar->geometry().top()), list->contentOffset().y()};
         if (frames.empty() || now.barTop != frames.back().barTop || now.offset != frames.back().offset)
             frames.push_back(now);
         QThread::msleep(2);
-    } while (platform::Animation::runningCount() > 0 && clock.elapsed() < 2000);
+    } while (platform::Animation::runningCount() > 0);
     return frames;
 }
 

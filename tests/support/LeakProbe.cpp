@@ -1,4 +1,5 @@
 #include "support/LeakProbe.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -34,7 +35,7 @@ LeakProbeRun runLeakProbe(const QString &test, bool fullUnwind, const QString &a
     probe.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
     LeakProbeRun run;
-    run.finished = probe.waitForFinished(240000);
+    run.finished = probe.waitForFinished(testsupport::scaled(240000));
     run.exitCode = probe.exitCode();
     run.report = QString::fromUtf8(probe.readAllStandardError());
     return run;

@@ -17,7 +17,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -40,9 +42,9 @@ struct PastedKind {
     int count;
     // Marks stacked on one letter, not the piece repeated.
     bool stacked = false;
-    // How many times as much Chinese the shaper's own work on the text may cost, a paste or a
-    // key in its line: each of a letter's marks is placed over the letter and the marks before
-    // it.
+    // How many times as much Chinese the shaper's own work on the text costs at least, a paste
+    // or a key in its line: each of a letter's marks is placed over the letter and the marks
+    // before it. shapingCost() measures it; this is its floor.
     double shaping = 1;
 
     QString text(int n) const
@@ -104,6 +106,29 @@ inline void drawWindowOf(platform::View *box)
     QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&frame);
     window->render(&painter);
+}
+
+// How many times as much as `twin` (as much Chinese) the shaper's own work on `text` costs in
+// `font`: Qt's own layout of each in lines of a box's width, the least of a few turns of each
+// in this thread, never less than `floor`. A box's cost is weighed in these units, so that the
+// bound is on what the box adds to the shaping, not on the shaper.
+inline double shapingCost(const QString &text, const QString &twin, const QFont &font, double floor)
+{
+    int size = font.pixelSize() > 0 ? font.pixelSize() : 14;
+    const auto laidOut = [&font, &size](const QString &laid) {
+        // A size of its own each time, so that no cache keeps what another turn shaped.
+        QFont own(font);
+        own.setPixelSize(size++);
+        QTextLayout layout(laid, own);
+        const double start = threadSeconds();
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(260);
+        layout.endLayout();
+        return threadSeconds() - start;
+    };
+    const std::vector<double> least = leastOfTurns({[&] { return laidOut(text); }, [&] { return laidOut(twin); }});
+    return std::max(floor, least[0] / std::max(least[1], 1e-4));
 }
 
 // The main thread's processor time for pasting `text` at the end of the box (the box's

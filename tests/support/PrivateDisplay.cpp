@@ -1,4 +1,5 @@
 #include "support/PrivateDisplay.h"
+#include "support/TestSupport.h"
 
 #include "platform/foundation/SessionBus.h"
 
@@ -8,12 +9,12 @@ PrivateDisplay::PrivateDisplay(const QString &screen)
 {
     m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), screen});
-    if (!m_server.waitForStarted(10000)) {
+    if (!m_server.waitForStarted(testsupport::scaled(10000))) {
         m_error = QStringLiteral("Xvfb is missing (install xvfb)");
         return;
     }
     QByteArray number;
-    while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+    while (!number.contains('\n') && m_server.waitForReadyRead(testsupport::scaled(10000)))
         number += m_server.readAllStandardOutput();
     if (number.trimmed().isEmpty()) {
         m_error = QStringLiteral("Xvfb named no display");
@@ -27,7 +28,7 @@ PrivateDisplay::~PrivateDisplay()
     if (m_server.state() == QProcess::NotRunning)
         return;
     m_server.terminate();
-    m_server.waitForFinished(5000);
+    m_server.waitForFinished(testsupport::scaled(5000));
 }
 
 QProcessEnvironment PrivateDisplay::environment() const

@@ -18,21 +18,44 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include <unistd.h>
 
 namespace testsupport {
 
-bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+static void turnEventLoop()
 {
-    QDeadlineTimer deadline(timeout);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThread::msleep(1);
+}
+
+bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds usual, std::source_location where)
+{
+    QDeadlineTimer late(scaled(usual));
+    bool said = false;
+    while (!condition()) {
+        if (!said && late.hasExpired()) {
+            said = true;
+            fprintf(stderr, "%s:%u: still waiting after %lld ms\n", where.file_name(), unsigned(where.line()),
+                    qint64(scaled(usual).count()));
+        }
+        turnEventLoop();
+    }
+    return true;
+}
+
+bool waitWithin(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(scaled(timeout));
     while (!condition()) {
         if (deadline.hasExpired())
             return condition();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
+        turnEventLoop();
     }
     return true;
 }
@@ -41,12 +64,16 @@ void spin(std::chrono::milliseconds duration)
 {
     QElapsedTimer timer;
     timer.start();
-    do {
+    // The loop turns once more after the time is over, so that whatever fell due within it (a
+    // timer, a queued call) has run however long the process was kept off the processor.
+    for (;;) {
+        const bool over = timer.elapsed() >= duration.count();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (timer.elapsed() < duration.count())
-            QThread::msleep(1);
-    } while (timer.elapsed() < duration.count());
+        if (over)
+            return;
+        QThread::msleep(1);
+    }
 }
 
 qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::function<bool(qint64 at)> &holds)
@@ -60,6 +87,16 @@ qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::f
             return now;
     }
     return -1;
+}
+
+std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &measures, int turns)
+{
+    std::vector<double> least(measures.size(), std::numeric_limits<double>::infinity());
+    for (int turn = 0; turn < turns; ++turn) {
+        for (size_t i = 0; i < measures.size(); ++i)
+            least[i] = std::min(least[i], measures[i]());
+    }
+    return least;
 }
 
 qreal threadCpuMs()
@@ -193,7 +230,7 @@ ChildTestRun runOwnTest(const QString &filter, const QProcessEnvironment &enviro
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filter});
     ChildTestRun run;
-    run.finished = child.waitForFinished(int(timeout.count()));
+    run.finished = child.waitForFinished(int(scaled(timeout).count()));
     if (!run.finished)
         child.kill();
     run.exitStatus = child.exitStatus();

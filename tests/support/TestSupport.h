@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <Qt>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <source_location>
+#include <vector>
 
 class QColor;
 class QImage;
@@ -21,11 +24,51 @@ class QWidget;
 
 namespace testsupport {
 
-// Runs the event loop until `condition` holds or `timeout` passes; returns the condition.
-bool waitFor(const std::function<bool()> &condition,
-             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+// How many times longer than on an idle machine with the plain build a test's own deadline
+// runs: the sanitized build is several times slower, and a run on a busy machine sets
+// BRIGHTWICK_TEST_TIME_FACTOR (a positive number, default 1) to stretch every such deadline.
+// Inline, so that a helper program of the tests (a probe a test starts) scales its own waits
+// alike without linking the support library.
+inline double timeFactor()
+{
+    static const double factor = [] {
+#if defined(__SANITIZE_ADDRESS__)
+        const double build = 4;
+#else
+        const double build = 1;
+#endif
+        bool ok = false;
+        const double run = qEnvironmentVariable("BRIGHTWICK_TEST_TIME_FACTOR").toDouble(&ok);
+        return build * (ok && run > 0 ? run : 1.0);
+    }();
+    return factor;
+}
+inline std::chrono::milliseconds scaled(std::chrono::milliseconds duration)
+{
+    return std::chrono::milliseconds(qint64(double(duration.count()) * timeFactor()));
+}
+// The same in milliseconds, for Qt's waits that take them as an int (a child process's end).
+inline int scaled(int milliseconds)
+{
+    return int(scaled(std::chrono::milliseconds(milliseconds)).count());
+}
 
-// Runs the event loop for `duration` (timers, queued calls, network replies).
+// Runs the event loop until `condition` holds, however long that takes: what must come (a
+// reply, a list, a picture) is awaited until it comes, or until the entry's CTest time-out
+// ends the run. Past `usual` (scaled) it says once on stderr where it still waits, so that a
+// run ended that way names the wait. Answers true, so that it reads as the check it is.
+bool waitFor(const std::function<bool()> &condition,
+             std::chrono::milliseconds usual = std::chrono::milliseconds(5000),
+             std::source_location where = std::source_location::current());
+
+// A deadline of the test's own, for a test that goes on another way when `condition` does not
+// come in time (a pull tried again): runs the event loop until it holds or `timeout`, scaled,
+// passes; returns the condition. Never use it to show that something did not happen: wait for
+// the event that shows it is over instead.
+bool waitWithin(const std::function<bool()> &condition, std::chrono::milliseconds timeout);
+
+// Runs the event loop for `duration` (timers, queued calls, network replies), and once more
+// after it, so that everything due within it has run.
 void spin(std::chrono::milliseconds duration = std::chrono::milliseconds(0));
 
 // Runs the event loop and asks `holds(at)` at +100, +200, ... ms after `since` started, up to
@@ -38,6 +81,15 @@ qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::f
 // of one thread (a layout, a tap's answer) holds it to this, not to the wall clock, which a
 // loaded machine stretches by whatever else it runs.
 qreal threadCpuMs();
+
+// Cost checks weigh a cost against a twin (the same work without what the check is about)
+// measured in the same thread of the same run. Each measure (which returns what it took, as
+// processor time of this thread) runs `turns` times, the measures in turn, and answers its
+// least: a stretch where the machine was busier slows whichever ran then and counts for
+// nothing, while a cost the code has shows in every run. Each run must do the whole work again
+// (a fresh box, a font size of its own), so that no cache of an earlier run helps.
+constexpr int kCostTurns = 3;
+std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &measures, int turns = kCostTurns);
 
 // Types text (Chinese included) into the focused or given widget through an input-method
 // commit, the way a phone keyboard delivers it (QTest::keyClicks aborts on CJK text).

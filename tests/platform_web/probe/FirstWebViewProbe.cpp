@@ -21,6 +21,7 @@
 #include "widgets/QXWebViewController.h"
 
 #include "support/ScreenPaintWatch.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QColor>
@@ -121,7 +122,7 @@ int main(int argc, char **argv)
     screen.show();
     bool painted = false;
     screen.afterFirstFrame(&application, [&] { painted = true; });
-    if (!QTest::qWaitFor([&] { return painted; }, 30000)) {
+    if (!QTest::qWaitFor([&] { return painted; }, testsupport::scaled(30000))) {
         std::fprintf(stderr, "the phone's window never painted\n");
         return 3;
     }
@@ -152,11 +153,11 @@ int main(int argc, char **argv)
     watch.clock.start();
     engine.clock.start();
     platform::TouchSimulator::tap(open);
-    if (!QTest::qWaitFor([&] { return page && page->ended; }, 90000))
+    if (!QTest::qWaitFor([&] { return page && page->ended; }, testsupport::scaled(90000)))
         std::fprintf(stderr, "the page's load never ended\n");
     const bool finished = page && page->finished;
     const QColor colour(QString::fromLocal8Bit(argv[2]));
-    const bool shown = finished && QTest::qWaitFor([&] { return probeShownMiddle(display) == colour; }, 30000);
+    const bool shown = finished && QTest::qWaitFor([&] { return probeShownMiddle(display) == colour; }, testsupport::scaled(30000));
 
     std::printf("window-before %llu\n", static_cast<unsigned long long>(before));
     std::printf("window-after %llu\n", static_cast<unsigned long long>(display->winId()));
