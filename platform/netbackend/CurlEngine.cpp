@@ -381,6 +381,7 @@ void CurlEngine::run()
         finishDone();
         const auto now = CurlClock::now();
         enforceDeadlines(now);
+        reportWrites(now);
         curl_multi_poll(m_multi, nullptr, 0, nextWakeMs(now), nullptr);
     }
     m_quitting = true;
@@ -587,6 +588,17 @@ void CurlEngine::enforceDeadlines(CurlClock::time_point now)
         end(id, HttpError::Timeout, text);
 }
 
+void CurlEngine::reportWrites(CurlClock::time_point now)
+{
+    // What a download wrote just before its server paused is told all the same.
+    for (Transfer *t : std::as_const(m_transfers)) {
+        if (t->unreportedWrites > 0 && now - t->lastWriteReport >= kWriteReportInterval) {
+            t->lastWriteReport = now;
+            m_listener->transferWrote(t->id, std::exchange(t->unreportedWrites, 0));
+        }
+    }
+}
+
 int CurlEngine::nextWakeMs(CurlClock::time_point now) const
 {
     long curlWait = -1;
@@ -604,6 +616,8 @@ int CurlEngine::nextWakeMs(CurlClock::time_point now) const
         }
         if (t->headDone)
             wake = qMin(wake, t->replyDeadline);
+        if (t->unreportedWrites > 0)
+            wake = qMin(wake, t->lastWriteReport + kWriteReportInterval);
     }
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
     return int(std::clamp<qint64>(qint64(wait) + 1, 0, 1000));

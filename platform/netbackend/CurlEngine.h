@@ -62,6 +62,8 @@ private:
     void admitWaiting(const QByteArray &hostKey);
     void finishDone();
     void enforceDeadlines(Clock::time_point now);
+    // Tells the listener what downloads wrote and have not told for a while.
+    void reportWrites(Clock::time_point now);
     // Ends the transfer; the listener hears of it unless `quietly`.
     void end(quint64 id, HttpError error, const QString &text, bool quietly = false);
     int nextWakeMs(Clock::time_point now) const;

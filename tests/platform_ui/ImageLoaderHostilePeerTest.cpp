@@ -92,7 +92,9 @@ TEST(ImageLoaderHostilePeerTest, PicturesOfAScreenThatWentFreeTheirConnectionsAt
     ASSERT_TRUE(testsupport::waitFor([&] { return shown; }, 10min));
     // Every dish that went out was let go of (a waiting one may have gone out as a slot freed
     // while the screen came down); only the next picture's connection stays open.
-    ASSERT_TRUE(testsupport::waitFor([&] { return slowLeft == peer.connections() - 1; }, 10min));
+    // (A connection opened for a dish cancelled before its request went out ends unasked.)
+    ASSERT_TRUE(testsupport::waitFor([&] { return peer.closed() == peer.connections() - 1; }, 10min));
+    EXPECT_GE(slowLeft.load(), 6);
     EXPECT_LE(peer.connections(), 14);
     EXPECT_EQ(loader.pendingCount(), 0);
 }
