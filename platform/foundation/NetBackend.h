@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Reachability.h"
 
-class QObject;
 
 namespace platform {
 
@@ -15,7 +14,7 @@ class HttpTransferListener;
 // picture download or reachability check.
 struct NetBackendModule {
     // The network thread, started with the call, telling `listener` what becomes of its
-    // transfers. One per program.
+    // transfers. The program keeps one at a time.
     HttpTransferEngine *(*makeEngine)(HttpTransferListener *listener);
     // Whether a network interface that is up has an address other than loopback or
     // link-local.

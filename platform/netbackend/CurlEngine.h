@@ -5,7 +5,6 @@
 #include <QHash>
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
