@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Reachability.h"
 
-
 namespace platform {
 
 class HttpTransferEngine;
