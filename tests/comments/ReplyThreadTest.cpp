@@ -418,8 +418,10 @@ TEST_F(ReplyThreadTest, TheFieldOutlineAndItsWhiteGrowWithTheTextAndShrinkAfterT
     const int before = int(requestsFor("createReply").size());
     ASSERT_TRUE(platform::TouchSimulator::tap(bar->sendButton()));
     ASSERT_TRUE(testsupport::waitFor([&] { return requestsFor("createReply").size() > before; }));
-    ASSERT_TRUE(settled([&] { return bar->frame().height() == QVMessageInputView::kStandardHeight; }));
-    EXPECT_TRUE(outlineHoldsTheText());
+    // The outline follows the bar once the send's own layout has run: awaited, not sampled.
+    ASSERT_TRUE(settled([&] {
+        return bar->frame().height() == QVMessageInputView::kStandardHeight && outlineHoldsTheText();
+    }));
     EXPECT_TRUE(paintedInsideTheLine());
 }
 
