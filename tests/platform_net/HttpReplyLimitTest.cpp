@@ -225,7 +225,12 @@ TEST_F(HttpReplyLimitTest, ARequestBesideARefusedEndlessBodyIsAnswered)
             QObject scope;
             auto endless = endlessRequest("/", method, route.name.c_str(), &scope);
             endless->startAsynchronous();
-            ASSERT_TRUE(testsupport::waitFor([&] { return route.log->sent > 0; }, kMustCome));
+            // The body starts coming, or (a terabyte announced) the request is refused at its head
+            // before a byte of it went out.
+            ASSERT_TRUE(testsupport::waitFor([&] { return route.log->sent > 0 || endless->isEnded(); }, kMustCome));
+            if (endless->isEnded()) {
+                EXPECT_EQ(endless->error(), HttpError::TooLarge) << endless->errorString().toStdString();
+            }
             auto beside = request("/", "ceiling");
             beside->setMaxBodyBytes(kLimitTestCeiling);
             beside->setOwner(&scope);
