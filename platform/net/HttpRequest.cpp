@@ -267,21 +267,21 @@ void HttpRequest::start()
 
 void HttpRequest::send()
 {
-    HttpTransferSpec spec;
+    HttpTransferOrder order;
     QByteArray contentType;
     bool forceContentType = false;
     if (!m_files.isEmpty()) {
         const QByteArray boundary = HttpBody::boundaryFor(m_fields, m_files);
-        spec.body = HttpBody::multipart(m_fields, m_files, boundary);
+        order.body = HttpBody::multipart(m_fields, m_files, boundary);
         contentType = "multipart/form-data; boundary=" + boundary;
         forceContentType = true;
     } else if (!m_fields.isEmpty()) {
-        spec.body = HttpBody::urlEncodedForm(m_fields);
+        order.body = HttpBody::urlEncodedForm(m_fields);
         contentType = "application/x-www-form-urlencoded; charset=utf-8";
     } else {
-        spec.body = m_body;
+        order.body = m_body;
     }
-    spec.method = effectiveMethod();
+    order.method = effectiveMethod();
     bool hasContentType = false;
     for (const auto &[name, value] : m_headers) {
         // The length is always that of the bytes sent, whatever the caller computed.
@@ -292,10 +292,10 @@ void HttpRequest::send()
                 continue;
             hasContentType = true;
         }
-        spec.headers.append({name, value});
+        order.headers.append({name, value});
     }
-    if (!hasContentType && spec.method != "GET" && spec.method != "HEAD") {
-        spec.headers.append({"Content-Type", contentType.isEmpty()
+    if (!hasContentType && order.method != "GET" && order.method != "HEAD") {
+        order.headers.append({"Content-Type", contentType.isEmpty()
                                                  ? QByteArray("application/x-www-form-urlencoded")
                                                  : contentType});
     }
@@ -306,18 +306,18 @@ void HttpRequest::send()
     }
     // Codings decoded on the network thread on every request; a file is written as the
     // bytes arrive, so a download takes them plain.
-    spec.decodeBody = m_destination.isEmpty();
-    if (spec.decodeBody)
-        spec.headers.removeIf([](const auto &h) { return sameHeaderName(h.first, "Accept-Encoding"); });
+    order.decodeBody = m_destination.isEmpty();
+    if (order.decodeBody)
+        order.headers.removeIf([](const auto &h) { return sameHeaderName(h.first, "Accept-Encoding"); });
     else
-        replaceHeader(spec.headers, "Accept-Encoding", "identity");
-    spec.url = m_url;
-    spec.maxBodyBytes = m_maxBodyBytes;
-    spec.maxUnannouncedBodyBytes = m_maxUnannouncedBodyBytes;
-    spec.timeoutMs = m_timeoutMs;
-    spec.replyTimeLimitMs = m_replyTimeLimitMs;
-    spec.filePath = m_claimedTemporary;
-    spec.resume = m_allowResume;
+        replaceHeader(order.headers, "Accept-Encoding", "identity");
+    order.url = m_url;
+    order.maxBodyBytes = m_maxBodyBytes;
+    order.maxUnannouncedBodyBytes = m_maxUnannouncedBodyBytes;
+    order.timeoutMs = m_timeoutMs;
+    order.replyTimeLimitMs = m_replyTimeLimitMs;
+    order.filePath = m_claimedTemporary;
+    order.resume = m_allowResume;
 
     // No parent: a callback may release this request while the transfer is still emitting.
     auto *transfer = new HttpTransfer;
@@ -325,7 +325,7 @@ void HttpRequest::send()
     connect(transfer, &HttpTransfer::headReceived, this, &HttpRequest::onReplyHead);
     connect(transfer, &HttpTransfer::wrote, this, &HttpRequest::onWrote);
     connect(transfer, &HttpTransfer::finished, this, &HttpRequest::onTransferEnded);
-    transfer->start(spec);
+    transfer->start(order);
 }
 
 bool HttpRequest::prepareDownload()

@@ -127,7 +127,7 @@ HttpTransfer::~HttpTransfer()
     abort();
 }
 
-void HttpTransfer::start(const HttpTransferSpec &spec)
+void HttpTransfer::start(const HttpTransferOrder &order)
 {
     if (m_id)
         return;
@@ -139,7 +139,7 @@ void HttpTransfer::start(const HttpTransferSpec &spec)
         hub.transferEnded(m_id, {HttpError::Other, QStringLiteral("The network library cannot be loaded"), {}});
         return;
     }
-    engine->start(m_id, spec);
+    engine->start(m_id, order);
 }
 
 void HttpTransfer::abort()

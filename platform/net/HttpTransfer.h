@@ -16,7 +16,7 @@ namespace platform {
 //
 //   auto *transfer = new HttpTransfer(this);
 //   connect(transfer, &HttpTransfer::finished, this, [](const HttpTransferEnd &end) { ... });
-//   transfer->start(spec);
+//   transfer->start(order);
 //
 // Main thread; used once.
 class HttpTransfer : public QObject {
@@ -26,7 +26,7 @@ public:
     // Aborts a transfer still running.
     ~HttpTransfer() override;
 
-    void start(const HttpTransferSpec &spec);
+    void start(const HttpTransferOrder &order);
     // Stops at once and closes the connection; no signal follows.
     void abort();
 

@@ -16,7 +16,7 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 // read, decode and bound its reply, and write a download's body to its file. The engine
 // that does it is libcurl's, in the network library (NetBackend); HttpTransfers is its
 // main-thread side.
-struct HttpTransferSpec {
+struct HttpTransferOrder {
     QByteArray method = "GET";
     QUrl url;
     // Sent as they are, after Host; an empty value goes out as an empty header. The engine
@@ -87,7 +87,7 @@ public:
 class HttpTransferEngine {
 public:
     virtual ~HttpTransferEngine() = default;
-    virtual void start(quint64 id, const HttpTransferSpec &spec) = 0;
+    virtual void start(quint64 id, const HttpTransferOrder &order) = 0;
     // Stops the transfer and closes its connection; the listener hears nothing more of it.
     virtual void cancel(quint64 id) = 0;
     // Forgets every cookie kept so far.

@@ -34,17 +34,17 @@ bool curlWritableLine(const QByteArray &text)
     return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
 }
 
-bool curlIsWritable(const HttpTransferSpec &spec)
+bool curlIsWritable(const HttpTransferOrder &order)
 {
-    if (spec.method.isEmpty() || spec.method.contains(' ') || !curlWritableLine(spec.method))
+    if (order.method.isEmpty() || order.method.contains(' ') || !curlWritableLine(order.method))
         return false;
-    for (const auto &[name, value] : spec.headers) {
+    for (const auto &[name, value] : order.headers) {
         if (name.isEmpty() || name.contains(':') || name.contains(' ') || !curlWritableLine(name)
             || !curlWritableLine(value))
             return false;
     }
-    const QString scheme = spec.url.scheme().toLower();
-    return spec.url.isValid() && !spec.url.host().isEmpty()
+    const QString scheme = order.url.scheme().toLower();
+    return order.url.isValid() && !order.url.host().isEmpty()
         && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
@@ -84,7 +84,7 @@ void curlGlobalInit()
 struct CurlEngine::Transfer {
     CurlEngine *engine = nullptr;
     quint64 id = 0;
-    HttpTransferSpec spec;
+    HttpTransferOrder order;
     QByteArray hostKey;
     QByteArray url;
     CURL *easy = nullptr;
@@ -130,10 +130,10 @@ struct CurlEngine::Transfer {
     // The ceiling before the final head is known (a redirect's body counts against it too).
     qint64 plainCeiling() const
     {
-        if (spec.maxBodyBytes < 0)
-            return spec.maxUnannouncedBodyBytes;
-        return spec.maxUnannouncedBodyBytes < 0 ? spec.maxBodyBytes
-                                                : qMin(spec.maxBodyBytes, spec.maxUnannouncedBodyBytes);
+        if (order.maxBodyBytes < 0)
+            return order.maxUnannouncedBodyBytes;
+        return order.maxUnannouncedBodyBytes < 0 ? order.maxBodyBytes
+                                                : qMin(order.maxBodyBytes, order.maxUnannouncedBodyBytes);
     }
 
     bool headComplete();
@@ -159,18 +159,18 @@ bool CurlEngine::Transfer::headComplete()
 {
     headDone = true;
     bool ok = true;
-    const qint64 length = head.announcedLength(spec.method.toUpper(), &ok);
+    const qint64 length = head.announcedLength(order.method.toUpper(), &ok);
     if (!ok) {
         stop(HttpError::InvalidReply, QStringLiteral("The reply's Content-Length is not a number"));
         return false;
     }
-    ceiling = length >= 0 || spec.maxUnannouncedBodyBytes < 0 ? spec.maxBodyBytes : plainCeiling();
+    ceiling = length >= 0 || order.maxUnannouncedBodyBytes < 0 ? order.maxBodyBytes : plainCeiling();
     wireBytes = 0;
 
     const int status = head.status();
     HttpTransferHead told{status, head.headers(), length};
     qint64 announced = length;
-    if (!spec.filePath.isEmpty()) {
+    if (!order.filePath.isEmpty()) {
         if (status == 206 && fileStart > 0) {
             const qint64 total = HttpHeadReader::totalFromContentRange(HttpHeadReader::valueOf(head.headers(), "Content-Range"));
             told.expectedTotal = total >= 0 ? total : (length >= 0 ? fileStart + length : -1);
@@ -182,7 +182,7 @@ bool CurlEngine::Transfer::headComplete()
             told.toFile = true;
         } else if (status == 416) {
             // The part on disk cannot be continued.
-            ::unlink(QFile::encodeName(spec.filePath).constData());
+            ::unlink(QFile::encodeName(order.filePath).constData());
         }
         if (told.toFile)
             announced = told.expectedTotal;
@@ -193,9 +193,9 @@ bool CurlEngine::Transfer::headComplete()
     }
     if (told.toFile) {
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (told.fileOffset > 0 ? O_APPEND : O_TRUNC);
-        fd = ::open(QFile::encodeName(spec.filePath).constData(), flags, 0666);
+        fd = ::open(QFile::encodeName(order.filePath).constData(), flags, 0666);
         if (fd < 0) {
-            stop(HttpError::FileError, QStringLiteral("Cannot write %1").arg(spec.filePath));
+            stop(HttpError::FileError, QStringLiteral("Cannot write %1").arg(order.filePath));
             return false;
         }
         toFile = true;
@@ -203,8 +203,8 @@ bool CurlEngine::Transfer::headComplete()
     }
     const auto now = CurlClock::now();
     lastActivity = now;
-    if (spec.replyTimeLimitMs > 0)
-        replyDeadline = now + std::chrono::milliseconds(spec.replyTimeLimitMs);
+    if (order.replyTimeLimitMs > 0)
+        replyDeadline = now + std::chrono::milliseconds(order.replyTimeLimitMs);
     engine->m_listener->transferHead(id, told);
     return true;
 }
@@ -255,7 +255,7 @@ size_t CurlEngine::Transfer::onBody(char *buffer, size_t size, size_t count, voi
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            t->stop(HttpError::FileError, QStringLiteral("Cannot write %1").arg(t->spec.filePath));
+            t->stop(HttpError::FileError, QStringLiteral("Cannot write %1").arg(t->order.filePath));
             return 0;
         }
         written += size_t(n);
@@ -281,8 +281,8 @@ int CurlEngine::Transfer::onProgress(void *self, curl_off_t, curl_off_t, curl_of
     }
     if (!t->uploadDone && upTotal > 0 && upNow >= upTotal) {
         t->uploadDone = true;
-        if (t->spec.timeoutMs > 0)
-            t->headDeadline = CurlClock::now() + std::chrono::milliseconds(t->spec.timeoutMs);
+        if (t->order.timeoutMs > 0)
+            t->headDeadline = CurlClock::now() + std::chrono::milliseconds(t->order.timeoutMs);
     }
     return 0;
 }
@@ -334,9 +334,9 @@ void CurlEngine::post(Command command)
     curl_multi_wakeup(m_multi);
 }
 
-void CurlEngine::start(quint64 id, const HttpTransferSpec &spec)
+void CurlEngine::start(quint64 id, const HttpTransferOrder &order)
 {
-    post(Command{Command::Kind::Start, id, spec});
+    post(Command{Command::Kind::Start, id, order});
 }
 
 void CurlEngine::cancel(quint64 id)
@@ -402,7 +402,7 @@ void CurlEngine::apply(Command &command)
         auto transfer = std::make_unique<Transfer>();
         transfer->engine = this;
         transfer->id = command.id;
-        transfer->spec = std::move(command.spec);
+        transfer->order = std::move(command.order);
         begin(std::move(transfer));
         return;
     }
@@ -424,12 +424,12 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
     Transfer *t = owned.get();
     const quint64 id = t->id;
     m_transfers.insert(id, owned.release());
-    const HttpTransferSpec &spec = t->spec;
-    if (!curlIsWritable(spec)) {
+    const HttpTransferOrder &order = t->order;
+    if (!curlIsWritable(order)) {
         end(id, HttpError::Other, QStringLiteral("The request cannot be written as HTTP"));
         return;
     }
-    const QUrl &url = spec.url;
+    const QUrl &url = order.url;
     const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     t->hostKey = url.scheme().toLower().toLatin1() + "://" + url.host(QUrl::FullyEncoded).toLatin1() + ':'
         + QByteArray::number(url.port(secure ? 443 : 80));
@@ -438,11 +438,11 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
         return;
     }
 
-    HttpHeaders headers = spec.headers;
-    if (!spec.filePath.isEmpty()) {
-        const QByteArray path = QFile::encodeName(spec.filePath);
+    HttpHeaders headers = order.headers;
+    if (!order.filePath.isEmpty()) {
+        const QByteArray path = QFile::encodeName(order.filePath);
         struct stat info {};
-        if (!spec.resume)
+        if (!order.resume)
             ::unlink(path.constData());
         else if (::stat(path.constData(), &info) == 0)
             t->fileStart = qint64(info.st_size);
@@ -456,7 +456,7 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
         // The framing is libcurl's: the length of the bytes sent, a connection kept alive.
         if (curlSameName(name, "Content-Length") || curlSameName(name, "Connection"))
             continue;
-        if (spec.decodeBody && curlSameName(name, "Accept-Encoding"))
+        if (order.decodeBody && curlSameName(name, "Accept-Encoding"))
             continue;
         hasAccept = hasAccept || curlSameName(name, "Accept");
         // "Name;" is libcurl's way of sending a header with no value.
@@ -466,7 +466,7 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
     // Only what the caller asked for: no Accept of libcurl's own, no "Expect: 100-continue".
     if (!hasAccept)
         t->headerList = curl_slist_append(t->headerList, "Accept:");
-    if (spec.decodeBody) {
+    if (order.decodeBody) {
         const QByteArray line = QByteArray("Accept-Encoding: ") + HttpContentDecoding::kAcceptedEncodings;
         t->headerList = curl_slist_append(t->headerList, line.constData());
     }
@@ -491,15 +491,15 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
     // The body comes as sent and is decoded here at its end (HttpContentDecoding), which
     // takes it only when it is one whole stream of each coding asked for: libcurl's own
     // decoder hands over what a stream cut short gave as if it were all.
-    const QByteArray method = spec.method.toUpper();
+    const QByteArray method = order.method.toUpper();
     if (method == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (method != "GET") {
         if (method != "POST")
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(spec.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.body.constData());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(order.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, order.body.constData());
         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     }
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
@@ -516,9 +516,9 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
 
     const auto now = CurlClock::now();
     t->lastActivity = now;
-    t->uploadDone = curlIsBodyless(method) || spec.body.isEmpty();
-    if (t->uploadDone && spec.timeoutMs > 0)
-        t->headDeadline = now + std::chrono::milliseconds(spec.timeoutMs);
+    t->uploadDone = curlIsBodyless(method) || order.body.isEmpty();
+    if (t->uploadDone && order.timeoutMs > 0)
+        t->headDeadline = now + std::chrono::milliseconds(order.timeoutMs);
     t->running = true;
     ++m_runningPerHost[t->hostKey];
     curl_multi_add_handle(m_multi, easy);
@@ -570,10 +570,10 @@ void CurlEngine::enforceDeadlines(CurlClock::time_point now)
     for (Transfer *t : std::as_const(m_transfers)) {
         if (!t->running)
             continue;
-        const auto timeout = std::chrono::milliseconds(t->spec.timeoutMs);
-        if (t->spec.timeoutMs > 0) {
+        const auto timeout = std::chrono::milliseconds(t->order.timeoutMs);
+        if (t->order.timeoutMs > 0) {
             if (!t->headDone && t->uploadDone && now >= t->headDeadline) {
-                late.append({t->id, QStringLiteral("No reply within %1 ms").arg(t->spec.timeoutMs)});
+                late.append({t->id, QStringLiteral("No reply within %1 ms").arg(t->order.timeoutMs)});
                 continue;
             }
             if ((t->headDone || !t->uploadDone) && now - t->lastActivity >= timeout) {
@@ -582,7 +582,7 @@ void CurlEngine::enforceDeadlines(CurlClock::time_point now)
             }
         }
         if (t->headDone && now >= t->replyDeadline)
-            late.append({t->id, QStringLiteral("The reply took longer than %1 ms").arg(t->spec.replyTimeLimitMs)});
+            late.append({t->id, QStringLiteral("The reply took longer than %1 ms").arg(t->order.replyTimeLimitMs)});
     }
     for (const auto &[id, text] : late)
         end(id, HttpError::Timeout, text);
@@ -607,8 +607,8 @@ int CurlEngine::nextWakeMs(CurlClock::time_point now) const
     for (const Transfer *t : m_transfers) {
         if (!t->running)
             continue;
-        const auto timeout = std::chrono::milliseconds(t->spec.timeoutMs);
-        if (t->spec.timeoutMs > 0) {
+        const auto timeout = std::chrono::milliseconds(t->order.timeoutMs);
+        if (t->order.timeoutMs > 0) {
             if (!t->headDone && t->uploadDone)
                 wake = qMin(wake, t->headDeadline);
             else
@@ -639,16 +639,16 @@ void CurlEngine::end(quint64 id, HttpError error, const QString &text, bool quie
     }
     HttpTransferEnd result{error, text, {}};
     if (t->fd >= 0 && ::close(t->fd) != 0 && result.error == HttpError::None)
-        result = {HttpError::FileError, QStringLiteral("Cannot write %1").arg(t->spec.filePath), {}};
+        result = {HttpError::FileError, QStringLiteral("Cannot write %1").arg(t->order.filePath), {}};
     t->fd = -1;
     // A failed download's part stays for a resume, unless it went past its ceiling: the rest
     // would only add to it.
     const bool pastCeilingInFile = result.error == HttpError::TooLarge && t->toFile;
-    if (!t->spec.filePath.isEmpty() && result.error != HttpError::None && (!t->spec.resume || pastCeilingInFile))
-        ::unlink(QFile::encodeName(t->spec.filePath).constData());
+    if (!t->order.filePath.isEmpty() && result.error != HttpError::None && (!t->order.resume || pastCeilingInFile))
+        ::unlink(QFile::encodeName(t->order.filePath).constData());
     if (result.error == HttpError::None && !t->toFile) {
         const QByteArray coding = HttpHeadReader::valueOf(t->head.headers(), "Content-Encoding");
-        if (!t->spec.decodeBody || coding.isEmpty()) {
+        if (!t->order.decodeBody || coding.isEmpty()) {
             result.body = std::move(t->memory);
         } else if (auto decoded = HttpContentDecoding::decode(t->memory, coding, t->ceiling)) {
             result.body = std::move(*decoded);

@@ -25,7 +25,7 @@ namespace platform {
 //
 // Everything a reply brings is read, decoded, bounded and (for a download) written here;
 // the listener hears of a head, of bytes written to a file and of the end, never of bytes
-// in flight. A reply's ceilings hold from its first byte (see HttpTransferSpec), and so does
+// in flight. A reply's ceilings hold from its first byte (see HttpTransferOrder), and so does
 // a bound on its heads: every status and header line of every hop, interim reply and
 // trailer of one transfer together, kMaxHeadBytes at most.
 class CurlEngine final : public HttpTransferEngine {
@@ -39,7 +39,7 @@ public:
     explicit CurlEngine(HttpTransferListener *listener);
     ~CurlEngine() override;
 
-    void start(quint64 id, const HttpTransferSpec &spec) override;
+    void start(quint64 id, const HttpTransferOrder &order) override;
     void cancel(quint64 id) override;
     void clearCookies() override;
     void shutdown() override;
@@ -51,7 +51,7 @@ private:
     struct Command {
         enum class Kind { Start, Cancel, ClearCookies } kind;
         quint64 id = 0;
-        HttpTransferSpec spec;
+        HttpTransferOrder order;
     };
 
     void post(Command command);

@@ -186,12 +186,12 @@ void ImageLoader::download(const QUrl &url)
     // ends fails the load instead of growing without end, and the reply has a time limit
     // besides the idle time-out. Pictures come plain (no coding to undo), so no decoder ever
     // meets a hostile body before the picture reader does.
-    HttpTransferSpec spec;
-    spec.url = url;
-    spec.headers = {{"Accept-Encoding", "identity"}};
-    spec.maxBodyBytes = m_maxReplyBytes;
-    spec.timeoutMs = kImageTimeoutMs;
-    spec.replyTimeLimitMs = m_replyTimeLimitMs;
+    HttpTransferOrder order;
+    order.url = url;
+    order.headers = {{"Accept-Encoding", "identity"}};
+    order.maxBodyBytes = m_maxReplyBytes;
+    order.timeoutMs = kImageTimeoutMs;
+    order.replyTimeLimitMs = m_replyTimeLimitMs;
     auto *transfer = new HttpTransfer(this);
     const QString key = ImageCache::keyOf(url);
     m_downloads.insert(key, transfer);
@@ -226,7 +226,7 @@ void ImageLoader::download(const QUrl &url)
             });
         });
     });
-    transfer->start(spec);
+    transfer->start(order);
 }
 
 void ImageLoader::dropUnwanted(const QString &key)
