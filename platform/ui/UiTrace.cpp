@@ -18,7 +18,7 @@ UiTrace &UiTrace::shared()
 
 void UiTrace::record(const QString &kind, const QString &text, const QStringList &details)
 {
-    m_entries.append({kind, text, details});
+    m_entries.append({kind, text, details, std::chrono::steady_clock::now()});
 }
 
 QList<UiTrace::Entry> UiTrace::entries(const QString &kind) const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 namespace platform {
 
 class Button;
@@ -20,6 +22,7 @@ public:
         QString kind;    // e.g. "hud.status", "hud.success", "hud.error", "alert"
         QString text;    // the main text (HUD text, alert title)
         QStringList details; // e.g. the alert's message and button titles
+        std::chrono::steady_clock::time_point at{}; // when it was recorded
     };
 
     static UiTrace &shared();

@@ -19,7 +19,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/UniversalFooterCell.h"
 
-#include <QElapsedTimer>
+#include "support/HudShown.h"
 
 #include <algorithm>
 
@@ -209,8 +209,6 @@ TEST_F(MyAlbumTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheAlbumUnderneath
 
     const int feedPages = int(sent("babyAlbum").size());
     ASSERT_TRUE(deletePost(0));
-    QElapsedTimer sinceTap;
-    sinceTap.start();
     ASSERT_TRUE(waitForShown({"P2"}));
     ASSERT_EQ(sent("babyAlbumDelete").size(), 1);
     EXPECT_EQ(soapChildren(sent("babyAlbumDelete").first().body, QStringLiteral("babyAlbumDelete")),
@@ -219,7 +217,7 @@ TEST_F(MyAlbumTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheAlbumUnderneath
     EXPECT_EQ(field(sent("babyAlbum").last(), "babyAlbum", "start"), QStringLiteral("0"));
     // The album's new page underneath leaves the server's "删除成功" on show for its time.
     const int shownFor = platform::ProgressHUD::displayDurationMs(QStringLiteral("删除成功"));
-    EXPECT_EQ(testsupport::firstFailingSample(sinceTap, shownFor - 250, [](qint64) {
+    EXPECT_EQ(testsupport::firstFailingSample(testsupport::hudShownAt(QStringLiteral("删除成功")), shownFor - 250, [](qint64) {
                   return platform::ProgressHUD::status() == QStringLiteral("删除成功")
                       && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Success;
               }),

@@ -22,7 +22,8 @@
 #include "widgets/CustomButton.h"
 #include "widgets/UniversalFooterCell.h"
 
-#include <QElapsedTimer>
+#include "support/HudShown.h"
+
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -152,8 +153,7 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] { return ProgressHUD::status() == c.message; }, 5000ms))
             << "shown: " << ProgressHUD::status().toStdString() << ", last error: "
             << platform::UiTrace::shared().last(QStringLiteral("hud.error")).text.toStdString();
-        QElapsedTimer shownAt;
-        shownAt.start();
+        const auto shownAt = testsupport::hudShownAt(c.message);
         const int shownFor = ProgressHUD::displayDurationMs(c.message);
         int frame = 0;
         EXPECT_EQ(testsupport::firstFailingSample(shownAt, shownFor - 200, [&](qint64) {

@@ -16,9 +16,9 @@
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/UiTrace.h"
+#include "support/HudShown.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
 #include <QPlainTextEdit>
@@ -209,10 +209,9 @@ TEST_F(PublishTeacherCommentTest, ChosenChildrenPhotosAndTextArePublishedAndTheL
     EXPECT_EQ(homePage, 0);
     // What a person sees: the list underneath reloads at once, and "发布成功" stays its time
     // over it and over the pop a second later.
-    QElapsedTimer sinceSent;
-    sinceSent.start();
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("发布成功"); }));
     const int shownFor = platform::ProgressHUD::displayDurationMs(QStringLiteral("发布成功"));
-    EXPECT_EQ(testsupport::firstFailingSample(sinceSent, shownFor - 200,
+    EXPECT_EQ(testsupport::firstFailingSample(testsupport::hudShownAt(QStringLiteral("发布成功")), shownFor - 200,
                                               [](qint64) { return platform::ProgressHUD::status() == QStringLiteral("发布成功"); }),
               -1)
         << platform::ProgressHUD::status().toStdString() << " instead";

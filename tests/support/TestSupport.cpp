@@ -76,17 +76,26 @@ void spin(std::chrono::milliseconds duration)
     }
 }
 
-qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::function<bool(qint64 at)> &holds)
+qint64 firstFailingSample(std::chrono::steady_clock::time_point since, qint64 until,
+                          const std::function<bool(qint64 at)> &holds)
 {
+    const auto elapsed = [since] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
+    };
     for (qint64 at = 100; at <= until; at += 100) {
-        spin(std::chrono::milliseconds(std::max<qint64>(0, at - since.elapsed())));
-        const qint64 now = since.elapsed();
+        spin(std::chrono::milliseconds(std::max<qint64>(0, at - elapsed())));
+        const qint64 now = elapsed();
         if (now > until)
             break;
         if (!holds(now))
             return now;
     }
     return -1;
+}
+
+qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::function<bool(qint64 at)> &holds)
+{
+    return firstFailingSample(std::chrono::steady_clock::now() - std::chrono::milliseconds(since.elapsed()), until, holds);
 }
 
 std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &measures, int turns)

@@ -71,10 +71,15 @@ bool waitWithin(const std::function<bool()> &condition, std::chrono::millisecond
 // after it, so that everything due within it has run.
 void spin(std::chrono::milliseconds duration = std::chrono::milliseconds(0));
 
-// Runs the event loop and asks `holds(at)` at +100, +200, ... ms after `since` started, up to
-// `until` ms; answers the time of the first sample that did not hold, or -1 when all did. A
-// sample the event loop only reaches past `until` (a loaded machine) is not taken: it would
-// look at a later moment than the one it stands for.
+// Runs the event loop and asks `holds(at)` at +100, +200, ... ms after `since`, up to `until`
+// ms; answers the time of the first sample that did not hold, or -1 when all did. A sample the
+// event loop only reaches past `until` (a loaded machine) is not taken: it would look at a
+// later moment than the one it stands for. `since` is when the thing watched began as the app
+// saw it (a HUD text: its UiTrace entry's time), not when a test noticed it, which a loaded
+// machine can make any time later.
+qint64 firstFailingSample(std::chrono::steady_clock::time_point since, qint64 until,
+                          const std::function<bool(qint64 at)> &holds);
+// The same from a timer the test started as the thing began.
 qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::function<bool(qint64 at)> &holds);
 
 // The processor time the calling thread has used so far, in milliseconds. A bound on the work
