@@ -4,7 +4,6 @@
 #include "platform/net/HttpTransfer.h"
 #include "support/HostilePeer.h"
 
-#include <QDateTime>
 #include <QSet>
 #include <QTemporaryDir>
 
