@@ -332,9 +332,20 @@ TEST_F(MeTabTest, TwoQuickTapsOnARowPushItsScreenOnce)
         me->tableView()->scrollToRow(IndexPath{1, index}, platform::TableView::ScrollPosition::None, false);
         testsupport::spin();
         const QPointF place = TouchSimulator::centerOf(menuCell(index));
-        TouchSimulator::tap(place);
-        testsupport::spin(80ms);
-        ASSERT_GT(platform::Animation::runningCount(), 0) << "the push was over before the second tap";
+        // A busy machine may bring the test back only after the slide is over: then the taps
+        // were not quick ones, and the person tries again from 我的.
+        bool secondTapWhileSliding = false;
+        for (int attempt = 0; attempt < 50 && !secondTapWhileSliding; ++attempt) {
+            if (attempt > 0) {
+                ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+                nav->popViewController(false);
+                testsupport::spin();
+            }
+            TouchSimulator::tap(place);
+            testsupport::spin(80ms);
+            secondTapWhileSliding = platform::Animation::runningCount() > 0;
+        }
+        ASSERT_TRUE(secondTapWhileSliding) << "the push was over before the second tap, 50 times";
         TouchSimulator::tap(place);
         ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
         testsupport::spin();

@@ -6,6 +6,7 @@
 #include "info/SafePickViewController.h"
 #include "moments/HappyTimeViewController.h"
 #include "notices/messages/MessageCentreViewController.h"
+#include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/LoadMoreFooter.h"
@@ -279,9 +280,13 @@ protected:
         return nullptr;
     }
 
+    // Neither control refreshes and no request of the app's is on its way: a list whose first
+    // load shows no refreshing band has still to hear its reply while a request is out, and a
+    // list that fetches one page at a time lets no pull start meanwhile.
     static bool atRest(platform::RefreshControl *header, platform::RefreshControl *footer)
     {
-        return !header->isRefreshing() && !(footer && footer->isRefreshing());
+        return !header->isRefreshing() && !(footer && footer->isRefreshing())
+            && platform::NetworkActivityIndicator::shared().runningRequests() == 0;
     }
 
     // Pulls the list by `dy` and waits for the request to `route` it sends and for the list

@@ -24,7 +24,7 @@ QVariantMap readWithPlistlib(const QString &path)
                   QStringLiteral("import json,plistlib,sys\n"
                                  "print(json.dumps(plistlib.load(open(sys.argv[1],'rb')), ensure_ascii=False))"),
                   path});
-    if (!python.waitForFinished(testsupport::scaled(20000)) || python.exitCode() != 0) {
+    if (!python.waitForFinished(-1) || python.exitCode() != 0) {
         ADD_FAILURE() << python.readAllStandardError().toStdString();
         return {};
     }

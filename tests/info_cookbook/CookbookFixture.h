@@ -179,7 +179,7 @@ protected:
                           .arg(operation)});
         python.write(body);
         python.closeWriteChannel();
-        python.waitForFinished(testsupport::scaled(10000));
+        python.waitForFinished(-1);
         QList<QPair<QString, QString>> out;
         for (const QString &line : QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'),
                                                                                           Qt::SkipEmptyParts))

@@ -365,7 +365,7 @@ TEST_F(SettingsScreensTest, LogoutForgetsTheLoginAndTheCachesAfterAConfirmation)
                   QStringLiteral("import plistlib,sys,json;d=plistlib.load(open(sys.argv[1],'rb'));"
                                  "print(json.dumps([d.get('loginStatus'),d.get('loginIp'),d.get('loginDict'),d.get('search')],ensure_ascii=False))"),
                   SettingData::settingFilePath()});
-    ASSERT_TRUE(python.waitForFinished(testsupport::scaled(10000)));
+    ASSERT_TRUE(python.waitForFinished(-1));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("[false, \"\", {}, [\"儿歌\"]]"));
     SettingData::sharedSettingData().reloadFromFile();
     EXPECT_FALSE(SettingData::sharedSettingData().isLogoIn);

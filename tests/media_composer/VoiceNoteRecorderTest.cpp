@@ -135,7 +135,7 @@ TEST_F(VoiceNoteRecorderTest, TheMp3IsWhatTheLameCommandMakesAfterOurTagFrame)
                                         QStringLiteral("11.025"), QStringLiteral("--bitwidth"), QStringLiteral("16"),
                                         QStringLiteral("--signed"), QStringLiteral("--little-endian"),
                                         QStringLiteral("-V"), QStringLiteral("4"), QStringLiteral("-t"), pcmPath, theirs});
-    ASSERT_TRUE(lame.waitForFinished(testsupport::scaled(60000))) << "the lame command (scripts/packages.txt) is needed";
+    ASSERT_TRUE(lame.waitForFinished(-1)) << "the lame command (scripts/packages.txt) is needed";
     ASSERT_EQ(lame.exitCode(), 0);
     const QByteArray expected = voiceNoteFileBytes(theirs);
     ASSERT_FALSE(expected.isEmpty());

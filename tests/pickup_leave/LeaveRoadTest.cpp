@@ -180,7 +180,8 @@ TEST_F(LeaveRoadTest, AParentAddsListsChangesAndDeletesALeaveNote)
     // Delete it.
     detail = openNote(list, QStringLiteral("家中有事，请假两天"));
     ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(detail->deleteButton));
+    // The detail may still slide in: the button takes the tap once it stands.
+    ASSERT_TRUE(testsupport::waitFor([&] { return TouchSimulator::tap(detail->deleteButton); }));
     ASSERT_EQ(waitForTop<GetLeavingNotsViewController>(), list);
     ASSERT_TRUE(testsupport::waitFor([&] { return list->leavingNoteArray.size() == seeded; }));
     EXPECT_LT(rowWithReason(list, QStringLiteral("家中有事，请假两天")), 0);

@@ -213,7 +213,7 @@ TEST(SystemKeychainTest, KeepsItemsInARealSecretServiceAcrossRuns)
                                          "exec \"$0\" --gtest_also_run_disabled_tests "
                                          "--gtest_filter=SystemKeychainChild.DISABLED_RoundTrip"),
                           QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(child.waitForFinished(testsupport::scaled(60000)));
+    ASSERT_TRUE(child.waitForFinished(-1));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

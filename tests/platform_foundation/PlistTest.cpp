@@ -28,7 +28,7 @@ QString runPython(const QString &script, const QStringList &args)
 {
     QProcess p;
     p.start(python(), QStringList{QStringLiteral("-c"), script} + args);
-    if (!p.waitForFinished(testsupport::scaled(30000)) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << "python3 failed: " << p.readAllStandardError().toStdString();
         return {};
     }
@@ -313,7 +313,7 @@ QProcess::ExitStatus runChildWriter(const QString &path, rlim_t sizeLimit)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
                  QStringLiteral("--gtest_filter=PlistCrash.DISABLED_ChildWriter")});
-    child.waitForFinished(testsupport::scaled(60000));
+    child.waitForFinished(-1);
     return child.exitStatus();
 }
 

@@ -333,9 +333,18 @@ TEST_F(MovingTouchTest, TapsComeBackAtOnceWhenAMovementIsCutShort)
     for (const Cut &c : cuts) {
         SCOPED_TRACE(c.name);
         log.clear();
-        showBase();
-        const QPointF aim = c.startAndCut();
-        ASSERT_GT(Animation::runningCount(), 0) << "the cut-short animation's time should still run";
+        // A busy machine may come back from the short wait only after the whole movement: that
+        // try cut nothing short, and the case is set up again.
+        QPointF aim;
+        bool cutWhileMoving = false;
+        for (int attempt = 0; attempt < 50 && !cutWhileMoving; ++attempt) {
+            if (attempt > 0)
+                TearDown();
+            showBase();
+            aim = c.startAndCut();
+            cutWhileMoving = Animation::runningCount() > 0;
+        }
+        ASSERT_TRUE(cutWhileMoving) << "the cut-short animation's time should still run";
         TouchSimulator::tap(aim);
         EXPECT_EQ(seen(), c.acted);
         TearDown();

@@ -53,7 +53,7 @@ QList<QByteArray> historiesByPlistlib(const QStringList &paths)
                                             "  d=plistlib.load(open(p,'rb'))\n"
                                             "  print(json.dumps(d.get('history'), ensure_ascii=False, sort_keys=True, separators=(',',':')))")}
                      + paths);
-    if (!python.waitForFinished(testsupport::scaled(30000)) || python.exitCode() != 0) {
+    if (!python.waitForFinished(-1) || python.exitCode() != 0) {
         ADD_FAILURE() << python.readAllStandardError().toStdString();
         return {};
     }

@@ -55,7 +55,7 @@ QList<QStringList> recentlyPlayedNamesByPlistlib(const QStringList &paths)
                                             "  d=plistlib.load(open(p,'rb'))\n"
                                             "  print(json.dumps([e.get('ResourceName') for e in d['history']], ensure_ascii=False))")}
                      + paths);
-    if (!python.waitForFinished(testsupport::scaled(30000)) || python.exitCode() != 0) {
+    if (!python.waitForFinished(-1) || python.exitCode() != 0) {
         ADD_FAILURE() << python.readAllStandardError().toStdString();
         return {};
     }

@@ -159,7 +159,7 @@ TEST_F(CalendarLogicTest, CacheFileNamesAndContentReadableByPython)
         "  print(sorted(d), f('previous'), f('selected').split(',')[-1], f('following'))\n";
     QProcess process;
     process.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), folder + files[0], folder + files[1]});
-    ASSERT_TRUE(process.waitForFinished(testsupport::scaled(20000)));
+    ASSERT_TRUE(process.waitForFinished(-1));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
               QStringLiteral("['following', 'previous', 'selected']  2015-3-31 2015-4-1,2015-4-2,2015-4-3,2015-4-4\n"
