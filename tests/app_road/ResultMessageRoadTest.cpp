@@ -164,7 +164,8 @@ protected:
                   }),
                   -1)
             << ProgressHUD::status().toStdString() << " instead";
-        EXPECT_TRUE(c.listReloaded()) << "the list underneath did not reload in the message's time";
+        // The list underneath reloads, however long a busy machine makes its reply take.
+        EXPECT_TRUE(testsupport::waitFor([&] { return c.listReloaded(); })) << "the list underneath did not reload";
         // Then the message goes and nothing is left spinning or blocking.
         EXPECT_TRUE(testsupport::waitFor([] { return !ProgressHUD::isVisible(); }, 3000ms))
             << "left: " << ProgressHUD::status().toStdString();

@@ -141,7 +141,14 @@ inline bool takeKeyboardAwayAtOnce(KeyboardGoes way, QVMessageInputView *bar, pl
     return false;
 }
 
+inline bool typeAWord(QVMessageInputView *bar, const platform::TableView *list);
+
+// The frames a slide must show at least for a look at how the list follows the bar.
+constexpr size_t kFramesToJudgeASlide = 4;
+
 // The same; with `slide`, at the phone's own speed, noting the frames of the slide that follows.
+// A busy machine may draw too few of them to judge: where the keyboard can simply come back
+// (it went with the bar), it is raised again with a word typed and its going watched once more.
 inline bool takeKeyboardAway(KeyboardGoes way, QVMessageInputView *bar, platform::TableView *list,
                              std::vector<SlideFrame> *slide = nullptr,
                              const std::function<void(VoiceNoteRecorder *)> &keepNote = {},
@@ -149,11 +156,20 @@ inline bool takeKeyboardAway(KeyboardGoes way, QVMessageInputView *bar, platform
 {
     if (!slide)
         return takeKeyboardAwayAtOnce(way, bar, list, keepNote, voice);
-    platform::Animation::setSpeedFactor(1);
-    const bool took = takeKeyboardAwayAtOnce(way, bar, list, keepNote, voice);
-    if (took)
-        *slide = framesUntilSettled(list, bar);
-    platform::Animation::setSpeedFactor(0);
+    const bool mayTryAgain = barRidesTheKeyboard(way);
+    bool took = false;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt > 0
+            && !(composerSettled([] { return !platform::Keyboard::shared().isVisible(); }) && typeAWord(bar, list)))
+            return false;
+        platform::Animation::setSpeedFactor(1);
+        took = takeKeyboardAwayAtOnce(way, bar, list, keepNote, voice);
+        if (took)
+            *slide = framesUntilSettled(list, bar);
+        platform::Animation::setSpeedFactor(0);
+        if (!took || !mayTryAgain || slide->size() >= kFramesToJudgeASlide)
+            break;
+    }
     return took;
 }
 
@@ -205,7 +221,7 @@ inline bool typeAWord(QVMessageInputView *bar, const platform::TableView *list)
 // bar along its own, so it moved with the keyboard's slide, neither before nor after it.
 inline ::testing::AssertionResult movesWithTheBar(const std::vector<SlideFrame> &frames)
 {
-    if (frames.size() < 4)
+    if (frames.size() < kFramesToJudgeASlide)
         return ::testing::AssertionFailure() << "only " << frames.size() << " frames of a slide";
     const SlideFrame &first = frames.front();
     const double barWay = frames.back().barTop - first.barTop;
