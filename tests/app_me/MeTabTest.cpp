@@ -318,7 +318,7 @@ TEST_F(MeTabTest, RowsOpenTheirScreens)
     }
 }
 
-// Two taps 80 ms apart on a row, as a quick person double-taps it: the second lands while the
+// Two quick taps on a row, as a quick person double-taps it: the second lands while the
 // screen the first pushed slides in, and pushes nothing more. One back leaves the person on 我的.
 TEST_F(MeTabTest, TwoQuickTapsOnARowPushItsScreenOnce)
 {
@@ -333,8 +333,9 @@ TEST_F(MeTabTest, TwoQuickTapsOnARowPushItsScreenOnce)
         testsupport::spin();
         const QPointF place = TouchSimulator::centerOf(menuCell(index));
         TouchSimulator::tap(place);
-        testsupport::spin(80ms);
-        ASSERT_GT(platform::Animation::runningCount(), 0) << "the push was over before the second tap";
+        // The second tap as soon as the slide runs: a wait of a fixed time could outlast the
+        // slide on a loaded machine.
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() > 0; }));
         TouchSimulator::tap(place);
         ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
         testsupport::spin();
@@ -537,8 +538,8 @@ TEST_F(MeTabTest, ClosingTheRoleListWithoutANewRoleStartsNoLogin)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(listRows(list).second, 1);
     ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
-    testsupport::spin(100ms);
-    EXPECT_TRUE(data.isFromMainBWKVC);
+    EXPECT_TRUE(testsupport::waitFor([&] { return data.isFromMainBWKVC; }));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(data.userType, UserTypeParent);
     EXPECT_EQ(first.requestCount(), 0);
     EXPECT_FALSE(platform::UserDefaults::standard().value("changeType").isValid());
