@@ -14,6 +14,7 @@
 #include "notices/NotificationsViewController.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
@@ -56,11 +57,12 @@ protected:
         return entries;
     }
 
-    // Waits until what the screen in front fetched has landed: its requests have ended and
-    // the pictures its rows asked for have been written to the disk cache and shown.
+    // Waits until the screen in front stands and what it fetched has landed: its slide is over,
+    // its requests have ended and the pictures its rows asked for have been written to the disk
+    // cache and shown.
     static void waitForWhatItFetched()
     {
-        testsupport::spin();
+        testsupport::waitFor([] { return platform::Animation::runningCount() == 0; });
         testsupport::waitForRequestsToEnd();
         testsupport::waitFor([] { return platform::ImageLoader::shared().pendingCount() == 0; });
     }

@@ -412,9 +412,11 @@ protected:
         if (!opened.header)
             return {};
         opened.list = qobject_cast<platform::ScrollView *>(opened.header->parentWidget());
-        // A pushed screen loads its list as it opens, a tab's as it appears.
+        // A pushed screen loads its list as it opens, a tab's as it appears; a load that is no
+        // pull shows no band, so the list stands once that load has been answered.
         EXPECT_TRUE(testsupport::waitFor(
             [&] { return proxy.requestsTo(route).size() > before && atRest(opened.header, opened.footer); }, 8000ms));
+        testsupport::waitForRequestsToEnd();
         settle();
         return opened;
     }
@@ -500,6 +502,7 @@ protected:
                     header->beginRefreshing();
                 ASSERT_TRUE(testsupport::waitFor(
                     [&] { return proxy.requestsTo(route).size() > before && atRest(header, footer); }, 8000ms));
+                testsupport::waitForRequestsToEnd();
                 settle();
                 if (rows == 0 && !c.fixedRows) {
                     EXPECT_LT(list->contentSize().height(), list->height());
