@@ -5,6 +5,7 @@
 // and to build the user service's SOAP replies.
 
 #include "core_requests/RequestFixture.h"
+#include "support/RequestsOver.h"
 #include "support/ScreenWindowTest.h"
 
 #include "core/Palette.h"

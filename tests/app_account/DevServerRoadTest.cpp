@@ -98,7 +98,9 @@ TEST_F(DevServerRoadTest, RegistrationLeftHalfWayStillTellsItsAnswer)
     auto *login = new LoginViewController;
     presenter->presentViewController(login, false);
     testsupport::spin();
-    s_server->setLatency(QStringLiteral("/public/registerV4"), 1500ms);
+    // The answer must come after the form has gone: far later than the back tap's slide takes,
+    // even in a slower build.
+    s_server->setLatency(QStringLiteral("/public/registerV4"), testsupport::scaled(3000ms));
     const auto quick = qScopeGuard([] { s_server->setLatency(QStringLiteral("/public/registerV4"), 0ms); });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,6 +30,14 @@ QByteArray operationOf(const RecordedRequest &r)
     return r.header("SOAPAction").mid(QByteArray("http://tempuri.org/").size());
 }
 
+// These screens send a step (100 ms of the app's own timer) after the tap or the reply before:
+// once that has fallen due, and every request out has ended, nothing more will be sent.
+void waitUntilNothingMoreIsSent()
+{
+    testsupport::spin(std::chrono::milliseconds(200));
+    testsupport::waitForRequestsToEnd();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- reset
@@ -83,7 +91,7 @@ TEST_F(FindPasswordTest, OnlyMobileNumbersMayAskForACode)
     }
     for (const QString number : {"13012345678", "15912345678", "17012345678", "18999999999"})
         EXPECT_TRUE(FindPasswordViewController::isValidateMobile(number)) << number.toStdString();
-    testsupport::spin(std::chrono::milliseconds(200));
+    waitUntilNothingMoreIsSent();
     EXPECT_EQ(first.requestCount() + second.requestCount(), 0);
 }
 
@@ -97,7 +105,7 @@ TEST_F(FindPasswordTest, CodeIsAskedOnceWhileTheCountRuns)
     EXPECT_EQ(hud(), QStringLiteral("正在获取验证码..."));
     tapCode();
     ASSERT_TRUE(waitForHud(QStringLiteral("验证码获取成功！")));
-    testsupport::spin(std::chrono::milliseconds(200));
+    waitUntilNothingMoreIsSent();
     ASSERT_EQ(first.requestCount(), 1);
     const RecordedRequest sent = first.lastRequest();
     EXPECT_EQ(sent.path, kService);
@@ -107,15 +115,17 @@ TEST_F(FindPasswordTest, CodeIsAskedOnceWhileTheCountRuns)
 
 TEST_F(FindPasswordTest, LeavingTheScreenCancelsItsCodeRequest)
 {
-    first.on("POST", kService,
-             soapReply("getVerification", R"({"result":"success","msg":{}})").withDelay(std::chrono::milliseconds(400)));
+    const testsupport::ReplyGate screenGone;
+    first.on("POST", kService, soapReply("getVerification", R"({"result":"success","msg":{}})").heldBy(screenGone));
     tapCode();
     ASSERT_TRUE(first.waitForRequests(1));
     ASSERT_EQ(platform::HttpQueue::shared().operationCount(), 1);
-    // Gone at the dismissal itself, long before the reply could end it.
+    // Gone at the dismissal itself, before the reply could end it.
     root->dismissViewController(false);
     EXPECT_EQ(platform::HttpQueue::shared().operationCount(), 0);
-    testsupport::spin(std::chrono::milliseconds(600));
+    screenGone.open();
+    // A request left running would end only once its reply had been handed over.
+    testsupport::waitForRequestsToEnd();
     EXPECT_NE(hud(), QStringLiteral("验证码获取成功！"));
 }
 
@@ -146,17 +156,20 @@ TEST_F(FindPasswordTest, CodeRepliesAreToldByTheirResult)
 TEST_F(FindPasswordTest, ResetAsksTheProvinceThenWaitsForTheServiceAndCloses)
 {
     first.on("GET", kProvince, FakeReply::json(R"({"code":200,"result":{"provinceCode":"11000000"}})"));
+    // The reset's answer is held until the HUD has been looked at with the call out.
+    const testsupport::ReplyGate looked;
     first.on("POST", kService,
-             soapReply("userSendInitPwd", R"({"result":"success","msg":"初始密码已发送"})")
-                 .withDelay(std::chrono::milliseconds(300)));
+             soapReply("userSendInitPwd", R"({"result":"success","msg":"初始密码已发送"})").heldBy(looked));
     screen->codeText->setText(QStringLiteral("12&<34"));
     // The reset is answered while the main thread waits; timers still run, so one looks
     // at the HUD once the call is out.
     QString shownWhileWaiting;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (first.requestCount() >= 2 && shownWhileWaiting.isEmpty())
+        if (first.requestCount() >= 2 && shownWhileWaiting.isEmpty()) {
             shownWhileWaiting = platform::ProgressHUD::isVisible() ? hud() : QStringLiteral("(none)");
+            looked.open();
+        }
     });
     probe.start(10);
     tapSend();
@@ -207,7 +220,7 @@ TEST_F(FindPasswordTest, SubmitNeedsNumberAndCodeAndTellsAFailedProvinceLookup)
     screen->codeText->setText(QStringLiteral("1"));
     tapSend();
     ASSERT_TRUE(waitForHud(QStringLiteral("获取省份失败...")));
-    testsupport::spin(std::chrono::milliseconds(200));
+    waitUntilNothingMoreIsSent();
     EXPECT_EQ(first.requestCount(), 1);
 }
 
@@ -316,7 +329,7 @@ TEST_F(ModifyPasswordTest, FormChecksComeInOrder)
     EXPECT_EQ(hud(), QStringLiteral("账号不能为空"));
     tap(screen->takeCodeButton);
     EXPECT_EQ(hud(), QStringLiteral("账号不能为空"));
-    testsupport::spin(std::chrono::milliseconds(200));
+    waitUntilNothingMoreIsSent();
     EXPECT_EQ(first.requestCount(), 0);
 }
 

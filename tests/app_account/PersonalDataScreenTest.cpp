@@ -97,7 +97,7 @@ TEST_F(PersonalDataTest, ShowsTheServersRecordAndSavesNothingUnchanged)
     save();
     EXPECT_EQ(hud(), QStringLiteral("您未做任何个人信息的修改"));
     EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
-    testsupport::spin(std::chrono::milliseconds(200));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(callsTo(first, kUpdate) + callsTo(first, kUpload), 0);
 }
 
@@ -137,7 +137,8 @@ TEST_F(PersonalDataTest, PictureAndNameTogetherSucceedOnceBothHaveFinished)
 {
     open();
     first.on("GET", kUpdate, FakeReply::json(R"({"code":200})"));
-    first.on("POST", kUpload, FakeReply::json(R"({"code":200})").withDelay(std::chrono::milliseconds(400)));
+    const testsupport::ReplyGate pictureTaken;
+    first.on("POST", kUpload, FakeReply::json(R"({"code":200})").heldBy(pictureTaken));
     const platform::Image picked = picture(QColor(30, 140, 220));
     screen->imagePickerDidFinishPicking(picked);
     EXPECT_EQ(screen->uploadImageIdString, QStringLiteral("image"));
@@ -145,9 +146,13 @@ TEST_F(PersonalDataTest, PictureAndNameTogetherSucceedOnceBothHaveFinished)
     save();
 
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kUpdate) == 1 && callsTo(first, kUpload) == 1; }));
-    // The name is saved first; the success waits for the picture.
-    testsupport::spin(std::chrono::milliseconds(150));
+    // The name is saved first; the success waits for the picture, held until the name's
+    // answer has been handled (only the upload still runs).
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return platform::NetworkActivityIndicator::shared().runningRequests() == 1; }));
+    testsupport::spin();
     EXPECT_NE(hud(), QStringLiteral("修改信息成功!"));
+    pictureTaken.open();
     ASSERT_TRUE(waitForHud(QStringLiteral("修改信息成功!")));
     EXPECT_TRUE(screen->uploadImageIdString.isEmpty());
 

@@ -115,8 +115,8 @@ TEST_F(RegisterScreenTest, BlankNumberAsksForItAndSendsNothing)
     screen->btnGetVerificationCode->sendActions(platform::Control::Event::TouchUpInside);
     EXPECT_EQ(hud(), QStringLiteral("请输入手机号!"));
     EXPECT_TRUE(screen->btnGetVerificationCode->isEnabled());
-    testsupport::spin(std::chrono::milliseconds(1100));
-    EXPECT_TRUE(screen->tfRegisterName->isFirstResponder());
+    EXPECT_TRUE(testsupport::waitFor([&] { return screen->tfRegisterName->isFirstResponder(); }));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(RegisterScreenTest, FormChecksStopBeforeAnythingIsSent)
         EXPECT_EQ(hud(), c.shown) << c.password.toStdString() << "/" << c.code.toStdString();
         EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
     }
-    testsupport::spin(std::chrono::milliseconds(100));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(plain.requestCount(), 0);
     EXPECT_EQ(first.requestCount(), 0);
 }
@@ -154,7 +154,7 @@ TEST_F(RegisterScreenTest, CodeTypedBeforeAnyWasSentIsWrong)
     fill(QStringLiteral("13800000000"), QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("0"));
     screen->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
     EXPECT_EQ(hud(), QStringLiteral("验证码错误"));
-    testsupport::spin(std::chrono::milliseconds(100));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(plain.requestCount(), 0);
 }
 
@@ -183,7 +183,7 @@ TEST_F(RegisterScreenTest, PasswordIsRatedThenRegisteredExactlyAsTyped)
         EXPECT_EQ(plain.lastRequest().formFields, check);
         if (level == 3) {
             ASSERT_TRUE(waitForHud(QStringLiteral("您的密码过于简单，请重新设置")));
-            testsupport::spin(std::chrono::milliseconds(100));
+            testsupport::waitForRequestsToEnd();
             EXPECT_EQ(callsTo(first, kRegister), registrations);
             continue;
         }
@@ -229,7 +229,6 @@ TEST_F(RegisterScreenTest, FailuresTellTheServersWordsOrTheirOwn)
 // once the form has gone, and nothing reaches the form.
 TEST_F(RegisterScreenTest, RegistrationSentBeforeLeavingStillTellsItsAnswer)
 {
-    using namespace std::chrono_literals;
     const struct {
         const char *name;
         FakeReply registration;
@@ -249,7 +248,9 @@ TEST_F(RegisterScreenTest, RegistrationSentBeforeLeavingStillTellsItsAnswer)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         platform::ProgressHUD::dismiss();
-        first.on("GET", kRegister, c.registration.withDelay(1500ms));
+        // The answer is held until the form has gone.
+        const testsupport::ReplyGate formGone;
+        first.on("GET", kRegister, c.registration.heldBy(formGone));
         const int registrations = callsTo(first, kRegister);
         QPointer<QXRegisterViewController> leaving = new QXRegisterViewController;
         presenter->presentViewController(new platform::NavigationController(leaving), false);
@@ -269,6 +270,7 @@ TEST_F(RegisterScreenTest, RegistrationSentBeforeLeavingStillTellsItsAnswer)
         EXPECT_EQ(presenter->presentedViewController(), nullptr);
         EXPECT_NE(hud(), c.shown);
 
+        formGone.open();
         ASSERT_TRUE(waitForHud(c.shown));
         EXPECT_EQ(hudKind(), c.kind);
     }

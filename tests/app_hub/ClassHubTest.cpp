@@ -20,7 +20,6 @@
 
 #include <QList>
 
-using namespace std::chrono_literals;
 using platform::TouchSimulator;
 using testsupport::FakeReply;
 
@@ -190,12 +189,15 @@ TEST_F(ClassHubTest, PortalAsksTheServerAndOpensThePage)
 
 TEST_F(ClassHubTest, EveryPortalTapSendsItsOwnRequest)
 {
+    // The second tap comes while the first is still on its way: no answer before both are out.
+    const testsupport::ReplyGate bothSent;
     first.on("GET", kPortalPath, FakeReply::json(R"({"code":200,"result":{"url":"http://portal.example/","name":"门户"}})")
-                                     .withDelay(150ms));
+                                     .heldBy(bothSent));
     openHub();
     ASSERT_TRUE(TouchSimulator::tapTag(BrightwickClassRoomViewController::PortalTag));
     ASSERT_TRUE(TouchSimulator::tapTag(BrightwickClassRoomViewController::PortalTag));
     ASSERT_TRUE(first.waitForRequests(2));
+    bothSent.open();
     EXPECT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 4; }));
     for (platform::ViewController *screen : nav->viewControllers().mid(2))
         EXPECT_NE(qobject_cast<QXWebViewController *>(screen), nullptr);
@@ -228,8 +230,9 @@ TEST_F(ClassHubTest, PortalFailureShowsTheReasonAndStaysOnTheHub)
 
 TEST_F(ClassHubTest, AReplyAfterTheHubIsGoneOpensNothing)
 {
+    const testsupport::ReplyGate hubGone;
     first.on("GET", kPortalPath,
-             FakeReply::json(R"({"code":200,"result":{"url":"http://portal.example/","name":"门户"}})").withDelay(300ms));
+             FakeReply::json(R"({"code":200,"result":{"url":"http://portal.example/","name":"门户"}})").heldBy(hubGone));
     openHub();
     ASSERT_TRUE(TouchSimulator::tapTag(BrightwickClassRoomViewController::PortalTag));
     ASSERT_TRUE(first.waitForRequests(1));
@@ -238,7 +241,9 @@ TEST_F(ClassHubTest, AReplyAfterTheHubIsGoneOpensNothing)
     delete hub.data();
     // The hub's request ends with the hub, before its reply could come.
     EXPECT_EQ(platform::HttpQueue::shared().operationCount(), 0);
-    testsupport::spin(500ms);
+    hubGone.open();
+    // A request left running would end only once its reply had been handed over.
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(nav->viewControllers().size(), 1);
     EXPECT_TRUE(pages.isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "app_account/AccountScreenFixture.h"
+#include "platform/ui/UiTrace.h"
 
 #include "core/AppNotifications.h"
 #include "app/LoginViewController.h"
@@ -155,7 +156,7 @@ TEST_F(LoginScreenTest, ChecksStopTheLoginBeforeAnythingIsSent)
             TextField *field = screen->*(c.focus);
             EXPECT_TRUE(testsupport::waitFor([field] { return field->isFirstResponder(); }));
         }
-        testsupport::spin(std::chrono::milliseconds(100));
+        testsupport::waitForRequestsToEnd();
         EXPECT_EQ(first.requestCount(), 0);
         EXPECT_EQ(second.requestCount(), 0);
         ProgressHUD::dismiss();
@@ -246,7 +247,10 @@ TEST_F(LoginScreenTest, AFailedProvinceQueryShowsItsMessageAndStops)
         screen->password->setText(kPassword);
         screen->loginAction();
         EXPECT_TRUE(waitForHud(c.error));
+        // A login would follow a province answer by the screen's one-second step: past that
+        // step, and past any request it started.
         testsupport::spin(std::chrono::milliseconds(1200));
+        testsupport::waitForRequestsToEnd();
         EXPECT_TRUE(logins(first).isEmpty());
         ProgressHUD::dismiss();
     }
@@ -380,10 +384,12 @@ TEST_F(LoginScreenTest, ClosingTheRoleChoiceShowsNoErrorAndKeepsTheCredentials)
     }));
     EXPECT_EQ(alert->title(), QStringLiteral("选择用户角色"));
     EXPECT_EQ(alert->cancelButton()->title(), QStringLiteral("取消"));
+    const qsizetype errorsBefore = platform::UiTrace::shared().entries(QStringLiteral("hud.error")).size();
     ASSERT_TRUE(TouchSimulator::tap(alert->cancelButton()));
     EXPECT_TRUE(testsupport::waitFor([] { return !ProgressHUD::isVisible(); }));
-    testsupport::spin(std::chrono::milliseconds(100));
+    testsupport::waitForRequestsToEnd();
     EXPECT_FALSE(ProgressHUD::isVisible());
+    EXPECT_EQ(platform::UiTrace::shared().entries(QStringLiteral("hud.error")).size(), errorsBefore);
     EXPECT_EQ(loginItem().account(), QStringLiteral("earlier"));
     EXPECT_EQ(presenter->presentedViewController(), screen.data());
     EXPECT_EQ(announced, 0);
@@ -451,7 +457,7 @@ TEST_F(LoginScreenTest, TheVersionCheckOffersAnyOtherVersion)
             ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("立即升级")));
             ASSERT_TRUE(testsupport::waitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
         } else {
-            testsupport::spin(std::chrono::milliseconds(200));
+            testsupport::waitForRequestsToEnd();
             EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         }
     }

@@ -318,7 +318,7 @@ TEST_F(MeTabTest, RowsOpenTheirScreens)
     }
 }
 
-// Two taps 80 ms apart on a row, as a quick person double-taps it: the second lands while the
+// Two quick taps on a row, as a quick person double-taps it: the second lands while the
 // screen the first pushed slides in, and pushes nothing more. One back leaves the person on 我的.
 TEST_F(MeTabTest, TwoQuickTapsOnARowPushItsScreenOnce)
 {
@@ -548,8 +548,8 @@ TEST_F(MeTabTest, ClosingTheRoleListWithoutANewRoleStartsNoLogin)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(listRows(list).second, 1);
     ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
-    testsupport::spin(100ms);
-    EXPECT_TRUE(data.isFromMainBWKVC);
+    EXPECT_TRUE(testsupport::waitFor([&] { return data.isFromMainBWKVC; }));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(data.userType, UserTypeParent);
     EXPECT_EQ(first.requestCount(), 0);
     EXPECT_FALSE(platform::UserDefaults::standard().value("changeType").isValid());

@@ -232,7 +232,8 @@ TEST_F(LaunchTest, AfterALoginTheShellShowsOnlyTheActivitiesTheLaunchDidNotShow)
         SCOPED_TRACE(c.name);
         const auto shell = shellAskingForActivities(c.shownAtLaunch);
         if (c.popUp.isEmpty()) {
-            testsupport::spin(200ms);
+            // The list's answer would show the pop-up as it is handled.
+            testsupport::waitForRequestsToEnd();
             EXPECT_FALSE(shell->noticeWindow()->isShowing());
             continue;
         }

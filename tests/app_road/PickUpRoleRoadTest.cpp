@@ -326,6 +326,7 @@ protected:
         EXPECT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(person); }, 8000ms)) << allNames(first).join(',').toStdString();
         // The later fetch of the login has come and gone too.
         testsupport::spin(std::chrono::milliseconds(PickChildrenViewController::kLoginDelayMs + 400));
+        testsupport::waitForRequestsToEnd();
         EXPECT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(person); }, 5000ms)) << allNames(first).join(',').toStdString();
         EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());
         EXPECT_FALSE(platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error)

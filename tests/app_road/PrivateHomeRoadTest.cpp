@@ -14,6 +14,8 @@
 #include "notices/NotificationsViewController.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
@@ -55,6 +57,16 @@ protected:
         return entries;
     }
 
+    // Waits until the screen in front stands and what it fetched has landed: its slide is over,
+    // its requests have ended and the pictures its rows asked for have been written to the disk
+    // cache and shown.
+    static void waitForWhatItFetched()
+    {
+        testsupport::waitFor([] { return platform::Animation::runningCount() == 0; });
+        testsupport::waitForRequestsToEnd();
+        testsupport::waitFor([] { return platform::ImageLoader::shared().pendingCount() == 0; });
+    }
+
     // Opens one of the hub's entries, waits for what it shows, and goes back to the hub.
     template <class Screen>
     void visit(platform::NavigationController *nav, int tag, const std::function<bool(Screen *)> &loaded,
@@ -68,7 +80,7 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] { return (screen = qobject_cast<Screen *>(nav->topViewController())) != nullptr; }, 15000ms));
         ASSERT_TRUE(testsupport::waitFor([&] { return loaded(screen); }, 15000ms));
         // The pictures of the first rows arrive and go to the disk cache.
-        testsupport::spin(800ms);
+        waitForWhatItFetched();
         if (then)
             then(screen);
         nav->popViewController(false);
@@ -91,7 +103,7 @@ TEST_F(PrivateHomeRoadTest, AfterALoginAndAVisitToEachAreaNothingUnderTheHomeIsO
         [&] { return (pickUp = qobject_cast<SafePickUpViewController *>(shell->viewControllers().value(0))) != nullptr; },
         8000ms));
     ASSERT_TRUE(testsupport::waitFor([&] { return pickUp->sections.allKeys.size() > 0; }, 8000ms));
-    testsupport::spin(500ms);
+    waitForWhatItFetched();
 
     // 发现 → the class hub → notices, album, comments.
     shell->tapTab(2);
@@ -120,7 +132,7 @@ TEST_F(PrivateHomeRoadTest, AfterALoginAndAVisitToEachAreaNothingUnderTheHomeIsO
             ASSERT_NE(head, nullptr);
             ASSERT_TRUE(TouchSimulator::tap(head->voiceView()));
             ASSERT_TRUE(testsupport::waitFor([&] { return screen->audioPlayer() && screen->audioPlayer()->voiceView() == head->voiceView(); }));
-            testsupport::spin(800ms);
+            waitForWhatItFetched();
         });
     quit();
 

@@ -109,13 +109,14 @@ TEST_F(PullDuringLoadRoadTest, APullWhileAPageLoadsAsksForItsOwnPageAndDropsTheO
         // A pull-down during a pull-up: the first page again, alone.
         EXPECT_TRUE(pullWhileLoading(list.footer, list.header, route));
         ASSERT_TRUE(testsupport::waitFor([&] { return !list.busy(); }, 8000ms));
-        testsupport::spin(300ms);
+        // A page the list dropped that was still answered would land by then.
+        testsupport::waitForRequestsToEnd();
         EXPECT_EQ(list.ids().join(u' ').toStdString(), firstPage.join(u' ').toStdString());
 
         // A pull-up during a pull-down: the next page under the first.
         EXPECT_TRUE(pullWhileLoading(list.header, list.footer, route));
         ASSERT_TRUE(testsupport::waitFor([&] { return !list.busy(); }, 8000ms));
-        testsupport::spin(300ms);
+        testsupport::waitForRequestsToEnd();
         const QStringList twoPages = list.ids();
         EXPECT_GT(twoPages.size(), firstPage.size());
         EXPECT_EQ(twoPages.mid(0, firstPage.size()).join(u' ').toStdString(), firstPage.join(u' ').toStdString());

@@ -497,8 +497,11 @@ protected:
                 EXPECT_EQ(footer != nullptr, c.pullUp != nullptr);
                 auto *list = qobject_cast<platform::ScrollView *>(header->parentWidget());
                 // The list as the trimmed answers have it: a pushed screen loads it as it opens,
-                // a tab that holds an older one refreshes.
-                if (!testsupport::waitWithin([&] { return proxy.requestsTo(route).size() > before; }, 3000ms))
+                // a tab that holds an older one refreshes. Whether the screen loaded is known
+                // once what it sent as it opened has been answered, however long that took: a
+                // refresh begun beside a load still on its way would leave a reply astray.
+                testsupport::waitForRequestsToEnd();
+                if (proxy.requestsTo(route).size() == before)
                     header->beginRefreshing();
                 ASSERT_TRUE(testsupport::waitFor(
                     [&] { return proxy.requestsTo(route).size() > before && atRest(header, footer); }, 8000ms));

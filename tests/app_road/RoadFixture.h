@@ -4,6 +4,7 @@
 // that lives for the test (and across in-process restarts), a fresh sandbox and store.
 
 #include "support/FakeServer.h"
+#include "support/RequestsOver.h"
 #include "support/TestSupport.h"
 
 #include "app/AppDelegate.h"

@@ -126,11 +126,13 @@ protected:
         return top;
     }
 
-    // Lets replies, HUDs and the keyboard come to rest.
+    // Lets replies, HUDs and the keyboard come to rest, and every slide end: a screen takes no
+    // touches while one runs, and on a loaded machine one may outlast any fixed pause.
     static void settle()
     {
         using namespace std::chrono_literals;
         testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 3000ms);
+        testsupport::waitFor([] { return platform::Animation::runningCount() == 0; });
         testsupport::spin(100ms);
     }
 

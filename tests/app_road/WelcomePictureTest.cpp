@@ -148,7 +148,7 @@ TEST_F(WelcomePictureTest, ThePeriodIsStoredOnlyOnceThePictureArrived)
     server.on("GET", "/w.png", FakeReply::text("gone", 404));
     root.welcomePicRequstFinished(reply(msg));
     ASSERT_TRUE(server.waitForRequests(1));
-    testsupport::spin(200ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("startTime")), QStringLiteral("old start"));
     QFile old(RootViewController::welcomePicturePath());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -190,7 +190,7 @@ TEST_F(WelcomePictureTest, APictureThatDoesNotDecodeWholeLeavesTheOldOneAndItsPe
         server.on("GET", "/w.png", FakeReply::text(c.body).withHeader("Content-Type", "image/png"));
         root.welcomePicRequstFinished(reply(msg));
         ASSERT_TRUE(server.waitForRequests(++requests));
-        testsupport::spin(300ms);
+        testsupport::waitForRequestsToEnd();
         EXPECT_EQ(defaults.stringForKey(QStringLiteral("startTime")), QStringLiteral("old start"));
         QFile kept(RootViewController::welcomePicturePath());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -220,7 +220,7 @@ TEST_F(WelcomePictureTest, RepliesThatAreNotAFullSuccessChangeNothing)
     };
     for (const QVariantMap &c : cases)
         root.welcomePicRequstFinished(c);
-    testsupport::spin(100ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(QFile::exists(RootViewController::welcomePicturePath()));
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("startTime")), QStringLiteral("s"));

@@ -1,6 +1,7 @@
 #include "core/foundation/VUXOperationQueue.h"
 
 #include "support/FakeServer.h"
+#include "support/RequestsOver.h"
 #include "support/TestSupport.h"
 
 #include "platform/net/HttpQueue.h"
@@ -15,7 +16,9 @@ using namespace std::chrono_literals;
 TEST(VUXOperationQueue, DropsOnlyTheDelegatesRequestsAndSilently)
 {
     testsupport::FakeServer server;
-    server.onAny(testsupport::FakeReply::text("late").withDelay(300ms));
+    // No answer before the screen's requests have been dropped.
+    const testsupport::ReplyGate dropped;
+    server.onAny(testsupport::FakeReply::text("late").heldBy(dropped));
     QObject screen, other;
     QStringList heard;
     const auto start = [&](QObject *owner, const QString &tag) {
@@ -33,8 +36,9 @@ TEST(VUXOperationQueue, DropsOnlyTheDelegatesRequestsAndSilently)
 
     EXPECT_EQ(&VUXOperationQueue::mainQueue(), &VUXOperationQueue::mainQueue());
     VUXOperationQueue::mainQueue().removeOperationsWithDelegate(&screen);
+    dropped.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return platform::HttpQueue::shared().operationCount() == 0; }));
-    testsupport::spin(50ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(heard, QStringList{QStringLiteral("b:finished")});
 }
 

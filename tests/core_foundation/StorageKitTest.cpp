@@ -150,7 +150,8 @@ TEST_F(StorageKitTest, ASecondClearingStopsTheFirstAndReports)
     bool ran = false;
     kit.clearAsynWithPath(QString(), [&](bool) { ran = true; });
     kit.clearCancel();
-    testsupport::spin(std::chrono::milliseconds(600));
+    // The cancel has joined the clearing's thread: a callback it had let through is queued by now.
+    testsupport::spin();
     EXPECT_FALSE(ran);
     EXPECT_FALSE(kit.isClearing());
 }

@@ -1,4 +1,5 @@
 #include "RequestFixture.h"
+#include "support/RequestsOver.h"
 
 #include "core/requests/RegisterUserRequest.h"
 #include "core_foundation/JsonSupport.h"
@@ -161,7 +162,9 @@ TEST_F(RequestLayerTest, RepliesThatAreNotAcceptedEndInTheFailedCallback)
 
 TEST_F(RequestLayerTest, TransportFailuresEndInTheFailedCallbackWithNoResult)
 {
-    first.on("GET", "/slow", FakeReply::json(kOk).withDelay(3000ms));
+    // Never answered: the request's own time-out has to end it.
+    const testsupport::ReplyGate never;
+    first.on("GET", "/slow", FakeReply::json(kOk).heldBy(never));
     first.on("GET", "/dropped", FakeReply::dropped());
     auto closed = std::make_unique<FakeServer>();
     const QString closedUrl = closed->baseUrl();
@@ -213,14 +216,18 @@ TEST_F(RequestLayerTest, TheRequestOutlivesTheCallersReference)
 
 TEST_F(RequestLayerTest, CancelRunsTheCancelCallbackOnceAndNothingElse)
 {
-    first.on("GET", "/probe", FakeReply::json(kOk).withDelay(300ms));
+    const testsupport::ReplyGate cancelled;
+    first.on("GET", "/probe", FakeReply::json(kOk).heldBy(cancelled));
     auto request = ProbeRequest::initRequest();
     const auto outcome = track(*request);
     request->startRun();
     ASSERT_TRUE(first.waitForRequests(1));
     request->cancel();
     request->cancel();
-    testsupport::spin(600ms);
+    cancelled.open();
+    // A request still running would end only once the reply had been handed over.
+    EXPECT_TRUE(testsupport::waitFor([&] { return outcome->cancelled > 0; }));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(outcome->cancelled, 1);
     EXPECT_EQ(outcome->finished + outcome->failed, 0);
     EXPECT_EQ(platform::HttpQueue::shared().operationCount(), 0);
@@ -228,19 +235,23 @@ TEST_F(RequestLayerTest, CancelRunsTheCancelCallbackOnceAndNothingElse)
 
 TEST_F(RequestLayerTest, ClearDelegatesAndCancelStopsAQueuedRequest)
 {
-    first.on("GET", "/probe", FakeReply::json(kOk).withDelay(300ms));
+    const testsupport::ReplyGate cancelled;
+    first.on("GET", "/probe", FakeReply::json(kOk).heldBy(cancelled));
     auto request = ProbeRequest::initRequest();
     const auto outcome = track(*request);
     request->startRun();
     request->clearDelegatesAndCancel();
-    testsupport::spin(600ms);
+    cancelled.open();
+    EXPECT_TRUE(testsupport::waitFor([&] { return outcome->cancelled > 0; }));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(outcome->cancelled, 1);
     EXPECT_EQ(outcome->finished + outcome->failed, 0);
 }
 
 TEST_F(RequestLayerTest, AScreenCancelsOnlyTheRequestsItStarted)
 {
-    first.on("GET", "/probe", FakeReply::json(kOk).withDelay(200ms));
+    const testsupport::ReplyGate cancelled;
+    first.on("GET", "/probe", FakeReply::json(kOk).heldBy(cancelled));
     QObject leaving;
     auto staying = std::make_unique<QObject>();
     auto start = [](QObject *owner) {
@@ -255,6 +266,7 @@ TEST_F(RequestLayerTest, AScreenCancelsOnlyTheRequestsItStarted)
     ASSERT_TRUE(first.waitForRequests(2));
 
     TolvaneRequest::cancelAllOwnedBy(&leaving);
+    cancelled.open();
 
     ASSERT_TRUE(testsupport::waitFor([&] { return theirs->ends() == 1; }));
     EXPECT_EQ(theirs->finished, 1) << theirs->failed << " " << theirs->cancelled;
@@ -264,7 +276,7 @@ TEST_F(RequestLayerTest, AScreenCancelsOnlyTheRequestsItStarted)
     // A screen that is destroyed takes its pending requests with it.
     const auto gone = start(staying.get());
     staying.reset();
-    testsupport::spin(400ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(gone->finished + gone->failed, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "RequestFixture.h"
 
 #include "core/foundation/CommonKit.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/services/PushSdk.h"
@@ -246,6 +247,15 @@ protected:
         push.reset();
         SettingDataTest::TearDown();
     }
+
+    // A binding's answer (and the retry a failed one starts) is a call queued on the main
+    // thread: one queued after the last attempt runs once that answer has been handled.
+    static void waitForTheLastAnswer()
+    {
+        bool handled = false;
+        platform::Dispatch::main([&handled] { handled = true; });
+        testsupport::waitFor([&handled] { return handled; });
+    }
 };
 
 TEST_F(PushBindingTest, ATokenBeforeLoginIsKeptAndBoundByTheNextLogin)
@@ -275,13 +285,15 @@ TEST_F(PushBindingTest, FailedBindingsAreRetriedAsOftenAsAsked)
         push.setRegistrationResponder([](const platform::PushSdk::Registration &) { return false; });
         const int before = push.registrations().size();
         data.sendDevTokenWithRetry(c.retries);
-        testsupport::spin(100ms);
+        ASSERT_TRUE(testsupport::waitFor([&] { return push.registrations().size() - before >= c.attempts; }));
+        waitForTheLastAnswer();
         EXPECT_EQ(push.registrations().size() - before, c.attempts);
     }
     // regDevToken's own attempt plus two retries.
     const int before = push.registrations().size();
     data.regDevToken(token);
-    testsupport::spin(100ms);
+    ASSERT_TRUE(testsupport::waitFor([&] { return push.registrations().size() - before >= 3; }));
+    waitForTheLastAnswer();
     EXPECT_EQ(push.registrations().size() - before, 3);
 }
 

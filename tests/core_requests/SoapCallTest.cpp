@@ -177,12 +177,14 @@ TEST_F(SoapRequestTest, ProvinceQueryFailsOnEveryUnusableReply)
         const char *name;
         FakeReply reply;
     };
+    const testsupport::ReplyGate never;
     const Case cases[] = {
         {"refused", FakeReply::xml(testsupport::soapReplyBody("getProvinceCode", R"({"ResultCode":1,"ResultMsg":"no"})"))},
         {"no ResultCode", FakeReply::xml(testsupport::soapReplyBody("getProvinceCode", R"({"ProvinceCode":"11000000"})"))},
         {"html 500", FakeReply::html("<html><body>error</body></html>", 500)},
         {"no result node", FakeReply::xml(testsupport::soapReplyBody("login", R"({"ResultCode":0})"))},
-        {"time-out", FakeReply::xml(testsupport::soapReplyBody("getProvinceCode", R"({"ResultCode":0})")).withDelay(3000ms)},
+        // Never answered: the request's own time-out has to end it.
+        {"time-out", FakeReply::xml(testsupport::soapReplyBody("getProvinceCode", R"({"ResultCode":0})")).heldBy(never)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

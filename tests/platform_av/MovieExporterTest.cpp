@@ -292,7 +292,12 @@ TEST_F(MovieExporterTest, AsyncExportReportsOnTheMainThreadUnlessItsOwnerWent)
                                         [&](const platform::MovieExportResult &) { called = true; });
     gone.reset();
     ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(path(QStringLiteral("b.mp4"))); }, std::chrono::seconds(20)));
-    testsupport::spin(std::chrono::milliseconds(50));
+    // The file is in place a moment before its export hands the result back; a whole export
+    // started after that ends long after the hand-over.
+    bool laterReported = false;
+    MovieExporter::shared().exportAsync(input, path(QStringLiteral("c.mp4")), &owner,
+                                        [&](const platform::MovieExportResult &) { laterReported = true; });
+    ASSERT_TRUE(testsupport::waitFor([&] { return laterReported; }, std::chrono::seconds(20)));
     EXPECT_FALSE(called);
 }
 

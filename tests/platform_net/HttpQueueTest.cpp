@@ -3,6 +3,7 @@
 #include "platform/net/HttpBatchQueue.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/NetworkActivityIndicator.h"
+#include "support/RequestsOver.h"
 
 #include <atomic>
 
@@ -32,7 +33,9 @@ protected:
 
 TEST_F(HttpQueueTest, ScreenCancelsOnlyTheRequestsItStarted)
 {
-    server.on("GET", "/slow", FakeReply::text("done").withDelay(400ms));
+    // Both are answered only once one has been cancelled.
+    const testsupport::ReplyGate cancelled;
+    server.on("GET", "/slow", FakeReply::text("done").heldBy(cancelled));
     QObject loginScreen, profileScreen;
     CallbackLog loginLog, profileLog;
     auto login = slowRequest(&loginScreen, loginLog);
@@ -46,8 +49,8 @@ TEST_F(HttpQueueTest, ScreenCancelsOnlyTheRequestsItStarted)
     EXPECT_EQ(profileLog.events, QStringList({"started", "cancelled"}));
     EXPECT_EQ(HttpQueue::shared().operations(), QList<platform::HttpRequestPtr>({login}));
 
+    releaseHeldReplies(server, cancelled);
     ASSERT_TRUE(testsupport::waitFor([&] { return login->isEnded(); }, kMustCome));
-    testsupport::spin(50ms);
     EXPECT_EQ(loginLog.events, QStringList({"started", "finished"}));
     EXPECT_EQ(login->responseString(), QStringLiteral("done"));
     EXPECT_EQ(profileLog.events, QStringList({"started", "cancelled"}));
@@ -74,7 +77,8 @@ TEST_F(HttpQueueTest, CancelAllEndsEveryRunningRequest)
 
 TEST_F(HttpQueueTest, DestroyedOwnerCancelsItsRequestsQuietly)
 {
-    server.on("GET", "/slow", FakeReply::text("done").withDelay(300ms));
+    const testsupport::ReplyGate ownerGone;
+    server.on("GET", "/slow", FakeReply::text("done").heldBy(ownerGone));
     auto screen = std::make_unique<QObject>();
     CallbackLog log;
     auto r = slowRequest(screen.get(), log);
@@ -82,7 +86,7 @@ TEST_F(HttpQueueTest, DestroyedOwnerCancelsItsRequestsQuietly)
     ASSERT_TRUE(server.waitForRequests(1, kMustCome));
     screen.reset();
     EXPECT_TRUE(r->isEnded());
-    testsupport::spin(400ms);
+    releaseHeldReplies(server, ownerGone);
     EXPECT_EQ(log.events, QStringList({"started"}));
     EXPECT_EQ(HttpQueue::shared().operationCount(), 0);
 }
@@ -124,13 +128,14 @@ TEST_F(HttpQueueTest, CallbacksMayHoldWhatHoldsTheRequest)
 
 TEST_F(HttpQueueTest, CancelReportsFailureOnceAndOnlyOnce)
 {
-    server.on("GET", "/slow", FakeReply::text("done").withDelay(300ms));
+    const testsupport::ReplyGate cancelled;
+    server.on("GET", "/slow", FakeReply::text("done").heldBy(cancelled));
     CallbackLog log;
     auto r = slowRequest(nullptr, log);
     r->startAsynchronous();
     r->cancel();
     r->cancel();
-    testsupport::spin(400ms);
+    releaseHeldReplies(server, cancelled);
     EXPECT_EQ(log.events, QStringList({"started", "cancelled", "failed"}));
     EXPECT_EQ(log.error, HttpError::Cancelled);
 
@@ -139,7 +144,8 @@ TEST_F(HttpQueueTest, CancelReportsFailureOnceAndOnlyOnce)
     auto idle = slowRequest(nullptr, idleLog);
     idle->cancel();
     idle->startAsynchronous();
-    testsupport::spin(50ms);
+    testsupport::spin();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(idleLog.events, QStringList({"cancelled", "failed"}));
 }
 
@@ -150,14 +156,15 @@ TEST_F(HttpQueueTest, ActivityIndicatorFollowsRunningRequestsAndTheApp)
     QObject context;
     QObject::connect(&indicator, &NetworkActivityIndicator::visibleChanged, &context,
                      [&changes](bool visible) { changes << visible; });
-    server.on("GET", "/slow", FakeReply::text("done").withDelay(200ms));
+    const testsupport::ReplyGate looked;
+    server.on("GET", "/slow", FakeReply::text("done").heldBy(looked));
     CallbackLog a, b;
     auto first = slowRequest(nullptr, a), second = slowRequest(nullptr, b);
     first->startAsynchronous();
     second->startAsynchronous();
-    testsupport::spin(10ms);
-    EXPECT_EQ(indicator.runningRequests(), 2);
+    EXPECT_TRUE(testsupport::waitFor([&] { return indicator.runningRequests() == 2; }));
     EXPECT_TRUE(indicator.isVisible());
+    looked.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return first->isEnded() && second->isEnded(); }, kMustCome));
     EXPECT_EQ(indicator.runningRequests(), 0);
     EXPECT_FALSE(indicator.isVisible());
@@ -213,9 +220,10 @@ TEST_F(HttpQueueTest, BatchSendsOneAtATimeAndReportsEachAndTheEnd)
 
 TEST_F(HttpQueueTest, BatchWithCancelOnFailureReportsTheRestAsFailed)
 {
-    // "/a" is held back for long; "/fail" fails once "/a" is under way beside it. It is
-    // cut short after its headers, since Qt would resend a request dropped before any reply.
-    server.on("GET", "/a", FakeReply::text("late").withDelay(5000ms));
+    // "/a" is never answered; "/fail" fails once "/a" is under way beside it. It is cut
+    // short after its headers, since Qt would resend a request dropped before any reply.
+    const testsupport::ReplyGate never;
+    server.on("GET", "/a", FakeReply::text("late").heldBy(never));
     server.on("GET", "/fail", [this](const testsupport::RecordedRequest &) {
         for (int i = 0; i < 500 && server.requestCount() < 2; ++i)
             std::this_thread::sleep_for(10ms);
@@ -246,7 +254,8 @@ TEST_F(HttpQueueTest, BatchWithCancelOnFailureReportsTheRestAsFailed)
 
 TEST_F(HttpQueueTest, BatchResetStopsQuietly)
 {
-    server.onAny(FakeReply::text("ok").withDelay(200ms));
+    const testsupport::ReplyGate reset;
+    server.onAny(FakeReply::text("ok").heldBy(reset));
     HttpBatchQueue batch;
     int callbacks = 0;
     batch.setRequestFinishedCallback([&](HttpRequest &) { ++callbacks; });
@@ -257,8 +266,8 @@ TEST_F(HttpQueueTest, BatchResetStopsQuietly)
     batch.go();
     ASSERT_TRUE(server.waitForRequests(1, kMustCome));
     batch.reset();
-    testsupport::spin(300ms);
+    releaseHeldReplies(server, reset);
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(batch.requestCount(), 0);
-    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(requestsBeside(server), 1);
 }

@@ -186,9 +186,11 @@ TEST_F(HttpRequestTest, AnyHttpReplyFinishesWithItsStatusAndText)
 
 TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
 {
+    // Never answered: only the request's own time-out ends it.
+    const testsupport::ReplyGate never;
     // Each twice: with a plain path, and with a leading "//" kept on the wire.
     for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
-        server.on("GET", prefix + "slow", FakeReply::text("late").withDelay(3000ms));
+        server.on("GET", prefix + "slow", FakeReply::text("late").heldBy(never));
         server.on("GET", prefix + "drop", FakeReply::dropped());
         server.on("GET", prefix + "cut", FakeReply::truncated(QByteArray(4000, 'x'), 100));
     }
@@ -220,11 +222,16 @@ TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
 
 TEST_F(HttpRequestTest, TimeOutIsPerRequestWithATenSecondDefault)
 {
-    server.on("GET", "/trickle", FakeReply::text("done").withDelay(600ms));
+    // The short time-out meets a reply that never comes; the default one outlasts a reply
+    // four times later than that time-out.
+    const testsupport::ReplyGate never;
+    server.on("GET", "/trickle", FakeReply::text("done").heldBy(never));
     auto first = request("/trickle");
     first->setTimeout(150);
     ASSERT_TRUE(runToEnd(first));
     EXPECT_EQ(first->error(), HttpError::Timeout);
+
+    server.on("GET", "/trickle", FakeReply::text("done").withDelay(600ms));
 
     auto patient = request("/trickle");
     EXPECT_EQ(patient->timeout(), HttpRequest::kDefaultTimeoutMs);
@@ -254,13 +261,18 @@ TEST_F(HttpRequestTest, TagAndUserInfoReachTheCallbackAndAreNotSent)
 
 TEST_F(HttpRequestTest, SynchronousSendReturnsAfterTheReplyWithTheWindowStillServed)
 {
-    server.on("POST", "/sync", FakeReply::xml("<r>1</r>").withDelay(300ms));
+    // The reply is held until a timer of the waiting caller's thread has run.
+    const testsupport::ReplyGate timerSeen;
+    server.on("POST", "/sync", FakeReply::xml("<r>1</r>").heldBy(timerSeen));
     auto r = request("/sync");
     r->setBody("<q/>");
     CallbackLog log;
     recordCallbacks(r, log);
     bool timerRan = false;
-    QTimer::singleShot(20, [&timerRan] { timerRan = true; });
+    QTimer::singleShot(20, [&timerRan, timerSeen] {
+        timerRan = true;
+        timerSeen.open();
+    });
 
     EXPECT_TRUE(r->startSynchronous());
     EXPECT_EQ(log.events, QStringList({"started", "finished"}));
@@ -271,7 +283,8 @@ TEST_F(HttpRequestTest, SynchronousSendReturnsAfterTheReplyWithTheWindowStillSer
 
 TEST_F(HttpRequestTest, SynchronousSendReportsFailureAndTimeOut)
 {
-    server.on("GET", "/never", FakeReply::text("late").withDelay(3000ms));
+    const testsupport::ReplyGate never;
+    server.on("GET", "/never", FakeReply::text("late").heldBy(never));
     auto refused = HttpRequest::create(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())));
     EXPECT_FALSE(refused->startSynchronous());
     EXPECT_EQ(refused->error(), HttpError::ConnectionRefused);

@@ -206,9 +206,11 @@ TEST_F(HttpWireTest, RepliesAreReadByTheirFramingAndBrokenOnesFail)
 
 TEST_F(HttpWireTest, OwnerCancelEndsQuietlyOnBothPaths)
 {
-    server.on("GET", "//slow", FakeReply::text("late").withDelay(600ms));
-    server.on("GET", "/slow", FakeReply::text("late").withDelay(600ms));
     for (const QString &path : {QStringLiteral("//slow"), QStringLiteral("/slow")}) {
+        // Answered only once the request has been cancelled.
+        const testsupport::ReplyGate cancelled;
+        server.on("GET", "//slow", FakeReply::text("late").heldBy(cancelled));
+        server.on("GET", "/slow", FakeReply::text("late").heldBy(cancelled));
         server.clearRequests();
         QObject screen;
         auto r = request(path);
@@ -220,7 +222,7 @@ TEST_F(HttpWireTest, OwnerCancelEndsQuietlyOnBothPaths)
 
         HttpQueue::shared().cancelAllOwnedBy(&screen);
         EXPECT_EQ(HttpQueue::shared().operationCount(), 0);
-        testsupport::spin(800ms);  // past the reply the server would have sent
+        releaseHeldReplies(server, cancelled);
         EXPECT_EQ(log.events, QStringList({"started", "cancelled"})) << path.toStdString();
         EXPECT_EQ(r->error(), HttpError::Cancelled);
         EXPECT_TRUE(r->responseData().isEmpty());

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QTcpServer>
+#include <QUrl>
 
 #include <zlib.h>
 
@@ -39,11 +40,38 @@ inline void recordCallbacks(const platform::HttpRequestPtr &request, CallbackLog
 // until it comes, short of the entry's CTest time-out, however loaded the machine is.
 constexpr std::chrono::milliseconds kMustCome = std::chrono::minutes(10);
 
+// The request releaseHeldReplies() sends last; a test counting the server's requests leaves it out.
+constexpr char kAfterReleasePath[] = "/after-release";
+
 // Starts the request on the shared queue and waits until it has ended.
 inline bool runToEnd(const platform::HttpRequestPtr &request, std::chrono::milliseconds timeout = kMustCome)
 {
     request->startAsynchronous();
     return testsupport::waitFor([&request] { return request->isEnded(); }, timeout);
+}
+
+// Opens `gate`, which holds the replies to requests the test has cancelled, and returns once a
+// reply let through could have reached the app: the server has gone on to write each it held,
+// and a request sent to it after that has been answered. A cancel that did not stop its
+// transfer shows by then.
+inline void releaseHeldReplies(testsupport::FakeServer &server, const testsupport::ReplyGate &gate)
+{
+    gate.open();
+    testsupport::waitFor([&] { return gate.passed() == gate.held(); });
+    server.on("GET", kAfterReleasePath, testsupport::FakeReply::text("after"));
+    const auto after = platform::HttpRequest::create(QUrl(server.url(QString::fromLatin1(kAfterReleasePath))));
+    after->startAsynchronous();
+    testsupport::waitFor([&] { return after->isEnded(); });
+    testsupport::spin();
+}
+
+// The requests the server recorded, leaving out the one releaseHeldReplies() sent.
+inline int requestsBeside(const testsupport::FakeServer &server)
+{
+    int n = 0;
+    for (const testsupport::RecordedRequest &r : server.requests())
+        n += r.path != kAfterReleasePath;
+    return n;
 }
 
 // A loopback port that nothing listens on.

@@ -278,8 +278,8 @@ TEST_F(InsetScrollingTest, ContentHeldOrSlidingPastTheNewEndEndsThere)
     Animation::setSpeedFactor(1);
     table->scrollToRow(IndexPath{0, 49}, TableView::ScrollPosition::Bottom, true);
     table->setContentInset(insetsOf(0, 0));
-    testsupport::spin(std::chrono::milliseconds(500));
-    EXPECT_EQ(table->contentOffset().y(), end);
+    EXPECT_TRUE(testsupport::waitFor([&] { return Animation::runningCount() == 0 && table->contentOffset().y() == end; }))
+        << "rests at " << table->contentOffset().y();
 
     // A slide to the old end that a scroll to a place has cut short heads nowhere any more.
     table->setContentInset(insetsOf(0, 216));
@@ -287,7 +287,9 @@ TEST_F(InsetScrollingTest, ContentHeldOrSlidingPastTheNewEndEndsThere)
     table->scrollToRow(IndexPath{0, 49}, TableView::ScrollPosition::Bottom, true);
     table->setContentOffset(QPointF(0, 1000));
     table->setContentInset(insetsOf(0, 0));
+    // Past the slide's own time: had it still headed somewhere, it would have got there.
     testsupport::spin(std::chrono::milliseconds(500));
+    EXPECT_TRUE(testsupport::waitFor([&] { return Animation::runningCount() == 0 && !table->isDecelerating(); }));
     Animation::setSpeedFactor(0);
     EXPECT_EQ(table->contentOffset().y(), 1000);
     delete table;
