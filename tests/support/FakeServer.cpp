@@ -238,6 +238,13 @@ FakeReply FakeReply::withDelay(std::chrono::milliseconds wait) const
     return copy;
 }
 
+FakeReply FakeReply::heldBy(const ReplyGate &gate) const
+{
+    FakeReply copy = *this;
+    copy.gate = gate;
+    return copy;
+}
+
 FakeReply FakeReply::withHeader(const QByteArray &name, const QByteArray &value) const
 {
     FakeReply copy = *this;
@@ -315,6 +322,16 @@ struct FakeServer::Impl {
         if (reply.delay.count() > 0) {
             std::unique_lock guard(lock);
             stopped.wait_for(guard, reply.delay, [this] { return stopping; });
+        }
+        if (reply.gate) {
+            // The gate has no way to wake this thread; a short nap between looks costs a
+            // held reply nothing but a few milliseconds after its release.
+            reply.gate->noteHeld();
+            std::unique_lock guard(lock);
+            while (!stopping && !reply.gate->isOpen())
+                stopped.wait_for(guard, std::chrono::milliseconds(5));
+            if (!stopping)
+                reply.gate->notePassed();
         }
         if (reply.fault == FakeReply::Fault::Drop) {
             platform::serverconnections::shutDown(req.local_port, req.remote_port);

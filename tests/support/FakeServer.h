@@ -25,8 +25,9 @@
 // new connection, so a dropped GET may be recorded twice; a POST or a truncated reply is not
 // resent.
 // A delay is waited before answering (the request is recorded first, so a test can
-// see it arrive while the reply is still held back). Destroying the server cuts every
-// pending delay short.
+// see it arrive while the reply is still held back). A reply held by a ReplyGate waits until
+// the test opens the gate: the test, not two delays, decides which of two replies comes
+// first. Destroying the server cuts every pending delay and hold short.
 //
 // Every accessor is thread-safe; the server runs on its own threads.
 
@@ -35,9 +36,11 @@
 #include <QPair>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
@@ -74,6 +77,28 @@ struct RecordedRequest {
     QString formField(const QString &name) const;
 };
 
+// Holds back the replies scripted with it until open() (once open, it stays open). Copies
+// share one gate.
+class ReplyGate {
+public:
+    void open() const { m_state->open.store(true); }
+    bool isOpen() const { return m_state->open.load(); }
+    // How many requests' replies it has held, and how many of those the server has gone on to
+    // write since it opened: all that reached the server are out once the two are equal.
+    int held() const { return m_state->held.load(); }
+    int passed() const { return m_state->passed.load(); }
+    void noteHeld() const { ++m_state->held; }
+    void notePassed() const { ++m_state->passed; }
+
+private:
+    struct State {
+        std::atomic<bool> open{false};
+        std::atomic<int> held{0};
+        std::atomic<int> passed{0};
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 struct FakeReply {
     enum class Fault { None, Drop, Truncate };
 
@@ -84,6 +109,7 @@ struct FakeReply {
     std::chrono::milliseconds delay{0};
     Fault fault = Fault::None;
     qsizetype truncateAt = 0;
+    std::optional<ReplyGate> gate{};
 
     static FakeReply text(const QByteArray &body, int status = 200);
     static FakeReply json(const QByteArray &body, int status = 200);
@@ -93,6 +119,8 @@ struct FakeReply {
     static FakeReply truncated(const QByteArray &body, qsizetype sendBytes);
 
     FakeReply withDelay(std::chrono::milliseconds wait) const;
+    // Answered only once `gate` is open (after any delay).
+    FakeReply heldBy(const ReplyGate &gate) const;
     FakeReply withHeader(const QByteArray &name, const QByteArray &value) const;
 };
 
