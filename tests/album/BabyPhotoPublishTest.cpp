@@ -7,6 +7,7 @@
 #include "album/BabyAlbumPublishReply.h"
 #include "album/BabyPhotoPublishViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "support/HudShown.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,10 @@ TEST_F(BabyPhotoPublishTest, PublishesTheUploadedPhotosToTheClassOrTheChild)
         const QList<QPair<QString, QString>> expected = {
             {"userId", "10086$11000000"}, {"type", c.oldType}, {"Id", c.id}, {"content", "A&amp;B&lt;C"}, {"file", "F1,F2"}};
         EXPECT_EQ(soapChildren(call.body, QStringLiteral("babyAlbumPublish")), expected);
-        EXPECT_TRUE(onTop());   // the pop waits a second
+        // The pop waits a second from the result.
+        EXPECT_EQ(testsupport::firstFailingSample(testsupport::hudShownAt(QStringLiteral("发布成功")), 800,
+                                                  [&](qint64) { return onTop(); }),
+                  -1);
         ASSERT_TRUE(testsupport::waitFor([&] { return !onTop(); }, std::chrono::seconds(3)));
         screen = nullptr;
     }

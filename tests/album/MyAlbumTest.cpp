@@ -20,6 +20,7 @@
 #include "widgets/UniversalFooterCell.h"
 
 #include "support/HudShown.h"
+#include "support/RequestsOver.h"
 
 #include <algorithm>
 
@@ -204,7 +205,7 @@ TEST_F(MyAlbumTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheAlbumUnderneath
     EXPECT_EQ(sheet->tag(), OwnPostDeletion::kSheetTag);
     EXPECT_EQ(sheet->destructiveButtonIndex(), -1);
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
-    testsupport::spin();
+    testsupport::waitForRequestsToEnd();
     EXPECT_TRUE(sent("babyAlbumDelete").isEmpty());
 
     const int feedPages = int(sent("babyAlbum").size());
@@ -274,7 +275,7 @@ TEST_F(MyAlbumTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     ASSERT_TRUE(testsupport::waitFor([&] { return sent("babyAlbumDelete").size() == 1; }));
     // Another screen covers it: its requests are cancelled, the screen stays.
     nav->pushViewController(new platform::ViewController, false);
-    testsupport::spin(std::chrono::milliseconds(900));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(posted, 0);
     ASSERT_TRUE(screen);
     EXPECT_EQ(shown(), (QStringList{"P1", "P2"}));
