@@ -322,12 +322,15 @@ TEST_F(MyMomentsTest, ADeletionRemovesThePostItNamedWhateverTheListHoldsByThen)
 {
     auto *screen = openMine({post("M0"), post("M1"), post("M2")});
     answerDelete(R"({"result":"success","msg":"删除成功"})");
+    const testsupport::ReplyGate reloaded;
     first.on("POST", kMyMomentsDeletePath,
-             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").withDelay(std::chrono::milliseconds(400)));
+             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").heldBy(reloaded));
     ASSERT_TRUE(deletePost(screen, 1));
     // A reload lands before the answer: M1 is third now.
     setPage(1, {post("N"), post("M0"), post("M1"), post("M2")});
     screen->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(testsupport::waitFor([&] { return ids(screen) == QStringList{"N", "M0", "M1", "M2"}; }));
+    reloaded.open();
     ASSERT_TRUE(waitForHud(QStringLiteral("删除成功")));
     testsupport::spin();
     EXPECT_EQ(ids(screen), (QStringList{"N", "M0", "M2"}));
@@ -360,7 +363,7 @@ TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     ASSERT_TRUE(testsupport::waitFor([&] { return deletesSent().size() == 1; }));
     // Another screen covers it: its requests are cancelled, the screen stays.
     nav->pushViewController(new platform::ViewController, false);
-    testsupport::spin(std::chrono::milliseconds(900));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(posted, 0);
     ASSERT_TRUE(held);
     EXPECT_EQ(ids(held), QStringList{"M1"});
