@@ -114,7 +114,8 @@ protected:
     // The delete button of a post, then the sheet's delete button.
     static bool deletePost(HappyTimeShareViewController *screen, int section)
     {
-        return TouchSimulator::tap(actionRow(screen, section)->replyButton())
+        UniversalFooterCell *actions = actionRow(screen, section);
+        return actions && TouchSimulator::tap(actions->replyButton())
             && TouchSimulator::tapButton(HappyTimeShareViewController::kDeletePostTitle);
     }
 };
@@ -336,8 +337,12 @@ TEST_F(MyMomentsTest, ADeletionRemovesThePostItNamedWhateverTheListHoldsByThen)
     EXPECT_EQ(ids(screen), (QStringList{"N", "M0", "M2"}));
 
     // Two questions before either answer: each deletion takes its own post.
+    const testsupport::ReplyGate bothAsked;
+    first.on("POST", kMyMomentsDeletePath,
+             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").heldBy(bothAsked));
     ASSERT_TRUE(deletePost(screen, 0));
     ASSERT_TRUE(deletePost(screen, 2));
+    bothAsked.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return ids(screen) == QStringList{"M0"}; }));
     QStringList sent;
     for (const testsupport::RecordedRequest &r : deletesSent())
