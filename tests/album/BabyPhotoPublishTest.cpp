@@ -61,12 +61,14 @@ TEST_F(BabyPhotoPublishTest, PublishesTheUploadedPhotosToTheClassOrTheChild)
         SettingData::sharedSettingData().userType = c.type;
         SettingData::sharedSettingData().oldType = QString::fromLatin1(c.oldType);
         first.clearRequests();
-        first.on("POST", kAlbumPath,
-                 albumReply(R"({"result":"success","msg":"发布成功"})").withDelay(std::chrono::milliseconds(200)));
+        // Answered once the sending HUD has been seen.
+        const testsupport::ReplyGate sendingSeen;
+        first.on("POST", kAlbumPath, albumReply(R"({"result":"success","msg":"发布成功"})").heldBy(sendingSeen));
         write(QStringLiteral("A&B<C"));
         testsupport::screenshot(window.get(), QStringLiteral("album-publish-two-photos"));
         publish();
         ASSERT_TRUE(waitForHud(QStringLiteral("正在发送...")));
+        sendingSeen.open();
         ASSERT_TRUE(waitForHud(QStringLiteral("发布成功")));
         EXPECT_EQ(hudKind(), ProgressHUD::Kind::Success);
         ASSERT_EQ(callsTo(first, kAlbumPath), 1);

@@ -265,8 +265,9 @@ TEST_F(MyAlbumTest, DeleteAnswersThatRemoveNothing)
 TEST_F(MyAlbumTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
 {
     openMine(myPage({post("P1"), post("P2")}));
-    answerWith(QStringLiteral("babyAlbumDelete"),
-               answer("babyAlbumDelete", "success", "删除成功").withDelay(std::chrono::milliseconds(600)));
+    // Answered only once another screen covers the album: a delete left running would then end.
+    const testsupport::ReplyGate covered;
+    answerWith(QStringLiteral("babyAlbumDelete"), answer("babyAlbumDelete", "success", "删除成功").heldBy(covered));
     int posted = 0;
     QObject watcher;
     platform::NotificationCenter::defaultCenter().addObserver(&watcher, AlbumNotifications::BabyAlbumDeleteSuccess,
@@ -275,6 +276,7 @@ TEST_F(MyAlbumTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     ASSERT_TRUE(testsupport::waitFor([&] { return sent("babyAlbumDelete").size() == 1; }));
     // Another screen covers it: its requests are cancelled, the screen stays.
     nav->pushViewController(new platform::ViewController, false);
+    covered.open();
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(posted, 0);
     ASSERT_TRUE(screen);

@@ -591,12 +591,14 @@ TEST_F(ReplyThreadTest, LeavingDropsOnlyTheThreadsOwnSendAndClosesItsHud)
 {
     openThread(ReplyViewController::ReplyTypeTeacherComment);
     ASSERT_TRUE(loaded(2));
+    // Both answers come once the thread has gone.
+    const testsupport::ReplyGate threadGone;
     first.on("POST", "/TeacherCommentsInterface.asmx",
-             soapReply("createReply", resultJson("success", QStringLiteral("回复成功"))).withDelay(std::chrono::milliseconds(800)));
+             soapReply("createReply", resultJson("success", QStringLiteral("回复成功"))).heldBy(threadGone));
     // Another screen's request on the same queue.
     std::optional<bool> otherFinished;
     QObject otherOwner;
-    first.on("GET", "/other", FakeReply::text("ok").withDelay(std::chrono::milliseconds(400)));
+    first.on("GET", "/other", FakeReply::text("ok").heldBy(threadGone));
     auto other = platform::HttpRequest::create(QUrl(first.url("/other")));
     other->setOwner(&otherOwner);
     other->setFinishedCallback([&](platform::HttpRequest &) { otherFinished = true; });
@@ -606,6 +608,7 @@ TEST_F(ReplyThreadTest, LeavingDropsOnlyTheThreadsOwnSendAndClosesItsHud)
     sendText(QStringLiteral("路上小心"), "createReply");
     EXPECT_EQ(hud(), QStringLiteral("正在发送..."));
     thread->popController();
+    threadGone.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return otherFinished.has_value(); }));
     EXPECT_TRUE(*otherFinished);
     EXPECT_FALSE(platform::ProgressHUD::isVisible());

@@ -134,10 +134,12 @@ TEST_F(VoiceCacheTest, OnlyTheLatestTapIsAnsweredAndAGoneScreenHearsNothing)
     EXPECT_EQ(answers, QStringList{QStringLiteral("ID3 fast")});
 
     bool heard = false;
-    server.on("GET", "/late.mp3", FakeReply::text("ID3 late").withDelay(std::chrono::milliseconds(200)));
+    const testsupport::ReplyGate screenGone;
+    server.on("GET", "/late.mp3", FakeReply::text("ID3 late").heldBy(screenGone));
     cache->fetch(server.url(QStringLiteral("/late.mp3")), [&](const QString &, const QByteArray &) { heard = true; });
     ASSERT_TRUE(server.waitForRequests(3));
     screen.reset();
+    screenGone.open();
     testsupport::waitForRequestsToEnd();
     EXPECT_TRUE(platform::HttpQueue::shared().operations().isEmpty());
     EXPECT_FALSE(heard);

@@ -358,8 +358,10 @@ TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
 {
     auto *screen = openMine({post("M1")});
     QPointer<HappyTimeShareViewController> held(screen);
+    // Answered only once another screen covers the list: a delete left running would then end.
+    const testsupport::ReplyGate covered;
     first.on("POST", kMyMomentsDeletePath,
-             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").withDelay(std::chrono::milliseconds(600)));
+             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").heldBy(covered));
     int posted = 0;
     QObject watcher;
     platform::NotificationCenter::defaultCenter().addObserver(&watcher, MomentNotifications::HappyTimeMomentDeleted,
@@ -368,6 +370,7 @@ TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     ASSERT_TRUE(testsupport::waitFor([&] { return deletesSent().size() == 1; }));
     // Another screen covers it: its requests are cancelled, the screen stays.
     nav->pushViewController(new platform::ViewController, false);
+    covered.open();
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(posted, 0);
     ASSERT_TRUE(held);
@@ -379,12 +382,14 @@ TEST_F(MyMomentsTest, LeavingWhileAReplyDeleteRunsShowsNoFailure)
 {
     auto *screen = openMine({post("M1", {{"comments", QJsonArray{reply("T1", "10086", "我的回复")}}})});
     platform::ProgressHUD::dismiss();
+    const testsupport::ReplyGate covered;
     first.on("POST", "/TeacherCommentsInterface.asmx",
-             soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})").withDelay(std::chrono::milliseconds(600)));
+             soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})").heldBy(covered));
     ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {0, 1})));
     ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/TeacherCommentsInterface.asmx") == 1; }));
     nav->pushViewController(new platform::ViewController, false);
+    covered.open();
     testsupport::waitForRequestsToEnd();
     EXPECT_FALSE(platform::ProgressHUD::isVisible() && hud() == HappyTimeFeedActions::kNetworkFailedText);
     EXPECT_EQ(HappyMomentRecord::comments(screen->postAt(0).value()).size(), 1);
