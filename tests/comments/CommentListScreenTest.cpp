@@ -23,6 +23,7 @@
 #include "platform/ui/RefreshHeader.h"
 #include "widgets/CustomButton.h"
 #include "widgets/UniversalFooterCell.h"
+#include "support/RequestsOver.h"
 
 using platform::TouchSimulator;
 using testsupport::FakeReply;
@@ -204,7 +205,7 @@ TEST_F(CommentListScreenTest, ATeacherDeletesOwnPostsOnlyAndTheFirstTellsTheMess
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(platform::AlertView::visibleAlerts().first()->title(), QStringLiteral("您无法删除此条点评信息"));
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
-    testsupport::spin();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), before);
 
     // The third post: no event; then the first: the event.

@@ -156,7 +156,7 @@ TEST_F(MyMomentsTest, OpensWithOnePageOneRequestAndDatesCutFromTheCreationTime)
     // Coming back to a list with posts asks for nothing.
     nav->pushViewController(new platform::ViewController, false);
     nav->popViewController(false);
-    testsupport::spin();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(myCalls(), 1);
 }
 
