@@ -60,6 +60,11 @@ void VideoDownloadViewController::addDownloadViews(std::function<void()> videoPl
     m_autoStart->start(videoDownloadAutoStartMs);
 }
 
+bool VideoDownloadViewController::autoStartPending() const
+{
+    return m_autoStart && m_autoStart->isActive();
+}
+
 void VideoDownloadViewController::cancelAutoStart()
 {
     if (m_autoStart)

@@ -30,6 +30,8 @@ public:
     platform::Button *playButton() const;
     platform::ActivityIndicator *spinner() const;
     ProgressiveVideoDownload *download() const { return m_download; }
+    // Whether the automatic start a second after loading is still to come.
+    bool autoStartPending() const;
 
     // The screen's own reactions: the download allows playback; its player finished.
     virtual void playVideo() = 0;

@@ -106,8 +106,14 @@ void TouchSimulator::longPress(const QPointF &screenPoint, double seconds)
     press(screenPoint);
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < qint64(seconds * 1000)) {
+    for (;;) {
+        // The loop turns once more after the time is over: a press timer that fell due within
+        // it fires before the finger lifts, however long the process was kept off the
+        // processor meanwhile.
+        const bool over = timer.elapsed() >= qint64(seconds * 1000);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (over)
+            break;
         QThread::msleep(2);
     }
     release(screenPoint, int(seconds * 1000));

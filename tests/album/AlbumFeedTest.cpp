@@ -13,6 +13,8 @@
 #include "widgets/CustomButton.h"
 #include "widgets/NoticeShareChooser.h"
 
+#include "support/RequestsOver.h"
+
 using platform::TouchSimulator;
 using testsupport::FakeReply;
 
@@ -118,7 +120,7 @@ TEST_F(AlbumFeedTest, ALaterPageKeepsTheClassOfItsList)
     data.currentClassDict = data.classesArray.at(1).toMap();
     // A switch made elsewhere (no album feed as object) leaves the feed alone.
     platform::NotificationCenter::defaultCenter().post(AppNotifications::TeacherClassSwitched);
-    testsupport::spin();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(sent("babyAlbum").size(), 1);
 
     answerWith(QStringLiteral("babyAlbum:1"), page({post("P4")}));
@@ -293,6 +295,6 @@ TEST_F(AlbumFeedTest, AParentRepostsAtOnceAndAGuestNever)
     ASSERT_TRUE(waitForShown({"P1"}));
     const qsizetype before = sent("share").size();
     ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->replyButton()));
-    testsupport::spin();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(sent("share").size(), before);
 }

@@ -7,6 +7,7 @@
 #include "album/BabyAlbumPublishReply.h"
 #include "album/BabyPhotoPublishViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "support/HudShown.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,14 @@ TEST_F(BabyPhotoPublishTest, PublishesTheUploadedPhotosToTheClassOrTheChild)
         SettingData::sharedSettingData().userType = c.type;
         SettingData::sharedSettingData().oldType = QString::fromLatin1(c.oldType);
         first.clearRequests();
-        first.on("POST", kAlbumPath,
-                 albumReply(R"({"result":"success","msg":"发布成功"})").withDelay(std::chrono::milliseconds(200)));
+        // Answered once the sending HUD has been seen.
+        const testsupport::ReplyGate sendingSeen;
+        first.on("POST", kAlbumPath, albumReply(R"({"result":"success","msg":"发布成功"})").heldBy(sendingSeen));
         write(QStringLiteral("A&B<C"));
         testsupport::screenshot(window.get(), QStringLiteral("album-publish-two-photos"));
         publish();
         ASSERT_TRUE(waitForHud(QStringLiteral("正在发送...")));
+        sendingSeen.open();
         ASSERT_TRUE(waitForHud(QStringLiteral("发布成功")));
         EXPECT_EQ(hudKind(), ProgressHUD::Kind::Success);
         ASSERT_EQ(callsTo(first, kAlbumPath), 1);
@@ -74,7 +77,10 @@ TEST_F(BabyPhotoPublishTest, PublishesTheUploadedPhotosToTheClassOrTheChild)
         const QList<QPair<QString, QString>> expected = {
             {"userId", "10086$11000000"}, {"type", c.oldType}, {"Id", c.id}, {"content", "A&amp;B&lt;C"}, {"file", "F1,F2"}};
         EXPECT_EQ(soapChildren(call.body, QStringLiteral("babyAlbumPublish")), expected);
-        EXPECT_TRUE(onTop());   // the pop waits a second
+        // The pop waits a second from the result.
+        EXPECT_EQ(testsupport::firstFailingSample(testsupport::hudShownAt(QStringLiteral("发布成功")), 800,
+                                                  [&](qint64) { return onTop(); }),
+                  -1);
         ASSERT_TRUE(testsupport::waitFor([&] { return !onTop(); }, std::chrono::seconds(3)));
         screen = nullptr;
     }

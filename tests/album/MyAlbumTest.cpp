@@ -20,6 +20,7 @@
 #include "widgets/UniversalFooterCell.h"
 
 #include "support/HudShown.h"
+#include "support/RequestsOver.h"
 
 #include <algorithm>
 
@@ -204,7 +205,7 @@ TEST_F(MyAlbumTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheAlbumUnderneath
     EXPECT_EQ(sheet->tag(), OwnPostDeletion::kSheetTag);
     EXPECT_EQ(sheet->destructiveButtonIndex(), -1);
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
-    testsupport::spin();
+    testsupport::waitForRequestsToEnd();
     EXPECT_TRUE(sent("babyAlbumDelete").isEmpty());
 
     const int feedPages = int(sent("babyAlbum").size());
@@ -264,8 +265,9 @@ TEST_F(MyAlbumTest, DeleteAnswersThatRemoveNothing)
 TEST_F(MyAlbumTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
 {
     openMine(myPage({post("P1"), post("P2")}));
-    answerWith(QStringLiteral("babyAlbumDelete"),
-               answer("babyAlbumDelete", "success", "删除成功").withDelay(std::chrono::milliseconds(600)));
+    // Answered only once another screen covers the album: a delete left running would then end.
+    const testsupport::ReplyGate covered;
+    answerWith(QStringLiteral("babyAlbumDelete"), answer("babyAlbumDelete", "success", "删除成功").heldBy(covered));
     int posted = 0;
     QObject watcher;
     platform::NotificationCenter::defaultCenter().addObserver(&watcher, AlbumNotifications::BabyAlbumDeleteSuccess,
@@ -274,7 +276,8 @@ TEST_F(MyAlbumTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     ASSERT_TRUE(testsupport::waitFor([&] { return sent("babyAlbumDelete").size() == 1; }));
     // Another screen covers it: its requests are cancelled, the screen stays.
     nav->pushViewController(new platform::ViewController, false);
-    testsupport::spin(std::chrono::milliseconds(900));
+    covered.open();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(posted, 0);
     ASSERT_TRUE(screen);
     EXPECT_EQ(shown(), (QStringList{"P1", "P2"}));

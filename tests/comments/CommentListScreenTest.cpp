@@ -9,6 +9,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/PhotoBrowser.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "widgets/CustomImageView.h"
 
@@ -22,6 +23,7 @@
 #include "platform/ui/RefreshHeader.h"
 #include "widgets/CustomButton.h"
 #include "widgets/UniversalFooterCell.h"
+#include "support/RequestsOver.h"
 
 using platform::TouchSimulator;
 using testsupport::FakeReply;
@@ -48,6 +50,24 @@ protected:
 
     QObject observer;
     int homePageRefreshed = 0;
+
+    // Taps `count` times at `point`, each press `apart` ms after the one before in the events'
+    // own times, which decide what makes a double tap. No wall time passes between them: the
+    // browser's close after a lone tap runs on a timer, and a loaded machine coming back late
+    // from a wait would let it close the browser between two taps a person made quickly.
+    static void tapRun(const QPointF &point, int count, int apart)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                TouchSimulator::move(point, apart - kPressToRelease - kReleaseToPress);
+            TouchSimulator::press(point);
+            TouchSimulator::release(point, kPressToRelease);
+        }
+        testsupport::spin();
+    }
+    // What TouchSimulator::release is given, and what its press takes after the event before.
+    static constexpr int kPressToRelease = 30;
+    static constexpr int kReleaseToPress = 16;
 };
 
 TEST_F(CommentListScreenTest, ATeacherOfTheSecondProvinceAsksTheSecondHostAPageAtATime)
@@ -185,7 +205,7 @@ TEST_F(CommentListScreenTest, ATeacherDeletesOwnPostsOnlyAndTheFirstTellsTheMess
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(platform::AlertView::visibleAlerts().first()->title(), QStringLiteral("您无法删除此条点评信息"));
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
-    testsupport::spin();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), before);
 
     // The third post: no event; then the first: the event.
@@ -210,15 +230,17 @@ TEST_F(CommentListScreenTest, ADeletionRemovesWhatItSentWhereverItIsThen)
     open(page({post("p1"), post("p2"), post("p3")}));
     ASSERT_TRUE(waitForShown({"p1:0", "p2:0", "p3:0"}));
     // The answer comes after a reload that moved the post.
-    first.on("POST", kPath, [](const testsupport::RecordedRequest &r) {
+    const testsupport::ReplyGate deletionAnswered;
+    first.on("POST", kPath, [deletionAnswered](const testsupport::RecordedRequest &r) {
         if (r.header("SOAPAction").endsWith("deleteReply"))
-            return answer("deleteReply", QStringLiteral("success"), QStringLiteral("删除成功")).withDelay(std::chrono::milliseconds(300));
+            return answer("deleteReply", QStringLiteral("success"), QStringLiteral("删除成功")).heldBy(deletionAnswered);
         return page({post("p0"), post("p1"), post("p2"), post("p3")});
     });
     ASSERT_TRUE(TouchSimulator::tap(actionRow(1)->replyButton()));
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条点评信息")));
     pullDown();
     ASSERT_TRUE(waitForShown({"p0:0", "p1:0", "p2:0", "p3:0"}));
+    deletionAnswered.open();
     ASSERT_TRUE(waitForShown({"p0:0", "p1:0", "p3:0"}));
 }
 
@@ -401,17 +423,6 @@ TEST_F(CommentListScreenTest, QuickTapsOnAPictureLeaveTheBrowserOpenAndADoubleTa
             browser->close();
         return testsupport::waitFor([] { return platform::PhotoBrowser::current() == nullptr; });
     };
-    // Taps `count` times at `point`, each press `apart` ms after the one before, in the
-    // event times and on the clock alike.
-    const auto tapRun = [](const QPointF &point, int count, int apart) {
-        for (int i = 0; i < count; ++i) {
-            if (i > 0)
-                testsupport::spin(std::chrono::milliseconds(apart - 30));
-            TouchSimulator::press(point);
-            TouchSimulator::release(point, 30);
-            testsupport::spin();
-        }
-    };
 
     const struct {
         int taps;
@@ -451,8 +462,12 @@ TEST_F(CommentListScreenTest, QuickTapsOnAPictureLeaveTheBrowserOpenAndADoubleTa
     tapRun(offCentre, 2, 120);
     EXPECT_EQ(browser->zoomScale(), 1);
     TouchSimulator::move(offCentre, 1000);
+    const auto tapped = std::chrono::steady_clock::now();
     tapRun(offCentre, 1, 0);
-    EXPECT_EQ(platform::PhotoBrowser::current(), browser.data()) << "closed before a second tap could follow";
+    EXPECT_EQ(testsupport::firstFailingSample(tapped, qint64(platform::TapGestureRecognizer::kMultiTapMs) - 100,
+                                              [&](qint64) { return platform::PhotoBrowser::current() == browser.data(); }),
+              -1)
+        << "closed before a second tap could follow";
     EXPECT_TRUE(testsupport::waitFor([] { return platform::PhotoBrowser::current() == nullptr; }));
 }
 
@@ -494,13 +509,7 @@ TEST_F(CommentListScreenTest, ADoubleTapNearAPicturesEdgeZoomsWithoutABlackBand)
         ASSERT_TRUE(testsupport::waitFor([&] { return !browser->pageView(0)->image().isNull(); }));
         // Past the double-tap time of the tap that opened it.
         testsupport::spin(std::chrono::milliseconds(400));
-        for (int i = 0; i < 2; ++i) {
-            if (i > 0)
-                testsupport::spin(std::chrono::milliseconds(90));
-            TouchSimulator::press(c.tap);
-            TouchSimulator::release(c.tap, 30);
-            testsupport::spin();
-        }
+        tapRun(c.tap, 2, 90);
         ASSERT_EQ(browser->zoomScale(), platform::PhotoBrowser::kZoomScale);
         testsupport::spin(std::chrono::milliseconds(100));
 

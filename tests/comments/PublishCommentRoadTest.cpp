@@ -2,6 +2,7 @@
 // publish button opens the form; two children, two album photos and a clip go out, and the
 // new comment heads the list with its pictures and clip.
 #include "support/SharedDevServerTest.h"
+#include "support/RequestsOver.h"
 
 #include "core/Palette.h"
 #include "comments/PublishTeacherCommentViewController.h"
@@ -91,7 +92,7 @@ TEST_F(PublishCommentRoadTest, TeacherPublishesACommentWithPhotosAndAClip)
     ASSERT_NE(screen, nullptr);
 
     ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
-    testsupport::spin(400ms); // the head pictures arrive
+    testsupport::waitForRequestsToEnd(); // the head pictures arrive
     ASSERT_TRUE(TouchSimulator::tap(screen->childGridView()->cellAt(0, 0)));
     ASSERT_TRUE(TouchSimulator::tap(screen->childGridView()->cellAt(0, 2)));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-comment-children"));
@@ -124,7 +125,7 @@ TEST_F(PublishCommentRoadTest, TeacherPublishesACommentWithPhotosAndAClip)
     ASSERT_TRUE(testsupport::waitFor([&] {
         return !list->listArray().isEmpty() && list->listArray().first().value(QStringLiteral("content")).toString().startsWith(QStringLiteral("两位小朋友"));
     }, 8000ms));
-    testsupport::spin(600ms); // the pictures arrive
+    testsupport::waitForRequestsToEnd(); // the pictures arrive
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-comment-list"));
 
     platform::MultiImagePicker::setLibraryFiles(std::nullopt);

@@ -1,6 +1,7 @@
 #include "ReplyFixtures.h"
 #include "support/KeyboardGoing.h"
 #include "support/RaisedComposer.h"
+#include "support/RequestsOver.h"
 
 #include "app_account/AccountScreenFixture.h"
 
@@ -254,21 +255,22 @@ TEST_F(ReplyThreadTest, AnOlderLoadThatLandsLastIsDropped)
     const struct {
         const char *what;
         FakeReply older;
-        int olderMs;
-        int newerMs;
+        bool olderLast;
     } cases[] = {
-        {"older replies after the newer", oldReplies, 600, 0},
-        {"older replies before the newer", oldReplies, 200, 700},
-        {"refused after the newer", refused, 600, 0},
-        {"refused while the newer is under way", refused, 200, 700},
-        {"html page while the newer is under way", htmlPage, 200, 700},
+        {"older replies after the newer", oldReplies, true},
+        {"older replies before the newer", oldReplies, false},
+        {"refused after the newer", refused, true},
+        {"refused while the newer is under way", refused, false},
+        {"html page while the newer is under way", htmlPage, false},
     };
     int rows = 2;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         platform::ProgressHUD::dismiss();
-        // The first load answers while the second is still under way, or after it.
-        first.on("POST", "/TeacherCommentsInterface.asmx", FakeReply(c.older).withDelay(std::chrono::milliseconds(c.olderMs)));
+        // The first load answers while the second is still under way, or after it: each is
+        // held until the test lets it go.
+        const testsupport::ReplyGate olderGoes, newerGoes;
+        first.on("POST", "/TeacherCommentsInterface.asmx", FakeReply(c.older).heldBy(olderGoes));
         const int before = first.requestCount();
         thread->getDataFromServer();
         ASSERT_TRUE(first.waitForRequests(before + 1));
@@ -277,13 +279,25 @@ TEST_F(ReplyThreadTest, AnOlderLoadThatLandsLastIsDropped)
         for (int i = 1; i <= rows; ++i)
             replies.append(threadReply(QString::number(i), QStringLiteral("李妈妈"), QStringLiteral("第%1条").arg(i)));
         setPost(replies);
-        first.on("POST", "/TeacherCommentsInterface.asmx", [held = post, newerMs = c.newerMs](const RecordedRequest &) {
+        first.on("POST", "/TeacherCommentsInterface.asmx", [held = post, newerGoes](const RecordedRequest &) {
             const std::lock_guard lock(held->lock);
-            return soapReply("getCommentsById", held->json).withDelay(std::chrono::milliseconds(newerMs));
+            return soapReply("getCommentsById", held->json).heldBy(newerGoes);
         });
         thread->getDataFromServer();
-        ASSERT_TRUE(loaded(rows));
-        testsupport::spin(std::chrono::milliseconds(900));
+        ASSERT_TRUE(first.waitForRequests(before + 2));
+        if (c.olderLast) {
+            newerGoes.open();
+            ASSERT_TRUE(loaded(rows));
+            olderGoes.open();
+        } else {
+            olderGoes.open();
+            // The older answer has been handed over; only the newer load is left.
+            ASSERT_TRUE(testsupport::waitFor([] { return platform::NetworkActivityIndicator::shared().runningRequests() == 1; }));
+            testsupport::spin();
+            newerGoes.open();
+            ASSERT_TRUE(loaded(rows));
+        }
+        testsupport::waitForRequestsToEnd();
         EXPECT_EQ(thread->replyTable()->numberOfRows(0), rows);
         EXPECT_FALSE(platform::ProgressHUD::isVisible()) << platform::ProgressHUD::status().toStdString();
     }
@@ -569,7 +583,7 @@ TEST_F(ReplyVoiceTest, AFailedUploadSendsNothingAndKeepsTheRecording)
     // A recording too short uploads nothing.
     const int uploads = callsTo(first, "/FileUploadHandler.ashx");
     record(1.5);
-    testsupport::spin(std::chrono::milliseconds(100));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(callsTo(first, "/FileUploadHandler.ashx"), uploads);
 }
 
@@ -577,12 +591,14 @@ TEST_F(ReplyThreadTest, LeavingDropsOnlyTheThreadsOwnSendAndClosesItsHud)
 {
     openThread(ReplyViewController::ReplyTypeTeacherComment);
     ASSERT_TRUE(loaded(2));
+    // Both answers come once the thread has gone.
+    const testsupport::ReplyGate threadGone;
     first.on("POST", "/TeacherCommentsInterface.asmx",
-             soapReply("createReply", resultJson("success", QStringLiteral("回复成功"))).withDelay(std::chrono::milliseconds(800)));
+             soapReply("createReply", resultJson("success", QStringLiteral("回复成功"))).heldBy(threadGone));
     // Another screen's request on the same queue.
     std::optional<bool> otherFinished;
     QObject otherOwner;
-    first.on("GET", "/other", FakeReply::text("ok").withDelay(std::chrono::milliseconds(400)));
+    first.on("GET", "/other", FakeReply::text("ok").heldBy(threadGone));
     auto other = platform::HttpRequest::create(QUrl(first.url("/other")));
     other->setOwner(&otherOwner);
     other->setFinishedCallback([&](platform::HttpRequest &) { otherFinished = true; });
@@ -592,10 +608,12 @@ TEST_F(ReplyThreadTest, LeavingDropsOnlyTheThreadsOwnSendAndClosesItsHud)
     sendText(QStringLiteral("路上小心"), "createReply");
     EXPECT_EQ(hud(), QStringLiteral("正在发送..."));
     thread->popController();
+    threadGone.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return otherFinished.has_value(); }));
     EXPECT_TRUE(*otherFinished);
     EXPECT_FALSE(platform::ProgressHUD::isVisible());
-    testsupport::spin(std::chrono::milliseconds(600));
+    // The send's own answer, had it not been dropped, would have brought its HUD back.
+    testsupport::waitForRequestsToEnd();
     EXPECT_FALSE(platform::ProgressHUD::isVisible());
 }
 
@@ -635,7 +653,7 @@ TEST_F(ReplyComposerTest, AfterAListDragSnapsBackSendGoesByTheText)
             EXPECT_EQ(soapChildren(requestsFor("createReply").last().body, QStringLiteral("createReply")).value(2).second,
                       c.text);
         } else {
-            testsupport::spin(std::chrono::milliseconds(100));
+            testsupport::waitForRequestsToEnd();
             EXPECT_EQ(requestsFor("createReply").size(), before);
         }
         field()->resignFirstResponder();

@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/UiTrace.h"
+#include "support/HudShown.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -327,11 +328,15 @@ TEST_F(UploadRefusalTest, ARefusedPictureOfABatchIsStillToldWhenTheBatchHasEnded
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(testsupport::waitFor([&] { return uploads == 3; }, std::chrono::seconds(30)));
         ASSERT_TRUE(queueDone(g.queue(*this)));
-        // A moment later, as a person reads it.
-        testsupport::spin(std::chrono::milliseconds(400));
-        EXPECT_TRUE(platform::ProgressHUD::isVisible());
-        EXPECT_EQ(platform::ProgressHUD::kind(), platform::ProgressHUD::Kind::Error);
-        EXPECT_EQ(platform::ProgressHUD::status(), g.told);
+        // It stays its time, as a person reads it.
+        ASSERT_TRUE(testsupport::waitFor([&] { return platform::ProgressHUD::status() == g.told; }));
+        EXPECT_EQ(testsupport::firstFailingSample(testsupport::hudShownAt(g.told),
+                                                  platform::ProgressHUD::displayDurationMs(g.told) - 200, [&](qint64) {
+                                                      return platform::ProgressHUD::isVisible()
+                                                          && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error
+                                                          && platform::ProgressHUD::status() == g.told;
+                                                  }),
+                  -1);
         EXPECT_EQ(g.kept(*this), 2);
     }
 }

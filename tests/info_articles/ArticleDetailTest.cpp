@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextMeasure.h"
+#include "support/RequestsOver.h"
 
 using namespace std::chrono_literals;
 using platform::ShareSdk;
@@ -150,14 +151,15 @@ TEST_F(ArticleDetailTest, TheSheetOffersTheTargetsInOrderWithTheArticlesContent)
 
 TEST_F(ArticleDetailTest, TheSharedImageIsTheLogoUntilThePictureArrivesThenThePictureAt100)
 {
-    first.on("GET", "/pic/slow.png",
-             pngReply(Qt::red).withDelay(600ms));
+    const testsupport::ReplyGate pictureGoes;
+    first.on("GET", "/pic/slow.png", pngReply(Qt::red).heldBy(pictureGoes));
     auto *detail = openDetail(article(QStringLiteral("正文"),
                                       QVariantList{QVariantMap{{QStringLiteral("url"), first.url(QStringLiteral("/pic/slow.png"))}}}));
     platform::ShareSheet *before = share(detail);
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(sharedPicture(before), logo());
     before->dismiss();
+    pictureGoes.open();
 
     ASSERT_TRUE(testsupport::waitFor([&] { return !detail->imageView()->image().isNull(); }));
     platform::ShareSheet *after = share(detail);
@@ -173,7 +175,7 @@ TEST_F(ArticleDetailTest, AnArticleWithoutAUsablePictureSharesTheLogoAndGivesQQZ
                                     QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("a.png")}}}};
     for (const QVariant &value : attachments) {
         auto *detail = openDetail(article(QStringLiteral("正文"), value));
-        testsupport::spin(50ms);
+        testsupport::waitForRequestsToEnd();
         EXPECT_TRUE(detail->imageView()->image().isNull());
         platform::ShareSheet *sheet = share(detail);
         ASSERT_NE(sheet, nullptr);

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TouchSimulator.h"
+#include "support/RequestsOver.h"
 
 using namespace std::chrono_literals;
 
@@ -176,14 +177,16 @@ TEST_F(ArticleListTest, APullDuringAFetchSendsNothingAndEndsAtOnce)
 {
     auto *list = openList<SafePickViewController>();
     ASSERT_TRUE(fetchAndSettle(list, 1));
-    first.on("GET", kArticlePath, [](const testsupport::RecordedRequest &request) -> FakeReply {
+    // The fetch is held until both pulls have been made during it.
+    const testsupport::ReplyGate fetchEnds;
+    first.on("GET", kArticlePath, [fetchEnds](const testsupport::RecordedRequest &request) -> FakeReply {
         QJsonArray lists;
         const int page = request.queryItem(QStringLiteral("pageNum")).toInt();
         for (int n = (page - 1) * 10 + 1; n <= page * 10; ++n)
             lists.append(QJsonObject{{QStringLiteral("pkId"), n}, {QStringLiteral("title"), articleTitle(n)}});
         const QJsonObject reply{{QStringLiteral("code"), 200},
                                 {QStringLiteral("result"), QJsonObject{{QStringLiteral("lists"), lists}}}};
-        return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)).withDelay(400ms);
+        return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)).heldBy(fetchEnds);
     });
     list->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(testsupport::waitFor([&] { return articleCalls() == 2; }));
@@ -191,6 +194,7 @@ TEST_F(ArticleListTest, APullDuringAFetchSendsNothingAndEndsAtOnce)
     EXPECT_FALSE(list->loadMoreFooter()->isRefreshing());
     list->refreshHeader()->endRefreshing();
     list->refreshHeader()->beginRefreshing();
+    fetchEnds.open();
     ASSERT_TRUE(settle(list));
     EXPECT_EQ(articleCalls(), 2);
     ASSERT_EQ(list->listArray().size(), 20);
@@ -228,7 +232,7 @@ TEST_F(ArticleListTest, RowsShowTheirOwnPictureOrNoneAndEmptyLabelsForMissingKey
     testsupport::spin(50ms);
     ASSERT_NE(cellAt(list, 0), nullptr);
     EXPECT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/pic/missing.png") >= 1; }));
-    testsupport::spin(100ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_TRUE(pictureOf(0).isNull());
     EXPECT_TRUE(pictureOf(1).isNull());
     EXPECT_EQ(cellAt(list, 0)->titleLabel()->text(), QString());
@@ -286,8 +290,11 @@ TEST_F(ArticleListTest, LeavingAStandaloneListCancelsOnlyItsOwnFetch)
     list->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(fetchAndSettle(list, 2));
 
-    first.on("GET", kArticlePath, FakeReply::json(R"({"code":200,"result":{"lists":[]}})").withDelay(3s));
-    first.on("GET", "/activity/getActivityInfoList", FakeReply::json(R"({"code":200,"result":[]})").withDelay(300ms));
+    // The list's fetch is never answered: only leaving ends it. The other screen's request
+    // is answered once the list has gone.
+    const testsupport::ReplyGate never, listGone;
+    first.on("GET", kArticlePath, FakeReply::json(R"({"code":200,"result":{"lists":[]}})").heldBy(never));
+    first.on("GET", "/activity/getActivityInfoList", FakeReply::json(R"({"code":200,"result":[]})").heldBy(listGone));
     auto other = GetActivityInfoListRequest::initRequest();
     other->setOwner(window.get());
     const auto outcome = track(*other);
@@ -302,13 +309,14 @@ TEST_F(ArticleListTest, LeavingAStandaloneListCancelsOnlyItsOwnFetch)
     EXPECT_FALSE(list->refreshHeader()->isRefreshing());
     EXPECT_EQ(list->pageNumber(), 1);
     EXPECT_EQ(list->listArray().size(), 20);
+    listGone.open();
     EXPECT_TRUE(testsupport::waitFor([&] { return outcome->finished == 1; }));
     EXPECT_EQ(outcome->cancelled, 0);
 
     // Back on screen with rows, it does not fetch again; the next pull asks for page 3.
     serveArticles(100);
     nav->popViewController(false);
-    testsupport::spin(50ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(articleCalls(), 3);
     list->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(fetchAndSettle(list, 4));

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchSimulator.h"
+#include "support/RequestsOver.h"
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -214,12 +215,14 @@ TEST_F(CookbookScreenTest, DishTextsShowAsSentAndAPictureTapOpensThePopUp)
 
 TEST_F(CookbookScreenTest, AReplyFillsThePageOnShowWhateverTheUserDidMeanwhile)
 {
-    openCookbook(recipeReply(success(week({1, 1, 1, 1, 2, 0, 0}))).withDelay(300ms));
+    const testsupport::ReplyGate replyGoes;
+    openCookbook(recipeReply(success(week({1, 1, 1, 1, 2, 0, 0}))).heldBy(replyGoes));
     ASSERT_TRUE(first.waitForRequests(1));
     // Friday before the reply: nothing loaded yet, so its placeholder and no move.
     ASSERT_TRUE(TouchSimulator::tap(tab(4)));
     ASSERT_TRUE(testsupport::waitFor([&] { return showsPlaceholder(4); }));
     EXPECT_EQ(cookbook->weekday(), 2);
+    replyGoes.open();
     // The reply fills Friday, the page on show, with Friday's own dishes.
     ASSERT_TRUE(waitForCards(4, 2));
     EXPECT_EQ(cards(4).at(0)->dishNameLabel()->text(), QStringLiteral("菜4-0"));
@@ -256,17 +259,19 @@ TEST_F(CookbookScreenTest, ASwitchOfClassOrChildRefetchesForTheNewCurrentEntry)
 TEST_F(CookbookScreenTest, OnlyTheLatestFetchIsShownAndLeavingCancelsIt)
 {
     // The first week's reply comes late; the week picked meanwhile must stay on screen.
-    first.on("POST", kPath, [](const testsupport::RecordedRequest &r) {
+    const testsupport::ReplyGate firstWeekGoes;
+    first.on("POST", kPath, [firstWeekGoes](const testsupport::RecordedRequest &r) {
         if (r.body.contains("<weeksid>W42</weeksid>"))
             return recipeReply(success(week({0, 0, 3, 0, 0, 0, 0})));
-        return recipeReply(success(week({0, 0, 1, 0, 0, 0, 0}))).withDelay(400ms);
+        return recipeReply(success(week({0, 0, 1, 0, 0, 0, 0}))).heldBy(firstWeekGoes);
     });
     cookbook = show(new CooKBookViewController);
     ASSERT_TRUE(first.waitForRequests(1));
     platform::NotificationCenter::defaultCenter().post(AppNotifications::WeekChanged, nullptr,
                                                        {{AppNotifications::WeekChangedWeekIdKey, QStringLiteral("W42")}});
     ASSERT_TRUE(waitForCards(2, 3));
-    testsupport::spin(600ms);
+    firstWeekGoes.open();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(cards(2).size(), 3);
     EXPECT_EQ(cookbook->weekIdString(), QStringLiteral("W42"));
 
@@ -274,11 +279,14 @@ TEST_F(CookbookScreenTest, OnlyTheLatestFetchIsShownAndLeavingCancelsIt)
     auto *below = new UniversalViewController;
     nav->setViewControllers({below, cookbook.data()}, false);
     testsupport::spin();
-    first.on("POST", kPath, recipeReply(success(week({1, 1, 1, 1, 1, 1, 1}))).withDelay(2000ms));
+    // Answered only once the screen has gone: a fetch left running would then finish.
+    const testsupport::ReplyGate screenGone;
+    first.on("POST", kPath, recipeReply(success(week({1, 1, 1, 1, 1, 1, 1}))).heldBy(screenGone));
     platform::NotificationCenter::defaultCenter().post(AppNotifications::ParentsBabySwitched);
     ASSERT_TRUE(testsupport::waitFor([] { return platform::HttpQueue::shared().operationCount() == 1; }));
     const platform::HttpRequestPtr fetch = platform::HttpQueue::shared().operations().first();
     nav->popViewController(false);
+    screenGone.open();
     EXPECT_TRUE(testsupport::waitFor([] { return platform::HttpQueue::shared().operationCount() == 0; }));
     EXPECT_EQ(fetch->state(), platform::HttpRequest::State::Failed);
     EXPECT_EQ(fetch->error(), platform::HttpError::Cancelled) << "the fetch ran on to the late reply";

@@ -202,6 +202,7 @@ TEST_F(StripAndPagerTest, ASettledDragReportsItsPageAndDirection)
     TouchSimulator::release(QPointF(160, 300), 400);
     pager->setContentOffset(QPointF(640, 0), true);
     EXPECT_TRUE(offsetReaches(pager, 640));
-    testsupport::spin(std::chrono::milliseconds(50));
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+    testsupport::spin();
     EXPECT_TRUE(recorder.settled.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
+#include "support/RequestsOver.h"
 
 using namespace std::chrono_literals;
 using platform::IndexPath;
@@ -137,10 +138,11 @@ TEST_F(WeekListTest, GoingBackWithoutAPickKeepsTheWeekALateFetchIncluded)
 {
     // The week list opens while the first week is still on its way.
     answerBoth(weeksReply(twoWeeks()));
-    first.on("POST", kPath, [](const testsupport::RecordedRequest &r) {
+    const testsupport::ReplyGate firstWeekGoes;
+    first.on("POST", kPath, [firstWeekGoes](const testsupport::RecordedRequest &r) {
         if (r.header("SOAPAction") == "http://tempuri.org/theweeks")
             return weeksReply(twoWeeks());
-        return recipeReply(success(week({0, 0, 2, 0, 0, 0, 0}))).withDelay(400ms);
+        return recipeReply(success(week({0, 0, 2, 0, 0, 0, 0}))).heldBy(firstWeekGoes);
     });
     cookbook = show(new CooKBookViewController);
     ASSERT_TRUE(first.waitForRequests(1));
@@ -149,6 +151,7 @@ TEST_F(WeekListTest, GoingBackWithoutAPickKeepsTheWeekALateFetchIncluded)
     ASSERT_TRUE(testsupport::waitFor([&] { return list->tableView()->numberOfRows(0) == 2; }));
     ASSERT_TRUE(TouchSimulator::tap(list->navigationItem()->leftBarButtonItem()->customView()));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == cookbook.data(); }));
+    firstWeekGoes.open();
     ASSERT_TRUE(waitForCards(2, 2));
     EXPECT_EQ(weekChanges, 0);
     EXPECT_EQ(operationRequests("weekRecipe"), 1);
@@ -181,7 +184,7 @@ TEST_F(WeekListTest, BadRepliesShowTheirTextAndLeaveTheListAlone)
     CookBookSearchViewController *list = openWeekList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return operationRequests("theweeks") == 5; }));
-    testsupport::spin(100ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_FALSE(ProgressHUD::isVisible() && hudKind() == ProgressHUD::Kind::Error);
     EXPECT_EQ(list->tableView()->numberOfRows(0), 0);
     EXPECT_EQ(weekChanges, 0);

@@ -10,6 +10,7 @@
 #include "media/video/BabyOLViewController.h"
 #include "moments/HappyTimeViewController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screenshot.h"
@@ -108,8 +109,8 @@ TEST_F(TabsRoadTest, ATeacherOpensTheClassMomentsAndTheCamerasFromTheDiscoveryTa
     ASSERT_TRUE(platform::TouchSimulator::tap(enlightenment));
     ASSERT_TRUE(testsupport::waitFor(
         [&] { return qobject_cast<EnlightenmentNewClassroomViewController *>(nav->topViewController()) != nullptr; }));
-    // The push slides in before the picture is taken.
-    testsupport::spin(1000ms);
+    // The push slides in before the picture is taken and the category is tapped.
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-discovery-enlightenment"));
     ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("儿歌童谣")));
     SquareVedioListViewController *list = nullptr;

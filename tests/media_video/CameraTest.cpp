@@ -24,6 +24,7 @@
 
 #include "support/FakeServer.h"
 #include "support/NavigationScreenTest.h"
+#include "support/RequestsOver.h"
 
 #include <QTcpServer>
 #include <QTimer>
@@ -111,7 +112,7 @@ TEST_F(CameraTest, TheListShowsTheClassCamerasAndAsksWithTheTeachersIds)
     const int asks = server.requestCount();
     navigation->pushViewController(new platform::ViewController(), false);
     navigation->popViewController(false);
-    testsupport::spin(100ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(server.requestCount(), asks);
     SettingData::sharedSettingData().currentClassDict.insert(QStringLiteral("classId"), QStringLiteral("C2"));
     platform::NotificationCenter::defaultCenter().post(AppNotifications::TeacherClassSwitched);
@@ -253,7 +254,9 @@ TEST_F(CameraTest, AddressRepliesWithoutAnAddressSaySo)
 
 TEST_F(CameraTest, AnAddressRequestWithoutAReplyFinishesWithNothingToRead)
 {
-    server.on("GET", "/openClass/getOpenClassVideoUrlV4", FakeReply::json(R"({"code":200})").withDelay(3000ms));
+    // Never answered while the test runs: only the request's own time-out ends it.
+    const testsupport::ReplyGate never;
+    server.on("GET", "/openClass/getOpenClassVideoUrlV4", FakeReply::json(R"({"code":200})").heldBy(never));
     auto request = GetOpenClassRTSPUrlRequest::initRequest();
     request->cameraId = QStringLiteral("cam-1");
     request->type = QStringLiteral("15");

@@ -409,7 +409,9 @@ TEST_F(VideoDownloadTest, TheModesLoadTheirAddressesInTheWebView)
         EXPECT_EQ(screen->webView()->frame(), QRectF(0, 0, 320, 568 - 64));
         EXPECT_EQ(screen->webView()->url(), c.loaded);
         EXPECT_EQ(screen->playButton(), nullptr);
-        testsupport::spin(1200ms);
+        // No automatic start is left to come that could start one.
+        ASSERT_TRUE(testsupport::waitFor([&] { return !screen->autoStartPending(); }));
+        testsupport::spin();
         EXPECT_FALSE(screen->download()->isRunning());
         screen->popController();
         ASSERT_TRUE(closed());
@@ -427,8 +429,7 @@ TEST_F(VideoDownloadTest, APushTapStopsAModeTwoScreenAndDeletesTheVideo)
     EXPECT_TRUE(screen->playButton()->isVisibleOnScreen() || screen->presentedViewController() == player.data());
 
     platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
-    testsupport::spin(100ms);
-    EXPECT_FALSE(screen->download()->isRunning());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !screen->download()->isRunning(); }));
     EXPECT_EQ(screen->playerViewController(), nullptr);
     EXPECT_TRUE(!player || player->isFinished());
     EXPECT_TRUE(noVideoLeft());
@@ -443,7 +444,9 @@ TEST_F(VideoDownloadTest, APushTapBeforeTheAutomaticStartStartsNothing)
 {
     MoviePlayerViewController *screen = openMovie(2, host->url(QStringLiteral("/video/lesson-01")));
     platform::NotificationCenter::defaultCenter().post(AppNotifications::TouchAPNStatusBar);
-    testsupport::spin(1500ms);
+    // Its automatic start has been called off or has come and gone.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !screen->autoStartPending(); }));
+    testsupport::spin();
     EXPECT_FALSE(screen->download()->isRunning());
     EXPECT_TRUE(host->paths().isEmpty());
     EXPECT_TRUE(screen->playButton()->isVisibleOnScreen()) << "a tap may still start it";

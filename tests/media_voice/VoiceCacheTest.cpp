@@ -5,6 +5,7 @@
 
 #include "support/FakeServer.h"
 #include "support/TestSupport.h"
+#include "support/RequestsOver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -119,22 +120,27 @@ TEST_F(VoiceCacheTest, AFailedFetchLeavesNoFileAndTheNextTapFetchesAgain)
 
 TEST_F(VoiceCacheTest, OnlyTheLatestTapIsAnsweredAndAGoneScreenHearsNothing)
 {
-    server.on("GET", "/slow.mp3", FakeReply::text("ID3 slow").withDelay(std::chrono::milliseconds(300)));
+    // The first clip lands only once the second has been answered.
+    const testsupport::ReplyGate fastAnswered;
+    server.on("GET", "/slow.mp3", FakeReply::text("ID3 slow").heldBy(fastAnswered));
     server.on("GET", "/fast.mp3", FakeReply::text("ID3 fast"));
     QStringList answers;
     cache->fetch(server.url(QStringLiteral("/slow.mp3")), [&](const QString &, const QByteArray &d) { answers << d; });
     cache->fetch(server.url(QStringLiteral("/fast.mp3")), [&](const QString &, const QByteArray &d) { answers << d; });
     ASSERT_TRUE(testsupport::waitFor([&] { return !answers.isEmpty(); }));
+    fastAnswered.open();
     // The superseded clip still lands in the cache for its next tap.
     ASSERT_TRUE(testsupport::waitFor([&] { return cachedFiles().size() == 2; }));
     EXPECT_EQ(answers, QStringList{QStringLiteral("ID3 fast")});
 
     bool heard = false;
-    server.on("GET", "/late.mp3", FakeReply::text("ID3 late").withDelay(std::chrono::milliseconds(200)));
+    const testsupport::ReplyGate screenGone;
+    server.on("GET", "/late.mp3", FakeReply::text("ID3 late").heldBy(screenGone));
     cache->fetch(server.url(QStringLiteral("/late.mp3")), [&](const QString &, const QByteArray &) { heard = true; });
     ASSERT_TRUE(server.waitForRequests(3));
     screen.reset();
-    testsupport::spin(std::chrono::milliseconds(50));
+    screenGone.open();
+    testsupport::waitForRequestsToEnd();
     EXPECT_TRUE(platform::HttpQueue::shared().operations().isEmpty());
     EXPECT_FALSE(heard);
 }

@@ -248,7 +248,8 @@ TEST_F(HappyTimePublishTest, FailuresKeepTheRecordingAndTellWhy)
 TEST_F(HappyTimePublishTest, PublishSucceedingAfterTheScreenWentStillTellsTheFeeds)
 {
     first.on("POST", kUploadPath, FakeReply::text("F9"));
-    first.on("POST", kPublishPath, FakeReply::json(R"({"code":200,"msg":"发布成功"})").withDelay(std::chrono::milliseconds(400)));
+    const testsupport::ReplyGate screenGone;
+    first.on("POST", kPublishPath, FakeReply::json(R"({"code":200,"msg":"发布成功"})").heldBy(screenGone));
     recordAndConvert();
     const QString mp4 = screen->mp4Path;
     publish();
@@ -256,6 +257,7 @@ TEST_F(HappyTimePublishTest, PublishSucceedingAfterTheScreenWentStillTellsTheFee
     nav->popViewController(false);
     testsupport::spin();
     delete screen.data();
+    screenGone.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return published == 1; }));
     EXPECT_FALSE(QFile::exists(mp4));
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomImageView.h"
+#include "support/RequestsOver.h"
 
 #include <QRegularExpression>
 
@@ -205,12 +206,18 @@ TEST_F(MomentActionsTest, ADeletionActsOnTheReplyItNamedWhereverItIsNow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto *screen = openWith({post("M0"), post("M1", {{"comments", replies()}})});
-        first.on("POST", kMomentDeletePath, soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})")
-                                                .withDelay(std::chrono::milliseconds(400)));
+        // The answer comes once the reload has moved the post.
+        const testsupport::ReplyGate reloaded;
+        first.on("POST", kMomentDeletePath,
+                 soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})").heldBy(reloaded));
         ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {1, 2})));
         ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
         setPage(1, c.reloaded);
         screen->refreshHeader()->beginRefreshing();
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return !screen->refreshHeader()->isRefreshing() && screen->listArray().size() == c.reloaded.size();
+        }));
+        reloaded.open();
         ASSERT_TRUE(waitForHud(QStringLiteral("删除成功")));
         testsupport::spin();
         QStringList left;
@@ -254,14 +261,16 @@ TEST_F(MomentActionsTest, AFailedDeletionKeepsTheReply)
     const int deletes = callsTo(first, kMomentDeletePath);
     ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {0, 2})));
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
-    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(callsTo(first, kMomentDeletePath), deletes);
 }
 
 TEST_F(MomentActionsTest, ShareGivesTheSheetThePostsFirstPictureOrNone)
 {
     // A picture the feed has not shown, so it loads while the sheet waits.
-    FakeReply slow = FakeReply::text(testsupport::imageBytes(QColor(200, 90, 60), QSize(200, 150))).withDelay(std::chrono::milliseconds(1500));
+    // Held until both taps on its share button have been made.
+    const testsupport::ReplyGate tappedTwice;
+    FakeReply slow = FakeReply::text(testsupport::imageBytes(QColor(200, 90, 60), QSize(200, 150))).heldBy(tappedTwice);
     slow.contentType = "image/png";
     first.on("GET", "/pic/slow.png", slow);
     auto *screen = openWith({post("P", {{"pics", QJsonArray{QJsonObject{{"picurl", first.url("/pic/slow.png")}}}}}), post("N"),
@@ -280,9 +289,10 @@ TEST_F(MomentActionsTest, ShareGivesTheSheetThePostsFirstPictureOrNone)
         ASSERT_TRUE(TouchSimulator::tap(share));
         // A second tap while the picture loads is no second sheet.
         screen->actions()->share(share->indexPath());
+        tappedTwice.open();
         ASSERT_TRUE(testsupport::waitFor([&] { return sdk.visibleSheet() && sdk.visibleSheet() != previous; }));
         platform::ShareSheet *sheet = sdk.visibleSheet();
-        testsupport::spin(std::chrono::milliseconds(100));
+        testsupport::waitForRequestsToEnd();
         EXPECT_EQ(sdk.visibleSheet(), sheet);
         const platform::ShareContent &content = sheet->content();
         EXPECT_EQ(content.field("mediaType").toInt(), 4);
@@ -394,12 +404,15 @@ TEST_F(MomentActionsTest, VoiceRepliesPlaySwitchAndStopWhenTheFeedGoes)
 TEST_F(MomentActionsTest, LeavingWhileAPraiseIsSentClosesItsHud)
 {
     auto *screen = openWith({post("M1", {{"isclick", "0"}, {"clickcount", 1}})});
-    first.on("POST", kMomentPraisePath, soapReply("ClickUpOperate", R"({"ResultCode":0})").withDelay(std::chrono::milliseconds(800)));
+    const testsupport::ReplyGate screenLeft;
+    first.on("POST", kMomentPraisePath, soapReply("ClickUpOperate", R"({"ResultCode":0})").heldBy(screenLeft));
     ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 0)->praiseButton()));
     ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraisingText));
     EXPECT_EQ(platform::ProgressHUD::maskType(), platform::ProgressHUD::MaskType::Clear);
     screen->pushToMyShareView();
     EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }));
-    testsupport::spin(std::chrono::milliseconds(1000));
+    // The praise's answer, had it been kept, would bring a HUD back.
+    screenLeft.open();
+    testsupport::waitForRequestsToEnd();
     EXPECT_FALSE(platform::ProgressHUD::isVisible());
 }

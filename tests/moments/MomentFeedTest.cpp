@@ -14,6 +14,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomButton.h"
 #include "widgets/CustomImageView.h"
+#include "support/RequestsOver.h"
 
 using platform::TouchSimulator;
 
@@ -123,13 +124,14 @@ TEST_F(MomentFeedTest, AnEmptyFirstPageShowsTheHeaderAloneAndIsAskedForOnTheNext
     screen->pushToMyShareView();
     testsupport::spin();
     nav->popViewController(false);
-    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(pageCalls(), 2);
 }
 
 TEST_F(MomentFeedTest, LeavingWhileAPageLoadsClosesTheHudAndDropsThePage)
 {
-    setPageReply(1, FakeReply::json(R"({"code":200,"result":{"lists":[{"id":"late"}]}})").withDelay(std::chrono::milliseconds(800)));
+    const testsupport::ReplyGate screenLeft;
+    setPageReply(1, FakeReply::json(R"({"code":200,"result":{"lists":[{"id":"late"}]}})").heldBy(screenLeft));
     auto *screen = openFeed();
     ASSERT_TRUE(testsupport::waitFor([&] { return pageCalls() == 1; }));
     EXPECT_TRUE(waitForHud(HappyTimeViewController::kFetchingText));
@@ -137,7 +139,8 @@ TEST_F(MomentFeedTest, LeavingWhileAPageLoadsClosesTheHudAndDropsThePage)
     screen->pushToMyShareView();
     EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }));
     EXPECT_FALSE(screen->isFetching());
-    testsupport::spin(std::chrono::milliseconds(1000));
+    screenLeft.open();
+    testsupport::waitForRequestsToEnd();
     EXPECT_TRUE(screen->listArray().isEmpty());
 }
 

@@ -29,6 +29,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "widgets/CustomImageView.h"
+#include "support/RequestsOver.h"
 
 #include <algorithm>
 
@@ -267,7 +268,9 @@ TEST_F(MomentRoadTest, ADragThatStartsOnAPostsButtonsOnlyScrollsTheFeed)
         for (int step = 1; step <= 7; ++step)
             TouchSimulator::move(start - QPointF(0, 25 * step), 30);
         TouchSimulator::release(start - QPointF(0, 175), 200);
-        testsupport::spin(std::chrono::milliseconds(300));
+        // Whatever the release set off (a slide, a request) is over.
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+        testsupport::waitForRequestsToEnd();
         EXPECT_EQ(table->contentOffset().y(), offsetBefore.y() + 175) << "the feed followed the finger";
         EXPECT_EQ(nav->topViewController(), screen) << "no reply thread opened";
         EXPECT_EQ(praisesSent(), sentBefore);

@@ -114,7 +114,8 @@ protected:
     // The delete button of a post, then the sheet's delete button.
     static bool deletePost(HappyTimeShareViewController *screen, int section)
     {
-        return TouchSimulator::tap(actionRow(screen, section)->replyButton())
+        UniversalFooterCell *actions = actionRow(screen, section);
+        return actions && TouchSimulator::tap(actions->replyButton())
             && TouchSimulator::tapButton(HappyTimeShareViewController::kDeletePostTitle);
     }
 };
@@ -155,7 +156,7 @@ TEST_F(MyMomentsTest, OpensWithOnePageOneRequestAndDatesCutFromTheCreationTime)
     // Coming back to a list with posts asks for nothing.
     nav->pushViewController(new platform::ViewController, false);
     nav->popViewController(false);
-    testsupport::spin();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(myCalls(), 1);
 }
 
@@ -322,19 +323,26 @@ TEST_F(MyMomentsTest, ADeletionRemovesThePostItNamedWhateverTheListHoldsByThen)
 {
     auto *screen = openMine({post("M0"), post("M1"), post("M2")});
     answerDelete(R"({"result":"success","msg":"删除成功"})");
+    const testsupport::ReplyGate reloaded;
     first.on("POST", kMyMomentsDeletePath,
-             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").withDelay(std::chrono::milliseconds(400)));
+             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").heldBy(reloaded));
     ASSERT_TRUE(deletePost(screen, 1));
     // A reload lands before the answer: M1 is third now.
     setPage(1, {post("N"), post("M0"), post("M1"), post("M2")});
     screen->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(testsupport::waitFor([&] { return ids(screen) == QStringList{"N", "M0", "M1", "M2"}; }));
+    reloaded.open();
     ASSERT_TRUE(waitForHud(QStringLiteral("删除成功")));
     testsupport::spin();
     EXPECT_EQ(ids(screen), (QStringList{"N", "M0", "M2"}));
 
     // Two questions before either answer: each deletion takes its own post.
+    const testsupport::ReplyGate bothAsked;
+    first.on("POST", kMyMomentsDeletePath,
+             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").heldBy(bothAsked));
     ASSERT_TRUE(deletePost(screen, 0));
     ASSERT_TRUE(deletePost(screen, 2));
+    bothAsked.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return ids(screen) == QStringList{"M0"}; }));
     QStringList sent;
     for (const testsupport::RecordedRequest &r : deletesSent())
@@ -350,8 +358,10 @@ TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
 {
     auto *screen = openMine({post("M1")});
     QPointer<HappyTimeShareViewController> held(screen);
+    // Answered only once another screen covers the list: a delete left running would then end.
+    const testsupport::ReplyGate covered;
     first.on("POST", kMyMomentsDeletePath,
-             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").withDelay(std::chrono::milliseconds(600)));
+             soapReply("happyMomentsDelete", R"({"result":"success","msg":"删除成功"})").heldBy(covered));
     int posted = 0;
     QObject watcher;
     platform::NotificationCenter::defaultCenter().addObserver(&watcher, MomentNotifications::HappyTimeMomentDeleted,
@@ -360,7 +370,8 @@ TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     ASSERT_TRUE(testsupport::waitFor([&] { return deletesSent().size() == 1; }));
     // Another screen covers it: its requests are cancelled, the screen stays.
     nav->pushViewController(new platform::ViewController, false);
-    testsupport::spin(std::chrono::milliseconds(900));
+    covered.open();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(posted, 0);
     ASSERT_TRUE(held);
     EXPECT_EQ(ids(held), QStringList{"M1"});
@@ -371,12 +382,14 @@ TEST_F(MyMomentsTest, LeavingWhileAReplyDeleteRunsShowsNoFailure)
 {
     auto *screen = openMine({post("M1", {{"comments", QJsonArray{reply("T1", "10086", "我的回复")}}})});
     platform::ProgressHUD::dismiss();
+    const testsupport::ReplyGate covered;
     first.on("POST", "/TeacherCommentsInterface.asmx",
-             soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})").withDelay(std::chrono::milliseconds(600)));
+             soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})").heldBy(covered));
     ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {0, 1})));
     ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/TeacherCommentsInterface.asmx") == 1; }));
     nav->pushViewController(new platform::ViewController, false);
+    covered.open();
     testsupport::waitForRequestsToEnd();
     EXPECT_FALSE(platform::ProgressHUD::isVisible() && hud() == HappyTimeFeedActions::kNetworkFailedText);
     EXPECT_EQ(HappyMomentRecord::comments(screen->postAt(0).value()).size(), 1);

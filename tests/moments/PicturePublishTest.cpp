@@ -8,6 +8,7 @@
 #include "moments/MomentNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
+#include "support/RequestsOver.h"
 
 #include <QFile>
 
@@ -81,12 +82,14 @@ TEST_F(PicturePublishTest, AnUploadThatBringsNoIdDropsItsPictureAndSaysSo)
         const char *name;
         FakeReply reply;
     };
+    // An upload never answered while the test runs: only the app's time-out ends it.
+    const testsupport::ReplyGate never;
     const QList<Case> cases = {
         {"error page", FakeReply::html("<html><body>Server Error</body></html>", 500)},
         {"empty body", FakeReply::text("")},
         {"markup body", FakeReply::text("<b>F9</b>")},
         {"dropped", FakeReply::dropped()},
-        {"time-out", FakeReply::text("F9").withDelay(std::chrono::milliseconds(11000))},
+        {"time-out", FakeReply::text("F9").heldBy(never)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +179,7 @@ TEST_F(PicturePublishTest, CameraPicturesComeUprightAndRefusalsStopBeforeTheCame
     // A cancelled camera queues nothing.
     Picker::injectNextChoice(QString());
     tapAddCell(0);
-    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(uploads().size(), 1);
 
     struct Case {
@@ -282,12 +285,15 @@ TEST_F(PicturePublishTest, PublishFailuresKeepPicturesIdsAndText)
 
 TEST_F(PicturePublishTest, UploadsAndAPublishOutliveTheScreenQuietly)
 {
-    answerUploads({FakeReply::text("F1").withDelay(std::chrono::milliseconds(300)), FakeReply::text("F2")});
+    // Each answer comes once its screen has gone.
+    const testsupport::ReplyGate uploadsScreenGone, publishScreenGone;
+    answerUploads({FakeReply::text("F1").heldBy(uploadsScreenGone), FakeReply::text("F2")});
     pickFromLibrary({picture(QStringLiteral("a.png"), Qt::red), picture(QStringLiteral("b.png"), Qt::green)});
     ASSERT_TRUE(first.waitForRequests(1));
     nav->popViewController(false);
     testsupport::spin();
     delete screen.data();
+    uploadsScreenGone.open();
     // The batch runs out without its screen and takes its HUD with it.
     ASSERT_TRUE(testsupport::waitFor([&] { return uploads().size() == 2 && !ProgressHUD::isVisible(); }));
 
@@ -297,12 +303,13 @@ TEST_F(PicturePublishTest, UploadsAndAPublishOutliveTheScreenQuietly)
     pickFromLibrary({picture(QStringLiteral("c.png"), Qt::blue)});
     ASSERT_TRUE(waitForUploads());
     first.on("POST", kMomentPublishPath,
-             FakeReply::json(R"({"code":200,"msg":"发布成功"})").withDelay(std::chrono::milliseconds(300)));
+             FakeReply::json(R"({"code":200,"msg":"发布成功"})").heldBy(publishScreenGone));
     ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("发布")));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kMomentPublishPath) == 1; }));
     nav->popViewController(false);
     testsupport::spin();
     delete screen.data();
+    publishScreenGone.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return published == 1; }));
 }
 

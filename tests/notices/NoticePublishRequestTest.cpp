@@ -141,7 +141,9 @@ TEST_F(NoticePublishRequestTest, EveryUnacceptedReplyEndsInTheFailedCallback)
 
 TEST_F(NoticePublishRequestTest, ATimeOutEndsInTheFailedCallback)
 {
-    first.on("POST", kPublishPath, FakeReply::json(R"({"code":200})").withDelay(std::chrono::milliseconds(3000)));
+    // Never answered while the test runs: only the request's own time-out ends it.
+    const testsupport::ReplyGate never;
+    first.on("POST", kPublishPath, FakeReply::json(R"({"code":200})").heldBy(never));
     auto request = PublishNotificationsRequest::initRequest();
     request->content = QStringLiteral("通知");
     request->setTimeOutMilliseconds(300);

@@ -26,6 +26,7 @@
 #include "platform/ui/StopwatchLabel.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/UiTrace.h"
+#include "support/RequestsOver.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -198,7 +199,7 @@ TEST_F(NoticePublishScreenTest, TextLengthsDecideWarningRefusalAndWhatStaysInThe
             EXPECT_EQ(lastRequestTo(kNoticePublishPath).formField(QStringLiteral("content")), text) << "sent trimmed";
             ASSERT_TRUE(fetched(screen, pagesBefore + 1)) << "the first page is fetched again";
         } else {
-            testsupport::spin(std::chrono::milliseconds(100));
+            testsupport::waitForRequestsToEnd();
             EXPECT_EQ(publishCalls(), before);
         }
         EXPECT_EQ(hudErrors(), c.errors);
@@ -274,8 +275,9 @@ TEST_F(NoticePublishScreenTest, SixAlbumPhotosAreSixNoticesSentTogetherThenOnePa
     platform::MultiImagePicker::setLibraryFiles(library);
     setPage(1, {day("D1", {text("n-1", "早上好")})});
     // Held back so that the server sees how many are on their way at once.
+    const testsupport::ReplyGate allSix;
     first.on("POST", kNoticePublishPath,
-             FakeReply::json(R"({"code":200,"msg":"发布成功","result":{"infoId":"N1"}})").withDelay(std::chrono::milliseconds(800)));
+             FakeReply::json(R"({"code":200,"msg":"发布成功","result":{"infoId":"N1"}})").heldBy(allSix));
     auto *screen = openTeacherScreen();
     const int pagesBefore = pageCalls();
     ASSERT_TRUE(pickFromAlbum(screen, 7));
@@ -289,8 +291,9 @@ TEST_F(NoticePublishScreenTest, SixAlbumPhotosAreSixNoticesSentTogetherThenOnePa
     ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == 6; }));
     EXPECT_EQ(pageCalls(), pagesBefore) << "all six are on their way before the first answer";
     EXPECT_EQ(platform::ProgressHUD::status(), NoticePublisher::kPhotoUploadingText);
+    allSix.open();
     ASSERT_TRUE(fetched(screen, pagesBefore + 1));
-    testsupport::spin(std::chrono::milliseconds(200));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(pageCalls(), pagesBefore + 1) << "one page-1 fetch after the batch";
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     for (const testsupport::RecordedRequest &r : first.requests()) {
@@ -313,17 +316,22 @@ TEST_F(NoticePublishScreenTest, AFailedPhotoCancelsTheRestAndTheListIsStillFetch
     platform::MultiImagePicker::setLibraryFiles(QStringList{photo("a.png"), photo("b.png"), photo("c.png")});
     setPage(1, {day("D1", {text("n-1", "早上好")})});
     const auto calls = std::make_shared<std::atomic<int>>(0);
-    first.on("POST", kNoticePublishPath, [calls](const testsupport::RecordedRequest &) {
+    // The others are answered only once the first's failure has been told: by then they
+    // should have been cancelled.
+    const testsupport::ReplyGate failureTold;
+    first.on("POST", kNoticePublishPath, [calls, failureTold](const testsupport::RecordedRequest &) {
         // The first to arrive breaks off (a cut reply is not sent again); the others wait
         // and are cancelled.
         if ((*calls)++ == 0)
             return FakeReply::truncated(R"({"code":200,"msg":"发布成功"})", 10);
-        return FakeReply::json(R"({"code":200})").withDelay(std::chrono::milliseconds(3000));
+        return FakeReply::json(R"({"code":200})").heldBy(failureTold);
     });
     auto *screen = openTeacherScreen();
     const int pagesBefore = pageCalls();
     ASSERT_TRUE(pickFromAlbum(screen, 3));
     ASSERT_TRUE(TouchSimulator::tapButton(platform::MultiImagePicker::kDoneTitle));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !hudErrors().isEmpty(); }));
+    failureTold.open();
     ASSERT_TRUE(fetched(screen, pagesBefore + 1));
     EXPECT_EQ(hudErrors(), QStringList(3, NoticePublisher::kPhotoFailedText)) << "once for each request of the batch";
 
@@ -415,8 +423,11 @@ TEST_F(NoticePublishScreenTest, AVoiceNoteGoesOutWhenTheFingerLiftsAndTypedTextI
     } holds[] = {{1.5, 0}, {7.3, 1}};
     for (const auto &hold : holds) {
         microphone.hold(voice, hold.seconds);
-        testsupport::spin(std::chrono::milliseconds(50));
-        ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == hold.calls; })) << hold.seconds;
+        testsupport::waitForRequestsToEnd();
+        if (hold.calls > 0) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == hold.calls; })) << hold.seconds;
+        }
+        EXPECT_EQ(publishCalls(), hold.calls) << hold.seconds;
     }
     const testsupport::RecordedRequest sent = lastRequestTo(kNoticePublishPath);
     EXPECT_EQ(noticePartText(sent, "fileType"), QStringLiteral("2"));
@@ -521,7 +532,7 @@ TEST_F(NoticePublishScreenTest, AfterAListDragSnapsBackSendGoesByTheText)
             ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == before + 1; }));
             EXPECT_EQ(lastRequestTo(kNoticePublishPath).formField(QStringLiteral("content")), c.text);
         } else {
-            testsupport::spin(std::chrono::milliseconds(100));
+            testsupport::waitForRequestsToEnd();
             EXPECT_EQ(publishCalls(), before);
         }
         bar->textView()->resignFirstResponder();

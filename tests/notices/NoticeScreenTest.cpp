@@ -11,6 +11,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomImageView.h"
 #include "widgets/CustomLabel.h"
+#include "support/RequestsOver.h"
 
 #include <QFile>
 
@@ -141,19 +142,23 @@ TEST_F(NoticeScreenTest, ParentSeesOnePictureForAnEmptyFirstPageTeacherAText)
 
 TEST_F(NoticeScreenTest, ASwitchDropsThePageOfTheOldClass)
 {
-    first.on("POST", kPagePath, [](const testsupport::RecordedRequest &request) {
+    // The old class's page lands only once the new class's is shown.
+    const testsupport::ReplyGate newClassShown;
+    first.on("POST", kPagePath, [newClassShown](const testsupport::RecordedRequest &request) {
         const bool oldClass = request.formField(QStringLiteral("classId")) == QStringLiteral("C1");
         const QByteArray body = oldClass ? R"({"code":200,"result":[{"dateOfFormat":"旧","infoDetails":[{"infoId":"old","fileType":0,"content":"旧班"}]}]})"
                                          : R"({"code":200,"result":[{"dateOfFormat":"新","infoDetails":[{"infoId":"new","fileType":0,"content":"新班"}]}]})";
         FakeReply reply = FakeReply::json(body);
-        return oldClass ? reply.withDelay(std::chrono::milliseconds(400)) : reply;
+        return oldClass ? reply.heldBy(newClassShown) : reply;
     });
     auto *screen = openScreen();
     ASSERT_TRUE(first.waitForRequests(1));
     SettingData::sharedSettingData().selectedRow = 1;
     platform::NotificationCenter::defaultCenter().post(QStringLiteral("Notification_For_Teacher_Class_Switched"), nullptr);
     ASSERT_TRUE(fetched(screen, 2));
-    testsupport::spin(std::chrono::milliseconds(600));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownDays(screen) == QStringList{"新: new"}; }));
+    newClassShown.open();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(shownDays(screen), QStringList{"新: new"});
 }
 
@@ -326,11 +331,14 @@ TEST_F(NoticeScreenTest, DeleteRemovesTheNoticeItSentOrSaysWhyNot)
     }
 
     // The server answers late; an older page goes on top meanwhile: the notice sent goes.
-    first.on("POST", kDeletePath, FakeReply::json(R"({"code":200,"msg":"删除成功"})").withDelay(std::chrono::milliseconds(300)));
+    const testsupport::ReplyGate olderPageOnTop;
+    first.on("POST", kDeletePath, FakeReply::json(R"({"code":200,"msg":"删除成功"})").heldBy(olderPageOnTop));
     setPage(2, {day("D0", {text("01", "零号")})});
     deleteThrough("21");
     screen->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(fetched(screen, 2));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownDays(screen).size() == 3; }));
+    olderPageOnTop.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return shownDays(screen).size() == 2; }));
     EXPECT_EQ(shownDays(screen), (QStringList{"D0: 01", "D1: 11 12"}));
     const auto sent = lastRequestTo(kDeletePath);

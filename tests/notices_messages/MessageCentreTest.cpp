@@ -21,6 +21,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/NSStringEmoji.h"
+#include "support/RequestsOver.h"
 
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -198,7 +199,7 @@ TEST_F(MessageCentreTest, ATeachersTabAsksTheHomePageAndOpensEachFeature)
 
     // A pull and a comment change each ask once more.
     ASSERT_TRUE(testsupport::waitFor([&] { return !centre->isFetching(); }));
-    testsupport::spin(std::chrono::milliseconds(100));
+    testsupport::waitForRequestsToEnd();
     const int before = homeQueries();
     centre->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(testsupport::waitFor([&] { return !centre->refreshHeader()->isRefreshing() && !centre->isFetching(); }));
@@ -217,14 +218,16 @@ TEST_F(MessageCentreTest, ARowOpensAtOnceWhileItsDeviceQuestionIsOnItsWay)
             n += r.header("SOAPAction").endsWith("getDevice");
         return n;
     };
-    first.on("POST", kPath, [](const testsupport::RecordedRequest &r) {
+    // The first answer is held until the tap's outcome has been looked at.
+    const testsupport::ReplyGate tapSeen;
+    first.on("POST", kPath, [tapSeen](const testsupport::RecordedRequest &r) {
         if (r.header("SOAPAction").endsWith("getDevice"))
-            return soapReply("getDevice", R"({"result":"success","msg":{"device":"none"}})").withDelay(std::chrono::milliseconds(1500));
+            return soapReply("getDevice", R"({"result":"success","msg":{"device":"none"}})").heldBy(tapSeen);
         return home("teachersHomePageV1", teacherHome());
     });
     open();
     ASSERT_TRUE(testsupport::waitFor([&] { return !centre->listDict().isEmpty() && !centre->isFetching(); }));
-    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::waitForRequestsToEnd();
     ASSERT_FALSE(platform::NetworkActivityIndicator::shared().isVisible());
 
     // Row 0 opens nothing but its message: shown when the tap is done, with the answer
@@ -232,6 +235,7 @@ TEST_F(MessageCentreTest, ARowOpensAtOnceWhileItsDeviceQuestionIsOnItsWay)
     tapRow(0);
     EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("暂不能显示园区信息，请见谅!"));
     EXPECT_TRUE(platform::NetworkActivityIndicator::shared().isVisible());
+    tapSeen.open();
     EXPECT_TRUE(testsupport::waitFor([&] { return deviceQuestions() == 1 && !platform::NetworkActivityIndicator::shared().isVisible(); },
                                      std::chrono::milliseconds(5000)));
 
@@ -335,7 +339,7 @@ TEST_F(MessageCentreTest, ASelfRegisteredUserSeesNoRowsAndTheAlertOnEveryVisit)
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(platform::AlertView::visibleAlerts().first()->title(), QStringLiteral("您是注册用户，暂无数据，请联系学校管理员！"));
     EXPECT_EQ(centre->tableView()->numberOfRows(0), 0);
-    testsupport::spin(std::chrono::milliseconds(100));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), 0);
 }
 

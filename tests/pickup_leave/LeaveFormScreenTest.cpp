@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "support/RequestsOver.h"
 
 #include <QTest>
 
@@ -55,7 +56,7 @@ TEST_F(LeaveFormScreenTest, EachMissingOrReversedInputIsRefusedWithoutAsking)
     ProgressHUD::dismiss();
     ASSERT_TRUE(submit());
     EXPECT_EQ(hud(), QStringLiteral("结束时间早于开始时间，请重新输入"));
-    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), 0);
     EXPECT_EQ(form->textView->text(), QStringLiteral("发烧"));
 }

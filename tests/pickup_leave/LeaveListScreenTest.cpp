@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextView.h"
+#include "support/RequestsOver.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,7 +57,7 @@ TEST_F(LeaveListScreenTest, ARangePickedAndQueriedListsItsNotes)
     ASSERT_NO_FATAL_FAILURE(pickDay(list->tableView, 1, QDate(2015, 3, 5)));
     EXPECT_EQ(dateRowText(list->tableView, 0), QStringLiteral("2015-03-01 00:00:00"));
     EXPECT_EQ(dateRowText(list->tableView, 1), QStringLiteral("2015-03-05 23:59:59"));
-    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), 0);  // choosing days asks nothing
 
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("查询")));
@@ -120,7 +121,7 @@ TEST_F(LeaveListScreenTest, AnEndDayBeforeTheStartDayIsRefusedWithoutAsking)
     ASSERT_NO_FATAL_FAILURE(pickDay(list->tableView, 1, QDate(2015, 3, 4)));
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("查询")));
     EXPECT_EQ(hud(), QStringLiteral("结束时间早于开始时间，请重新输入"));
-    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), 0);
 }
 

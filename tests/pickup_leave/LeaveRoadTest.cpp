@@ -10,6 +10,7 @@
 #include "pickup/MainLeavingNoteViewController.h"
 #include "pickup/PickChildrenViewController.h"
 #include "pickup/UpdateLeavingNoteViewController.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -90,7 +91,8 @@ protected:
             detail = qobject_cast<MainLeavingNoteViewController *>(nav->topViewController());
             return detail != nullptr;
         });
-        testsupport::spin(std::chrono::milliseconds(400));
+        // Its slide in is over before it is tapped.
+        testsupport::waitFor([] { return platform::Animation::runningCount() == 0; });
         return detail;
     }
 
@@ -110,7 +112,7 @@ protected:
         // The keyboard's "Done" closes it, uncovering the button.
         QTest::keyClick(reason->editor(), Qt::Key_Return);
         ASSERT_TRUE(testsupport::waitFor([] { return !platform::Keyboard::shared().isVisible(); }));
-        testsupport::spin(std::chrono::milliseconds(300));
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
         ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定提交")));
     }
 };

@@ -23,6 +23,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomImageView.h"
+#include "support/RequestsOver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,7 +64,7 @@ protected:
         std::mutex lock;
         QMap<QString, QByteArray> days;     // babyId -> safelyShuttleParent result JSON
         QMap<QString, QByteArray> persons;  // babyId -> getIdentification result JSON
-        QMap<QString, int> delayMs;         // babyId -> delay of its replies
+        QMap<QString, testsupport::ReplyGate> gates; // babyId -> what holds its replies back
     };
     std::shared_ptr<Script> script = std::make_shared<Script>();
     QPointer<PickChildrenViewController> screen;
@@ -95,7 +96,7 @@ protected:
                 const std::lock_guard lock(held->lock);
                 const QByteArray json = (day ? held->days : held->persons).value(babyId, R"({"result":"fail","msg":"无权查看该学生"})");
                 const FakeReply reply = soapReply(day ? "safelyShuttleParent" : "getIdentification", json);
-                return reply.withDelay(std::chrono::milliseconds(held->delayMs.value(babyId)));
+                return held->gates.contains(babyId) ? reply.heldBy(held->gates.value(babyId)) : reply;
             });
         }
         first.on("GET", "/babySafely/delBabyIdentification", FakeReply::json(R"({"code":200,"msg":"删除成功"})"));
@@ -297,7 +298,7 @@ TEST_F(ParentPickUpTest, EachTriggerFetchesWhatItShould)
     for (const Trigger &t : triggers) {
         SCOPED_TRACE(t.what);
         ASSERT_TRUE(testsupport::waitFor([&] { return !ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy; }));
-        testsupport::spin(std::chrono::milliseconds(700));
+        testsupport::waitForRequestsToEnd();
         const int events = callsFor("safelyShuttleParent");
         const int persons = callsFor("getIdentification");
         t.fire();
@@ -307,7 +308,7 @@ TEST_F(ParentPickUpTest, EachTriggerFetchesWhatItShould)
         testsupport::waitFor([&] {
             return callsFor("safelyShuttleParent") >= events + t.events && callsFor("getIdentification") >= persons + t.persons;
         }, std::chrono::milliseconds(3000));
-        testsupport::spin(std::chrono::milliseconds(700));
+        testsupport::waitForRequestsToEnd();
         EXPECT_EQ(callsFor("safelyShuttleParent") - events, t.events);
         EXPECT_EQ(callsFor("getIdentification") - persons, t.persons);
     }
@@ -333,18 +334,20 @@ TEST_F(ParentPickUpTest, ARefusedDayShowsBlankRowsAndAStaleChildsReplyIsDropped)
     EXPECT_EQ(rowLines(), (QStringList{QStringLiteral("下午入园  2015-03-09 14:01:00"), "", "", ""}));
 
     // STU7's replies are held back; the child switches to STU8 meanwhile.
+    const testsupport::ReplyGate stale;
     setDay("STU8", {{"result", "success"}, {"msg", QJsonArray{parentEvent("001", "2015-03-09 08:30:00")}}});
     setPersons("STU8", 1);
     {
         const std::lock_guard lock(script->lock);
-        script->delayMs.insert("STU7", 800);
+        script->gates.insert("STU7", stale);
     }
     setDay("STU7", {{"result", "success"}, {"msg", QJsonArray{parentEvent("004", "2015-03-09 17:00:00")}}});
     screen->getChilrenSafePickUpDataFromServer();
     SettingData::sharedSettingData().selectedRow = 1;
     platform::NotificationCenter::defaultCenter().post(AppNotifications::ParentsBabySwitched);
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray.size() == 1 && rowLines().first().contains("08:30"); }));
-    testsupport::spin(std::chrono::milliseconds(1200));
+    stale.open();
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(rowLines().first(), QStringLiteral("早上入园  2015-03-09 08:30:00"));
 }
 
@@ -364,7 +367,7 @@ TEST_F(ParentPickUpTest, DeletingAPersonAsksFirstAndReloadsTheGrid)
     EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(platform::AlertView::visibleAlerts().first()->message(), QStringLiteral("亲~您确定删除吗？"));
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
-    testsupport::spin(std::chrono::milliseconds(300));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(deletes(), 0);
 
     const int personsBefore = callsFor("getIdentification");

@@ -120,7 +120,9 @@ TEST_F(RecognizeRoadTest, ThePhotoSheetEndsTheTypingOfTheName)
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
     ASSERT_TRUE(testsupport::waitFor([add] { return !add->photoPanel()->uploadImageIdString().isEmpty(); },
                                      std::chrono::seconds(15)));
-    testsupport::spin(std::chrono::milliseconds(300));
+    // The picker's closing is over: nothing of it can bring the keyboard back.
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+    testsupport::spin();
     EXPECT_FALSE(platform::Keyboard::shared().isVisible());
     EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
     EXPECT_EQ(add->recognizeNameField()->text(), QStringLiteral("舅舅"));

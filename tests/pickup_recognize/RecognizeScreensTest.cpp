@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TouchSimulator.h"
+#include "support/RequestsOver.h"
 
 #include <QBuffer>
 #include <QLineEdit>
@@ -133,7 +134,7 @@ TEST_F(RecognizeScreensTest, ThePhotoUploadsAtOnceAndItsAnswerDecidesTheShownPho
     const int before = uploads();
     platform::ImagePicker::injectNextChoice(QString());
     choose(panel, QStringLiteral("从相册选择"));
-    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(uploads(), before);
     EXPECT_EQ(panel->uploadImageIdString(), QStringLiteral("PHOTO-3"));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("recognize-add-person"));
@@ -243,7 +244,7 @@ TEST_F(RecognizeScreensTest, FacePhotoIsReadOnlyForAnEmptyUrl)
 
     auto *none = new UpdataStudentHeaderViewController;
     push(none, UpdataStudentHeaderViewController::kUpdatedNotification);
-    testsupport::spin(std::chrono::milliseconds(100));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(headCalls(), 1);
     EXPECT_FALSE(none->userImagVUrl().has_value());
     EXPECT_EQ(none->photoPanel()->headImage()->image().size(), platform::Image::named(QStringLiteral("default_avatar_bg.png")).size());

@@ -4,6 +4,7 @@
 
 #include "pickup/CalendarViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "widgets/QNUnitTileView.h"
 #include "widgets/QNUnitView.h"
+#include "support/RequestsOver.h"
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -126,7 +128,7 @@ TEST_F(DayChooserTest, TheYearListShowsItsBorderAndTheBarNoHairline)
     ASSERT_TRUE(TouchSimulator::tap(chooser->arrowButton));
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->frame().height() == 160; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->cellForRow({0, 3}) != nullptr; }));
-    testsupport::spin(100ms);
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
     const QImage shot = chooser->dateTable->snapshot(1.0);
     ASSERT_EQ(shot.size(), QSize(210, 160));
     const QColor green(70, 163, 16);
@@ -147,7 +149,7 @@ TEST_F(DayChooserTest, TheMonthShowsItsWeekdayRowAboveTheDays)
 {
     CalendarViewController *chooser = openChooser();
     ASSERT_NE(chooser, nullptr);
-    testsupport::spin(200ms);
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
     QNUnitGridView *grid = chooser->unitView->selectedUnitGridView();
     auto *bar = qobject_cast<platform::ImageView *>(grid->weekdaysBarView());
     ASSERT_NE(bar, nullptr);
@@ -254,7 +256,7 @@ TEST_F(DayChooserTest, AnotherTypePostsTheOtherNameAndThePickUpScreenStaysOnToda
     chooser->confirmButtonAction();
     ASSERT_TRUE(testsupport::waitFor([&] { return posts.names.size() == 1; }));
     EXPECT_EQ(posts.names.at(0), CalendarViewController::kBabyPathDateSelected);
-    testsupport::spin(20ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-9"));
     for (int i = before; i < first.requestCount(); ++i)
         EXPECT_EQ(field(first.requests().at(i), "data"), QStringLiteral("2015-03-09 14:07:52"));

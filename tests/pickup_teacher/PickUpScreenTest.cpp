@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TextView.h"
+#include "support/RequestsOver.h"
 
 #include <future>
 
@@ -269,8 +270,9 @@ TEST_F(PickUpScreenTest, ATapOnAStateIconNeverOpensOrClosesTheRow)
                 return nav->viewControllers().size() == 1 && first.requestCount() > asked
                        && platform::HttpQueue::shared().operationCount() == 0;
             }));
-            testsupport::spin(20ms);
-            ASSERT_EQ(shownRows(), (QStringList{QStringLiteral("a:Alice"), QStringLiteral("b:Bob"), QStringLiteral("c:陈一诺")}));
+            ASSERT_TRUE(testsupport::waitFor([&] {
+                return shownRows() == QStringList{QStringLiteral("a:Alice"), QStringLiteral("b:Bob"), QStringLiteral("c:陈一诺")};
+            }));
         }
     }
 }
@@ -292,7 +294,7 @@ TEST_F(PickUpScreenTest, AReplyHeldBackPastALaterDaysReplyIsDropped)
     ASSERT_TRUE(waitForRows({QStringLiteral("c:chosen")}));
     release.set_value();
     ASSERT_TRUE(testsupport::waitFor([] { return platform::HttpQueue::shared().operationCount() == 0; }));
-    testsupport::spin(20ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(shownRows(), QStringList{QStringLiteral("c:chosen")});
     EXPECT_EQ(screen->dateLabel->text(), QStringLiteral("2015-3-1"));
 }
@@ -356,7 +358,7 @@ TEST_F(PickUpScreenTest, ASelfRegisteredUserIsToldAndNothingIsSent)
     pickUpChooseDay(QDate(2015, 3, 1));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
-    testsupport::spin(20ms);
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), 0);
 }
 

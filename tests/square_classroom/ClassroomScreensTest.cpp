@@ -21,6 +21,7 @@
 #include "square/SquareListViewController.h"
 #include "square/SquareMoreViewController.h"
 #include "widgets/CustomButton.h"
+#include "support/RequestsOver.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -225,9 +226,11 @@ protected:
 
 TEST_F(ClassroomScreensTest, SpeciesListAsksOnceAfterItsDelayAndPassesTheChosenCode)
 {
+    // The reply is held until the list has been looked at without it.
+    const testsupport::ReplyGate speciesGoes;
     {
         std::lock_guard lock(replies->mutex);
-        replies->species = replies->species.withDelay(std::chrono::milliseconds(400));
+        replies->species = replies->species.heldBy(speciesGoes);
     }
     auto *list = new SquareListViewController;
     list->setNextStringData(kClassroomParent);
@@ -244,6 +247,7 @@ TEST_F(ClassroomScreensTest, SpeciesListAsksOnceAfterItsDelayAndPassesTheChosenC
     EXPECT_EQ(list->settingsTableView()->numberOfSections(), 0);
     EXPECT_FALSE(hasDoneButton(list));
 
+    speciesGoes.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return list->settingsTableView()->numberOfSections() == 5; }));
     EXPECT_TRUE(hasDoneButton(list));
     const QList<std::pair<platform::IndexPath, QString>> rows{
@@ -401,11 +405,11 @@ TEST_F(ClassroomScreensTest, SectionsAreNamedAndFilledFromTheTwoReplies)
     EXPECT_EQ(info.value("StreamingNo").toString().size(), 32);
 
     // Another appearance with sections in place asks for nothing.
-    testsupport::spin(std::chrono::milliseconds(200));
+    testsupport::waitForRequestsToEnd();
     const int before = first.requestCount();
     pushScreen(new platform::ViewController);
     popScreen();
-    testsupport::spin(std::chrono::milliseconds(200));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), before);
 }
 
@@ -556,7 +560,7 @@ TEST_F(ClassroomScreensTest, BadRepliesSayTheyFailedOrStaySilentAsTheyShould)
         } else {
             // Both properties replies have come back.
             ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/GetRURUProperties.ashx").size() == 2; }));
-            testsupport::spin(std::chrono::milliseconds(300));
+            testsupport::waitForRequestsToEnd();
             EXPECT_FALSE(platform::ProgressHUD::isVisible()) << hud().toStdString();
         }
         if (c.sections) {

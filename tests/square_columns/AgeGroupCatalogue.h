@@ -2,8 +2,8 @@
 
 // The resource service's list by age group as the column screens' suites script it:
 // `pageSizes[page - 1]` items for every grade and kind and none past them; a grade in
-// `delayed` answers late, a page in `failPages` with a busy page, and `rawBody`, when set,
-// goes out as it is.
+// `delayed` answers only once the test opens `lateReplies`, a page in `failPages` with a busy
+// page, and `rawBody`, when set, goes out as it is.
 #include "support/FakeServer.h"
 
 #include <QJsonArray>
@@ -21,6 +21,7 @@ struct AgeGroupCatalogue {
     std::mutex mutex;
     QList<int> pageSizes;
     QSet<QString> delayed;
+    testsupport::ReplyGate lateReplies;
     QSet<int> failPages;
     QByteArray rawBody;
     QStringList urls; // for a suite's `item`: the first items' addresses
@@ -43,6 +44,6 @@ struct AgeGroupCatalogue {
         for (int n = 1; n <= count; ++n)
             items.append(item(QStringLiteral("%1-%2-%3-%4").arg(grade, audio ? "a" : "v").arg(page).arg(n), audio, n));
         const auto reply = testsupport::FakeReply::json(QJsonDocument(items).toJson(QJsonDocument::Compact));
-        return delayed.contains(grade) ? reply.withDelay(std::chrono::milliseconds(700)) : reply;
+        return delayed.contains(grade) ? reply.heldBy(lateReplies) : reply;
     }
 };

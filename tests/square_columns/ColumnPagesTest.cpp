@@ -23,6 +23,7 @@
 #include "square/SquareVedioAgePage.h"
 #include "widgets/ZovMSContentView.h"
 #include "widgets/ZovMSTitleView.h"
+#include "support/RequestsOver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -198,8 +199,9 @@ TEST_F(ColumnPagesTest, AReplyHeldBackUntilAfterAReloadReachesNothing)
     ASSERT_TRUE(platform::TouchSimulator::tap(audio));
     ASSERT_TRUE(testsupport::waitFor([&] { return dropped.isNull(); }));
     ASSERT_TRUE(pagesSettled());
-    // Past the held-back reply's time: the new page shows only its own audio items.
-    testsupport::spin(std::chrono::milliseconds(900));
+    // The held-back reply lands now: the new page shows only its own audio items.
+    catalogue->lateReplies.open();
+    testsupport::waitForRequestsToEnd();
     ASSERT_NE(page(0)->tableView(), nullptr);
     ASSERT_EQ(page(0)->vedioArray().size(), 9);
     for (const SquareResourceItem &item : page(0)->vedioArray())

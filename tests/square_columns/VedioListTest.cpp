@@ -112,6 +112,7 @@ TEST_F(VedioListTest, AppearanceAndSwitchesAskTheirAgeGroupAndKind)
     ASSERT_NE(screen->tbTableView(), nullptr);
     EXPECT_EQ(screen->squareCollectionView(), nullptr);
     EXPECT_EQ(screen->tbTableView()->numberOfRows(0), 0);
+    catalogue->lateReplies.open();
     ASSERT_TRUE(waitForCalls(3));
     ASSERT_TRUE(settled());
     EXPECT_EQ(screen->tbTableView()->numberOfRows(0), 9);
@@ -176,6 +177,7 @@ TEST_F(VedioListTest, ALateReplyForThePreviousAgeGroupChangesNothing)
     ASSERT_TRUE(waitForCalls(2));
     screen->loadMoreFooter()->beginRefreshing();
     EXPECT_TRUE(testsupport::waitFor([&] { return !screen->loadMoreFooter()->isRefreshing(); }));
+    catalogue->lateReplies.open();
     ASSERT_TRUE(settled());
     // The first group's late reply has come back and been handled.
     testsupport::waitForRequestsToEnd();

@@ -239,8 +239,10 @@ TEST_F(ResourceRequestTest, TheSpeciesReplyIsHandedOnAsText)
 
 TEST_F(ResourceRequestTest, ASilentServerFailsAndAGoneScreenHearsNothing)
 {
-    using namespace std::chrono_literals;
-    server.onAny(FakeReply::json("[]").withDelay(3000ms));
+    // Silent until the screen has gone: the first request's own time-out ends it, and an
+    // answer to the second would still reach a request that went on running.
+    const testsupport::ReplyGate screenGone;
+    server.onAny(FakeReply::json("[]").heldBy(screenGone));
     auto slow = ResourceServiceRequest::classroomSections();
     slow->setTimeOutMilliseconds(300);  // the 10 s of the app, shortened for the test
     EXPECT_EQ(run(slow).failed, 1);
@@ -255,6 +257,7 @@ TEST_F(ResourceRequestTest, ASilentServerFailsAndAGoneScreenHearsNothing)
     ASSERT_TRUE(server.waitForRequests(2));
     const auto http = request->httpRequest();
     screen.reset();
+    screenGone.open();
     ASSERT_TRUE(testsupport::waitFor([&] { return http->isEnded(); }));
     EXPECT_EQ(outcome->finished + outcome->failed, 0);
 }

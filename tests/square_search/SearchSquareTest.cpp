@@ -22,6 +22,7 @@
 #include "square/SquareKindSwitch.h"
 #include "square/SquareListsHistoryViewController.h"
 #include "square/SquareSearchBar.h"
+#include "support/RequestsOver.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -31,19 +32,21 @@
 #include <QJsonObject>
 
 #include <mutex>
+#include <optional>
 
 using testsupport::FakeReply;
 using testsupport::RecordedRequest;
 
 // Per kind, `pages[page - 1]` items for any keyword but "没有" (none); a page in
-// `failPages` answers with a busy page, `notAList` with an object, `delayMs` late.
+// `failPages` answers with a busy page, `notAList` with an object; while `laterPages` is set,
+// a page past the first is answered only once the test opens it.
 struct SearchSquareCatalogue {
     std::mutex mutex;
     QList<int> audioPages{9, 4};
     QList<int> videoPages{9, 9};
     QSet<int> failPages;
     bool notAList = false;
-    int delayMs = 0;
+    std::optional<testsupport::ReplyGate> laterPages;
 };
 
 class SearchSquareTest : public ResourceScreenFixture {
@@ -82,7 +85,7 @@ protected:
                                          {QStringLiteral("Browse_count"), 100 + n}});
             }
             const FakeReply reply = FakeReply::json(QJsonDocument(items).toJson(QJsonDocument::Compact));
-            return held->delayMs ? reply.withDelay(std::chrono::milliseconds(held->delayMs)) : reply;
+            return held->laterPages && page > 1 ? reply.heldBy(*held->laterPages) : reply;
         });
     }
 
@@ -132,7 +135,7 @@ protected:
 TEST_F(SearchSquareTest, EachTabAsksItsOwnKindAndKeepsItsOwnPages)
 {
     open();
-    testsupport::spin(std::chrono::milliseconds(100));
+    testsupport::waitForRequestsToEnd();
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_EQ(qobject_cast<platform::Label *>(screen->navigationItem()->titleView())->text(), QStringLiteral("搜索"));
     ASSERT_NE(screen->tableView(), nullptr);
@@ -173,7 +176,7 @@ TEST_F(SearchSquareTest, EachTabAsksItsOwnKindAndKeepsItsOwnPages)
     testsupport::screenshot(window.get(), QStringLiteral("search-square-video"));
 
     ASSERT_TRUE(tapTab(SquareKindSwitch::kStripAudioTag));
-    testsupport::spin(std::chrono::milliseconds(50));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(calls().size(), 2);
     EXPECT_EQ(shown(), 9);
     EXPECT_EQ(screen->listArray().first().resourceId(), QStringLiteral("a-1-1"));
@@ -264,18 +267,23 @@ TEST_F(SearchSquareTest, AFetchCutShortBySwitchOrDisappearanceLeavesNoTrace)
     open();
     search(QStringLiteral("儿歌"));
     ASSERT_TRUE(settled());
-    {
+    // Each load-more below is answered only once what it must outlast has happened.
+    const auto holdLaterPages = [&] {
+        const testsupport::ReplyGate gate;
         std::lock_guard lock(catalogue->mutex);
-        catalogue->delayMs = 600;
-    }
+        catalogue->laterPages = gate;
+        return gate;
+    };
     // The audio load-more is under way when the video tab is chosen: it ends, and its late
     // page never reaches either list.
+    testsupport::ReplyGate late = holdLaterPages();
     screen->loadMoreFooter()->beginRefreshing();
     ASSERT_TRUE(testsupport::waitFor([&] { return calls().size() == 2; }));
     ASSERT_TRUE(tapTab(SquareKindSwitch::kStripVideoTag));
     ASSERT_TRUE(testsupport::waitFor([&] { return calls().size() == 3; }));
+    late.open();
     ASSERT_TRUE(settled());
-    testsupport::spin(std::chrono::milliseconds(700));
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(shown(), 9);
     EXPECT_EQ(screen->listArray().first().resourceId(), QStringLiteral("v-1-1"));
     ASSERT_TRUE(tapTab(SquareKindSwitch::kStripAudioTag));
@@ -283,28 +291,33 @@ TEST_F(SearchSquareTest, AFetchCutShortBySwitchOrDisappearanceLeavesNoTrace)
     EXPECT_EQ(screen->paging().pageNumber(), 1);
 
     // A keyword changed in the bar while a load-more runs: its reply is dropped.
+    late = holdLaterPages();
     screen->loadMoreFooter()->beginRefreshing();
     ASSERT_TRUE(testsupport::waitFor([&] { return calls().size() == 4; }));
     screen->searchBar()->setText(QStringLiteral("别的"));
+    late.open();
     ASSERT_TRUE(settled());
+    testsupport::waitForRequestsToEnd();
     EXPECT_EQ(shown(), 9);
     EXPECT_EQ(screen->paging().pageNumber(), 1);
     screen->searchBar()->setText(QStringLiteral("儿歌"));
 
     // A screen pushed over a running load-more cancels it; the next one asks the same page.
+    late = holdLaterPages();
     screen->loadMoreFooter()->beginRefreshing();
     ASSERT_TRUE(testsupport::waitFor([&] { return calls().size() == 5; }));
     ASSERT_TRUE(platform::TouchSimulator::tap(screen->navigationItem()->rightBarButtonItem()->customView()));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     EXPECT_NE(qobject_cast<SquareListsHistoryViewController *>(nav->viewControllers().last()), nullptr);
     EXPECT_FALSE(screen->paging().isFetching());
-    testsupport::spin(std::chrono::milliseconds(700));
+    late.open();
+    testsupport::waitForRequestsToEnd();
     nav->popViewController(false);
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
     EXPECT_EQ(shown(), 9);
     {
         std::lock_guard lock(catalogue->mutex);
-        catalogue->delayMs = 0;
+        catalogue->laterPages.reset();
     }
     ASSERT_TRUE(loadMore());
     EXPECT_EQ(lastPage(), QStringLiteral("2"));

@@ -119,7 +119,11 @@ TEST_F(WebPageScrollBarTest, NoPageShowsAScrollBarBesideIt)
         }, webScrollBarWait));
         EXPECT_TRUE(testsupport::evaluateInPage(engine, QStringLiteral("document.documentElement.scrollHeight > innerHeight")).toBool());
         EXPECT_EQ(testsupport::evaluateInPage(engine, QStringLiteral("innerWidth - document.documentElement.clientWidth")).toInt(), 0);
-        testsupport::spin(300ms);
+        // The engine's painted cover has reached the view (its middle shows it).
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            const QImage shown = platform::Screenshot::grab(view, 1);
+            return !shown.isNull() && shown.pixelColor(shown.width() / 2, shown.height() / 2) == kWebScrollBarCover;
+        }, webScrollBarWait));
 
         const QImage shot = platform::Screenshot::grab(view, 1);
         ASSERT_FALSE(shot.isNull());
@@ -180,6 +184,9 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
         }
         testsupport::spin(200ms);
         TouchSimulator::release(from - QPointF(0, 150), 200);
+        // The engine, a process of its own, moves the page when a loaded machine lets it: the
+        // page is watched for standing still only once it has come most of the way.
+        ASSERT_TRUE(testsupport::waitFor([&] { return scrolled() >= 120; }, webScrollBarWait));
         int last = -1;
         int still = 0;
         ASSERT_TRUE(testsupport::waitFor([&] {

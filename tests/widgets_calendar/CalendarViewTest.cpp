@@ -423,8 +423,10 @@ TEST_F(CalendarViewTest, StaleFillsAreDropped)
         }
         return true;
     }));
-    testsupport::spin(std::chrono::milliseconds(100));
-    EXPECT_EQ(iso(grid.tileViewsInSelectedUnit().first()->date()), QStringLiteral("2015-11-01"));
+    // The page of the month arrives a turn after its file.
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return !grid.tileViewsInSelectedUnit().isEmpty() && iso(grid.tileViewsInSelectedUnit().first()->date()) == QStringLiteral("2015-11-01");
+    }));
     ASSERT_TRUE(grid.selectedUnitTileView());
     EXPECT_EQ(iso(grid.selectedUnitTileView()->date()), QStringLiteral("2015-11-10"));
     EXPECT_EQ(grid.monthTilesCount(), 35);

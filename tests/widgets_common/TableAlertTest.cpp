@@ -201,7 +201,9 @@ TEST_F(TableAlertTest, SureWithoutItsClosureDoesNothing)
     make(2, {}, QStringLiteral("确定"))->setSureBtnBlock({});
     showAndSettle();
     ASSERT_TRUE(TouchSimulator::tap(alert->sureButton()));
-    testsupport::spin(std::chrono::milliseconds(50));
+    // A close the tap set off would have slid the alert away by now.
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
+    testsupport::spin();
     EXPECT_FALSE(alert.isNull());
     EXPECT_TRUE(alert->appWindow()->isVisibleOnScreen());
     EXPECT_TRUE(heard.lines.isEmpty());
