@@ -41,14 +41,15 @@ constexpr qreal kTextFieldInset = 7;
 
 // A line of no more UTF-16 units than this is held by the editor whole.
 constexpr qsizetype kFieldWholeMost = 512;
-// A longer one is held from about one and a half boxes' width before the caret to as far after it, and the
-// window moves once the caret comes within one box's width of an end that hides text.
-constexpr qreal kFieldReachBoxes = 1.5;
+// A longer one is held from about a box and a quarter's width before the caret to as far after
+// it, and the window moves once the caret comes within a box's width of an end that hides text:
+// a key costs what a key in a few boxes of the line costs.
+constexpr qreal kFieldReachBoxes = 1.25;
 // A window reaches no further than this many units either side, whatever the widths (a run of
 // joiners or marks has none), and is cut again once the editor holds this many more than it was
 // given (typing at the end of the line).
 constexpr qsizetype kFieldReachMost = 1024;
-constexpr qsizetype kFieldGrowthMost = 128;
+constexpr qsizetype kFieldGrowthMost = 64;
 
 class TextFieldClearButton : public Control {
 public:
