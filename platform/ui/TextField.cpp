@@ -819,7 +819,13 @@ void TextField::layoutSubviews()
         m_clear->setFrame(QRectF(bounds().width() - kClearButtonWidth, 0, kClearButtonWidth, bounds().height()));
         right = kClearButtonWidth;
     }
+    const int was = m_edit->width();
     m_edit->setGeometry(QRect(int(left), 0, qMax(0, width() - int(left) - int(right)), height()));
+    // A long line's window was measured in boxes of the old width.
+    if (m_edit->width() != was && (!m_hiddenBefore.isEmpty() || !m_hiddenAfter.isEmpty())) {
+        m_shownMost = 0;
+        askKeepWindow();
+    }
 }
 
 bool TextField::becomeFirstResponder()
