@@ -112,4 +112,43 @@ TEST_F(LongLineField, AnswersEveryKeyAsAnEditorHoldingTheWholeLine)
     }
 }
 
+// A paste that fills the box goes back with one undo, and what the app or the clear button sets
+// replaces the whole line; the delegate is asked about an edit at its place in the line.
+TEST_F(LongLineField, APasteGoesBackWholeAndASetTextReplacesTheWholeLine)
+{
+    auto *field = new TextField(QRectF(10, 60, 300, 37));
+    field->setClearButtonMode(TextField::ViewMode::WhileEditing);
+    window->addSubview(field);
+    QList<int> asked;
+    field->shouldChangeCharacters = [&asked](TextField *, int position, int, const QString &) {
+        asked.append(position);
+        return true;
+    };
+    ASSERT_TRUE(field->becomeFirstResponder());
+    longLinePress(field->editor(), Qt::Key_Q);
+    QGuiApplication::clipboard()->setText(QStringLiteral("👨‍👩‍👧‍👦").repeated(4000));
+    longLinePress(field->editor(), kLongLineCtrl | Qt::Key_V);
+    const QString filled = field->text();
+    ASSERT_EQ(filled.size(), 1 + (field->maxLength() - 1) / 11 * 11);
+    longLinePress(field->editor(), Qt::Key_Left);
+    longLinePress(field->editor(), Qt::Key_Z);
+    EXPECT_TRUE(field->text() == filled.left(filled.size() - 11) + QLatin1Char('z') + filled.right(11));
+    EXPECT_EQ(asked.last(), filled.size() - 11) << "the delegate was asked about another place";
+    longLinePress(field->editor(), kLongLineCtrl | Qt::Key_Z);
+    EXPECT_TRUE(field->text() == filled) << "the letter typed, undone: " << field->text().size() << " units";
+    longLinePress(field->editor(), kLongLineCtrl | Qt::Key_Z);
+    EXPECT_EQ(field->text(), QStringLiteral("q")) << "the paste, undone";
+
+    field->setText(filled);
+    testsupport::spin();
+    field->setText(QStringLiteral("小明"));
+    EXPECT_EQ(field->text(), QStringLiteral("小明"));
+    field->setText(filled);
+    testsupport::spin();
+    ASSERT_FALSE(field->clearButton()->hidden());
+    field->clearButton()->sendActions(Control::Event::TouchUpInside);
+    EXPECT_EQ(field->text(), QString());
+    delete field;
+}
+
 } // namespace
