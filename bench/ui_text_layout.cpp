@@ -16,7 +16,12 @@
 // cost what the line around it costs, whatever the box holds. Each big text (1,000,000 letters
 // as one word, 200,000 😀, 50,000 families) pairs with ten characters (text:0), and 3,000 😀
 // (text:4) with 3,000 中 (text:5).
+// BM_FieldKey types one key at the end of the name editor's one-line box as the screen builds it
+// (in its navigation bar, focused, its clear button showing) holding a pasted text, and draws the
+// window: the box's limit of letters, of 😀 and of families each pairs with ten characters (text:0),
+// and with ten of its own (text:4 for 😀, text:5 for families).
 #include "bench/support/BenchMain.h"
+#include "app/SetUserNameViewController.h"
 #include "core/SettingData.h"
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessageInputView.h"
@@ -25,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextView.h"
@@ -259,6 +265,59 @@ void BM_ComposerKey(benchmark::State &state)
     SettingData::sharedSettingData().userType = UserTypeGuest;
 }
 BENCHMARK(BM_ComposerKey)->ArgName("text")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// The one-line box keeps 32,767 UTF-16 units: the pastes fill it.
+const BenchComposerText kBenchFieldTexts[] = {
+    {"ten", QStringLiteral("a"), 10},
+    {"letters", QStringLiteral("a"), 40000},
+    {"emoji", QStringLiteral("😀"), 20000},
+    {"families", QStringLiteral("👨‍👩‍👧‍👦"), 4000},
+    {"ten_emoji", QStringLiteral("😀"), 10},
+    {"ten_families", QStringLiteral("👨‍👩‍👧‍👦"), 10},
+};
+
+void BM_FieldKey(benchmark::State &state)
+{
+    const BenchComposerText &kind = kBenchFieldTexts[state.range(0)];
+    platform::Window window;
+    window.makeKeyAndVisible();
+    auto *name = new SetUserNameViewController;
+    window.setRootViewController(new platform::NavigationController(name));
+    QCoreApplication::processEvents();
+    platform::TextField *field = name->textField;
+    field->becomeFirstResponder();
+    QCoreApplication::processEvents();
+    QWidget *editor = field->editor();
+    // Pasted as a person pastes it.
+    QGuiApplication::clipboard()->setText(kind.piece.repeated(kind.count));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(editor, &paste);
+    QCoreApplication::processEvents();
+    const qsizetype pasted = field->text().size();
+    const qsizetype expected = qMin<qsizetype>(kind.piece.size() * kind.count, field->maxLength());
+    // Each key's letter is taken away again unweighed, so that every key finds room and the box
+    // the same text; a box the paste filled to its limit gives up its last character first.
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    if (pasted == field->maxLength())
+        QCoreApplication::sendEvent(editor, &erase);
+    const qsizetype held = field->text().size();
+    QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    benchTypeAndDraw(editor, window, frame);
+    const bool typed = field->text().size() == held + 1;
+    QCoreApplication::sendEvent(editor, &erase);
+    for (auto _ : state) {
+        benchTypeAndDraw(editor, window, frame);
+        state.PauseTiming();
+        QCoreApplication::sendEvent(editor, &erase);
+        state.ResumeTiming();
+    }
+    if (pasted < expected - kind.piece.size() || !typed || field->text().size() != held)
+        state.SkipWithError("the paste or the keys did not reach the box");
+    state.SetLabel(kind.name);
+    window.setRootViewController(nullptr);
+}
+BENCHMARK(BM_FieldKey)->ArgName("text")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

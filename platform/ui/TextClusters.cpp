@@ -1,6 +1,7 @@
 #include "platform/ui/TextClusters.h"
 
 #include <QList>
+#include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 
 namespace platform {
@@ -102,6 +103,20 @@ bool textClustersPlainlyJoins(QStringView head, char32_t last)
                                attributes.size());
     finder.setPosition(at);
     return !finder.isAtBoundary();
+}
+
+// How far a look around a place first reaches, in UTF-16 units: past the longest emoji a
+// keyboard offers, so one look is enough but for a long run of joined or combined characters.
+constexpr qsizetype kTextClustersFirstReach = 64;
+
+// Whether the characters either side of `position` may still be one character whatever the
+// finder says when it starts between them: a ZWJ joins what follows to what stood before
+// it, and a flag's letters pair from the start of their run.
+bool textClustersJoinAcross(QStringView text, qsizetype position)
+{
+    return text[position - 1].unicode() == kTextClustersJoiner
+           || (TextClusters::isRegionalIndicatorAt(text, position - 2)
+               && TextClusters::isRegionalIndicatorAt(text, position));
 }
 
 } // namespace
@@ -283,6 +298,40 @@ QString TextClusters::elided(const QString &text, qsizetype clusters)
 {
     const QString head = left(text, clusters);
     return head.size() < text.size() ? head + kTextClustersEllipsis : text;
+}
+
+qsizetype TextClusters::sureStartBefore(QStringView text, qsizetype position)
+{
+    for (qsizetype reach = kTextClustersFirstReach;; reach *= 2) {
+        qsizetype from = qMax<qsizetype>(0, position - reach);
+        if (from > 0 && text[from].isLowSurrogate())
+            --from;
+        if (from == 0)
+            return 0;
+        // Away from a ZWJ and a flag's letters, whether a character ends somewhere depends on
+        // the two code points there alone, so the finder's answer inside the look holds.
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.mid(from, position - from));
+        finder.toEnd();
+        for (qsizetype at = finder.toPreviousBoundary(); at > 0; at = finder.toPreviousBoundary()) {
+            if (!textClustersJoinAcross(text, from + at))
+                return from + at;
+        }
+    }
+}
+
+qsizetype TextClusters::clusterEnd(QStringView text, qsizetype position)
+{
+    for (qsizetype reach = kTextClustersFirstReach;; reach *= 2) {
+        qsizetype to = qMin(text.size(), position + reach);
+        if (to < text.size() && text[to].isLowSurrogate())
+            ++to;
+        // What follows a place does not change whether a character ends there, so a look that
+        // ends past the character's end finds it.
+        TextClusters walk(text.mid(position, to - position));
+        const qsizetype end = position + walk.next();
+        if (end < to || to == text.size())
+            return end;
+    }
 }
 
 } // namespace platform

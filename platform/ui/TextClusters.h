@@ -38,6 +38,11 @@ public:
     static bool isBoundary(QStringView text, qsizetype position);
     // The last boundary at or before `position`.
     static qsizetype boundaryAtOrBefore(QStringView text, qsizetype position);
+    // A place before `position` where a cluster starts whatever stands before it, found by
+    // looking back no further than the characters there need, not by a walk from the start.
+    static qsizetype sureStartBefore(QStringView text, qsizetype position);
+    // Where the cluster that starts at `position` ends, found by looking no further than it.
+    static qsizetype clusterEnd(QStringView text, qsizetype position);
     // How many clusters `text` has.
     static qsizetype count(QStringView text);
     // The first `clusters` clusters of `text` (all of it when it has no more).

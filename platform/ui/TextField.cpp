@@ -25,6 +25,8 @@
 #include <QTextLayout>
 #include <QValidator>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace platform {
@@ -36,6 +38,18 @@ namespace {
 constexpr qreal kClearButtonWidth = 28;
 constexpr qreal kClearCircleDiameter = 16;
 constexpr qreal kTextFieldInset = 7;
+
+// A line of no more UTF-16 units than this is held by the editor whole.
+constexpr qsizetype kFieldWholeMost = 512;
+// A longer one is held from about a box and a quarter's width before the caret to as far after
+// it, and the window moves once the caret comes within a box's width of an end that hides text:
+// a key costs what a key in a few boxes of the line costs.
+constexpr qreal kFieldReachBoxes = 1.25;
+// A window reaches no further than this many units either side, whatever the widths (a run of
+// joiners or marks has none), and is cut again once the editor holds this many more than it was
+// given (typing at the end of the line).
+constexpr qsizetype kFieldReachMost = 1024;
+constexpr qsizetype kFieldGrowthMost = 64;
 
 class TextFieldClearButton : public Control {
 public:
@@ -139,6 +153,7 @@ void TextField::init()
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     setFont(Font::system(17));
     m_edit->setValidator(new TextFieldSlotGuard(m_edit));
+    m_maxLength = m_edit->maxLength();
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -148,8 +163,14 @@ void TextField::init()
     connect(m_edit, &QLineEdit::textChanged, this, [this] {
         updateClearButton();
         formatEmoji();
+        changed();
     });
-    connect(m_edit, &QLineEdit::cursorPositionChanged, this, [this](int from, int to) { keepCaretOnClusters(from, to); });
+    connect(m_edit, &QLineEdit::cursorPositionChanged, this, [this](int from, int to) {
+        if (m_windowing)
+            return;
+        keepCaretOnClusters(from, to);
+        askKeepWindow();
+    });
     m_clear->addTarget(Event::TouchUpInside, [this](Control *) { clearTapped(); });
     m_clear->setVisible(false);
     addSubview(m_clear);
@@ -158,7 +179,9 @@ void TextField::init()
 
 QString TextField::text() const
 {
-    return m_edit->text();
+    if (m_hiddenBefore.isEmpty() && m_hiddenAfter.isEmpty())
+        return m_edit->text();
+    return m_hiddenBefore + m_edit->text() + m_hiddenAfter;
 }
 
 void TextField::setText(const QString &text)
@@ -167,22 +190,286 @@ void TextField::setText(const QString &text)
     m_preeditAttributes.clear();
     // The editor would cut a longer text at its length limit wherever that falls, inside an
     // emoji or between the halves of a character.
-    const QString kept = text.size() > m_edit->maxLength()
-                             ? text.left(TextClusters::boundaryAtOrBefore(text, m_edit->maxLength()))
-                             : text;
-    if (m_secure || m_edit->isReadOnly() || EmojiText::clusters(kept).isEmpty()) {
-        m_edit->setText(kept);
+    const QString kept = text.size() > m_maxLength ? text.left(TextClusters::boundaryAtOrBefore(text, m_maxLength)) : text;
+    forgetWindow();
+    if (kept.size() > kFieldWholeMost) {
+        // The caret at the end, as the editor puts it.
+        const auto [from, to] = windowAround(kept, kept.size(), kept.size());
+        placeWindow(kept, from, to, kept.size(), kept.size());
+        return;
+    }
+    showInEditor(kept);
+    m_lastText = m_shown = m_edit->text();
+}
+
+void TextField::showInEditor(const QString &shown)
+{
+    if (m_secure || m_edit->isReadOnly() || EmojiText::clusters(shown).isEmpty()) {
+        m_edit->setText(shown);
     } else {
         // Set as a commit that brings the emoji formats along, so that the line is not laid out
         // once with its emoji in the colour font first (a PNG decode for each).
         m_reverting = true;
         m_edit->setText(QString());
         QInputMethodEvent commit;
-        commit.setCommitString(kept);
+        commit.setCommitString(shown);
         takeInput(commit);
         m_reverting = false;
     }
-    m_lastText = m_edit->text();
+}
+
+void TextField::forgetWindow()
+{
+    m_hiddenBefore.clear();
+    m_hiddenAfter.clear();
+    m_edit->setMaxLength(m_maxLength);
+    m_shownMost = 0;
+    m_undo.clear();
+    m_redo.clear();
+    m_ownHistory = false;
+    m_step = FieldStep::None;
+    m_shownBeforeChange.clear();
+}
+
+void TextField::changed()
+{
+    const QString now = m_edit->text();
+    if (m_windowing) {
+        m_shown = now;
+        return;
+    }
+    if (!m_ownHistory) {
+        m_shownBeforeChange = m_shown;
+    } else if (!m_reverting) {
+        // A run of typing, or of ⌫ or Delete, goes back in one step, as in the editor's own
+        // history.
+        const Replacement change = replacement(m_shown, now);
+        const qsizetype base = m_hiddenBefore.size();
+        const qsizetype at = base + change.position;
+        const bool selected = m_selectedFrom >= 0;
+        const FieldStep step = selected                ? FieldStep::Other
+                               : change.length == 0    ? FieldStep::Typing
+                               : change.text.isEmpty() ? FieldStep::Erasing
+                                                      : FieldStep::Other;
+        const bool continues = step == m_step
+                               && ((step == FieldStep::Typing && at == m_stepNext)
+                                   || (step == FieldStep::Erasing && (at + change.length == m_stepNext || at == m_stepNext)));
+        if (!continues) {
+            const qsizetype anchor = selected ? base + m_selectedFrom : at + change.length;
+            const qsizetype caret = selected ? base + m_selectedTo : at + change.length;
+            m_undo.append({m_hiddenBefore, m_shown, m_hiddenAfter, caret, anchor});
+        }
+        m_selectedFrom = m_selectedTo = -1;
+        m_step = step;
+        m_stepNext = step == FieldStep::Typing ? at + change.text.size() : at;
+        m_redo.clear();
+    }
+    m_shown = now;
+    askKeepWindow();
+}
+
+void TextField::askKeepWindow()
+{
+    if (m_windowAsked || m_windowing)
+        return;
+    // After the editor has taken the event whole: its text is not set under its own handling.
+    m_windowAsked = true;
+    QMetaObject::invokeMethod(this, [this] { keepWindow(); }, Qt::QueuedConnection);
+}
+
+void TextField::keepWindow()
+{
+    m_windowAsked = false;
+    const qsizetype shown = m_edit->text().size();
+    const qsizetype hidden = m_hiddenBefore.size() + m_hiddenAfter.size();
+    if (hidden == 0 && shown <= kFieldWholeMost)
+        return;
+    // Not while a person composes or drags a selection: the release asks again.
+    if (!m_preedit.isEmpty() || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const qsizetype caret = m_edit->cursorPosition();
+    qsizetype anchor = caret;
+    if (m_edit->hasSelectedText())
+        anchor = caret == m_edit->selectionStart() ? m_edit->selectionEnd() : m_edit->selectionStart();
+    const qsizetype low = qMin(caret, anchor);
+    const qsizetype high = qMax(caret, anchor);
+    if ((m_hiddenBefore.isEmpty() || low >= m_lowMark) && (m_hiddenAfter.isEmpty() || high <= shown - m_highMark)
+        && shown <= m_shownMost)
+        return;
+    if (!m_ownHistory) {
+        // The editor's history goes with the text it holds now: its last step is kept as ours.
+        if (m_shownBeforeChange != m_edit->text()) {
+            const Replacement change = replacement(m_shownBeforeChange, m_edit->text());
+            const qsizetype caret = m_hiddenBefore.size() + change.position + change.length;
+            m_undo.append({m_hiddenBefore, m_shownBeforeChange, m_hiddenAfter, caret, caret});
+        }
+        m_step = FieldStep::None;
+    }
+    const QString whole = text();
+    const qsizetype base = m_hiddenBefore.size();
+    const int shownAt = caretX();
+    const auto [from, to] = windowAround(whole, base + low, base + high);
+    placeWindow(whole, from, to, base + caret, base + anchor);
+    keepCaretAt(shownAt);
+}
+
+int TextField::caretX() const
+{
+    return m_edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+}
+
+void TextField::keepCaretAt(int x)
+{
+    if (!m_edit->isVisible())
+        return;
+    const int caret = m_edit->cursorPosition();
+    const int anchor = !m_edit->hasSelectedText()               ? caret
+                       : caret == m_edit->selectionStart() ? m_edit->selectionEnd()
+                                                           : m_edit->selectionStart();
+    m_windowing = true;
+    // The editor scrolls its line as it paints, by no more than brings the caret in sight: a
+    // caret shown at the line's start scrolls it to its start (twice: a line scrolled past its
+    // end comes back to its end first), where the caret's place is measured.
+    const auto showAt = [this](int position) {
+        m_edit->setCursorPosition(position);
+        m_edit->repaint();
+    };
+    showAt(0);
+    showAt(0);
+    const int origin = caretX();
+    m_edit->setCursorPosition(caret);
+    // Scrolled by as much as this, the line shows the caret where it stood: a caret shown at the
+    // end and then at the place that far along scrolls it so.
+    const int scroll = caretX() - x;
+    if (scroll > 0) {
+        int low = 0;
+        int high = caret;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            m_edit->setCursorPosition(middle);
+            if (caretX() - origin <= scroll)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        showAt(int(m_edit->text().size()));
+        showAt(low);
+    }
+    m_edit->setSelection(anchor, caret - anchor);
+    m_windowing = false;
+}
+
+qsizetype TextField::walkWidth(QStringView whole, qsizetype position, qreal width, bool forward) const
+{
+    const QFontMetricsF metrics(m_font);
+    // An emoji or a CJK character is about as wide as the font is high; a piece of other
+    // letters is measured.
+    const auto widthOf = [&metrics](QStringView piece) {
+        const bool plain = std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() < 0x2000; });
+        return plain ? metrics.horizontalAdvance(piece.toString()) : metrics.height() * qreal(TextClusters::count(piece));
+    };
+    qreal walked = 0;
+    qsizetype at = position;
+    while (walked < width && qAbs(at - position) < kFieldReachMost && (forward ? at < whole.size() : at > 0)) {
+        if (forward) {
+            const qsizetype next = TextClusters::clusterEnd(whole, at);
+            walked += widthOf(whole.mid(at, next - at));
+            at = next;
+            continue;
+        }
+        // Back from a place where a cluster surely starts, cluster by cluster from the last.
+        const qsizetype start = TextClusters::sureStartBefore(whole, at);
+        QList<qsizetype> starts;
+        TextClusters walk(whole.mid(start, at - start));
+        for (qsizetype from = 0, end = walk.next(); end > 0; from = end, end = walk.next())
+            starts.append(start + from);
+        for (qsizetype i = starts.size() - 1; i >= 0 && walked < width; --i) {
+            walked += widthOf(whole.mid(starts.at(i), at - starts.at(i)));
+            at = starts.at(i);
+        }
+    }
+    return at;
+}
+
+std::pair<qsizetype, qsizetype> TextField::windowAround(const QString &whole, qsizetype low, qsizetype high) const
+{
+    if (whole.size() <= kFieldWholeMost)
+        return {0, whole.size()};
+    const qreal reach = kFieldReachBoxes * qMax(m_edit->width(), 100);
+    return {walkWidth(whole, low, reach, false), walkWidth(whole, high, reach, true)};
+}
+
+void TextField::placeWindow(const QString &whole, qsizetype from, qsizetype to, qsizetype caret, qsizetype anchor)
+{
+    m_windowing = true;
+    // The editor's history ends with the text it is given.
+    m_ownHistory = true;
+    m_hiddenBefore = whole.left(from);
+    m_hiddenAfter = whole.mid(to);
+    // The limit is the line's: the editor keeps room for no more than the window may take.
+    m_edit->setText(QString());
+    m_edit->setMaxLength(m_maxLength - int(m_hiddenBefore.size() + m_hiddenAfter.size()));
+    showInEditor(whole.mid(from, to - from));
+    m_edit->setSelection(int(anchor - from), int(caret - anchor));
+    m_windowing = false;
+    m_lastText = m_shown = m_edit->text();
+    const qreal box = qMax(m_edit->width(), 100);
+    m_lowMark = from == 0 ? 0 : walkWidth(whole, from, box, true) - from;
+    m_highMark = to == whole.size() ? 0 : to - walkWidth(whole, to, box, false);
+    m_shownMost = (to - from) + kFieldGrowthMost;
+}
+
+void TextField::reveal(bool back, bool forward)
+{
+    if ((!back || m_hiddenBefore.isEmpty()) && (!forward || m_hiddenAfter.isEmpty()))
+        return;
+    const qsizetype base = m_hiddenBefore.size();
+    const qsizetype caret = base + m_edit->cursorPosition();
+    qsizetype anchor = caret;
+    if (m_edit->hasSelectedText())
+        anchor = base + (caret == base + m_edit->selectionStart() ? m_edit->selectionEnd() : m_edit->selectionStart());
+    const QString whole = text();
+    placeWindow(whole, back ? 0 : base, forward ? whole.size() : whole.size() - m_hiddenAfter.size(), caret, anchor);
+    // Cut to a window again once the key is taken.
+    m_shownMost = 0;
+}
+
+bool TextField::revealFor(QKeyEvent *key)
+{
+    if (m_ownHistory && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))) {
+        if (!m_edit->isReadOnly())
+            stepHistory(key->matches(QKeySequence::Undo));
+        return true;
+    }
+    if (m_hiddenBefore.isEmpty() && m_hiddenAfter.isEmpty())
+        return false;
+    using K = QKeySequence::StandardKey;
+    static const K backKeys[] = {K::MoveToStartOfLine, K::MoveToStartOfBlock, K::MoveToStartOfDocument,
+                                 K::SelectStartOfLine, K::SelectStartOfBlock, K::SelectStartOfDocument,
+                                 K::MoveToPreviousWord, K::SelectPreviousWord, K::DeleteStartOfWord};
+    static const K forwardKeys[] = {K::MoveToEndOfLine, K::MoveToEndOfBlock, K::MoveToEndOfDocument,
+                                    K::SelectEndOfLine, K::SelectEndOfBlock, K::SelectEndOfDocument,
+                                    K::MoveToNextWord, K::SelectNextWord, K::DeleteEndOfWord, K::DeleteEndOfLine};
+    const auto any = [key](const auto &keys) { return std::any_of(std::begin(keys), std::end(keys), [key](K k) { return key->matches(k); }); };
+    const bool all = key->matches(K::SelectAll);
+    reveal(all || any(backKeys), all || any(forwardKeys));
+    return false;
+}
+
+void TextField::stepHistory(bool back)
+{
+    QList<FieldLine> &from = back ? m_undo : m_redo;
+    QList<FieldLine> &to = back ? m_redo : m_undo;
+    if (from.isEmpty())
+        return;
+    const qsizetype caret = m_hiddenBefore.size() + m_edit->cursorPosition();
+    to.append({m_hiddenBefore, m_edit->text(), m_hiddenAfter, caret, caret});
+    const FieldLine line = from.takeLast();
+    const QString whole = line.before + line.shown + line.after;
+    const auto [start, end] = windowAround(whole, qMin(line.caret, line.anchor), qMax(line.caret, line.anchor));
+    placeWindow(whole, start, end, line.caret, line.anchor);
+    m_step = FieldStep::None;
+    sendActions(Event::EditingChanged);
 }
 
 QFont TextField::font() const
@@ -356,11 +643,23 @@ bool TextField::takesTextEntering(QEvent *event)
         QMenu *menu = m_edit->createStandardContextMenu();
         if (!menu)
             return false;
-        // Its paste is the action that calls the editor's paste (its actions have no names).
+        // Its paste is the action that calls the editor's paste (its actions have no names), and
+        // its undo and redo step through the history of a line the editor holds a window of.
+        const auto takeOver = [this](QAction *action, void (QLineEdit::*slot)(), const char *signature) {
+            return QObject::disconnect(action, SIGNAL(triggered()), m_edit, signature)
+                   || QObject::disconnect(action, &QAction::triggered, m_edit, slot);
+        };
         for (QAction *action : menu->actions()) {
-            if (QObject::disconnect(action, SIGNAL(triggered()), m_edit, SLOT(paste()))
-                || QObject::disconnect(action, &QAction::triggered, m_edit, &QLineEdit::paste))
+            if (takeOver(action, &QLineEdit::paste, SLOT(paste()))) {
                 connect(action, &QAction::triggered, this, [this] { enterWhole(QGuiApplication::clipboard()->text()); });
+            } else if (m_ownHistory) {
+                for (const bool back : {true, false}) {
+                    if (!takeOver(action, back ? &QLineEdit::undo : &QLineEdit::redo, back ? SLOT(undo()) : SLOT(redo())))
+                        continue;
+                    action->setEnabled(!m_edit->isReadOnly() && !(back ? m_undo : m_redo).isEmpty());
+                    connect(action, &QAction::triggered, this, [this, back] { stepHistory(back); });
+                }
+            }
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
@@ -480,7 +779,7 @@ void TextField::setClearButtonMode(ViewMode mode)
 void TextField::updateClearButton()
 {
     bool shown = false;
-    if (!m_edit->text().isEmpty()) {
+    if (!m_edit->text().isEmpty() || !m_hiddenBefore.isEmpty() || !m_hiddenAfter.isEmpty()) {
         switch (m_clearMode) {
         case ViewMode::Never: break;
         case ViewMode::WhileEditing: shown = isFirstResponder(); break;
@@ -498,6 +797,7 @@ void TextField::clearTapped()
 {
     if (shouldClear && !shouldClear(this))
         return;
+    forgetWindow();
     m_edit->setText(QString());
     m_lastText.clear();
     if (!isFirstResponder())
@@ -519,7 +819,13 @@ void TextField::layoutSubviews()
         m_clear->setFrame(QRectF(bounds().width() - kClearButtonWidth, 0, kClearButtonWidth, bounds().height()));
         right = kClearButtonWidth;
     }
+    const int was = m_edit->width();
     m_edit->setGeometry(QRect(int(left), 0, qMax(0, width() - int(left) - int(right)), height()));
+    // A long line's window was measured in boxes of the old width.
+    if (m_edit->width() != was && (!m_hiddenBefore.isEmpty() || !m_hiddenAfter.isEmpty())) {
+        m_shownMost = 0;
+        askKeepWindow();
+    }
 }
 
 bool TextField::becomeFirstResponder()
@@ -563,8 +869,9 @@ void TextField::edited(const QString &now)
         return;
     const QString before = m_lastText;
     if (shouldChangeCharacters) {
+        // The editor holds the window of the line that the edit fell in.
         const Replacement change = editReplacement(before, now);
-        if (!shouldChangeCharacters(this, change.position, change.length, change.text)) {
+        if (!shouldChangeCharacters(this, int(m_hiddenBefore.size()) + change.position, change.length, change.text)) {
             m_reverting = true;
             m_edit->setText(before);
             m_edit->setCursorPosition(change.position);
@@ -598,8 +905,25 @@ bool TextField::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit) {
         if (event->type() == QEvent::InputMethod && m_formatting)
             return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+            m_selectedFrom = m_edit->hasSelectedText() ? m_edit->selectionStart() : -1;
+            m_selectedTo = m_edit->hasSelectedText() ? m_edit->selectionEnd() : -1;
+            break;
+        default:
+            break;
+        }
         if (followEditorEvent(event))
             return true;
+        if (event->type() == QEvent::KeyPress && revealFor(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (event->type() == QEvent::MouseButtonDblClick)
+            reveal(true, true);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            askKeepWindow();
         if (event->type() == QEvent::InputMethod) {
             // The input method's event would leave the editor with its own formats alone: it is
             // taken with the emoji formats of the text it leaves.

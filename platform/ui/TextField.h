@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QLineEdit;
 
@@ -32,6 +33,8 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // The most UTF-16 units the field holds.
+    int maxLength() const { return m_maxLength; }
     QFont font() const;
     void setFont(const QFont &font);
     void setTextAlignment(Qt::Alignment alignment);
@@ -73,6 +76,37 @@ protected:
 private:
     void init();
     void edited(const QString &now);
+    void changed();
+    // The editor holds a line far longer than the box shows only around the caret (and the
+    // selection), as wide as a few boxes: Qt lays out, measures and draws the whole line it holds
+    // at every key. The rest is kept here, and the editor's window moves along with the caret.
+    void placeWindow(const QString &whole, qsizetype from, qsizetype to, qsizetype caret, qsizetype anchor);
+    // The window around the places from `low` to `high` of `whole`, as [from, to).
+    std::pair<qsizetype, qsizetype> windowAround(const QString &whole, qsizetype low, qsizetype high) const;
+    // Where a walk from `position` of `whole` by whole characters, forward or back, has passed
+    // about `width` points of them (no further than a bound in units, which a run of
+    // characters without width reaches first).
+    qsizetype walkWidth(QStringView whole, qsizetype position, qreal width, bool forward) const;
+    // Moves the window once the caret or the selection nears an end of it that hides text, or
+    // the editor holds much more than the window it was given; asked after each change.
+    void keepWindow();
+    // After the window moved, the line is scrolled so that the caret stands where it stood, at
+    // `x` in the editor.
+    void keepCaretAt(int x);
+    int caretX() const;
+    void askKeepWindow();
+    // Before a key that reaches past the window (to an end of the line, a word's end, all of
+    // it), the editor is given all of the line on that side. Answers whether it took the key.
+    bool revealFor(QKeyEvent *key);
+    void reveal(bool back, bool forward);
+    // Sets the editor's text (a window of the line) as a text is set: not laid out once with
+    // its emoji in the colour font.
+    void showInEditor(const QString &shown);
+    // The text was set whole (by the app, the clear button): no window, no history of ours.
+    void forgetWindow();
+    // Undo and redo of a windowed line: the editor's own history is lost whenever its window
+    // moves, so each step keeps the line as it was before it (shared strings, no copy).
+    void stepHistory(bool back);
     void updateClearButton();
     void clearTapped();
     // `sent`: the editor has the formats already, only the pictures' layout is made anew.
@@ -114,6 +148,42 @@ private:
     QList<EmojiText::Range> m_emoji;
     bool m_formatting = false;
     bool m_takingInput = false;
+
+    int m_maxLength = 0;
+    QString m_hiddenBefore;
+    QString m_hiddenAfter;
+    // The editor's text after the last change seen.
+    QString m_shown;
+    // Within these many units of an end of the window that hides text the caret brings the
+    // window along; past this many units the editor's text is cut to a window again.
+    qsizetype m_lowMark = 0;
+    qsizetype m_highMark = 0;
+    qsizetype m_shownMost = 0;
+    bool m_windowing = false;
+    bool m_windowAsked = false;
+    struct FieldLine {
+        QString before;
+        QString shown;
+        QString after;
+        qsizetype caret = 0;
+        qsizetype anchor = 0;
+    };
+    QList<FieldLine> m_undo;
+    QList<FieldLine> m_redo;
+    // The history is ours from the first time the window moved until the app sets a text.
+    bool m_ownHistory = false;
+    // The editor's text before its last change, while the history is the editor's: the step a
+    // history of ours starts with.
+    QString m_shownBeforeChange;
+    // What the last step was (a run of typing or of erasing goes back in one step) and where
+    // the next change continues it.
+    enum class FieldStep { None, Typing, Erasing, Other };
+    FieldStep m_step = FieldStep::None;
+    // The editor's selection as an event that may change the text reached it (-1: none): an
+    // edit of a selection goes back to it selected.
+    qsizetype m_selectedFrom = -1;
+    qsizetype m_selectedTo = -1;
+    qsizetype m_stepNext = -1;
 };
 
 } // namespace platform

@@ -15,7 +15,6 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QVariant>
 #include <QWidget>
@@ -236,63 +235,6 @@ int TextInput::wholeClusterPosition(QStringView text, int position, bool forward
     return int(before + walk.next());
 }
 
-namespace {
-
-constexpr char16_t kEraseZeroWidthJoiner = 0x200D;
-// How far a look around the caret first reaches, in UTF-16 units: past the longest emoji a
-// keyboard offers, so one look is enough but for a long run of joined or combined characters.
-constexpr qsizetype kEraseFirstReach = 64;
-
-// Whether the characters either side of `position` may still be one character whatever the
-// finder says when it starts between them: a ZWJ joins what follows to what stood before
-// it, and a flag's letters pair from the start of their run.
-bool eraseJoinsAcross(QStringView text, qsizetype position)
-{
-    return text[position - 1].unicode() == kEraseZeroWidthJoiner
-           || (TextClusters::isRegionalIndicatorAt(text, position - 2)
-               && TextClusters::isRegionalIndicatorAt(text, position));
-}
-
-// A place before `position` where a character starts whatever stands before it, found by
-// looking back no further than the characters there need: the character before the caret
-// is walked from it, not the text from its start.
-qsizetype eraseSureStartBefore(QStringView text, qsizetype position)
-{
-    for (qsizetype reach = kEraseFirstReach;; reach *= 2) {
-        qsizetype from = qMax<qsizetype>(0, position - reach);
-        if (from > 0 && text[from].isLowSurrogate())
-            --from;
-        if (from == 0)
-            return 0;
-        // Away from a ZWJ and a flag's letters, whether a character ends somewhere depends on
-        // the two code points there alone, so the finder's answer inside the look holds.
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.mid(from, position - from));
-        finder.toEnd();
-        for (qsizetype at = finder.toPreviousBoundary(); at > 0; at = finder.toPreviousBoundary()) {
-            if (!eraseJoinsAcross(text, from + at))
-                return from + at;
-        }
-    }
-}
-
-// Where the character that starts at `position` ends.
-qsizetype eraseClusterEnd(QStringView text, qsizetype position)
-{
-    for (qsizetype reach = kEraseFirstReach;; reach *= 2) {
-        qsizetype to = qMin(text.size(), position + reach);
-        if (to < text.size() && text[to].isLowSurrogate())
-            ++to;
-        // What follows a place does not change whether a character ends there, so a look that
-        // ends past the character's end finds it.
-        TextClusters walk(text.mid(position, to - position));
-        const qsizetype end = position + walk.next();
-        if (end < to || to == text.size())
-            return end;
-    }
-}
-
-} // namespace
-
 TextInput::Replacement TextInput::wholeEmojiErased(QStringView text, int caret, bool forward)
 {
     const Replacement kept{caret, 0, {}};
@@ -300,9 +242,9 @@ TextInput::Replacement TextInput::wholeEmojiErased(QStringView text, int caret, 
         return kept;
     Replacement erased = kept;
     if (forward) {
-        erased.length = int(eraseClusterEnd(text, caret)) - caret;
+        erased.length = int(TextClusters::clusterEnd(text, caret)) - caret;
     } else {
-        const qsizetype from = eraseSureStartBefore(text, caret);
+        const qsizetype from = TextClusters::sureStartBefore(text, caret);
         TextClusters walk(text.mid(from, caret - from));
         qsizetype start = 0;
         for (qsizetype end = walk.next(); end > 0 && end < caret - from; end = walk.next())

@@ -502,17 +502,25 @@ void TextView::keepWrapLinear(int position, int added)
 
 void TextView::stepOverPieceBreak(QKeyEvent *key)
 {
-    // Between two pieces of a paragraph ⌫ and Delete take the character beyond the break, which
-    // the text has not.
-    const bool backward = key->key() == Qt::Key_Backspace;
-    const bool forward = key->matches(QKeySequence::Delete);
+    // Between two pieces of a paragraph ⌫ and Delete take the character beyond the break, and an
+    // arrow steps to the character beyond it: the break is no place of the text, and the caret
+    // stands at one place on either side of it.
+    using K = QKeySequence::StandardKey;
+    const bool selecting = key->matches(K::SelectPreviousChar) || key->matches(K::SelectNextChar)
+                           || key->matches(K::SelectPreviousWord) || key->matches(K::SelectNextWord);
+    const bool backward = key->key() == Qt::Key_Backspace || key->matches(K::MoveToPreviousChar)
+                          || key->matches(K::MoveToPreviousWord) || key->matches(K::SelectPreviousChar)
+                          || key->matches(K::SelectPreviousWord);
+    const bool forward = key->matches(K::Delete) || key->matches(K::MoveToNextChar) || key->matches(K::MoveToNextWord)
+                         || key->matches(K::SelectNextChar) || key->matches(K::SelectNextWord);
     QTextCursor cursor = m_edit->textCursor();
-    if ((!backward && !forward) || cursor.hasSelection())
+    if ((!backward && !forward) || (cursor.hasSelection() && !selecting))
         return;
+    const QTextCursor::MoveMode mode = selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
     if (backward && cursor.atBlockStart() && textViewContinues(cursor.block()))
-        cursor.movePosition(QTextCursor::PreviousCharacter);
+        cursor.movePosition(QTextCursor::PreviousCharacter, mode);
     else if (forward && cursor.atBlockEnd() && textViewContinues(cursor.block().next()))
-        cursor.movePosition(QTextCursor::NextCharacter);
+        cursor.movePosition(QTextCursor::NextCharacter, mode);
     else
         return;
     m_edit->setTextCursor(cursor);

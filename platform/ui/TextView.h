@@ -64,7 +64,8 @@ private:
     void setPlainText(const QString &text);
     // Cuts the blocks from the one at `from` to the one at `to` that grew too long.
     void keepBlocksShort(int from, int to);
-    // ⌫ or Delete at a break between two blocks of one paragraph steps over the break first.
+    // ⌫, Delete or an arrow at a break between two blocks of one paragraph steps over the break
+    // first.
     void stepOverPieceBreak(QKeyEvent *key);
     // The editor's place of `position` in text().
     int documentPosition(int position) const;

@@ -77,11 +77,7 @@ constexpr double kPasteKeyBound = 3.0;
 // Below this a cost is too small to weigh (the clock's grain, a stray allocation).
 constexpr double kPasteFloorSeconds = 0.004;
 
-// A case of the table: a box of kPasteEditors and a kind of testsupport::pastedKinds(), each a
-// test of its own (a process of its own in the suite's run, so the table's cases run side by side).
-using PasteCase = std::tuple<int, int>;
-
-class EditorPaste : public testsupport::WindowTest, public ::testing::WithParamInterface<PasteCase> {
+class PasteEditorTest : public testsupport::WindowTest {
 protected:
     void SetUp() override
     {
@@ -105,6 +101,12 @@ protected:
         return [this, &kind, text] { return testsupport::pasteSeconds(editing(kind).get(), text); };
     }
 };
+
+// A case of the table: a box of kPasteEditors and a kind of testsupport::pastedKinds(), each a
+// test of its own (a process of its own in the suite's run, so the table's cases run side by side).
+using PasteCase = std::tuple<int, int>;
+
+class EditorPaste : public PasteEditorTest, public ::testing::WithParamInterface<PasteCase> {};
 
 TEST_P(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
 {
@@ -161,5 +163,52 @@ INSTANTIATE_TEST_SUITE_P(Each, EditorPaste,
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });
+
+// A key in a one-line box may cost this much more than in the same box holding ten characters.
+constexpr double kFieldKeyBound = 3.0;
+// Keys weighed in one measure, each taken back by ⌫, so that the box holds the same text.
+constexpr int kFieldKeysWeighed = 8;
+
+using FieldKeyCost = PasteEditorTest;
+
+// A key in a one-line box costs what it costs in the same box holding ten characters of the
+// same kind, whatever the box holds up to its limit: only the line around the caret is laid
+// out and drawn.
+TEST_F(FieldKeyCost, AKeyCostsWhatItCostsInTenCharactersWhateverTheBoxHolds)
+{
+    for (const PasteEditorKind &editor : kPasteEditors) {
+        if (!qobject_cast<TextField *>(std::unique_ptr<View>(editor.make()).get()))
+            continue;
+        for (const QString &piece : {QStringLiteral("a"), QStringLiteral("😀"), QStringLiteral("👨‍👩‍👧‍👦")}) {
+            SCOPED_TRACE(std::string(editor.name) + " × " + piece.toStdString());
+            const std::unique_ptr<View> box = editing(editor);
+            auto *field = static_cast<TextField *>(box.get());
+            testsupport::pasteSeconds(box.get(), piece.repeated(int(field->maxLength() / piece.size()) + 1));
+            ASSERT_EQ(field->text().size(), field->maxLength() / piece.size() * piece.size());
+            // Room for the key's letter.
+            if (field->text().size() == field->maxLength())
+                testsupport::pressKey(Qt::Key_Backspace);
+            const QString full = field->text();
+            const std::unique_ptr<View> twin = editing(editor);
+            testsupport::pasteSeconds(twin.get(), piece.repeated(10));
+            // Each drawn alone: the window's frame draws every box it holds.
+            const auto keys = [](View *in, View *away) {
+                away->hide();
+                in->show();
+                EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
+                double seconds = 0;
+                for (int i = 0; i < kFieldKeysWeighed; ++i) {
+                    seconds += testsupport::keySeconds(in);
+                    testsupport::pressKey(Qt::Key_Backspace);
+                }
+                return seconds;
+            };
+            const std::vector<double> least = testsupport::leastOfTurns(
+                {[&] { return keys(box.get(), twin.get()); }, [&] { return keys(twin.get(), box.get()); }});
+            EXPECT_TRUE(field->text() == full) << "the keys did not come and go whole";
+            EXPECT_LT(least[0], kFieldKeyBound * least[1]) << "a key in " << full.size() << " units";
+        }
+    }
+}
 
 } // namespace

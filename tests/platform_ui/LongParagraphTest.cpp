@@ -8,6 +8,7 @@
 #include "support/WindowTest.h"
 
 #include "platform/ui/EmojiText.h"
+#include "platform/ui/TextClusters.h"
 #include "platform/ui/TextView.h"
 
 #include <QClipboard>
@@ -159,6 +160,67 @@ TEST_F(LongParagraphTest, KeysAcrossTheBreaksOfAParagraphActOnItsText)
         testsupport::pressKey(Qt::Key_Return);
         typed.insert(inText, QLatin1Char('\n'));
         EXPECT_TRUE(view->text() == typed) << (atStart ? "return at a block's start" : "return inside a block");
+    }
+}
+
+// An arrow across a break between two blocks of a paragraph steps by one character, as
+// anywhere in the paragraph: the break is no place of the text.
+TEST_F(LongParagraphTest, AnArrowStepsOverABreakAsOverAnyCharacter)
+{
+    struct Step {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    };
+    const Step steps[] = {
+        {"right", Qt::Key_Right, Qt::NoModifier, true},
+        {"left", Qt::Key_Left, Qt::NoModifier, false},
+        {"shift+right", Qt::Key_Right, Qt::ShiftModifier, true},
+        {"shift+left", Qt::Key_Left, Qt::ShiftModifier, false},
+    };
+    // Three characters either side of the first break.
+    constexpr int kArrowReach = 3;
+    for (const LongParagraph &paragraph : longParagraphs()) {
+        TextView *view = editing();
+        view->setText(paragraph.text);
+        QPlainTextEdit *editor = view->editor();
+        // The place of the first break in the text, where the first block that continues a
+        // paragraph starts.
+        qsizetype atBreak = -1;
+        for (QTextBlock block = editor->document()->begin().next(); block.isValid() && atBreak < 0; block = block.next()) {
+            const qsizetype inText = TextView::plainText(editor->document(), 0, block.position()).size();
+            if (inText == TextView::plainText(editor->document(), 0, block.position() - 1).size())
+                atBreak = inText;
+        }
+        if (atBreak < 0 || !TextClusters::isBoundary(paragraph.text, atBreak))
+            continue;
+        QList<qsizetype> boundaries{0};
+        TextClusters walk(paragraph.text);
+        for (qsizetype end = walk.next(); end > 0; end = walk.next())
+            boundaries.append(end);
+        const qsizetype i = boundaries.indexOf(atBreak);
+        ASSERT_GE(i, kArrowReach);
+        ASSERT_LT(i + kArrowReach, boundaries.size());
+        const qsizetype before = boundaries.at(i - kArrowReach);
+        const qsizetype after = boundaries.at(i + kArrowReach);
+        for (const Step &step : steps) {
+            SCOPED_TRACE(std::string(paragraph.name) + ", " + step.name);
+            // The editor's places: one break before the second block.
+            const qsizetype from = step.forward ? before : after;
+            QTextCursor cursor(editor->document());
+            cursor.setPosition(int(from + (from >= atBreak ? 1 : 0)));
+            editor->setTextCursor(cursor);
+            for (int n = 0; n < 2 * kArrowReach; ++n)
+                testsupport::pressKey(step.key, step.modifiers);
+            const QTextCursor now = editor->textCursor();
+            const qsizetype caret = TextView::plainText(editor->document(), 0, now.position()).size();
+            EXPECT_EQ(caret, step.forward ? after : before);
+            if (step.modifiers & Qt::ShiftModifier) {
+                const QString selected = TextView::plainText(editor->document(), now.selectionStart(), now.selectionEnd());
+                EXPECT_TRUE(selected == paragraph.text.mid(before, after - before)) << "selected " << selected.size() << " units";
+            }
+        }
     }
 }
 

@@ -94,7 +94,7 @@ inline QString editorText(platform::View *box)
 inline qsizetype editorLimit(platform::View *box)
 {
     if (auto *field = qobject_cast<platform::TextField *>(box))
-        return field->editor()->maxLength();
+        return field->maxLength();
     return std::numeric_limits<qsizetype>::max();
 }
 
