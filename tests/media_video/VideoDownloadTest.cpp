@@ -68,9 +68,28 @@ public:
                 return;
             }
             if (req.path == "/slow") {
-                // The whole video at the pace of a slow network: the download lasts well past
-                // the start of playback.
-                devserver::SampleVideo::throttled(res, m_video, "video/mp4", kSlowHostBytesPerSecond);
+                // The video at the pace of a slow network, its last quarter held while the test
+                // holds it: the download lasts past the start of playback however long a busy
+                // machine makes the player take to get going.
+                constexpr size_t chunk = 16 * 1024;
+                const auto pause = std::chrono::microseconds(qint64(chunk) * 1000000 / kSlowHostBytesPerSecond);
+                const size_t whole = size_t(m_video.size());
+                const size_t held = whole / 4 * 3;
+                res.set_header("Accept-Ranges", "bytes");
+                res.set_content_provider(whole, "video/mp4",
+                                         [this, pause, whole, held](size_t offset, size_t length, httplib::DataSink &sink) {
+                                             while (!m_stopping && m_holdSlowEnd && offset >= held)
+                                                 std::this_thread::sleep_for(5ms);
+                                             if (m_stopping)
+                                                 return false;
+                                             size_t n = std::min({length, chunk, whole - offset});
+                                             if (m_holdSlowEnd && offset < held)
+                                                 n = std::min(n, held - offset);
+                                             if (!sink.write(m_video.constData() + offset, n))
+                                                 return false;
+                                             std::this_thread::sleep_for(pause);
+                                             return true;
+                                         });
                 return;
             }
             if (req.path == "/cut") {
@@ -108,6 +127,8 @@ public:
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
     // Bytes of any reply sent before it waits; -1 sends everything.
     void setGate(qint64 bytes) { m_gate = bytes; }
+    // Whether the slow video's last quarter waits.
+    void holdSlowEnd(bool hold) { m_holdSlowEnd = hold; }
     QStringList paths() const
     {
         QMutexLocker lock(&m_lock);
@@ -126,6 +147,7 @@ private:
     std::thread m_thread;
     int m_port = 0;
     std::atomic<qint64> m_gate{-1};
+    std::atomic<bool> m_holdSlowEnd{false};
     std::atomic<bool> m_stopping{false};
     mutable QMutex m_lock;
     QStringList m_paths;
@@ -480,6 +502,7 @@ TEST_F(VideoDownloadTest, TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArr
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        host->holdSlowEnd(true);
         QPointer<VideoDownloadViewController> screen = c.open();
         ASSERT_TRUE(testsupport::waitFor([&] { return c.player(screen) != nullptr; }, 20s));
         QPointer<platform::MoviePlayerController> player = c.player(screen);
@@ -507,6 +530,7 @@ TEST_F(VideoDownloadTest, TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArr
         }, 20s)) << "the player never played three seconds";
         EXPECT_FALSE(finishedEarly) << "the player gave up on the growing file";
         EXPECT_TRUE(screen->download()->isRunning()) << "the download ended before playback got going";
+        host->holdSlowEnd(false);
         EXPECT_GE(firstSeen, 0);
         EXPECT_LT(firstSeen, hadSeconds + 1.0) << "playback starts at the beginning";
         EXPECT_NEAR(player->duration(), 150, 2);
