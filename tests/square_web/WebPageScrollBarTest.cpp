@@ -6,6 +6,7 @@
 #include "square/AudioWebViewController.h"
 #include "widgets/QXWebViewController.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/WebView.h"
@@ -175,7 +176,10 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
         ASSERT_TRUE(testsupport::evaluateInPage(engine, QStringLiteral("!!document.getElementById('bwLink')")).toBool());
         ASSERT_EQ(scrolled(), 0);
 
-        // A slow drag up, held still before the finger lifts.
+        // A slow drag up, held still before the finger lifts, once the screen stands: a finger
+        // on a screen still sliding in presses nothing, and a loaded machine may draw that slide
+        // long after the page has loaded.
+        ASSERT_TRUE(testsupport::waitFor([] { return !platform::Animation::holdsTouches(); }));
         const QPointF from = TouchSimulator::centerOf(view) + QPointF(0, view->height() / 4.0);
         TouchSimulator::press(from);
         for (int i = 1; i <= 10; ++i) {
