@@ -263,6 +263,9 @@ protected:
     // finger stopped.
     static void pull(platform::ScrollView *list, qreal dy)
     {
+        // A finger on something still moving (the list sliding back into its bounds after the
+        // last refresh) presses nothing: a person pulls once it stands.
+        ASSERT_TRUE(testsupport::waitFor([] { return !platform::Animation::holdsTouches(); }));
         const QPointF start = platform::TouchSimulator::centerOf(list) - QPointF(0, dy / 2);
         platform::TouchSimulator::press(start);
         for (int i = 1; i <= 10; ++i)
@@ -298,6 +301,9 @@ protected:
         const QString route = QString::fromLatin1(listRoute);
         const qsizetype before = proxy.requestsTo(route).size();
         auto *list = qobject_cast<platform::ScrollView *>(header->parentWidget());
+        // A person pulls a list that stands: a request the screen sent after the last one (its
+        // loading status masks the screen) is over first.
+        EXPECT_TRUE(testsupport::waitFor([&] { return atRest(header, footer) && !platform::ProgressHUD::blocksTouches(); }));
         // The pull starts at the edge it pulls past.
         list->setContentOffset(dy < 0 ? list->maximumOffset() : list->minimumOffset());
         pull(list, dy);
