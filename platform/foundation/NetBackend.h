@@ -25,6 +25,13 @@ public:
     // The library's module, opened on the first call; null, logged, when it cannot be opened
     // (then requests fail and nothing counts as reachable).
     static const NetBackendModule *module();
+
+    // How many times as long every transfer's time-outs run (1 unless set). A run that is
+    // slower as a whole, under the sanitizers or on a busy machine, sets more, so that its own
+    // slowness is not taken for a silent server: the tests set their run's time factor.
+    // Any thread.
+    static void setTimeoutFactor(double factor);
+    static double timeoutFactor();
 };
 
 } // namespace platform

@@ -8,6 +8,9 @@
 #include <QMutexLocker>
 #include <QPointer>
 
+#include <algorithm>
+#include <limits>
+
 namespace platform {
 
 // The main thread's side of the network thread: it starts the engine with the first
@@ -139,7 +142,11 @@ void HttpTransfer::start(const HttpTransferOrder &order)
         hub.transferEnded(m_id, {HttpError::Other, QStringLiteral("The network library cannot be loaded"), {}});
         return;
     }
-    engine->start(m_id, order);
+    HttpTransferOrder stretched = order;
+    const double factor = NetBackend::timeoutFactor();
+    if (factor != 1.0 && stretched.timeoutMs > 0)
+        stretched.timeoutMs = int(std::min(double(stretched.timeoutMs) * factor, double(std::numeric_limits<int>::max())));
+    engine->start(m_id, stretched);
 }
 
 void HttpTransfer::abort()

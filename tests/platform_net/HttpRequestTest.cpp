@@ -1,5 +1,6 @@
 #include "NetTestHelpers.h"
 
+#include "platform/foundation/NetBackend.h"
 #include "platform/net/HttpBody.h"
 
 #include <QTimer>
@@ -237,6 +238,28 @@ TEST_F(HttpRequestTest, TimeOutIsPerRequestWithATenSecondDefault)
     EXPECT_EQ(patient->timeout(), HttpRequest::kDefaultTimeoutMs);
     ASSERT_TRUE(runToEnd(patient));
     EXPECT_EQ(patient->state(), HttpRequest::State::Finished);
+}
+
+TEST_F(HttpRequestTest, TheRunsTimeOutFactorStretchesEveryCallsTimeOut)
+{
+    // A slow run (the sanitizers, a busy machine) stretches time-outs: a reply held well past
+    // the call's own 150 ms still arrives; the call itself keeps the time-out it was given.
+    const double runs = platform::NetBackend::timeoutFactor();
+    platform::NetBackend::setTimeoutFactor(1000);
+    const testsupport::ReplyGate late;
+    server.on("GET", "/late", FakeReply::text("done").heldBy(late));
+    auto r = request("/late");
+    r->setTimeout(150);
+    r->startAsynchronous();
+    ASSERT_TRUE(server.waitForRequests(1));
+    testsupport::spin(600ms);
+    late.open();
+    const bool ended = testsupport::waitFor([&r] { return r->isEnded(); }, kMustCome);
+    platform::NetBackend::setTimeoutFactor(runs);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(r->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(r->responseString(), QStringLiteral("done"));
+    EXPECT_EQ(r->timeout(), 150);
 }
 
 TEST_F(HttpRequestTest, TagAndUserInfoReachTheCallbackAndAreNotSent)

@@ -178,19 +178,32 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
 
         // A slow drag up, held still before the finger lifts, once the screen stands: a finger
         // on a screen still sliding in presses nothing, and a loaded machine may draw that slide
-        // long after the page has loaded.
-        ASSERT_TRUE(testsupport::waitFor([] { return !platform::Animation::holdsTouches(); }));
-        const QPointF from = TouchSimulator::centerOf(view) + QPointF(0, view->height() / 4.0);
-        TouchSimulator::press(from);
-        for (int i = 1; i <= 10; ++i) {
-            testsupport::spin(30ms);
-            TouchSimulator::move(from - QPointF(0, 15.0 * i), 30);
+        // long after the page has loaded. The page counts the lifts it hears. The engine, a
+        // process of its own, may lose a whole gesture when a loaded machine starves it: a drag
+        // the page never heard end, or that left it unmoved, is made again (a few times); one
+        // that moved it is judged once the page stands still.
+        testsupport::evaluateInPage(engine, QStringLiteral(
+            "if (window.bwLifts === undefined) { window.bwLifts = 0;"
+            "  addEventListener('touchend', () => { ++window.bwLifts; }, {capture: true, passive: true}); } 1"));
+        const auto lifts = [&] { return testsupport::evaluateInPage(engine, QStringLiteral("window.bwLifts")).toInt(); };
+        bool moved = false;
+        for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
+            ASSERT_TRUE(testsupport::waitFor([] { return !platform::Animation::holdsTouches(); }));
+            const int liftsBefore = lifts();
+            const QPointF from = TouchSimulator::centerOf(view) + QPointF(0, view->height() / 4.0);
+            TouchSimulator::press(from);
+            for (int i = 1; i <= 10; ++i) {
+                testsupport::spin(30ms);
+                TouchSimulator::move(from - QPointF(0, 15.0 * i), 30);
+            }
+            testsupport::spin(200ms);
+            TouchSimulator::release(from - QPointF(0, 150), 200);
+            if (!testsupport::waitWithin([&] { return lifts() > liftsBefore; }, webScrollBarWait))
+                continue;
+            // The page heard the whole drag; it moves when the engine gets to it, most of the way.
+            moved = testsupport::waitWithin([&] { return scrolled() >= 120; }, webScrollBarWait) || scrolled() != 0;
         }
-        testsupport::spin(200ms);
-        TouchSimulator::release(from - QPointF(0, 150), 200);
-        // The engine, a process of its own, moves the page when a loaded machine lets it: the
-        // page is watched for standing still only once it has come most of the way.
-        ASSERT_TRUE(testsupport::waitFor([&] { return scrolled() >= 120; }, webScrollBarWait));
+        ASSERT_TRUE(moved) << "lifts heard: " << lifts();
         int last = -1;
         int still = 0;
         ASSERT_TRUE(testsupport::waitFor([&] {

@@ -6,6 +6,7 @@
 #include "support/LeakProbe.h"
 #include "support/TestSupport.h"
 
+#include "platform/foundation/NetBackend.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,10 @@ int main(int argc, char **argv)
     platform::Sandbox::setHome(home.path());
     // As the app's main does: the tests' files are made for their owner alone, too.
     platform::Sandbox::ensureLayout();
+    // A reply a test holds back while the app works must not time out because the run is slow:
+    // the sanitized build and a busy machine's factor stretch the app's time-outs as they do the
+    // tests' own deadlines.
+    platform::NetBackend::setTimeoutFactor(testsupport::timeFactor());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brightwick-tests"));
