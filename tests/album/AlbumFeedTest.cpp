@@ -14,6 +14,7 @@
 #include "widgets/NoticeShareChooser.h"
 
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 using platform::TouchSimulator;
 using testsupport::FakeReply;
@@ -192,7 +193,7 @@ TEST_F(AlbumFeedTest, PraiseIsKeptTheAlbumWayRound)
     first.on("POST", kAlbumPraisePath, soapReply("ClickUpOperate", R"({"ResultCode":0,"ResultMsg":"点赞成功"})"));
     open(page({post("P1", {{"IsClick", "1"}, {"ClickCount", "4"}})}));
     ASSERT_TRUE(waitForShown({"P1"}));
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(0)->praiseButton(); }));
     ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraisedText));
     const auto fields = soapChildren(first.lastRequest().body, "ClickUpOperate");
     EXPECT_TRUE(fields.contains(QPair<QString, QString>("Type", "003")));
@@ -202,7 +203,7 @@ TEST_F(AlbumFeedTest, PraiseIsKeptTheAlbumWayRound)
     EXPECT_EQ(actionRow(0)->praiseButton()->backgroundImage().pngData(), platform::Image::named("praise_sel.png").pngData());
 
     platform::ProgressHUD::dismiss();
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(0)->praiseButton(); }));
     ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraiseTakenBackText));
     EXPECT_TRUE(soapChildren(first.lastRequest().body, "ClickUpOperate").contains(QPair<QString, QString>("ISClick", "1")));
     EXPECT_EQ(actionRow(0)->praiseButton()->backgroundImage().pngData(), platform::Image::named("praise.png").pngData());
@@ -210,7 +211,7 @@ TEST_F(AlbumFeedTest, PraiseIsKeptTheAlbumWayRound)
     // Refused: both fields as before the tap.
     first.on("POST", kAlbumPraisePath, soapReply("ClickUpOperate", R"({"ResultCode":1,"ResultMsg":""})"));
     platform::ProgressHUD::dismiss();
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(0)->praiseButton(); }));
     ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraiseFailedText));
     EXPECT_EQ(screen->postAt(0)->value(QStringLiteral("IsClick")).toString(), QStringLiteral("1"));
     EXPECT_EQ(screen->postAt(0)->value(QStringLiteral("ClickCount")).toString(), QStringLiteral("4"));
@@ -227,7 +228,7 @@ TEST_F(AlbumFeedTest, ATeacherRepostsToTheChosenClasses)
     const qreal screenHeight = platform::Screen::main().bounds().height();
     EXPECT_EQ(chooser->frame().y(), screenHeight);
 
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->replyButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(0)->replyButton(); }));
     // The chooser comes up after a moment.
     EXPECT_EQ(chooser->frame().y(), screenHeight);
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->frame().y() == screenHeight - 64 - 300; }));
@@ -238,7 +239,7 @@ TEST_F(AlbumFeedTest, ATeacherRepostsToTheChosenClasses)
     answerWith(QStringLiteral("babyAlbum:0"), page({post("P9"), post("P1")}));
     pullDown();
     ASSERT_TRUE(waitForShown({"P9", "P1"}));
-    ASSERT_TRUE(TouchSimulator::tap(chooser->confirmButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->confirmButton(); }));
     ASSERT_TRUE(waitForHud(QStringLiteral("转发成功")));
     ASSERT_EQ(sent("share").size(), 1);
     const auto request = sent("share").first();
@@ -252,9 +253,9 @@ TEST_F(AlbumFeedTest, ATeacherRepostsToTheChosenClasses)
 
     // Nothing chosen: the panel goes, nothing is sent and nothing is said.
     platform::ProgressHUD::dismiss();
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->replyButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(0)->replyButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->frame().y() == screenHeight - 64 - 300; }));
-    ASSERT_TRUE(TouchSimulator::tap(chooser->confirmButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->confirmButton(); }));
     EXPECT_TRUE(testsupport::waitFor([&] { return chooser->frame().y() == screenHeight - 64; }));
     EXPECT_EQ(sent("share").size(), 1);
     EXPECT_FALSE(platform::ProgressHUD::isVisible());
@@ -283,7 +284,7 @@ TEST_F(AlbumFeedTest, AParentRepostsAtOnceAndAGuestNever)
         ASSERT_TRUE(waitForShown({"P1"}));
         EXPECT_EQ(screen->childBackView(), nullptr);
         platform::ProgressHUD::dismiss();
-        ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->replyButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(0)->replyButton(); }));
         ASSERT_TRUE(waitForHud(c.hud));
         ASSERT_GT(sent("share").size(), before);
         EXPECT_EQ(field(sent("share").last(), "share", "id"), QStringLiteral("STU7"));
@@ -294,7 +295,7 @@ TEST_F(AlbumFeedTest, AParentRepostsAtOnceAndAGuestNever)
     open(page({post("P1")}));
     ASSERT_TRUE(waitForShown({"P1"}));
     const qsizetype before = sent("share").size();
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->replyButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(0)->replyButton(); }));
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(sent("share").size(), before);
 }

@@ -1,4 +1,5 @@
 #include "support/DevServerWindowTest.h"
+#include "support/StillTap.h"
 
 #include "album/BabyPhotoViewController.h"
 #include "app/BrightwickClassRoomViewController.h"
@@ -42,7 +43,7 @@ TEST_F(AlbumRoadTest, ATeacherOpensTheAlbumFromTheHubPraisesAndReposts)
     nav = new MainNavigationController(new BrightwickClassRoomViewController);
     window->setRootViewController(nav);
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tapTag(101));
+    ASSERT_TRUE(testsupport::tapTagWhenStill(101));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<BabyPhotoViewController *>(nav->topViewController()); }));
     auto *screen = qobject_cast<BabyPhotoViewController *>(nav->topViewController());
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().size() == 3 && !screen->isFetching(); }, std::chrono::milliseconds(15000)));
@@ -51,16 +52,16 @@ TEST_F(AlbumRoadTest, ATeacherOpensTheAlbumFromTheHubPraisesAndReposts)
     EXPECT_TRUE(testsupport::waitFor([&] { return !head->pictureImageView(0)->image().isNull(); }));
     testsupport::screenshot(window.get(), QStringLiteral("album-road-feed"));
 
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 0)->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 0)->praiseButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == HappyTimeFeedActions::kPraisedText; }));
     EXPECT_EQ(screen->postAt(0)->value(QStringLiteral("IsClick")).toString(), QStringLiteral("0"));
 
     platform::ProgressHUD::dismiss();
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 0)->replyButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 0)->replyButton(); }));
     NoticeShareChooser *chooser = screen->childBackView();
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->frame().y() < 568 - 64; }));
     chooser->toggle(1);
     testsupport::screenshot(window.get(), QStringLiteral("album-road-chooser"));
-    ASSERT_TRUE(TouchSimulator::tap(chooser->confirmButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->confirmButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("转发成功"); }));
 }

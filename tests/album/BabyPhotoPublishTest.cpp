@@ -8,6 +8,7 @@
 #include "album/BabyPhotoPublishViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/HudShown.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
     void publish()
     {
         ProgressHUD::dismiss();
-        ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("发布")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
     }
     static bool waitForError()
     {

@@ -21,6 +21,7 @@
 
 #include "support/HudShown.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <algorithm>
 
@@ -199,12 +200,12 @@ TEST_F(MyAlbumTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheAlbumUnderneath
     platform::ProgressHUD::dismiss();
 
     // "取消" sends nothing; the question has no destructive button.
-    ASSERT_TRUE(TouchSimulator::tap(myActionRow(0)->replyButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return myActionRow(0)->replyButton(); }));
     ASSERT_EQ(platform::ActionSheet::visibleSheets().size(), 1);
     platform::ActionSheet *sheet = platform::ActionSheet::visibleSheets().first();
     EXPECT_EQ(sheet->tag(), OwnPostDeletion::kSheetTag);
     EXPECT_EQ(sheet->destructiveButtonIndex(), -1);
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("取消")));
     testsupport::waitForRequestsToEnd();
     EXPECT_TRUE(sent("babyAlbumDelete").isEmpty());
 
@@ -290,19 +291,19 @@ TEST_F(MyAlbumTest, PublishButtonCommentsAndAPublicationStartOver)
     ASSERT_TRUE(waitForShown({"P1", "P2"}));
     platform::ProgressHUD::dismiss();
     EXPECT_EQ(mine->header().publishButton->frame(), QRectF(75, 180, 55, 55));
-    ASSERT_TRUE(TouchSimulator::tap(mine->header().publishButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return mine->header().publishButton; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<BabyPhotoPublishViewController *>(nav->topViewController()); }));
     nav->popViewController(false);
     testsupport::spin();
 
-    ASSERT_TRUE(TouchSimulator::tap(myActionRow(1)->commentButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return myActionRow(1)->commentButton(); }));
     auto *thread = qobject_cast<ReplyViewController *>(nav->topViewController());
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(thread->replyType, ReplyViewController::ReplyTypeMyBabyPhoto);
     EXPECT_EQ(thread->messageId, QStringLiteral("P2"));
     EXPECT_TRUE(thread->isComment);
     nav->popViewController(false);
-    ASSERT_TRUE(TouchSimulator::tap(row({1, 1})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return row({1, 1}); }));
     thread = qobject_cast<ReplyViewController *>(nav->topViewController());
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(thread->replyType, ReplyViewController::ReplyTypeMyBabyPhoto);

@@ -1,6 +1,7 @@
 // The account screens against the devserver: a new user registers with the code the
 // gateway delivered, then resets the password with the code the user service sent.
 #include "support/DevServerWindowTest.h"
+#include "support/StillTap.h"
 
 #include "app/FindPasswordViewController.h"
 #include "app/LoginViewController.h"
@@ -105,7 +106,7 @@ TEST_F(DevServerRoadTest, RegistrationLeftHalfWayStillTellsItsAnswer)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
-        ASSERT_TRUE(platform::TouchSimulator::tap(login->registerButton));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return login->registerButton; }));
         auto *nav = qobject_cast<platform::NavigationController *>(login->presentedViewController());
         ASSERT_NE(nav, nullptr);
         QPointer<QXRegisterViewController> leaving = qobject_cast<QXRegisterViewController *>(nav->viewControllers().value(0));
@@ -118,10 +119,10 @@ TEST_F(DevServerRoadTest, RegistrationLeftHalfWayStillTellsItsAnswer)
         leaving->tfRegisterSurePassWord->setText(c.password);
         leaving->tfVerificationCode->setText(s_server->lastSmsCode(phone));
         const int sent = registrationsSent();
-        ASSERT_TRUE(platform::TouchSimulator::tap(leaving->registerBtn));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return leaving->registerBtn; }));
         ASSERT_TRUE(testsupport::waitFor([&] { return registrationsSent() == sent + 1; }));
 
-        ASSERT_TRUE(platform::TouchSimulator::tap(leaving->navigationItem()->leftBarButtonItem()->customView()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return leaving->navigationItem()->leftBarButtonItem()->customView(); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return leaving.isNull(); }));
         EXPECT_NE(ProgressHUD::status(), c.shown);
         ASSERT_TRUE(waitForHud(c.shown));

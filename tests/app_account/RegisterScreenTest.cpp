@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include "support/StillTap.h"
 
 using testsupport::FakeReply;
 using testsupport::RecordedRequest;
@@ -265,7 +266,7 @@ TEST_F(RegisterScreenTest, RegistrationSentBeforeLeavingStillTellsItsAnswer)
         ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kRegister) == registrations + 1; }));
         EXPECT_FALSE(platform::ProgressHUD::blocksTouches());
 
-        ASSERT_TRUE(platform::TouchSimulator::tap(leaving->navigationItem()->leftBarButtonItem()->customView()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return leaving->navigationItem()->leftBarButtonItem()->customView(); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return leaving.isNull(); }));
         EXPECT_EQ(presenter->presentedViewController(), nullptr);
         EXPECT_NE(hud(), c.shown);
@@ -280,7 +281,7 @@ TEST_F(RegisterScreenTest, RegistrationSentBeforeLeavingStillTellsItsAnswer)
 // 20 points more, past either end the walk goes round, and the typing follows the caret.
 TEST_F(RegisterScreenTest, TabWalksTheBoxesAsTapsWould)
 {
-    ASSERT_TRUE(platform::TouchSimulator::tap(screen->tfRegisterName));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->tfRegisterName; }));
     const struct {
         const char *name;
         int key;

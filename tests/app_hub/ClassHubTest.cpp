@@ -19,6 +19,7 @@
 #include "widgets/QXWebViewController.h"
 
 #include <QList>
+#include "support/StillTap.h"
 
 using platform::TouchSimulator;
 using testsupport::FakeReply;
@@ -140,7 +141,7 @@ TEST_F(ClassHubTest, EachEntryOpensItsScreen)
     openHub();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);
-        ASSERT_TRUE(TouchSimulator::tapTag(c.tag));
+        ASSERT_TRUE(testsupport::tapTagWhenStill(c.tag));
         ASSERT_TRUE(waitForTop(hub));
         platform::ViewController *opened = nav->topViewController();
         EXPECT_STREQ(opened->metaObject()->className(), c.className);
@@ -160,7 +161,7 @@ TEST_F(ClassHubTest, BackButtonLeavesTheHub)
     ASSERT_NE(back, nullptr);
     ASSERT_NE(back->customView(), nullptr);
     EXPECT_EQ(back->customView()->frame().size(), QSizeF(44, 44));
-    ASSERT_TRUE(TouchSimulator::tap(back->customView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return back->customView(); }));
     EXPECT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
 }
 
@@ -169,7 +170,7 @@ TEST_F(ClassHubTest, PortalAsksTheServerAndOpensThePage)
     first.on("GET", kPortalPath,
              FakeReply::json(R"({"code":200,"result":{"url":"http://portal.example/s/42?from=app","name":"园所微门户"}})"));
     openHub();
-    ASSERT_TRUE(TouchSimulator::tapTag(BrightwickClassRoomViewController::PortalTag));
+    ASSERT_TRUE(testsupport::tapTagWhenStill(BrightwickClassRoomViewController::PortalTag));
     ASSERT_TRUE(waitForTop(hub));
 
     const auto request = first.lastRequest();
@@ -194,8 +195,8 @@ TEST_F(ClassHubTest, EveryPortalTapSendsItsOwnRequest)
     first.on("GET", kPortalPath, FakeReply::json(R"({"code":200,"result":{"url":"http://portal.example/","name":"门户"}})")
                                      .heldBy(bothSent));
     openHub();
-    ASSERT_TRUE(TouchSimulator::tapTag(BrightwickClassRoomViewController::PortalTag));
-    ASSERT_TRUE(TouchSimulator::tapTag(BrightwickClassRoomViewController::PortalTag));
+    ASSERT_TRUE(testsupport::tapTagWhenStill(BrightwickClassRoomViewController::PortalTag));
+    ASSERT_TRUE(testsupport::tapTagWhenStill(BrightwickClassRoomViewController::PortalTag));
     ASSERT_TRUE(first.waitForRequests(2));
     bothSent.open();
     EXPECT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 4; }));
@@ -221,7 +222,7 @@ TEST_F(ClassHubTest, PortalFailureShowsTheReasonAndStaysOnTheHub)
         SCOPED_TRACE(c.name);
         platform::ProgressHUD::dismiss();
         first.on("GET", kPortalPath, c.reply);
-        ASSERT_TRUE(TouchSimulator::tapTag(BrightwickClassRoomViewController::PortalTag));
+        ASSERT_TRUE(testsupport::tapTagWhenStill(BrightwickClassRoomViewController::PortalTag));
         EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
         EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(nav->topViewController(), hub.data());
@@ -234,7 +235,7 @@ TEST_F(ClassHubTest, AReplyAfterTheHubIsGoneOpensNothing)
     first.on("GET", kPortalPath,
              FakeReply::json(R"({"code":200,"result":{"url":"http://portal.example/","name":"门户"}})").heldBy(hubGone));
     openHub();
-    ASSERT_TRUE(TouchSimulator::tapTag(BrightwickClassRoomViewController::PortalTag));
+    ASSERT_TRUE(testsupport::tapTagWhenStill(BrightwickClassRoomViewController::PortalTag));
     ASSERT_TRUE(first.waitForRequests(1));
     nav->popViewController(false);
     testsupport::spin();

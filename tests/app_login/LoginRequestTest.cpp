@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+#include "support/StillTap.h"
 
 using namespace platform;
 using testsupport::FakeReply;
@@ -307,7 +308,7 @@ TEST_F(LoginRequestTest, TwoRolesAskTheUserWhichToUse)
     EXPECT_FALSE(alive.expired());
 
     TableViewCell *parentRow = alert->table()->cellForRow(IndexPath::forRow(1, 0));
-    ASSERT_TRUE(TouchSimulator::tap(parentRow->viewWithTag(BQTableAlert::kLabelTag)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return parentRow->viewWithTag(BQTableAlert::kLabelTag); }));
     ASSERT_TRUE(testsupport::waitFor([this] { return ends.ends() > 0; }));
     EXPECT_EQ(ends.finished, 1);
     const SettingData &data = SettingData::sharedSettingData();
@@ -327,7 +328,7 @@ TEST_F(LoginRequestTest, CancellingTheRoleChoiceFailsWithoutAMessage)
     request->startRun();
     BQTableAlert *alert = settledRoleAlert();
     ASSERT_NE(alert, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(alert->cancelButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return alert->cancelButton(); }));
     ASSERT_TRUE(testsupport::waitFor([this] { return ends.ends() > 0; }));
     EXPECT_EQ(ends.failed, 1);
     EXPECT_EQ(request->errorType(), 7);

@@ -32,6 +32,7 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+#include "support/StillTap.h"
 
 using namespace platform;
 using testsupport::FakeReply;
@@ -92,7 +93,7 @@ protected:
     {
         testsupport::typeText(screen->username, account);
         testsupport::typeText(screen->password, pwd);
-        ASSERT_TRUE(TouchSimulator::tap(screen->loginBtn));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->loginBtn; }));
     }
 
     QList<testsupport::RecordedRequest> logins(const testsupport::FakeServer &server) const
@@ -149,7 +150,7 @@ TEST_F(LoginScreenTest, ChecksStopTheLoginBeforeAnythingIsSent)
         if (!c.password.isEmpty())
             testsupport::typeText(screen->password, c.password);
         screen->backgroundPressed();
-        ASSERT_TRUE(TouchSimulator::tap(screen->loginBtn));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->loginBtn; }));
         EXPECT_TRUE(waitForHud(c.error));
         EXPECT_EQ(hudKind(), ProgressHUD::Kind::Error);
         if (c.focus) {
@@ -299,7 +300,7 @@ TEST_F(LoginScreenTest, TheGuestButtonSwitchesToGuestModeAndClosesTheScreen)
     data.upDateLoginStatus(true);
     data.loginDict = {{"a", 1}};
     data.currentClassDict = {{"classId", "c1"}};
-    ASSERT_TRUE(TouchSimulator::tap(screen->view()->viewWithTag(LoginViewController::kGuestButtonTag)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->view()->viewWithTag(LoginViewController::kGuestButtonTag); }));
     EXPECT_EQ(data.userType, UserTypeGuest);
     EXPECT_FALSE(data.isLogoIn);
     EXPECT_TRUE(data.loginDict.isEmpty());
@@ -314,7 +315,7 @@ TEST_F(LoginScreenTest, TabTakesTheTypingToTheOtherBox)
 {
     answerProvince("11000000");
     first.on("GET", "/publicV4/loginV4", loginReply(200, "登录成功"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->username));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->username; }));
     testsupport::pressKeys(kAccount);
     const struct {
         const char *name;
@@ -339,7 +340,7 @@ TEST_F(LoginScreenTest, TabTakesTheTypingToTheOtherBox)
     EXPECT_EQ(screen->username->text(), kAccount);
     EXPECT_EQ(screen->password->text(), QStringLiteral("Sun2024go"));
 
-    ASSERT_TRUE(TouchSimulator::tap(screen->loginBtn));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->loginBtn; }));
     ASSERT_TRUE(dismissed());
     const auto sent = logins(first);
     ASSERT_EQ(sent.size(), 1);
@@ -385,7 +386,7 @@ TEST_F(LoginScreenTest, ClosingTheRoleChoiceShowsNoErrorAndKeepsTheCredentials)
     EXPECT_EQ(alert->title(), QStringLiteral("选择用户角色"));
     EXPECT_EQ(alert->cancelButton()->title(), QStringLiteral("取消"));
     const qsizetype errorsBefore = platform::UiTrace::shared().entries(QStringLiteral("hud.error")).size();
-    ASSERT_TRUE(TouchSimulator::tap(alert->cancelButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return alert->cancelButton(); }));
     EXPECT_TRUE(testsupport::waitFor([] { return !ProgressHUD::isVisible(); }));
     testsupport::waitForRequestsToEnd();
     EXPECT_FALSE(ProgressHUD::isVisible());
@@ -410,7 +411,7 @@ TEST_F(LoginScreenTest, TheAccountScreensOpenInTheirOwnNavigationAndLeaveTheForm
         screen->backgroundPressed();
         // The screen takes taps once nothing slides over it.
         ASSERT_TRUE(testsupport::waitFor([] { return Animation::runningCount() == 0; }));
-        ASSERT_TRUE(TouchSimulator::tap(screen->*(c.button)));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->*(c.button); }));
         auto *nav = qobject_cast<NavigationController *>(screen->presentedViewController());
         ASSERT_NE(nav, nullptr);
         ViewController *root = nav->viewControllers().value(0);
@@ -454,7 +455,7 @@ TEST_F(LoginScreenTest, TheVersionCheckOffersAnyOtherVersion)
             AlertView *alert = AlertView::visibleAlerts().first();
             EXPECT_EQ(alert->title(), QStringLiteral("Brightwick已经发布了新版本"));
             EXPECT_EQ(alert->buttonTitles(), (QStringList{"以后再说", "立即升级"}));
-            ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("立即升级")));
+            ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("立即升级")));
             ASSERT_TRUE(testsupport::waitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
         } else {
             testsupport::waitForRequestsToEnd();

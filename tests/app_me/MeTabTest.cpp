@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 using platform::AlertView;
@@ -276,7 +277,7 @@ TEST_F(MeTabTest, HeaderShowsNameSchoolAndPicture)
     EXPECT_EQ(me->tableView()->frame(), QRectF(0, 0, 320, 568 - 113));
 
     // A tap on the header opens nothing.
-    ASSERT_TRUE(TouchSimulator::tap(cell));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell; }));
     testsupport::spin();
     EXPECT_EQ(nav->viewControllers().size(), 1);
     testsupport::screenshot(window.get(), QStringLiteral("me-tab-teacher"));
@@ -412,7 +413,7 @@ TEST_F(MeTabTest, ClassAndChildListsSwitchTheCurrentEntry)
         EXPECT_EQ(data.currentClassDict, kClasses.first().toMap());
         EXPECT_TRUE(posted.isEmpty());
 
-        ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
         ASSERT_TRUE(testsupport::waitFor([] { return openLists().isEmpty(); }));
         EXPECT_EQ(data.currentClassDict, kClasses.at(2).toMap());
         EXPECT_EQ(data.selectedRow, 2);
@@ -426,7 +427,7 @@ TEST_F(MeTabTest, ClassAndChildListsSwitchTheCurrentEntry)
         list = openLists().value(0);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(listRows(list).second, 2);
-        ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
         EXPECT_TRUE(posted.isEmpty());
         EXPECT_EQ(data.currentClassDict, kClasses.at(2).toMap());
 
@@ -456,7 +457,7 @@ TEST_F(MeTabTest, TheMarkFollowsTheCurrentEntryNotAStaleRecord)
     PopoverList *list = openLists().value(0);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(listRows(list).second, 1);
-    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
     EXPECT_TRUE(posted.isEmpty());
     EXPECT_EQ(data.currentClassDict, kClasses.at(1).toMap());
 
@@ -466,7 +467,7 @@ TEST_F(MeTabTest, TheMarkFollowsTheCurrentEntryNotAStaleRecord)
     list = openLists().value(0);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(listRows(list).second, -1);
-    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
     EXPECT_EQ(data.currentClassDict.value("classId"), QStringLiteral("c9"));
     EXPECT_TRUE(posted.isEmpty());
 
@@ -477,7 +478,7 @@ TEST_F(MeTabTest, TheMarkFollowsTheCurrentEntryNotAStaleRecord)
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(tapListRow(list, 2));
     data.classesArray.clear();
-    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
     EXPECT_EQ(data.currentClassDict.value("classId"), QStringLiteral("c9"));
     EXPECT_TRUE(posted.isEmpty());
 }
@@ -501,7 +502,7 @@ TEST_F(MeTabTest, RoleSwitchLogsInAgainWithTheKeptCredentialsAsTheOtherRole)
     EXPECT_EQ(data.userType, UserTypeTeacher);
     EXPECT_EQ(first.requestCount(), 0);
 
-    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
     EXPECT_TRUE(data.isFromMainBWKVC);
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("changeType"), QStringLiteral("4"));
     EXPECT_EQ(platform::Plist::read(SettingData::settingFilePath()).toMap().value("loginIp").toString(),
@@ -547,7 +548,7 @@ TEST_F(MeTabTest, ClosingTheRoleListWithoutANewRoleStartsNoLogin)
     list = openLists().value(0);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(listRows(list).second, 1);
-    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
     EXPECT_TRUE(testsupport::waitFor([&] { return data.isFromMainBWKVC; }));
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(data.userType, UserTypeParent);
@@ -580,7 +581,7 @@ TEST_F(MeTabTest, AFailedRoleSwitchRestoresTheRoleAndOffersTheLoginScreen)
         PopoverList *list = openLists().value(0);
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(tapListRow(list, 1));
-        ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
 
         ASSERT_TRUE(testsupport::waitFor([] { return visibleAlert() != nullptr; }));
         AlertView *alert = visibleAlert();
@@ -670,11 +671,11 @@ TEST_F(MeTabTest, MenuCellReportsItsSwitch)
     EXPECT_EQ(cell->menuImage()->frame(), QRectF(20, 10, 22, 22));
     EXPECT_EQ(cell->titleLabel()->textColor(), QColor(Qt::white));
 
-    ASSERT_TRUE(TouchSimulator::tap(cell->mySwitch()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell->mySwitch(); }));
     EXPECT_TRUE(cell->mySwitch()->isOn());
     EXPECT_TRUE(listener.reports.isEmpty());
     cell->setDelegate(&listener);
-    ASSERT_TRUE(TouchSimulator::tap(cell->mySwitch()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell->mySwitch(); }));
     EXPECT_EQ(listener.reports, QList<MenuCell *>{cell});
     delete cell;
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/BQTableAlert.h"
+#include "support/StillTap.h"
 
 
 using namespace std::chrono_literals;
@@ -68,7 +69,7 @@ TEST_F(RoleSwitchRoadTest, TheOtherRoleRebuildsTheTabsAndTheMenu)
     ASSERT_NE(list, nullptr);
     // Touchable once it has come in.
     ASSERT_TRUE(testsupport::waitFor([&] { return tapRow(list->listView(), 0, 1); }));
-    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
 
     ASSERT_TRUE(testsupport::waitFor([&] {
         return qobject_cast<PickChildrenViewController *>(shell->viewControllers().value(0)) != nullptr;

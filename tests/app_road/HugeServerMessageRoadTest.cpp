@@ -1,6 +1,7 @@
 #include "ShellWalkFixture.h"
 
 #include "support/HugeMessages.h"
+#include "support/StillTap.h"
 
 #include "app/QXRegisterViewController.h"
 #include "notices/NotificationsViewController.h"
@@ -55,7 +56,7 @@ protected:
         for (const auto &[box, text] : boxes) {
             box->window()->endEditing();
             ASSERT_TRUE(keyboardDown());
-            ASSERT_TRUE(TouchSimulator::tap(box));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return box; }));
             ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }));
             testsupport::typeText(box, text);
             ASSERT_EQ(box->text(), text);
@@ -73,14 +74,14 @@ protected:
     // 注册账号 on the login screen, a new number, 获取验证码, the passwords and the code from the SMS.
     void openTheRegistration()
     {
-        ASSERT_TRUE(TouchSimulator::tap(shownText(QStringLiteral("注册账号"))));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return shownText(QStringLiteral("注册账号")); }));
         ASSERT_TRUE(testsupport::waitFor([this] {
             return (registration = qobject_cast<QXRegisterViewController *>(platform::UiTrace::topViewController()));
         }));
         settle();
         const QString phone = QStringLiteral("13800000009");
         fillIn({{registration->tfRegisterName, phone}});
-        ASSERT_TRUE(TouchSimulator::tap(registration->btnGetVerificationCode));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return registration->btnGetVerificationCode; }));
         ASSERT_TRUE(testsupport::waitFor([] { return ProgressHUD::status() == QStringLiteral("亲，短信验证码已经发送了哦"); }));
         const QString password = QStringLiteral("Qz7#road9");
         fillIn({{registration->tfRegisterPassWord, password},

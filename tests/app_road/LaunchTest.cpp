@@ -33,6 +33,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include "support/StillTap.h"
 
 using testsupport::FakeReply;
 using namespace std::chrono_literals;
@@ -301,7 +302,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         EXPECT_EQ(pop->pageControl()->numberOfPages(), c.pages);
         EXPECT_EQ(pop->scrollView()->subviews().size(), c.pages);
         EXPECT_EQ(pop->scrollView()->contentSize().width(), pop->frame().width() * c.pages);
-        ASSERT_TRUE(platform::TouchSimulator::tap(pop->closeButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return pop->closeButton(); }));
         EXPECT_TRUE(testsupport::waitFor([&] { return !shell->noticeWindow()->isShowing(); }));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "support/DrawnKeyboard.h"
 #include "support/KeyboardGoing.h"
+#include "support/StillTap.h"
 
 #include "media/composer/QVComposerLayout.h"
 #include "notices/NotificationsViewController.h"
@@ -51,12 +52,12 @@ TEST_F(NoticeComposerRoadTest, ATapOnANoticeTakesTheKeyboardAndTheListEndsAtTheN
     ASSERT_GT(list->contentSize().height(), list->frame().height()) << "the list should be longer than the screen";
     EXPECT_TRUE(testsupport::restsAtItsEnd(list, bar));
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(bar->textView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->textView(); }));
     ASSERT_TRUE(testsupport::tapDrawnKeys(QStringLiteral("hi")));
     ASSERT_TRUE(testsupport::comesToRestAtItsEnd(list, bar));
     const auto notice = newestTextNoticeInSight(screen);
     ASSERT_TRUE(notice.has_value());
-    ASSERT_TRUE(platform::TouchSimulator::tap(list->cellForRow(*notice)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->cellForRow(*notice); }));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::Keyboard::shared().isVisible(); }));
     settle();
     EXPECT_EQ(bar->frame().bottom(), list->frame().bottom() + QVComposerLayout::kBarHeight);

@@ -26,6 +26,7 @@
 
 #include "support/LeakProbe.h"
 #include "support/PrivateDisplay.h"
+#include "support/StillTap.h"
 
 #include <QDirIterator>
 #include <QFileDialog>
@@ -102,7 +103,7 @@ protected:
         nav->pushViewController(screen, false);
         QPointer<PersonalDataViewController> shown(screen);
         ASSERT_TRUE(testsupport::waitFor([&] { return shown && !shown->personalDataDic.isEmpty(); }, 20s));
-        ASSERT_TRUE(platform::TouchSimulator::tap(screen->photoButton));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->photoButton; }));
         QFileDialog *dialog = nullptr;
         ASSERT_TRUE(testsupport::waitFor([&] { return (dialog = DevServerRoadFixture::shown<QFileDialog>()); }, 20s));
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -126,7 +127,7 @@ protected:
         platform::TableViewCell *first = cellAt(screen->tableView(), platform::IndexPath{0, 0});
         auto *head = qobject_cast<TeacherCommentHeadCell *>(first);
         ASSERT_NE(head, nullptr);
-        ASSERT_TRUE(platform::TouchSimulator::tap(head->voiceView()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return head->voiceView(); }));
         EXPECT_TRUE(testsupport::waitFor([&] {
             return shown && shown->audioPlayer() && shown->audioPlayer()->avPlay() && shown->audioPlayer()->avPlay()->isPlaying();
         }, 20s)) << "the clip did not play";
@@ -196,7 +197,7 @@ protected:
         testsupport::spin(300ms);
         platform::CollectionViewCell *classroom = list->gridView()->cellAt(0, 0);
         ASSERT_NE(classroom, nullptr);
-        ASSERT_TRUE(platform::TouchSimulator::tap(classroom));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return classroom; }));
         VLCPlayerViewController *player = nullptr;
         ASSERT_TRUE(testsupport::waitFor([&] { return (player = qobject_cast<VLCPlayerViewController *>(list->presentedViewController())); }, 20s))
             << platform::ProgressHUD::status().toStdString();

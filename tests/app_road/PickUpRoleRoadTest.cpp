@@ -38,6 +38,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 using platform::IndexPath;
@@ -204,7 +205,7 @@ protected:
             ASSERT_TRUE(testsupport::waitFor([] {
                 return platform::Keyboard::shared().firstResponder() == nullptr && platform::Animation::runningCount() == 0;
             }));
-            ASSERT_TRUE(TouchSimulator::tap(box));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return box; }));
             ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }, 1000ms));
             const QString &typed = box == login->username ? account : password;
             testsupport::typeText(platform::Keyboard::shared().firstResponder(), typed);
@@ -252,7 +253,7 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] { return (list = me->roleChangePopoverView()) != nullptr; }));
         // Touchable once it has come in.
         ASSERT_TRUE(testsupport::waitFor([&] { return tapRowShowing(list->listView(), 0, role); }));
-        ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
     }
 
     // The names of the class's children as the server lists them, sorted; a child without
@@ -442,7 +443,7 @@ TEST_F(PickUpRoleRoadTest, TheGuestButtonLeavesTheLoginScreenForAGuestsTabs)
         }
         LoginViewController *login = nullptr;
         ASSERT_TRUE(testsupport::waitFor([&] { return (login = loginShown()) && login->isAppeared(); }, 5000ms));
-        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("先随便看看")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("先随便看看")));
         ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() == nullptr; }, 3000ms));
 
         const SettingData &data = SettingData::sharedSettingData();
@@ -501,7 +502,7 @@ TEST_F(PickUpRoleRoadTest, AClassSwitchClosesTheOpenRow)
     platform::PopoverList *list = nullptr;
     ASSERT_TRUE(testsupport::waitFor([&] { return (list = me->classPopoverView()) != nullptr; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return tapRowShowing(list->listView(), 0, QStringLiteral("中二班")); }));
-    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
 
     tabs->tapTab(0);
     ASSERT_EQ(tabs->selectedViewController(), pickUp);
@@ -550,7 +551,7 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
             ASSERT_NO_FATAL_FAILURE(logOut());
             LoginViewController *afterLogout = nullptr;
             ASSERT_TRUE(testsupport::waitFor([&] { return (afterLogout = loginShown()) && afterLogout->isAppeared(); }, 5000ms));
-            ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("先随便看看")));
+            ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("先随便看看")));
             ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() == nullptr && platform::Animation::runningCount() == 0; }));
         }
         tabs->tapTab(3);

@@ -25,6 +25,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -112,7 +113,7 @@ TEST_F(PrivateHomeRoadTest, AfterALoginAndAVisitToEachAreaNothingUnderTheHomeIsO
     testsupport::spin();
     platform::NavigationController *nav = discovery->navigationController();
     ASSERT_NE(nav, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(discovery->tableView()->cellForRow({0, 0})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return discovery->tableView()->cellForRow({0, 0}); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<BrightwickClassRoomViewController *>(nav->topViewController()); }));
     testsupport::spin(300ms);
 
@@ -130,7 +131,7 @@ TEST_F(PrivateHomeRoadTest, AfterALoginAndAVisitToEachAreaNothingUnderTheHomeIsO
             testsupport::spin();
             auto *head = qobject_cast<TeacherCommentHeadCell *>(screen->tableView()->cellForRow({0, 0}));
             ASSERT_NE(head, nullptr);
-            ASSERT_TRUE(TouchSimulator::tap(head->voiceView()));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return head->voiceView(); }));
             ASSERT_TRUE(testsupport::waitFor([&] { return screen->audioPlayer() && screen->audioPlayer()->voiceView() == head->voiceView(); }));
             waitForWhatItFetched();
         });

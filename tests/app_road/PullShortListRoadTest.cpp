@@ -15,6 +15,7 @@
 #include "square/SquareMoreViewController.h"
 #include "support/FakeServer.h"
 #include "support/PullBandInk.h"
+#include "support/StillTap.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -624,7 +625,7 @@ TEST_F(PullShortListRoadTest, AGuestsHomeThatFoundNoServerIsRefilledByAPull)
             ASSERT_TRUE(testsupport::waitFor(
                 [&] { return channels[i]->inforTable()->numberOfRows(0) > 0 && !channels[i]->isFetching(); }, 8000ms));
             settle();
-            ASSERT_TRUE(platform::TouchSimulator::tapButton(QString::fromUtf8(titles[i])));
+            ASSERT_TRUE(testsupport::tapButtonWhenStill(QString::fromUtf8(titles[i])));
             settle();
             firstOffset[i] = restingOffset(channels[i]->inforTable());
             firstInView[i] = rowsInView(channels[i]->inforTable());
@@ -654,7 +655,7 @@ TEST_F(PullShortListRoadTest, AGuestsHomeThatFoundNoServerIsRefilledByAPull)
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(titles[i]);
             ArticleListViewController *channel = channels[i];
-            ASSERT_TRUE(platform::TouchSimulator::tapButton(QString::fromUtf8(titles[i])));
+            ASSERT_TRUE(testsupport::tapButtonWhenStill(QString::fromUtf8(titles[i])));
             settle();
             ASSERT_TRUE(channel->inforTable()->isVisibleOnScreen());
             const SlidesOn slides;

@@ -2,6 +2,7 @@
 
 #include "support/DrawnKeyboard.h"
 #include "support/EmojiEditing.h"
+#include "support/StillTap.h"
 
 #include "album/BabyPhotoViewController.h"
 #include "app/FindPasswordViewController.h"
@@ -160,7 +161,7 @@ protected:
             box->window()->endEditing();
             ASSERT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }));
             testsupport::spin();
-            ASSERT_TRUE(platform::TouchSimulator::tap(box));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return box; }));
             ASSERT_TRUE(testsupport::waitFor([box] { return platform::Keyboard::shared().firstResponder() == box; }));
             inBox(box, inputs, i);
         }
@@ -236,7 +237,7 @@ protected:
         }
         testsupport::screenshot(platform::UiTrace::topViewController()->view()->window(), QStringLiteral("road-typing-") + QString::fromUtf8(c.road.name));
         if (c.beside) {
-            ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(c.beside))));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return shownText(QString::fromUtf8(c.beside)); }));
             EXPECT_TRUE(testsupport::waitFor([] { return platform::Keyboard::shared().firstResponder() == nullptr; }));
         }
         platform::UiTrace::topViewController()->view()->window()->endEditing();
@@ -250,7 +251,7 @@ protected:
         ASSERT_TRUE(rightItem("保存").tap());
         ASSERT_TRUE(testsupport::waitFor([&] { return front() == path.at(1); }));
         settle();
-        ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("保存")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("保存")));
         EXPECT_TRUE(testsupport::waitFor([&] {
             const auto account = dev.store().account(QStringLiteral("13800000001"));
             return account && account->userName == name;
@@ -338,12 +339,12 @@ TEST_F(TextBoxRoadTest, KeysTypedOverTheLoginScreenStayOutOfItsHiddenBoxes)
     } cases[] = {{"忘记密码？", "5"}, {"注册账号", "7"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
-        ASSERT_TRUE(platform::TouchSimulator::tap(login->username));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return login->username; }));
         ASSERT_EQ(platform::Keyboard::shared().firstResponder(), login->username);
         testsupport::pressKeys(number);
         ASSERT_EQ(login->username->text(), number);
 
-        ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(c.link))));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return shownText(QString::fromUtf8(c.link)); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != login; }));
         ASSERT_TRUE(still());
         testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("road-over-login-") + QString::fromUtf8(c.key));
@@ -385,7 +386,7 @@ TEST_F(TextBoxRoadTest, EveryBoxsReturnKeySaysWhatItDoes)
         std::vector<std::pair<const char *, OnReturn>> boxes;
     } presented[] = {{"忘记密码？", {digitPad, digitPad}}, {"注册账号", std::vector(4, done)}};
     for (const auto &p : presented) {
-        ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(p.link))));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return shownText(QString::fromUtf8(p.link)); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != login; }));
         settle();
         pressReturnInEachBox({{p.link, 3, {}}, p.boxes});
@@ -432,7 +433,7 @@ TEST_F(TextBoxRoadTest, EveryBoxDrawsTheKeyboardItAsksFor)
         std::vector<Type> boxes;
     } presented[] = {{"忘记密码？", {Type::NumberPad, Type::NumberPad}}, {"注册账号", std::vector(4, Type::Default)}};
     for (const auto &p : presented) {
-        ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(p.link))));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return shownText(QString::fromUtf8(p.link)); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != login; }));
         settle();
         readTheKeyboardOfEachBox({{p.link, 3, {}}, p.boxes});
@@ -472,14 +473,14 @@ TEST_F(TextBoxRoadTest, AGuestTapsTheNumberAndTheCodeOnTheDigitPad)
 {
     LoginViewController *login = openTheLoginAsAGuest();
     ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QStringLiteral("忘记密码？"))));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return shownText(QStringLiteral("忘记密码？")); }));
     ASSERT_TRUE(testsupport::waitFor([] { return qobject_cast<FindPasswordViewController *>(platform::UiTrace::topViewController()); }));
     settle();
     auto *reset = qobject_cast<FindPasswordViewController *>(platform::UiTrace::topViewController());
     const QString phone = QStringLiteral("13800000002");
     const QStringList digitPad = QString::fromUtf8("1 2 3 4 5 6 7 8 9 0 ⌫").split(QLatin1Char(' '));
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(reset->usernameText));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return reset->usernameText; }));
     ASSERT_EQ(platform::Keyboard::shared().firstResponder(), reset->usernameText);
     EXPECT_EQ(testsupport::drawnKeyLabels(), digitPad);
     ASSERT_TRUE(testsupport::tapDrawnKeys(phone.left(10) + QStringLiteral("7")));
@@ -488,7 +489,7 @@ TEST_F(TextBoxRoadTest, AGuestTapsTheNumberAndTheCodeOnTheDigitPad)
     EXPECT_EQ(reset->usernameText->text(), phone);
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("road-find-password-digit-pad"));
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(reset->codeButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return reset->codeButton; }));
     ASSERT_TRUE(testsupport::waitFor([] {
         return platform::ProgressHUD::isVisible() && platform::ProgressHUD::status() == QStringLiteral("验证码获取成功！");
     }));
@@ -502,7 +503,7 @@ TEST_F(TextBoxRoadTest, AGuestTapsTheNumberAndTheCodeOnTheDigitPad)
     EXPECT_EQ(reset->usernameText->text(), phone);
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("road-find-password-code-typed"));
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(reset->sendButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return reset->sendButton; }));
     EXPECT_TRUE(testsupport::waitFor([] {
         return platform::ProgressHUD::isVisible()
                && platform::ProgressHUD::status() == QStringLiteral("初始密码已通过短信发送到您的手机，请注意查收");

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "widgets/NoticeShareChooser.h"
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 
@@ -86,7 +87,7 @@ TEST_F(WayBackRoadTest, TheLoginScreensPresentedScreensGoBackToIt)
     for (const char *link : {"忘记密码？", "注册账号"}) {
         SCOPED_TRACE(link);
         platform::ViewController *login = platform::UiTrace::topViewController();
-        ASSERT_TRUE(platform::TouchSimulator::tap(shownText(QString::fromUtf8(link))));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return shownText(QString::fromUtf8(link)); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return platform::UiTrace::topViewController() != login; }));
         settle();
         ASSERT_TRUE(tapBack());

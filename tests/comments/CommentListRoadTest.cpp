@@ -4,6 +4,7 @@
 #include "support/DevServerWindowTest.h"
 #include "support/EmojiPixels.h"
 #include "support/ReplyLineShown.h"
+#include "support/StillTap.h"
 
 #include "comments/TeacherCommentHeadCell.h"
 #include "comments/TeacherCommentViewController.h"
@@ -85,7 +86,7 @@ TEST_F(CommentListRoadTest, ATeacherPagesPlaysAClipAndRepliesInAThread)
     auto *head = qobject_cast<TeacherCommentHeadCell *>(row({0, 0}));
     ASSERT_NE(head, nullptr);
     ASSERT_FALSE(head->voiceView()->isHidden());
-    ASSERT_TRUE(platform::TouchSimulator::tap(head->voiceView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return head->voiceView(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->audioPlayer() && screen->audioPlayer()->voiceView() == head->voiceView(); }));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("comments-road-playing"));
 
@@ -111,7 +112,7 @@ TEST_F(CommentListRoadTest, ATeacherPagesPlaysAClipAndRepliesInAThread)
     QVDismissiveTextView *field = thread->inputToolBarView()->textView();
     field->becomeFirstResponder();
     testsupport::typeText(field->editor(), QStringLiteral("记得多喝水"));
-    ASSERT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return thread->inputToolBarView()->sendButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == before + 1; }));
     thread->popController();
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
@@ -207,7 +208,7 @@ TEST_F(CommentListRoadTest, ATapOnARepliesClipOnlyPlaysIt)
     ASSERT_NE(clip, nullptr) << "a reply with a clip";
     testsupport::spin(300ms);
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(clip));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return clip; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->audioPlayer() && screen->audioPlayer()->voiceView() == clip; }));
     testsupport::spin(600ms);
     EXPECT_EQ(nav->topViewController(), screen) << "no thread opened under the clip";
@@ -258,7 +259,7 @@ TEST_F(CommentTextRoadTest, RepliesShowTheirLastCharactersInTheListAndTheThread)
         const int before = thread->replyTable()->numberOfRows(0);
         field->becomeFirstResponder();
         testsupport::typeText(field->editor(), text);
-        ASSERT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return thread->inputToolBarView()->sendButton(); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == before + 1; }));
         ReplyTableCell *mine = threadRowEndingWith(thread, text);
         ASSERT_NE(mine, nullptr);

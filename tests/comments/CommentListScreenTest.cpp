@@ -24,6 +24,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/UniversalFooterCell.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 using platform::TouchSimulator;
 using testsupport::FakeReply;
@@ -151,7 +152,7 @@ TEST_F(CommentListScreenTest, ThePublishButtonOpensThePublisher)
 {
     open(page({post("p1")}));
     ASSERT_TRUE(waitForShown({"p1:0"}));
-    ASSERT_TRUE(TouchSimulator::tap(screen->publishButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->publishButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] {
         return qobject_cast<PublishTeacherCommentViewController *>(nav->topViewController()) != nullptr;
     }));
@@ -201,17 +202,17 @@ TEST_F(CommentListScreenTest, ATeacherDeletesOwnPostsOnlyAndTheFirstTellsTheMess
 
     // A colleague's post: a notice, nothing sent.
     const int before = first.requestCount();
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(1)->replyButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(1)->replyButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(platform::AlertView::visibleAlerts().first()->title(), QStringLiteral("您无法删除此条点评信息"));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("我知道了")));
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), before);
 
     // The third post: no event; then the first: the event.
     first.on("POST", kPath, answer("deleteReply", QStringLiteral("success"), QStringLiteral("删除成功")));
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(2)->replyButton()));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条点评信息")));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(2)->replyButton(); }));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除此条点评信息")));
     ASSERT_TRUE(waitForShown({"p1:0", "p2:0"}));
     const QList<QPair<QString, QString>> expected = {
         {"userId", "12345$11000000"}, {"messageId", "p3"}, {"messageType", "001"}, {"type", "10"}, {"childId", "C1"}};
@@ -219,8 +220,8 @@ TEST_F(CommentListScreenTest, ATeacherDeletesOwnPostsOnlyAndTheFirstTellsTheMess
     EXPECT_TRUE(waitForHud(QStringLiteral("删除成功")));
     EXPECT_EQ(homePageRefreshed, 0);
 
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->replyButton()));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条点评信息")));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(0)->replyButton(); }));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除此条点评信息")));
     ASSERT_TRUE(waitForShown({"p2:0"}));
     EXPECT_EQ(homePageRefreshed, 1);
 }
@@ -236,8 +237,8 @@ TEST_F(CommentListScreenTest, ADeletionRemovesWhatItSentWhereverItIsThen)
             return answer("deleteReply", QStringLiteral("success"), QStringLiteral("删除成功")).heldBy(deletionAnswered);
         return page({post("p0"), post("p1"), post("p2"), post("p3")});
     });
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(1)->replyButton()));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条点评信息")));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(1)->replyButton(); }));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除此条点评信息")));
     pullDown();
     ASSERT_TRUE(waitForShown({"p0:0", "p1:0", "p2:0", "p3:0"}));
     deletionAnswered.open();
@@ -262,16 +263,16 @@ TEST_F(CommentListScreenTest, DeletionsThatFailLeaveTheListAsItWas)
         SCOPED_TRACE(c.name);
         platform::ProgressHUD::dismiss();
         first.on("POST", kPath, c.reply);
-        ASSERT_TRUE(TouchSimulator::tap(row({0, 1})));
-        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条评论信息")));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return row({0, 1}); }));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除此条评论信息")));
         ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
         EXPECT_EQ(field(first.lastRequest(), "deleteReply", "messageType"), QStringLiteral("002"));
         EXPECT_EQ(field(first.lastRequest(), "deleteReply", "messageId"), QStringLiteral("r1"));
         EXPECT_EQ(shown(), QStringList({"p1:1"}));
     }
     first.on("POST", kPath, answer("deleteReply", QStringLiteral("success"), QStringLiteral("删除成功")));
-    ASSERT_TRUE(TouchSimulator::tap(row({0, 1})));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除此条评论信息")));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return row({0, 1}); }));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除此条评论信息")));
     ASSERT_TRUE(waitForShown({"p1:0"}));
     EXPECT_EQ(homePageRefreshed, 0);
 }
@@ -322,7 +323,7 @@ TEST_F(CommentListScreenTest, AnotherPersonsReplyAndTheCommentButtonOpenTheThrea
     first.on("POST", kPath, answer("getCommentsById", QStringLiteral("success"), QJsonArray()));
     const auto threadOnTop = [&] { return qobject_cast<ReplyViewController *>(nav->topViewController()); };
 
-    ASSERT_TRUE(TouchSimulator::tap(row({0, 2})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return row({0, 2}); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return threadOnTop() != nullptr; }));
     EXPECT_EQ(threadOnTop()->messageId, QStringLiteral("p1"));
     EXPECT_EQ(threadOnTop()->replyType, ReplyViewController::ReplyTypeTeacherComment);
@@ -331,7 +332,7 @@ TEST_F(CommentListScreenTest, AnotherPersonsReplyAndTheCommentButtonOpenTheThrea
     nav->popViewController(false);
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
 
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(0)->commentButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(0)->commentButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return threadOnTop() != nullptr; }));
     EXPECT_EQ(threadOnTop()->replyIndexPath, (platform::IndexPath{0, 3}));
 }
@@ -352,14 +353,14 @@ TEST_F(CommentListScreenTest, ClipsPlayFromTheirRowAndPicturesOpenTheBrowser)
 
     auto *head = qobject_cast<TeacherCommentHeadCell *>(row({0, 0}));
     ASSERT_NE(head, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(head->voiceView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return head->voiceView(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->audioPlayer() && screen->audioPlayer()->voiceView() == head->voiceView(); }));
     EXPECT_EQ(screen->audioPlayer()->imageType(), 2);
     EXPECT_TRUE(QFile::exists(screen->audioPlayer()->pathString()));
     EXPECT_EQ(callsTo(first, "/voice/p1.mp3"), 1);
 
     // The fourth thumbnail opens the last full picture there is.
-    ASSERT_TRUE(TouchSimulator::tap(head->pictureImageView(3)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return head->pictureImageView(3); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::PhotoBrowser::current() != nullptr; }));
     EXPECT_EQ(platform::PhotoBrowser::current()->photos(), QList<QUrl>({QUrl(first.url("/p0.png")), QUrl(first.url("/p1.png"))}));
     EXPECT_EQ(platform::PhotoBrowser::current()->currentIndex(), 1);
@@ -448,7 +449,7 @@ TEST_F(CommentListScreenTest, QuickTapsOnAPictureLeaveTheBrowserOpenAndADoubleTa
 
     // In a browser that stands: a double tap zooms in where the finger is and out again; a
     // single tap closes it once the double-tap time has passed.
-    ASSERT_TRUE(TouchSimulator::tap(head->pictureImageView(0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return head->pictureImageView(0); }));
     QPointer<platform::PhotoBrowser> browser = platform::PhotoBrowser::current();
     ASSERT_NE(browser, nullptr);
     const QPointF offCentre(100, 200);
@@ -503,7 +504,7 @@ TEST_F(CommentListScreenTest, ADoubleTapNearAPicturesEdgeZoomsWithoutABlackBand)
         ASSERT_TRUE(waitForShown({"p1:0"}));
         auto *head = qobject_cast<TeacherCommentHeadCell *>(row({0, 0}));
         ASSERT_NE(head, nullptr);
-        ASSERT_TRUE(TouchSimulator::tap(head->pictureImageView(0)));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return head->pictureImageView(0); }));
         QPointer<platform::PhotoBrowser> browser = platform::PhotoBrowser::current();
         ASSERT_NE(browser, nullptr);
         ASSERT_TRUE(testsupport::waitFor([&] { return !browser->pageView(0)->image().isNull(); }));

@@ -3,6 +3,7 @@
 // new comment heads the list with its pictures and clip.
 #include "support/SharedDevServerTest.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include "core/Palette.h"
 #include "comments/PublishTeacherCommentViewController.h"
@@ -91,32 +92,32 @@ TEST_F(PublishCommentRoadTest, TeacherPublishesACommentWithPhotosAndAClip)
     PublishTeacherCommentViewController *screen = openPublisher();
     ASSERT_NE(screen, nullptr);
 
-    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->selectChildButton(); }));
     testsupport::waitForRequestsToEnd(); // the head pictures arrive
-    ASSERT_TRUE(TouchSimulator::tap(screen->childGridView()->cellAt(0, 0)));
-    ASSERT_TRUE(TouchSimulator::tap(screen->childGridView()->cellAt(0, 2)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->childGridView()->cellAt(0, 0); }));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->childGridView()->cellAt(0, 2); }));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-comment-children"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->confirmButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->confirmButton(); }));
 
-    ASSERT_TRUE(TouchSimulator::tap(screen->imageGridView()->cellAt(0, 0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->imageGridView()->cellAt(0, 0); }));
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("从相册选择")));
     auto *picker = screen->presentedViewController()->findChild<platform::MultiImagePicker *>();
     ASSERT_NE(picker, nullptr);
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tap(picker->gridView()->cellAt(0, 0)));
-    ASSERT_TRUE(TouchSimulator::tap(picker->gridView()->cellAt(0, 1)));
-    ASSERT_TRUE(TouchSimulator::tapButton(platform::MultiImagePicker::kDoneTitle));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return picker->gridView()->cellAt(0, 0); }));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return picker->gridView()->cellAt(0, 1); }));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(platform::MultiImagePicker::kDoneTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->imageGridArray().size() == 2; }, 8000ms));
     microphone.hold(screen->recorder(), 3.2);
     ASSERT_TRUE(screen->hasClip());
-    ASSERT_TRUE(TouchSimulator::tap(screen->noticeContent()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->noticeContent(); }));
     testsupport::typeText(screen->noticeContent()->editor(), QStringLiteral("两位小朋友今天一起搭了积木城堡，合作得很好"));
     testsupport::spin(300ms);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-comment-publisher"));
 
     const int before = int(s_server->comments().postsOfClass(devserver::CommentStore::Kind::Comment, QStringLiteral("61002")).size());
-    ASSERT_TRUE(TouchSimulator::tapButton(PublishTeacherCommentViewController::kPublishTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(PublishTeacherCommentViewController::kPublishTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == list; }, 8000ms));
     const QList<QJsonObject> posts = s_server->comments().postsOfClass(devserver::CommentStore::Kind::Comment, QStringLiteral("61002"));
     ASSERT_EQ(posts.size(), before + 1);
@@ -142,11 +143,11 @@ TEST_F(PublishCommentRoadTest, TapsWhileTheChildrenPanelSlidesTickNobody)
     ASSERT_NE(screen, nullptr);
     const int children = int(screen->childArray().size());
     // Where the first head and a head of the right-hand column stand once the panel is up.
-    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->selectChildButton(); }));
     testsupport::spin();
     const QPointF first = TouchSimulator::centerOf(screen->childGridView()->cellAt(0, 0));
     const QPointF right = TouchSimulator::centerOf(screen->childGridView()->cellAt(0, 2));
-    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->selectChildButton(); }));
     testsupport::spin();
     const auto ticked = [&] {
         QList<int> marks;
@@ -173,21 +174,21 @@ TEST_F(PublishCommentRoadTest, TapsWhileTheChildrenPanelSlidesTickNobody)
     };
 
     platform::Animation::setSpeedFactor(1);
-    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->selectChildButton(); }));
     tapWhileItSlides(first);
     EXPECT_EQ(ticked(), QList<int>{});
     TouchSimulator::tap(first);
     EXPECT_EQ(ticked(), QList<int>{0});
 
-    ASSERT_TRUE(TouchSimulator::tap(screen->selectAllButton()));
-    ASSERT_TRUE(TouchSimulator::tap(screen->confirmButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->selectAllButton(); }));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->confirmButton(); }));
     const QString everyone = screen->childsLabel()->text();
     ASSERT_EQ(screen->confirmedChildIds().size(), children);
     tapWhileItSlides(right);
     EXPECT_EQ(ticked().size(), children);
-    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->selectChildButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
-    ASSERT_TRUE(TouchSimulator::tap(screen->confirmButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->confirmButton(); }));
     EXPECT_EQ(screen->childsLabel()->text(), everyone);
     EXPECT_EQ(screen->confirmedChildIds().size(), children);
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/UiTrace.h"
 #include "support/HudShown.h"
+#include "support/StillTap.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,11 +115,11 @@ protected:
     QString lastHudError() const { return platform::UiTrace::shared().last(QStringLiteral("hud.error")).text; }
     void chooseChildren(PublishTeacherCommentViewController *screen, const QList<int> &indexes)
     {
-        ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->selectChildButton(); }));
         testsupport::spin();
         for (int i : indexes)
-            ASSERT_TRUE(TouchSimulator::tap(screen->childGridView()->cellAt(i / 4, i % 4)));
-        ASSERT_TRUE(TouchSimulator::tap(screen->confirmButton()));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->childGridView()->cellAt(i / 4, i % 4); }));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->confirmButton(); }));
     }
     QString photo(const QString &name, const QSize &size = QSize(200, 150))
     {
@@ -199,7 +200,7 @@ TEST_F(PublishTeacherCommentTest, ChosenChildrenPhotosAndTextArePublishedAndTheL
 
     testsupport::typeText(screen->noticeContent()->editor(), QStringLiteral("今天 & 明天 <都很棒>"));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("comment-publish-form"));
-    ASSERT_TRUE(TouchSimulator::tapButton(PublishTeacherCommentViewController::kPublishTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(PublishTeacherCommentViewController::kPublishTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return sent == 1; }));
     const auto published = callsTo(kPath, "publishTheComments");
     ASSERT_EQ(published.size(), 1);
@@ -226,10 +227,10 @@ TEST_F(PublishTeacherCommentTest, ChecksBeforePublishingAndWhatTheyLeave)
 {
     auto *screen = openPublisher();
     // Marked but closed with the children button: nothing is confirmed.
-    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->selectChildButton(); }));
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tap(screen->childGridView()->cellAt(0, 2)));
-    ASSERT_TRUE(TouchSimulator::tap(screen->selectChildButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->childGridView()->cellAt(0, 2); }));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->selectChildButton(); }));
     EXPECT_TRUE(screen->childsLabel()->text().isEmpty());
     EXPECT_TRUE(screen->confirmedChildIds().isEmpty());
     screen->submitDataToServer();
@@ -324,7 +325,7 @@ TEST_F(PublishTeacherCommentTest, AVoiceClipUploadsOnPublishAndARetryCarriesOneC
     } taps[] = {{true}, {false}, {true}};
     const qsizetype playersBefore = platform::RecordingSoundPlayer::made().size();
     for (const auto &tap : taps) {
-        ASSERT_TRUE(TouchSimulator::tap(screen->voiceView()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->voiceView(); }));
         ASSERT_NE(platform::RecordingSoundPlayer::last(), nullptr);
         EXPECT_EQ(platform::RecordingSoundPlayer::last()->isPlaying(), tap.playing);
         EXPECT_EQ(screen->voiceView()->playImage()->isAnimating(), tap.playing);
@@ -416,9 +417,9 @@ TEST_F(PublishTeacherCommentTest, TheGridGrowsToTwoRowsAndStopsOfferingMoreAtSix
     EXPECT_EQ(SettingData::sharedSettingData().maxSelectNumber, 3) << "6 minus the photos in the grid";
     EXPECT_EQ(screen->imageGridView()->frame().height(), 140);
     // The picker refuses a third photo now that four are in the grid.
-    ASSERT_TRUE(TouchSimulator::tap(screen->imageGridView()->cellAt(1, 0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->imageGridView()->cellAt(1, 0); }));
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("从相册选择")));
     auto *picker = screen->presentedViewController()->findChild<platform::MultiImagePicker *>();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->maximumCount(), 2);

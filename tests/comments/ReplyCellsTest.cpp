@@ -2,6 +2,7 @@
 
 #include "support/ShownText.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include "comments/reply/ReplyRecord.h"
 #include "comments/reply/ReplyTableCell.h"
@@ -144,7 +145,7 @@ TEST_F(ReplyCellsTest, AReusedRowStartsOnePlaybackPerTapForItsCurrentRow)
     for (int row = 0; row < 5; ++row)
         cell->showReply(replyRecord("王老师", "李妈妈", "好的", "002", kClip, "3"), ReplyList::Album, platform::IndexPath{0, row});
     testsupport::spin();
-    ASSERT_TRUE(platform::TouchSimulator::tap(cell->voiceView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell->voiceView(); }));
     EXPECT_EQ(taps, (QList<platform::IndexPath>{platform::IndexPath{0, 4}}));
 }
 

@@ -3,6 +3,7 @@
 #include "ReplyFixtures.h"
 
 #include "support/DevServerWindowTest.h"
+#include "support/StillTap.h"
 
 #include "core/Palette.h"
 #include "media/voice/CustomVoiceView.h"
@@ -61,10 +62,10 @@ TEST_F(ReplyRoadTest, ASeededThreadTakesATextAndAVoiceReply)
     testsupport::typeText(field->editor(), QStringLiteral("朵朵真棒，明天继续加油！"));
     testsupport::spin();
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("reply-road-typing"));
-    ASSERT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return thread->inputToolBarView()->sendButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 4; }));
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->voiceButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return thread->inputToolBarView()->voiceButton(); }));
     VoiceNoteRecorder *voice = thread->voiceNoteRecorder();
     voice->voiceButton()->sendActions(platform::Control::Event::TouchDown);
     *recording.now += 2.4;

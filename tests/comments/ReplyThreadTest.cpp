@@ -2,6 +2,7 @@
 #include "support/KeyboardGoing.h"
 #include "support/RaisedComposer.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include "app_account/AccountScreenFixture.h"
 
@@ -158,7 +159,7 @@ protected:
     {
         type(text);
         const int before = int(requestsFor(operation).size());
-        EXPECT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+        EXPECT_TRUE(testsupport::tapWhenStill([&] { return thread->inputToolBarView()->sendButton(); }));
         EXPECT_TRUE(testsupport::waitFor([&] { return requestsFor(operation).size() > before; }));
         return requestsFor(operation).value(before);
     }
@@ -430,7 +431,7 @@ TEST_F(ReplyThreadTest, TheFieldOutlineAndItsWhiteGrowWithTheTextAndShrinkAfterT
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("reply-thread-three-lines"));
 
     const int before = int(requestsFor("createReply").size());
-    ASSERT_TRUE(platform::TouchSimulator::tap(bar->sendButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->sendButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return requestsFor("createReply").size() > before; }));
     // The outline follows the bar once the send's own layout has run: awaited, not sampled.
     ASSERT_TRUE(settled([&] {
@@ -515,7 +516,7 @@ protected:
 
     void record(double seconds)
     {
-        ASSERT_TRUE(platform::TouchSimulator::tap(thread->inputToolBarView()->voiceButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return thread->inputToolBarView()->voiceButton(); }));
         VoiceNoteRecorder *voice = thread->voiceNoteRecorder();
         voice->voiceButton()->sendActions(platform::Control::Event::TouchDown);
         *recording.now += seconds;
@@ -647,7 +648,7 @@ TEST_F(ReplyComposerTest, AfterAListDragSnapsBackSendGoesByTheText)
         EXPECT_EQ(field()->text(), c.text);
         EXPECT_EQ(bar()->sendButton()->isEnabled(), c.sends);
         const int before = int(requestsFor("createReply").size());
-        ASSERT_TRUE(platform::TouchSimulator::tap(bar()->sendButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar()->sendButton(); }));
         if (c.sends) {
             ASSERT_TRUE(testsupport::waitFor([&] { return requestsFor("createReply").size() > before; }));
             EXPECT_EQ(soapChildren(requestsFor("createReply").last().body, QStringLiteral("createReply")).value(2).second,
@@ -728,7 +729,7 @@ TEST_F(ReplyComposerTest, TheListEndsAtTheNewestReplyWhicheverWayTheKeyboardGoes
             const bool watched = replies == 14 && testsupport::barRidesTheKeyboard(way);
             std::vector<testsupport::SlideFrame> slide;
             if (way == KeyboardGoes::BackAndAgain) {
-                ASSERT_TRUE(platform::TouchSimulator::tap(thread->navigationItem()->leftBarButtonItem()->customView()));
+                ASSERT_TRUE(testsupport::tapWhenStill([&] { return thread->navigationItem()->leftBarButtonItem()->customView(); }));
                 ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
                 openThread(ReplyViewController::ReplyTypeTeacherComment, false, false);
                 ASSERT_TRUE(loaded(replies));

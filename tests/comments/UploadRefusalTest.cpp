@@ -21,6 +21,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/UiTrace.h"
 #include "support/HudShown.h"
+#include "support/StillTap.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -89,9 +90,9 @@ public:
     void pickIntoGrid(platform::GridView *grid, int count = 1)
     {
         platform::MultiImagePicker::setLibraryFiles(QStringList(count, picture));
-        ASSERT_TRUE(TouchSimulator::tap(grid->cellAt(0, 0)));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return grid->cellAt(0, 0); }));
         testsupport::spin();
-        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("从相册选择")));
         platform::MultiImagePicker *picker = nullptr;
         ASSERT_TRUE(testsupport::waitFor([&] {
             auto *container = qobject_cast<platform::NavigationController *>(screen->presentedViewController());
@@ -106,9 +107,9 @@ public:
     void pickIntoPanel(RecognizePhotoPanel *panel)
     {
         platform::ImagePicker::injectNextChoice(picture);
-        ASSERT_TRUE(TouchSimulator::tap(panel->photoButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return panel->photoButton(); }));
         ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
-        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("从相册选择")));
     }
     bool queueDone(platform::HttpBatchQueue *queue)
     {
@@ -163,16 +164,16 @@ TEST_F(UploadRefusalTest, AnUploadWithoutAnIdIsToldKeptNowhereAndNeverPublished)
     const auto openComment = [](UploadRefusalTest &t) {
         auto *comment = t.open(new PublishTeacherCommentViewController);
         ASSERT_TRUE(testsupport::waitFor([&] { return !comment->childArray().isEmpty(); }));
-        ASSERT_TRUE(TouchSimulator::tap(comment->selectChildButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return comment->selectChildButton(); }));
         testsupport::spin();
-        ASSERT_TRUE(TouchSimulator::tap(comment->childGridView()->cellAt(0, 0)));
-        ASSERT_TRUE(TouchSimulator::tap(comment->confirmButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return comment->childGridView()->cellAt(0, 0); }));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return comment->confirmButton(); }));
     };
     const auto publishComment = [](UploadRefusalTest &t) {
         auto *comment = t.current<PublishTeacherCommentViewController>();
         testsupport::typeText(comment->noticeContent()->editor(), QStringLiteral("好"));
         platform::ProgressHUD::dismiss();
-        EXPECT_TRUE(TouchSimulator::tapButton(PublishTeacherCommentViewController::kPublishTitle));
+        EXPECT_TRUE(testsupport::tapButtonWhenStill(PublishTeacherCommentViewController::kPublishTitle));
         EXPECT_TRUE(testsupport::waitFor([&] { return !comment->networkQueue()->isRunning(); }, std::chrono::seconds(30)));
         return t.sentIds(kPath, QStringLiteral("file"));
     };
@@ -191,7 +192,7 @@ TEST_F(UploadRefusalTest, AnUploadWithoutAnIdIsToldKeptNowhereAndNeverPublished)
     const auto publishPictures = [](const char *path, const char *field) {
         return [path, field](UploadRefusalTest &t) {
             platform::ProgressHUD::dismiss();
-            EXPECT_TRUE(TouchSimulator::tapButton(QStringLiteral("发布")));
+            EXPECT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
             EXPECT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::isVisible(); }));
             EXPECT_EQ(lastError(), PicturePublishViewController::kNoPictureText);
             return t.sentIds(path, QString::fromLatin1(field));
@@ -216,7 +217,7 @@ TEST_F(UploadRefusalTest, AnUploadWithoutAnIdIsToldKeptNowhereAndNeverPublished)
              auto *comment = t.current<PublishTeacherCommentViewController>();
              microphone.hold(comment->recorder(), 2.4);
              ASSERT_TRUE(comment->hasClip());
-             ASSERT_TRUE(TouchSimulator::tapButton(PublishTeacherCommentViewController::kPublishTitle));
+             ASSERT_TRUE(testsupport::tapButtonWhenStill(PublishTeacherCommentViewController::kPublishTitle));
              ASSERT_TRUE(t.queueDone(comment->networkQueue()));
          },
          [](UploadRefusalTest &t) { return t.current<PublishTeacherCommentViewController>()->imageStringArray().size(); },
@@ -235,7 +236,7 @@ TEST_F(UploadRefusalTest, AnUploadWithoutAnIdIsToldKeptNowhereAndNeverPublished)
          [](UploadRefusalTest &t) {
              auto *person = t.current<AddRecognizePersonViewController>();
              person->recognizeNameField()->setText(QStringLiteral("爷爷"));
-             EXPECT_TRUE(TouchSimulator::tap(person->submitButton()));
+             EXPECT_TRUE(testsupport::tapWhenStill([&] { return person->submitButton(); }));
              EXPECT_EQ(lastError(), QStringLiteral("您还没有上传接送人照片"));
              return t.sentIds(kRefusedPersonPath, QStringLiteral("phtoId"));
          }},
@@ -249,7 +250,7 @@ TEST_F(UploadRefusalTest, AnUploadWithoutAnIdIsToldKeptNowhereAndNeverPublished)
          },
          [](UploadRefusalTest &t) { return t.current<UpdataStudentHeaderViewController>()->photoPanel()->uploadImageIdString().size(); },
          [](UploadRefusalTest &t) {
-             EXPECT_TRUE(TouchSimulator::tap(t.current<UpdataStudentHeaderViewController>()->submitButton()));
+             EXPECT_TRUE(testsupport::tapWhenStill([&] { return t.current<UpdataStudentHeaderViewController>()->submitButton(); }));
              testsupport::spin();
              return t.sentIds(kRefusedFacePath, QStringLiteral("photoId"));
          }},

@@ -5,6 +5,7 @@
 #include "core/foundation/ViewKit.h"
 
 #include "support/TestSupport.h"
+#include "support/StillTap.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -77,7 +78,7 @@ TEST(ViewKit, TapActionRunsOnATap)
     int taps = 0;
     ViewKit::setTapActionWithTarget(target, [&] { ++taps; });
     EXPECT_TRUE(target->userInteractionEnabled());
-    EXPECT_TRUE(platform::TouchSimulator::tap(target));
+    EXPECT_TRUE(testsupport::tapWhenStill([&] { return target; }));
     testsupport::spin(std::chrono::milliseconds(50));
     EXPECT_EQ(taps, 1);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TouchSimulator.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 
@@ -245,7 +246,7 @@ TEST_F(ArticleListTest, AStandaloneTapOpensTheArticleAndAnEmbeddedOneTellsTheDel
     auto *list = openList<ParentingCollectionViewController>();
     ASSERT_TRUE(fetchAndSettle(list, 1));
     ASSERT_TRUE(testsupport::waitFor([&] { return atBottom(list); }));
-    ASSERT_TRUE(platform::TouchSimulator::tap(cellAt(list, 2)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt(list, 2); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     auto *detail = qobject_cast<DetailInforViewController *>(nav->topViewController());
     ASSERT_NE(detail, nullptr);
@@ -273,7 +274,7 @@ TEST_F(ArticleListTest, AStandaloneTapOpensTheArticleAndAnEmbeddedOneTellsTheDel
     page->view()->addSubview(embedded->view());
     ASSERT_TRUE(fetchAndSettle(embedded, calls + 1));
     EXPECT_EQ(embedded->inforTable()->frame().height(), 568 - 64 - 76);
-    ASSERT_TRUE(platform::TouchSimulator::tap(cellAt(embedded, 0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt(embedded, 0); }));
     ASSERT_EQ(recorder.taps.size(), 1);
     EXPECT_EQ(recorder.taps.first().value(QStringLiteral("title")).toString(), articleTitle(3));
     ASSERT_EQ(posted.size(), 1);

@@ -1,4 +1,5 @@
 #include "support/DevServerWindowTest.h"
+#include "support/StillTap.h"
 
 #include "core/Palette.h"
 #include "info/DetailInforViewController.h"
@@ -78,7 +79,7 @@ TEST_F(ArticleRoadTest, TheParentingListPagesThroughTheServersArticlesAndOpensOn
     testsupport::spin(50ms);
     auto *bottom = qobject_cast<InformationCell *>(list->inforTable()->cellForRow(platform::IndexPath{0, 10}));
     ASSERT_NE(bottom, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(bottom));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bottom; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     auto *detail = qobject_cast<DetailInforViewController *>(nav->topViewController());
     ASSERT_NE(detail, nullptr);

@@ -2,6 +2,7 @@
 // class hub, looks at a dish, picks another week from the list, and switches to the child
 // whose class has no menu.
 #include "support/DevServerWindowTest.h"
+#include "support/StillTap.h"
 
 #include "CookbookFixture.h"
 
@@ -74,7 +75,7 @@ TEST_F(CookbookRoadTest, FromTheClassHubThroughAWeekPickToAChildWithoutMenu)
     window->setRootViewController(nav);
     testsupport::spin();
     auto *entry = hub->view()->viewWithTag(BrightwickClassRoomViewController::CookbookTag);
-    ASSERT_TRUE(TouchSimulator::tap(entry));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return entry; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<CooKBookViewController *>(nav->topViewController()); }));
     QPointer<CooKBookViewController> cookbook = qobject_cast<CooKBookViewController *>(nav->topViewController());
 
@@ -91,7 +92,7 @@ TEST_F(CookbookRoadTest, FromTheClassHubThroughAWeekPickToAChildWithoutMenu)
     EXPECT_LE(wednesdayDishes, 4);
     testsupport::screenshot(window.get(), QStringLiteral("road-cookbook"));
 
-    ASSERT_TRUE(TouchSimulator::tap(cardsOf(cookbook, 2).first()->dishImageView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cardsOf(cookbook, 2).first()->dishImageView(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
     testsupport::spin(50ms);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-cookbook-popup"));
@@ -99,7 +100,7 @@ TEST_F(CookbookRoadTest, FromTheClassHubThroughAWeekPickToAChildWithoutMenu)
     testsupport::spin();
 
     // The week list: six weeks; the oldest is picked.
-    ASSERT_TRUE(TouchSimulator::tap(cookbook->navigationItem()->rightBarButtonItem()->customView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cookbook->navigationItem()->rightBarButtonItem()->customView(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<CookBookSearchViewController *>(nav->topViewController()); }));
     auto *list = qobject_cast<CookBookSearchViewController *>(nav->topViewController());
     ASSERT_TRUE(testsupport::waitFor([&] { return list->tableView()->numberOfRows(0) == 6; }));
@@ -110,7 +111,7 @@ TEST_F(CookbookRoadTest, FromTheClassHubThroughAWeekPickToAChildWithoutMenu)
     platform::TableViewCell *oldest = list->tableView()->cellForRow(platform::IndexPath{0, 5});
     ASSERT_NE(oldest, nullptr);
     const QString oldestId = CookbookWeekRecord(list->listArray().at(5)).weeksid();
-    ASSERT_TRUE(TouchSimulator::tap(oldest));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return oldest; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == cookbook.data(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return cookbook->weekIdString() == oldestId && cookbook->listArray().size() == 7; }));
     // Five weeks back, Wednesday's menu has its own number of dishes.

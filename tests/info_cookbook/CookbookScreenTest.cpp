@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -48,7 +49,7 @@ TEST_F(CookbookScreenTest, AParentsFirstFetchAsksForTheCurrentWeekOfTheChild)
     testsupport::screenshot(window.get(), QStringLiteral("cookbook-wednesday"));
 
     // Tuesday has no dishes: its placeholder, and the screen stays on Wednesday.
-    ASSERT_TRUE(TouchSimulator::tap(tab(1)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return tab(1); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return cookbook->rootScrollView()->contentOffset().x() == 320; }));
     EXPECT_TRUE(showsPlaceholder(1));
     EXPECT_EQ(cookbook->weekday(), 2);
@@ -56,7 +57,7 @@ TEST_F(CookbookScreenTest, AParentsFirstFetchAsksForTheCurrentWeekOfTheChild)
     EXPECT_FALSE(tab(2)->isSelected());
 
     // Thursday has a dish: the screen moves on to it.
-    ASSERT_TRUE(TouchSimulator::tap(tab(3)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return tab(3); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return cookbook->weekday() == 3; }));
     EXPECT_TRUE(showsDishes(3));
     EXPECT_EQ(first.requestCount(), 1);
@@ -193,7 +194,7 @@ TEST_F(CookbookScreenTest, DishTextsShowAsSentAndAPictureTapOpensThePopUp)
     EXPECT_EQ(longName->dishNameLabel()->frame().width(), 100);
     EXPECT_EQ(longName->burdeningLabel()->frame(), QRectF(105, 0, 40, 22));
 
-    ASSERT_TRUE(TouchSimulator::tap(card->dishImageView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return card->dishImageView(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
     platform::View *popup = platform::ModalPanel::shared().contentView();
     ASSERT_NE(popup, nullptr);
@@ -209,7 +210,7 @@ TEST_F(CookbookScreenTest, DishTextsShowAsSentAndAPictureTapOpensThePopUp)
     testsupport::spin();
 
     // The card opens its pop-up again after the panel deleted the first one.
-    ASSERT_TRUE(TouchSimulator::tap(card->dishImageView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return card->dishImageView(); }));
     EXPECT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
 }
 
@@ -219,7 +220,7 @@ TEST_F(CookbookScreenTest, AReplyFillsThePageOnShowWhateverTheUserDidMeanwhile)
     openCookbook(recipeReply(success(week({1, 1, 1, 1, 2, 0, 0}))).heldBy(replyGoes));
     ASSERT_TRUE(first.waitForRequests(1));
     // Friday before the reply: nothing loaded yet, so its placeholder and no move.
-    ASSERT_TRUE(TouchSimulator::tap(tab(4)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return tab(4); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return showsPlaceholder(4); }));
     EXPECT_EQ(cookbook->weekday(), 2);
     replyGoes.open();

@@ -1,6 +1,7 @@
 #include "CookbookFixture.h"
 
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/TouchSimulator.h"
@@ -120,7 +121,7 @@ TEST_F(StripAndPagerTest, ATapSlidesTheIndicatorThenReportsOnlyForANewTab)
 {
     TopScrollView *strip = makeStrip(cookbookdays::kWednesday);
     platform::Button *tuesday = strip->buttonWithTag(101);
-    ASSERT_TRUE(TouchSimulator::tap(tuesday));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return tuesday; }));
     // The user's choice counts at once; the strip's own when the bar has arrived.
     EXPECT_EQ(strip->userSelectedChannelID(), 101);
     EXPECT_TRUE(tuesday->isSelected());
@@ -131,7 +132,7 @@ TEST_F(StripAndPagerTest, ATapSlidesTheIndicatorThenReportsOnlyForANewTab)
     EXPECT_EQ(strip->shadowImageView()->frame(), QRectF(64, 38, 64, 4));
 
     // The chosen tab again: no slide, no report.
-    ASSERT_TRUE(TouchSimulator::tap(tuesday));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return tuesday; }));
     EXPECT_EQ(platform::Animation::runningCount(), 0);
     testsupport::spin(std::chrono::milliseconds(50));
     EXPECT_EQ(recorder.pressed.size(), 1);

@@ -10,6 +10,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchSimulator.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 using platform::IndexPath;
@@ -87,7 +88,7 @@ TEST_F(WeekListTest, RowsShowNameAndDatesAndAPickReloadsTheCookbookOnToday)
     ASSERT_TRUE(waitForCards(2, 1));
     answerBoth(weeksReply(twoWeeks()));
     // Monday has dishes: the screen moves there before the pick.
-    ASSERT_TRUE(TouchSimulator::tap(tab(0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return tab(0); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return cookbook->weekday() == 0; }));
 
     CookBookSearchViewController *list = openWeekList();
@@ -121,7 +122,7 @@ TEST_F(WeekListTest, RowsShowNameAndDatesAndAPickReloadsTheCookbookOnToday)
 
     // A pick goes back first, then the cookbook asks for the picked week, on today again.
     const int recipesBefore = operationRequests("weekRecipe");
-    ASSERT_TRUE(TouchSimulator::tap(longRow));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return longRow; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == cookbook.data(); }));
     EXPECT_EQ(weekChanges, 1);
     ASSERT_TRUE(testsupport::waitFor([&] { return operationRequests("weekRecipe") == recipesBefore + 1; }));
@@ -149,7 +150,7 @@ TEST_F(WeekListTest, GoingBackWithoutAPickKeepsTheWeekALateFetchIncluded)
     CookBookSearchViewController *list = openWeekList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return list->tableView()->numberOfRows(0) == 2; }));
-    ASSERT_TRUE(TouchSimulator::tap(list->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->navigationItem()->leftBarButtonItem()->customView(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == cookbook.data(); }));
     firstWeekGoes.open();
     ASSERT_TRUE(waitForCards(2, 2));

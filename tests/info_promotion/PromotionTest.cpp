@@ -2,6 +2,7 @@
 // whose tap hands the partner's download page (served by the download host) to the browser.
 #include "support/SharedDevServerTest.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include "info/APPAplicationCell.h"
 #include "info/ApplicationStoresViewController.h"
@@ -107,6 +108,6 @@ TEST_F(PromotionTest, BackButtonPopsTheList)
     ASSERT_EQ(rootNav->viewControllers().size(), 2);
     platform::BarButtonItem *back = pushed->navigationItem()->leftBarButtonItem();
     ASSERT_NE(back, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(back->customView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return back->customView(); }));
     EXPECT_TRUE(testsupport::waitFor([&] { return rootNav->viewControllers().size() == 1; }));
 }

@@ -1,6 +1,7 @@
 // The settings centre against the devserver: teacher 13800000001 turns off the notices
 // switch, finds it off when the screen opens again, sends feedback and logs out.
 #include "support/DevServerWindowTest.h"
+#include "support/StillTap.h"
 
 #include "app/LoginViewController.h"
 #include "core/Palette.h"
@@ -81,7 +82,7 @@ TEST_F(SettingsRoadTest, ATeacherTurnsOffNoticesGivesFeedbackAndLogsOut)
     ASSERT_TRUE(testsupport::waitFor([&] { return (feedback = qobject_cast<FeedBackViewController *>(nav->topViewController())); }));
     feedback->feedBackTextView()->becomeFirstResponder();
     feedback->feedBackTextView()->setText(QStringLiteral("希望增加请假提醒"));
-    ASSERT_TRUE(platform::TouchSimulator::tap(feedback->postButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return feedback->postButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("非常感谢您的意见反馈！"); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == centre; }, std::chrono::seconds(4)));
     platform::ProgressHUD::dismiss();
@@ -90,7 +91,7 @@ TEST_F(SettingsRoadTest, ATeacherTurnsOffNoticesGivesFeedbackAndLogsOut)
     ASSERT_TRUE(tap(centre, {1, lastRow}));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("settings-road-logout"));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("确定")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定")));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<LoginViewController *>(nav->presentedViewController()) != nullptr; }));
     EXPECT_FALSE(SettingData::sharedSettingData().isLogoIn);
     testsupport::spin(std::chrono::milliseconds(200));

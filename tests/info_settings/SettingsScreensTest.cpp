@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QXmlStreamReader>
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -229,7 +230,7 @@ TEST_F(SettingsScreensTest, FeedbackIsCheckedSentEscapedOnceAndThanked)
     for (const Case &c : refused) {
         SCOPED_TRACE(c.hud);
         text->setText(c.text);
-        ASSERT_TRUE(TouchSimulator::tap(feedback->postButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return feedback->postButton(); }));
         ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
         EXPECT_EQ(first.requestCount(), 0);
     }
@@ -237,14 +238,14 @@ TEST_F(SettingsScreensTest, FeedbackIsCheckedSentEscapedOnceAndThanked)
     text->becomeFirstResponder();
     text->setText(QString(200, QLatin1Char('y')));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("settings-feedback-typed"));
-    ASSERT_TRUE(TouchSimulator::tap(feedback->postButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return feedback->postButton(); }));
     ASSERT_TRUE(waitForHud(QStringLiteral("太频繁")));
     EXPECT_EQ(text->text(), QString(200, QLatin1Char('y')));
 
     // Read back by an XML parser, the text is exactly what was typed.
     first.on("POST", kPath, answer("feedback", "success", QStringLiteral("提交成功")));
     text->setText(QStringLiteral("好&<b>"));
-    ASSERT_TRUE(TouchSimulator::tap(feedback->postButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return feedback->postButton(); }));
     ASSERT_TRUE(waitForHud(QStringLiteral("非常感谢您的意见反馈！")));
     EXPECT_EQ(soapChildren(first.lastRequest().body, QStringLiteral("feedback")),
               (QList<QPair<QString, QString>>{{"userId", "12345$11000000"}, {"feedbackConent", "好&amp;&lt;b&gt;"}}));
@@ -303,21 +304,21 @@ TEST_F(SettingsScreensTest, TheVersionCheckComparesThreePartsAndOffersTheUpdate)
     EXPECT_EQ(nameLabel->lineTexts(), QStringList{QStringLiteral("Brightwick")});
     const qreal versionWidth = platform::TextMeasure::size(version, versionLabel->font()).width();
     EXPECT_LE(nameLabel->frame().right(), versionLabel->frame().right() - versionWidth);
-    ASSERT_TRUE(TouchSimulator::tap(about->checkUpdateButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return about->checkUpdateButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(callsTo(second, kPath), 0);
     EXPECT_EQ(soapChildren(first.lastRequest().body, QStringLiteral("versionUpdate")),
               (QList<QPair<QString, QString>>{{"osType", "002"}}));
     EXPECT_EQ(platform::AlertView::visibleAlerts().first()->title(), QStringLiteral("更新提示"));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("立即升级")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("立即升级")));
     EXPECT_EQ(platform::UrlOpener::recorded(), QList<QUrl>({QUrl("http://dl.example/app")}));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); }));
 
     first.on("POST", kPath, answer("versionUpdate", "success", QJsonObject{{"version", "2.1"}}));
-    ASSERT_TRUE(TouchSimulator::tap(about->checkUpdateButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return about->checkUpdateButton(); }));
     ASSERT_TRUE(waitForHud(QStringLiteral("当前已是最新版本")));
     first.on("POST", kPath, answer("versionUpdate", "fail", QStringLiteral("维护中")));
-    ASSERT_TRUE(TouchSimulator::tap(about->checkUpdateButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return about->checkUpdateButton(); }));
     ASSERT_TRUE(waitForHud(QStringLiteral("系统升级失败，请重试")));
 }
 
@@ -343,14 +344,14 @@ TEST_F(SettingsScreensTest, LogoutForgetsTheLoginAndTheCachesAfterAConfirmation)
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("settings-self-registered"));
 
     ASSERT_TRUE(tapRow(QStringLiteral("注销登录")));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("取消")));
     EXPECT_TRUE(data.isLogin());
     EXPECT_EQ(defaults.stringForKey(LoginViewController::kUsernameDefaultsKey), QStringLiteral("13800000001"));
 
     ASSERT_TRUE(testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); }));
     ASSERT_TRUE(tapRow(QStringLiteral("注销登录")));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定")));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<LoginViewController *>(nav->presentedViewController()) != nullptr; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == root; }));
     EXPECT_EQ(platform::KeychainItem(LoginViewController::kLoginKeychainItem).account(), QString());

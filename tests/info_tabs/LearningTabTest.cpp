@@ -13,6 +13,7 @@
 #include "platform/ui/TouchSimulator.h"
 
 #include <QAbstractAnimation>
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 
@@ -101,7 +102,7 @@ TEST_F(LearningTabTest, AChannelTapTurnsThePagerOnlyOnceTheUnderlineHasArrived)
     ASSERT_TRUE(settled());
 
     platform::Animation::setSpeedFactor(1);
-    ASSERT_TRUE(platform::TouchSimulator::tap(channel(0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return channel(0); }));
     // Under way: the pager still shows the safety list.
     EXPECT_EQ(pagerX(), 320);
     EXPECT_TRUE(channel(0)->isSelected());
@@ -114,7 +115,7 @@ TEST_F(LearningTabTest, AChannelTapTurnsThePagerOnlyOnceTheUnderlineHasArrived)
     testsupport::screenshot(window.get(), QStringLiteral("learning-tab-parenting"));
 
     // The selected channel tapped again changes nothing.
-    ASSERT_TRUE(platform::TouchSimulator::tap(channel(0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return channel(0); }));
     ASSERT_TRUE(settled());
     EXPECT_EQ(pagerX(), 0);
     EXPECT_TRUE(channel(0)->isSelected());
@@ -163,7 +164,7 @@ TEST_F(LearningTabTest, AnArticleOnEitherPageOpensItsDetailAboveTheWholeTab)
     InformationCell *cell = cellAt(safety, lastRow);
     ASSERT_NE(cell, nullptr);
     const QVariantMap article = safety->listArray().at(lastRow);
-    ASSERT_TRUE(platform::TouchSimulator::tap(cell));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     auto *detail = qobject_cast<DetailInforViewController *>(nav->viewControllers().last());
     ASSERT_NE(detail, nullptr);
@@ -171,7 +172,7 @@ TEST_F(LearningTabTest, AnArticleOnEitherPageOpensItsDetailAboveTheWholeTab)
     nav->popViewController(false);
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(channel(0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return channel(0); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return pagerX() == 0; }));
     ASSERT_TRUE(settled());
     ParentingCollectionViewController *parenting = tab->parentingList();
@@ -179,7 +180,7 @@ TEST_F(LearningTabTest, AnArticleOnEitherPageOpensItsDetailAboveTheWholeTab)
     parenting->scrollToBottomAnimated(false);
     testsupport::spin();
     const int row = parenting->inforTable()->numberOfRows(0) - 1;
-    ASSERT_TRUE(platform::TouchSimulator::tap(cellAt(parenting, row)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt(parenting, row); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     detail = qobject_cast<DetailInforViewController *>(nav->viewControllers().last());
     ASSERT_NE(detail, nullptr);

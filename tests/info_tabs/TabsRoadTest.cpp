@@ -20,6 +20,7 @@
 #include "square/SquareVedioListViewController.h"
 
 #include <gtest/gtest.h>
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 
@@ -48,7 +49,7 @@ TEST_F(TabsRoadTest, AGuestReadsTheSafetyArticlesOfTheLearningTab)
     testsupport::spin();
     auto *cell = qobject_cast<InformationCell *>(safety->inforTable()->cellForRow(platform::IndexPath{0, last}));
     ASSERT_NE(cell, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(cell));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell; }));
     platform::NavigationController *nav = shell->navigationController();
     ASSERT_NE(nav, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<DetailInforViewController *>(nav->topViewController()) != nullptr; }));
@@ -84,7 +85,7 @@ TEST_F(TabsRoadTest, ATeacherOpensTheClassMomentsAndTheCamerasFromTheDiscoveryTa
     auto *moments = qobject_cast<DiscoveryCell *>(table->cellForRow(platform::IndexPath{1, 0}));
     ASSERT_NE(moments, nullptr);
     EXPECT_EQ(moments->label_text()->text(), QStringLiteral("家园圈"));
-    ASSERT_TRUE(platform::TouchSimulator::tap(moments));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return moments; }));
     platform::NavigationController *nav = shell->navigationController();
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<HappyTimeViewController *>(nav->topViewController()) != nullptr; }));
     testsupport::spin(1500ms);
@@ -95,7 +96,7 @@ TEST_F(TabsRoadTest, ATeacherOpensTheClassMomentsAndTheCamerasFromTheDiscoveryTa
     auto *cameras = qobject_cast<DiscoveryCell *>(table->cellForRow(platform::IndexPath{2, 0}));
     ASSERT_NE(cameras, nullptr);
     EXPECT_EQ(cameras->label_text()->text(), QStringLiteral("宝宝在线"));
-    ASSERT_TRUE(platform::TouchSimulator::tap(cameras));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cameras; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<BabyOLViewController *>(nav->topViewController()) != nullptr; }));
     testsupport::spin(1500ms);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-discovery-cameras"));
@@ -106,13 +107,13 @@ TEST_F(TabsRoadTest, ATeacherOpensTheClassMomentsAndTheCamerasFromTheDiscoveryTa
     auto *enlightenment = qobject_cast<DiscoveryCell *>(table->cellForRow(platform::IndexPath{2, 2}));
     ASSERT_NE(enlightenment, nullptr);
     EXPECT_EQ(enlightenment->label_text()->text(), QStringLiteral("启蒙教育"));
-    ASSERT_TRUE(platform::TouchSimulator::tap(enlightenment));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return enlightenment; }));
     ASSERT_TRUE(testsupport::waitFor(
         [&] { return qobject_cast<EnlightenmentNewClassroomViewController *>(nav->topViewController()) != nullptr; }));
     // The push slides in before the picture is taken and the category is tapped.
     ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-discovery-enlightenment"));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("儿歌童谣")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("儿歌童谣")));
     SquareVedioListViewController *list = nullptr;
     ASSERT_TRUE(testsupport::waitFor([&] {
         list = qobject_cast<SquareVedioListViewController *>(nav->topViewController());

@@ -29,6 +29,7 @@
 #include "support/RaisedComposer.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -166,7 +167,7 @@ protected:
     }
     void openKeyboard()
     {
-        ASSERT_TRUE(TouchSimulator::tap(bar->textView()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->textView(); }));
         ASSERT_TRUE(barAt(568 - platform::Keyboard::kHeight - 45));
         ASSERT_TRUE(testsupport::waitFor([this] { return bar->textView()->keyboard() != nullptr; }));
     }
@@ -221,7 +222,7 @@ TEST_F(ChatScreenTest, SendIsOnlyForTextAndTheBarStopsGrowing)
     testsupport::spin();
     EXPECT_EQ(bar->frame(), grown);
 
-    ASSERT_TRUE(TouchSimulator::tap(bar->sendButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->sendButton(); }));
     EXPECT_EQ(delegate.texts, 1);
 }
 
@@ -233,7 +234,7 @@ TEST_F(ChatScreenTest, ViewsTakenOutOfVoiceModeGoWithTheScreen)
     QPointer<platform::Button> keyboard = bar->keyboardButton();
     QPointer<platform::Button> clear = chat->clearButton();
     ASSERT_TRUE(panel && keyboard && clear);
-    ASSERT_TRUE(TouchSimulator::tap(keyboard.data()));   // leaves voice mode: all three hang in no view now
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return keyboard.data(); }));   // leaves voice mode: all three hang in no view now
     ASSERT_EQ(panel->superview(), nullptr);
     ASSERT_EQ(keyboard->superview(), nullptr);
     ASSERT_EQ(clear->superview(), nullptr);
@@ -283,7 +284,7 @@ TEST_F(ChatScreenTest, AfterAListDragSnapsBackSendGoesByTheText)
         EXPECT_FALSE(testsupport::composerInVoiceMode(bar));
         EXPECT_EQ(bar->sendButton()->isEnabled(), c.sends);
         const int before = delegate.texts;
-        ASSERT_TRUE(TouchSimulator::tap(bar->sendButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->sendButton(); }));
         EXPECT_EQ(delegate.texts, before + (c.sends ? 1 : 0));
         chat->finishSend();
         bar->textView()->resignFirstResponder();
@@ -382,7 +383,7 @@ TEST_F(ChatScreenTest, VoiceModeLaysOutThePanelOverlayAndKeyboardButton)
     platform::StopwatchLabel::setClock([&] { return now; });
     platform::AudioSession::setRecordPermissionForTesting(true);
 
-    ASSERT_TRUE(TouchSimulator::tap(bar->voiceButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->voiceButton(); }));
     VoiceNoteRecorder *voice = chat->voiceNoteRecorder();
     const double h = viewHeight();
     EXPECT_TRUE(barAt(h - 45 - 216));
@@ -402,7 +403,7 @@ TEST_F(ChatScreenTest, VoiceModeLaysOutThePanelOverlayAndKeyboardButton)
     EXPECT_EQ(delegate.voices, 1);
     EXPECT_EQ(voice->recorderTime(), 5);
 
-    ASSERT_TRUE(TouchSimulator::tap(bar->keyboardButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->keyboardButton(); }));
     EXPECT_TRUE(barAt(568 - platform::Keyboard::kHeight - 45));
     EXPECT_EQ(voice->voiceView()->superview(), nullptr);
 
@@ -413,7 +414,7 @@ TEST_F(ChatScreenTest, VoiceModeLaysOutThePanelOverlayAndKeyboardButton)
 
 TEST_F(ChatScreenTest, ThePhotoSheetOffersTheTwoSourcesAndTheListIsEmpty)
 {
-    ASSERT_TRUE(TouchSimulator::tap(bar->plusButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->plusButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
     platform::ActionSheet *sheet = platform::ActionSheet::visibleSheets().first();
     EXPECT_EQ(sheet->buttonTitles(), (QStringList{QStringLiteral("拍照"), QStringLiteral("从相册选择"), QStringLiteral("取消")}));

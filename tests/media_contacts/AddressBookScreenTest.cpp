@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "support/StillTap.h"
 
 using testsupport::FakeReply;
 
@@ -118,7 +119,7 @@ TEST_F(AddressBookScreenTest, ATeacherOpensOnParentsAndSwitchesToTeachers)
     book->bottomButtonAction(book->parentButton);
     testsupport::spin();
     EXPECT_EQ(callsTo(first, "/contact/getParentsV4"), before);
-    ASSERT_TRUE(platform::TouchSimulator::tap(book->teacherButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return book->teacherButton; }));
     ASSERT_TRUE(waitForSections({"a", "w"}));
     EXPECT_EQ(first.lastRequest().path, "/contact/getTeacherV4");
     EXPECT_EQ(first.lastRequest().formField("userId"), "12345");
@@ -144,12 +145,12 @@ TEST_F(AddressBookScreenTest, IndexSearchDialAndText)
     auto *cell = qobject_cast<ContactCell *>(book->tableSection->cellForRow({0, 0}));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->titleLabel->text(), "3D");
-    ASSERT_TRUE(platform::TouchSimulator::tap(cell->dialButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell->dialButton; }));
     ASSERT_EQ(platform::UrlOpener::recorded().size(), 1);
     EXPECT_EQ(platform::UrlOpener::recorded().first().toString(), "tel:+8613900139001");
 
     // The text button opens the composer for the contact; without SMS the HUD says so.
-    ASSERT_TRUE(platform::TouchSimulator::tap(cell->mailButtton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell->mailButtton; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return book->composer != nullptr; }));
     EXPECT_EQ(book->composer->recipients(), QStringList{"+86%20139%200013%209001"});
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("address-book-composer"));
@@ -194,7 +195,7 @@ TEST_F(AddressBookScreenTest, TheSearchFieldsClearButtonClosesTheKeyboardAndBrin
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(platform::TouchSimulator::tap(field));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return field; }));
         ASSERT_TRUE(field->isFirstResponder());
         testsupport::typeText(field, QStringLiteral("张"));
         if (c.searchFirst)
@@ -203,7 +204,7 @@ TEST_F(AddressBookScreenTest, TheSearchFieldsClearButtonClosesTheKeyboardAndBrin
         ASSERT_TRUE(field->clearButton()->isVisibleOnScreen());
         testsupport::screenshot(platform::Screen::main().display(),
                                 QStringLiteral("address-book-search-%1").arg(c.searchFirst ? "done" : "typing"));
-        ASSERT_TRUE(platform::TouchSimulator::tap(field->clearButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return field->clearButton(); }));
         EXPECT_EQ(field->text(), QString());
         EXPECT_FALSE(field->isFirstResponder());
         EXPECT_TRUE(testsupport::waitFor([] { return !platform::Keyboard::shared().isVisible(); }));

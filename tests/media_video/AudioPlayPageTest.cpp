@@ -14,6 +14,7 @@
 
 #include "support/NavigationScreenTest.h"
 #include "support/SharedDevServerTest.h"
+#include "support/StillTap.h"
 
 #include <QTcpServer>
 
@@ -55,7 +56,7 @@ TEST_F(AudioPlayPageTest, PlaysTheStreamWithItsTimesAndStopsOnTheNextTap)
     EXPECT_TRUE(page->slideTime()->hidden());
     EXPECT_FALSE(page->timer()->isRunning());
 
-    ASSERT_TRUE(TouchSimulator::tap(page->playButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return page->playButton(); }));
     EXPECT_TRUE(page->isPlaying());
     EXPECT_TRUE(showsBackground(page->playButton(), QStringLiteral("player_btn_pause_normal.png")));
     EXPECT_TRUE(page->timer()->isRunning());
@@ -74,14 +75,14 @@ TEST_F(AudioPlayPageTest, PlaysTheStreamWithItsTimesAndStopsOnTheNextTap)
     EXPECT_GE(page->audioStream()->progress(), before);
     EXPECT_TRUE(page->audioStream()->isPlaying());
 
-    ASSERT_TRUE(TouchSimulator::tap(page->playButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return page->playButton(); }));
     EXPECT_FALSE(page->isPlaying());
     EXPECT_FALSE(page->audioStream()->isPlaying());
     EXPECT_FALSE(page->timer()->isRunning());
     EXPECT_TRUE(showsBackground(page->playButton(), QStringLiteral("player_btn_play_normal.png")));
 
     // Previous (like next) closes the page.
-    ASSERT_TRUE(TouchSimulator::tap(page->previousButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return page->previousButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return navigation->topViewController() == home; }));
 }
 
@@ -92,7 +93,7 @@ TEST_F(AudioPlayPageTest, AnUnreachableStreamPlaysNothingAndTheTimesStayAtZero)
     const QString url = QStringLiteral("http://127.0.0.1:%1/audio/song.mp3").arg(closed.serverPort());
     closed.close();
     AudioPlayViewController *page = open(url);
-    ASSERT_TRUE(TouchSimulator::tap(page->playButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return page->playButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return !page->audioStream()->isPlaying(); }, 20s));
     page->show();
     EXPECT_EQ(page->currentTime()->text(), QStringLiteral("00:00"));

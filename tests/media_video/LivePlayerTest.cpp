@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "support/WebTestServer.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -240,7 +241,7 @@ TEST_F(LivePlayerTest, ThePlayControlShowsARestartWhilePlayingAndPlayOnceStopped
 
     // A tap starts the stream over: new frames come and the control keeps its restart picture.
     const int frames = screen->viewPlayer()->framesShown();
-    ASSERT_TRUE(platform::TouchSimulator::tap(screen->playControl()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->playControl(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->viewPlayer()->framesShown() > frames + 5; }, 20s));
     ASSERT_TRUE(testsupport::waitFor([&] { return livePlayerControlShows(screen, QStringLiteral("replay")); }, 10s));
 

@@ -23,6 +23,7 @@
 
 #include "support/NavigationScreenTest.h"
 #include "support/PrivateDisplay.h"
+#include "support/StillTap.h"
 
 #include <httplib.h>
 
@@ -294,7 +295,7 @@ TEST_F(VideoDownloadTest, PastTheThresholdThePlayerOpensOnTheGrowingFileAtItsWho
     testsupport::screenshot(window.get(), QStringLiteral("video_download_player"));
 
     // "完成" closes the player and the screen, and nothing of the video stays.
-    ASSERT_TRUE(TouchSimulator::tap(player->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return player->doneButton(); }));
     ASSERT_TRUE(closed());
     EXPECT_TRUE(noVideoLeft());
     EXPECT_FALSE(platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error);
@@ -481,7 +482,7 @@ TEST_F(VideoDownloadTest, TheMovieScreenClosesWithItsPlayerAndStopsTheDownload)
     // The player takes taps once it has slid in.
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->playerViewController() && screen->playerViewController()->isAppeared(); }, 10s));
     ASSERT_TRUE(screen->download()->isRunning());
-    ASSERT_TRUE(TouchSimulator::tap(screen->playerViewController()->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->playerViewController()->doneButton(); }));
     ASSERT_TRUE(closed());
     EXPECT_TRUE(noVideoLeft());
 }
@@ -536,7 +537,7 @@ TEST_F(VideoDownloadTest, TheFirstPlayOfASlowDownloadPlaysFromTheStartWhileItArr
         EXPECT_NEAR(player->duration(), 150, 2);
         testsupport::screenshot(window.get(), QStringLiteral("video_download_slow_first_play"));
 
-        ASSERT_TRUE(TouchSimulator::tap(player->doneButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return player->doneButton(); }));
         ASSERT_TRUE(closed());
         EXPECT_TRUE(noVideoLeft());
     }

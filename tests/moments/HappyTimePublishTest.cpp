@@ -3,6 +3,7 @@
 
 #include "app_account/AccountScreenFixture.h"
 #include "support/MovieFixture.h"
+#include "support/StillTap.h"
 
 #include "moments/HappyMomentsPublishRequest.h"
 #include "moments/HappyTimePublishViewController.h"
@@ -117,7 +118,7 @@ protected:
     void record(const QString &file)
     {
         platform::ImagePicker::injectNextChoice(file);
-        ASSERT_TRUE(TouchSimulator::tapTag(HappyTimePublishViewController::kCellImageTag));
+        ASSERT_TRUE(testsupport::tapTagWhenStill(HappyTimePublishViewController::kCellImageTag));
         ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
         platform::ActionSheet *sheet = platform::ActionSheet::visibleSheets().first();
         EXPECT_TRUE(sheet->title().isEmpty());
@@ -138,7 +139,7 @@ protected:
         screen->noticeContent->setText(QString());
         testsupport::typeText(screen->noticeContent, text);
     }
-    void publish() { ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("发布"))); }
+    void publish() { ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布"))); }
     // The upload body built here by hand, as the handler reads it.
     static QByteArray expectedUpload(const QByteArray &mp4)
     {

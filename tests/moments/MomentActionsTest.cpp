@@ -22,6 +22,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/CustomImageView.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QRegularExpression>
 
@@ -92,7 +93,7 @@ protected:
 TEST_F(MomentActionsTest, PraiseAndTakeBackSendTheStateBeforeTheTap)
 {
     auto *screen = openWith({post("M1", {{"isclick", "0"}, {"clickcount", 4}})});
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 0)->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 0)->praiseButton(); }));
     // The post changes at once, before the server answers.
     EXPECT_EQ(HappyMomentRecord::isClick(screen->postAt(0).value()), QStringLiteral("1"));
     ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraisedText));
@@ -108,7 +109,7 @@ TEST_F(MomentActionsTest, PraiseAndTakeBackSendTheStateBeforeTheTap)
                                                              {"UserType", "10"}}));
 
     platform::ProgressHUD::dismiss();
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 0)->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 0)->praiseButton(); }));
     ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraiseTakenBackText));
     EXPECT_EQ(shownPraise(screen, 0), QStringLiteral(" 4 个人赞!"));
     EXPECT_FALSE(screen->actions()->isUserClick());
@@ -135,7 +136,7 @@ TEST_F(MomentActionsTest, APraiseTheServerDidNotTakePutsThePostBack)
         first.on("POST", kMomentPraisePath, c.reply);
         platform::ProgressHUD::dismiss();
         // Taking back a praise of a post counted 0 never shows a count below 0 meanwhile.
-        ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 0)->praiseButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 0)->praiseButton(); }));
         EXPECT_EQ(HappyMomentRecord::clickCount(screen->postAt(0).value()), 0);
         ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraiseFailedText));
         EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
@@ -144,7 +145,7 @@ TEST_F(MomentActionsTest, APraiseTheServerDidNotTakePutsThePostBack)
     }
     // A post whose state is neither "0" nor "1" counts as not praised.
     first.on("POST", kMomentPraisePath, soapReply("ClickUpOperate", R"({"ResultCode":0})"));
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 1)->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 1)->praiseButton(); }));
     ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraisedText));
     EXPECT_EQ(soapChildren(lastTo(kMomentPraisePath).body, "ClickUpOperate").at(6), (QPair<QString, QString>("ISClick", "0")));
     EXPECT_EQ(HappyMomentRecord::clickCount(screen->postAt(1).value()), 4);
@@ -154,7 +155,7 @@ TEST_F(MomentActionsTest, AnOwnReplyIsDeletedByItsIdsAnotherOpensTheThread)
 {
     auto *screen = openWith({post("M0"), post("M1", {{"comments", replies()}})});
     // Another's answer: the thread to answer it.
-    ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {1, 3})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt<TeacherCommentFootCell>(screen, {1, 3}); }));
     auto *thread = qobject_cast<ReplyViewController *>(nav->topViewController());
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(thread->messageId, QStringLiteral("M1"));
@@ -166,7 +167,7 @@ TEST_F(MomentActionsTest, AnOwnReplyIsDeletedByItsIdsAnotherOpensTheThread)
     nav->popViewController(false);
     testsupport::spin();
     // The comment button: a new comment on the post.
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 1)->commentButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 1)->commentButton(); }));
     thread = qobject_cast<ReplyViewController *>(nav->topViewController());
     ASSERT_NE(thread, nullptr);
     EXPECT_TRUE(thread->isComment);
@@ -176,10 +177,10 @@ TEST_F(MomentActionsTest, AnOwnReplyIsDeletedByItsIdsAnotherOpensTheThread)
     platform::ProgressHUD::dismiss();
 
     // The own reply: the question, then only that reply goes.
-    ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {1, 2})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt<TeacherCommentFootCell>(screen, {1, 2}); }));
     ASSERT_EQ(platform::ActionSheet::visibleSheets().size(), 1);
     EXPECT_EQ(platform::ActionSheet::visibleSheets().first()->tag(), HappyTimeFeedActions::kDeleteSheetTag);
-    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeFeedActions::kDeleteReplyTitle));
     ASSERT_TRUE(waitForHud(QStringLiteral("删除成功")));
     EXPECT_EQ(soapChildren(lastTo(kMomentDeletePath).body, "deleteReply"),
               (QList<QPair<QString, QString>>{{"userId", "10086$11000000"}, {"messageId", "T2"}, {"messageType", "001"},
@@ -210,8 +211,8 @@ TEST_F(MomentActionsTest, ADeletionActsOnTheReplyItNamedWhereverItIsNow)
         const testsupport::ReplyGate reloaded;
         first.on("POST", kMomentDeletePath,
                  soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})").heldBy(reloaded));
-        ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {1, 2})));
-        ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt<TeacherCommentFootCell>(screen, {1, 2}); }));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeFeedActions::kDeleteReplyTitle));
         setPage(1, c.reloaded);
         screen->refreshHeader()->beginRefreshing();
         ASSERT_TRUE(testsupport::waitFor([&] {
@@ -250,8 +251,8 @@ TEST_F(MomentActionsTest, AFailedDeletionKeepsTheReply)
         SCOPED_TRACE(c.name);
         first.on("POST", kMomentDeletePath, c.reply);
         platform::ProgressHUD::dismiss();
-        ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {0, 2})));
-        ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt<TeacherCommentFootCell>(screen, {0, 2}); }));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeFeedActions::kDeleteReplyTitle));
         ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
         EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(HappyMomentRecord::comments(screen->postAt(0).value()).size(), 3);
@@ -259,8 +260,8 @@ TEST_F(MomentActionsTest, AFailedDeletionKeepsTheReply)
     }
     // Cancel asks nothing.
     const int deletes = callsTo(first, kMomentDeletePath);
-    ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {0, 2})));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt<TeacherCommentFootCell>(screen, {0, 2}); }));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("取消")));
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(callsTo(first, kMomentDeletePath), deletes);
 }
@@ -286,7 +287,7 @@ TEST_F(MomentActionsTest, ShareGivesTheSheetThePostsFirstPictureOrNone)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.section);
         CustomButton *share = actionRow(screen, c.section)->shareButton();
-        ASSERT_TRUE(TouchSimulator::tap(share));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return share; }));
         // A second tap while the picture loads is no second sheet.
         screen->actions()->share(share->indexPath());
         tappedTwice.open();
@@ -327,7 +328,7 @@ TEST_F(MomentActionsTest, PicturesOpenTheBrowserAndAVideoTheMoviePlayer)
                              post("S", {{"pics", pictures(3)}, {"attachments", QJsonArray{QJsonObject{{"atturl", "a.png"}}}}})});
     auto *grid = cellAt<HappyTimeCell>(screen, {0, 0});
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(grid->pictureImageViews().at(2)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return grid->pictureImageViews().at(2); }));
     ASSERT_NE(platform::PhotoBrowser::current(), nullptr);
     EXPECT_EQ(platform::PhotoBrowser::current()->currentIndex(), 2);
     platform::PhotoBrowser::current()->close();
@@ -335,13 +336,13 @@ TEST_F(MomentActionsTest, PicturesOpenTheBrowserAndAVideoTheMoviePlayer)
 
     // Picture 3 of a post with one attachment opens nothing.
     auto *shortPost = cellAt<HappyTimeCell>(screen, {2, 0});
-    ASSERT_TRUE(TouchSimulator::tap(shortPost->pictureImageViews().at(2)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return shortPost->pictureImageViews().at(2); }));
     EXPECT_EQ(platform::PhotoBrowser::current(), nullptr);
 
     auto *video = cellAt<HappyTimeCell>(screen, {1, 0});
     ASSERT_NE(video, nullptr);
     for (platform::View *tapped : std::initializer_list<platform::View *>{video->pictureImageViews().at(0), video->videoPlayImageView()}) {
-        ASSERT_TRUE(TouchSimulator::tap(tapped));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return tapped; }));
         auto *player = qobject_cast<MoviePlayerViewController *>(nav->topViewController());
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->videoUrlString(), first.url("/m/v.mp4"));
@@ -364,7 +365,7 @@ TEST_F(MomentActionsTest, VoiceRepliesPlaySwitchAndStopWhenTheFeedGoes)
     const auto tapVoice = [&](int row) {
         auto *cell = cellAt<TeacherCommentFootCell>(screen, {0, row});
         ASSERT_NE(cell, nullptr);
-        ASSERT_TRUE(TouchSimulator::tap(cell->voiceView()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell->voiceView(); }));
     };
     tapVoice(1);
     ASSERT_TRUE(testsupport::waitFor([] {
@@ -406,7 +407,7 @@ TEST_F(MomentActionsTest, LeavingWhileAPraiseIsSentClosesItsHud)
     auto *screen = openWith({post("M1", {{"isclick", "0"}, {"clickcount", 1}})});
     const testsupport::ReplyGate screenLeft;
     first.on("POST", kMomentPraisePath, soapReply("ClickUpOperate", R"({"ResultCode":0})").heldBy(screenLeft));
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 0)->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 0)->praiseButton(); }));
     ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraisingText));
     EXPECT_EQ(platform::ProgressHUD::maskType(), platform::ProgressHUD::MaskType::Clear);
     screen->pushToMyShareView();

@@ -3,6 +3,7 @@
 
 #include "support/MovieFixture.h"
 #include "support/DevServerWindowTest.h"
+#include "support/StillTap.h"
 
 #include "app/MainNavigationController.h"
 #include "moments/HappyMomentRecord.h"
@@ -47,13 +48,13 @@ TEST_F(MomentPublishRoadTest, PublishedVideoLeadsTheClassFeed)
     testsupport::spin();
 
     platform::ImagePicker::injectNextChoice(recording);
-    ASSERT_TRUE(platform::TouchSimulator::tapTag(HappyTimePublishViewController::kCellImageTag));
+    ASSERT_TRUE(testsupport::tapTagWhenStill(HappyTimePublishViewController::kCellImageTag));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
     platform::ActionSheet::visibleSheets().first()->clickButtonAtIndex(0);
     ASSERT_TRUE(testsupport::waitFor([&] { return !publisher->firstFrame().isNull(); }, 20s));
     platform::TouchSimulator::tap(publisher->noticeContent);
     testsupport::typeText(publisher->noticeContent, QStringLiteral("小朋友们在种向日葵"));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("发布")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
     ASSERT_TRUE(testsupport::waitFor([] {
         return platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Success;
     }, 15s));

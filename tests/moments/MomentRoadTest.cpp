@@ -30,6 +30,7 @@
 #include "platform/ui/Window.h"
 #include "widgets/CustomImageView.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <algorithm>
 
@@ -146,19 +147,19 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
     ASSERT_GE(section, 0);
     auto *actions = qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 2}));
     ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(actions->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actions->praiseButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == HappyTimeFeedActions::kPraisedText; }, 8000ms));
     EXPECT_TRUE(s_server->store().praisers(QStringLiteral("002"), QStringLiteral("90101")).contains(QStringLiteral("10003")));
 
     // A comment on the post, written in the thread; back in the feed it is the post's last reply.
-    ASSERT_TRUE(TouchSimulator::tap(qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 2}))->commentButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 2}))->commentButton(); }));
     auto *thread = qobject_cast<ReplyViewController *>(nav->topViewController());
     ASSERT_NE(thread, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 1; }, 8000ms));
     QVDismissiveTextView *field = thread->inputToolBarView()->textView();
     field->becomeFirstResponder();
     testsupport::typeText(field->editor(), QStringLiteral("大家动作都很整齐"));
-    ASSERT_TRUE(TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return thread->inputToolBarView()->sendButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 2; }, 8000ms));
     thread->popController();
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
@@ -169,7 +170,7 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
     EXPECT_EQ(mine.value(QStringLiteral("userid")).toString(), QStringLiteral("10003"));
 
     // An answer to 李静's reply, then the own comment deleted.
-    ASSERT_TRUE(TouchSimulator::tap(cell({section, 1})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell({section, 1}); }));
     thread = qobject_cast<ReplyViewController *>(nav->topViewController());
     ASSERT_NE(thread, nullptr);
     EXPECT_FALSE(thread->isComment);
@@ -178,7 +179,7 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
     field = thread->inputToolBarView()->textView();
     field->becomeFirstResponder();
     testsupport::typeText(field->editor(), QStringLiteral("谢谢朵朵妈妈"));
-    ASSERT_TRUE(TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return thread->inputToolBarView()->sendButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == 3; }, 8000ms));
     thread->popController();
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == screen; }));
@@ -189,10 +190,10 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
     EXPECT_EQ(answer->replyLabel()->text(), QStringLiteral("张敏回复李静:谢谢朵朵妈妈"));
     platform::ProgressHUD::dismiss();
 
-    ASSERT_TRUE(TouchSimulator::tap(cell({section, 2})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell({section, 2}); }));
     testsupport::spin(std::chrono::milliseconds(300));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("moments-feed-delete-question"));
-    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeFeedActions::kDeleteReplyTitle));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("删除成功"); }, 8000ms));
     EXPECT_EQ(screen->tableView()->numberOfRows(section), 4);
     EXPECT_FALSE(s_server->moments().reply(QStringLiteral("90101"), mine.value(QStringLiteral("topicid")).toString()));
@@ -201,7 +202,7 @@ TEST_F(MomentRoadTest, TeacherPraisesCommentsAnswersAndDeletesAnOwnReply)
     testsupport::screenshot(window.get(), QStringLiteral("moments-feed-after-actions"));
 
     // The share sheet of the post, with its first picture.
-    ASSERT_TRUE(TouchSimulator::tap(qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 3}))->shareButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return qobject_cast<HappyTimeAndbabyPhotoComentCell *>(cell({section, 3}))->shareButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ShareSdk::shared().visibleSheet() != nullptr; }, 8000ms));
     testsupport::spin(std::chrono::milliseconds(300));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("moments-feed-share"));
@@ -281,7 +282,7 @@ TEST_F(MomentRoadTest, ADragThatStartsOnAPostsButtonsOnlyScrollsTheFeed)
     // The same button tapped praises the post.
     HappyTimeAndbabyPhotoComentCell *actions = actionsRow();
     ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(actions->praiseButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actions->praiseButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == HappyTimeFeedActions::kPraisedText; }, 8000ms));
     EXPECT_EQ(praisesSent(), sentBefore + 1);
     EXPECT_TRUE(praisedByMe(postId));

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoBrowser.h"
 #include "platform/ui/TouchSimulator.h"
@@ -263,12 +264,12 @@ TEST_F(MyMomentsTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheFeedUnderneat
     platform::ProgressHUD::dismiss();
 
     // "取消" sends nothing.
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 0)->replyButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 0)->replyButton(); }));
     ASSERT_EQ(platform::ActionSheet::visibleSheets().size(), 1);
     platform::ActionSheet *sheet = platform::ActionSheet::visibleSheets().first();
     EXPECT_EQ(sheet->tag(), OwnPostDeletion::kSheetTag);
     EXPECT_EQ(sheet->buttonTitleAtIndex(sheet->destructiveButtonIndex()), HappyTimeShareViewController::kDeletePostTitle);
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("取消")));
     testsupport::spin();
     EXPECT_TRUE(deletesSent().isEmpty());
 
@@ -385,8 +386,8 @@ TEST_F(MyMomentsTest, LeavingWhileAReplyDeleteRunsShowsNoFailure)
     const testsupport::ReplyGate covered;
     first.on("POST", "/TeacherCommentsInterface.asmx",
              soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})").heldBy(covered));
-    ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {0, 1})));
-    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt<TeacherCommentFootCell>(screen, {0, 1}); }));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeFeedActions::kDeleteReplyTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/TeacherCommentsInterface.asmx") == 1; }));
     nav->pushViewController(new platform::ViewController, false);
     covered.open();
@@ -410,10 +411,10 @@ TEST_F(MyMomentsTest, ThePublishSheetOpensBothPublishScreensAndAPublicationStart
     platform::ProgressHUD::dismiss();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
-        ASSERT_TRUE(TouchSimulator::tap(screen->header().publishButton));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->header().publishButton; }));
         ASSERT_EQ(platform::ActionSheet::visibleSheets().size(), 1);
         EXPECT_EQ(platform::ActionSheet::visibleSheets().first()->tag(), HappyTimeShareViewController::kPublishSheetTag);
-        ASSERT_TRUE(TouchSimulator::tapButton(QString::fromUtf8(c.button)));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QString::fromUtf8(c.button)));
         ASSERT_TRUE(testsupport::waitFor([&] { return c.pushed(nav->topViewController()); }));
         if (nav->topViewController() != screen)
             nav->popToViewController(screen, false);
@@ -437,14 +438,14 @@ TEST_F(MyMomentsTest, TheReplyThreadIsOfTypeFiveAndHandsBackByPost)
 {
     auto *screen = openMine({post("M0"), post("M1", {{"comments", QJsonArray{reply("T1", "555", "旧的")}}})});
     platform::ProgressHUD::dismiss();
-    ASSERT_TRUE(TouchSimulator::tap(actionRow(screen, 1)->commentButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 1)->commentButton(); }));
     auto *thread = qobject_cast<ReplyViewController *>(nav->topViewController());
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(thread->replyType, ReplyViewController::ReplyTypeMyHappyTime);
     EXPECT_EQ(thread->messageId, QStringLiteral("M1"));
     EXPECT_TRUE(thread->isComment);
     nav->popViewController(false);
-    ASSERT_TRUE(TouchSimulator::tap(cellAt<TeacherCommentFootCell>(screen, {1, 1})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt<TeacherCommentFootCell>(screen, {1, 1}); }));
     thread = qobject_cast<ReplyViewController *>(nav->topViewController());
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(thread->replyType, ReplyViewController::ReplyTypeMyHappyTime);
@@ -481,10 +482,10 @@ TEST_F(MyMomentsTest, PicturesAndThePlayMarkOpenOnlyWhatThePostHas)
     // Picture 3 has no attachment behind it.
     auto *grid = cellAt<HappyTimeCell>(screen, {0, 0});
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(grid->pictureImageViews().at(2)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return grid->pictureImageViews().at(2); }));
     testsupport::spin();
     EXPECT_EQ(platform::PhotoBrowser::current(), nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(grid->pictureImageViews().at(1)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return grid->pictureImageViews().at(1); }));
     ASSERT_NE(platform::PhotoBrowser::current(), nullptr);
     EXPECT_EQ(platform::PhotoBrowser::current()->currentIndex(), 1);
     platform::PhotoBrowser::current()->close();
@@ -493,14 +494,14 @@ TEST_F(MyMomentsTest, PicturesAndThePlayMarkOpenOnlyWhatThePostHas)
     auto *mark = cellAt<HappyTimeCell>(screen, {1, 0});
     ASSERT_NE(mark, nullptr);
     ASSERT_FALSE(mark->videoPlayImageView()->isHidden());
-    ASSERT_TRUE(TouchSimulator::tap(mark->videoPlayImageView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return mark->videoPlayImageView(); }));
     testsupport::spin();
     EXPECT_EQ(nav->topViewController(), screen);
     EXPECT_EQ(platform::PhotoBrowser::current(), nullptr);
 
     auto *video = cellAt<HappyTimeCell>(screen, {2, 0});
     ASSERT_NE(video, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(video->videoPlayImageView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return video->videoPlayImageView(); }));
     auto *player = qobject_cast<MoviePlayerViewController *>(nav->topViewController());
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->videoUrlString(), first.url("/m/v.mp4"));

@@ -4,6 +4,7 @@
 
 #include "moments/PicturePublishRoadFixture.h"
 #include "support/ReplyLineShown.h"
+#include "support/StillTap.h"
 
 #include "album/BabyPhotoViewController.h"
 #include "album/MyShareViewController.h"
@@ -91,10 +92,10 @@ TEST_F(OwnListsRoadTest, MyMomentsPublishesDeletesThePostAndAnOwnReply)
     testsupport::screenshot(window.get(), QStringLiteral("my-moments-road"));
 
     // Publish pictures through the sheet; the list starts over with the new post first.
-    ASSERT_TRUE(TouchSimulator::tap(mine->header().publishButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return mine->header().publishButton; }));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("my-moments-publish-sheet"));
-    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeShareViewController::kPublishPicturesTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeShareViewController::kPublishPicturesTitle));
     auto *publisher = qobject_cast<HappyTimePicesPublishViewController *>(nav->topViewController());
     ASSERT_NE(publisher, nullptr);
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ActionSheet::visibleSheets().isEmpty(); }));
@@ -125,8 +126,8 @@ TEST_F(OwnListsRoadTest, MyMomentsPublishesDeletesThePostAndAnOwnReply)
     const auto own = ownReply(mine->listArray(), QStringLiteral("comments"));
     ASSERT_TRUE(own);
     const QString postId = HappyMomentRecord::postId(mine->listArray().at(own->first.section).toMap());
-    ASSERT_TRUE(TouchSimulator::tap(rowOf(mine->tableView(), own->first)));
-    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return rowOf(mine->tableView(), own->first); }));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeFeedActions::kDeleteReplyTitle));
     // (The feed underneath may close the HUD when its own reload lands.)
     ASSERT_TRUE(testsupport::waitFor([&] { return !s_server->moments().reply(postId, own->second); }, 8s));
     ASSERT_TRUE(testsupport::waitFor([&] {
@@ -150,7 +151,7 @@ TEST_F(OwnListsRoadTest, MyAlbumPublishesDeletesThePostAndAnOwnReply)
     testsupport::spin(300ms);
     testsupport::screenshot(window.get(), QStringLiteral("my-album-road"));
 
-    ASSERT_TRUE(TouchSimulator::tap(mine->header().publishButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return mine->header().publishButton; }));
     auto *publisher = qobject_cast<BabyPhotoPublishViewController *>(nav->topViewController());
     ASSERT_NE(publisher, nullptr);
     publish(publisher, QStringLiteral("我的新相册"), QStringLiteral("my-album-publish"));
@@ -171,8 +172,8 @@ TEST_F(OwnListsRoadTest, MyAlbumPublishesDeletesThePostAndAnOwnReply)
     platform::ProgressHUD::dismiss();
     const auto own = ownReply(mine->listArray(), QStringLiteral("topic"));
     ASSERT_TRUE(own);
-    ASSERT_TRUE(TouchSimulator::tap(rowOf(mine->tableView(), own->first)));
-    ASSERT_TRUE(TouchSimulator::tapButton(HappyTimeFeedActions::kDeleteReplyTitle));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return rowOf(mine->tableView(), own->first); }));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeFeedActions::kDeleteReplyTitle));
     // (The feed underneath may close the HUD when its own reload lands.)
     ASSERT_TRUE(testsupport::waitFor([&] {
         return !s_server->comments().replyById(devserver::CommentStore::Kind::Album, own->second);
@@ -200,7 +201,7 @@ TEST_F(OwnListsReplyRoadTest, ANineLineReplyShowsWholeUnderItsGreenName)
     const int rows = mine->tableView()->numberOfRows(0);
     auto *actions = qobject_cast<UniversalFooterCell *>(rowOf(mine->tableView(), {0, rows - 1}));
     ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(actions->commentButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return actions->commentButton(); }));
     ReplyViewController *thread = nullptr;
     ASSERT_TRUE(testsupport::waitFor([&] { return (thread = qobject_cast<ReplyViewController *>(nav->topViewController())); }));
     const int replies = int(HappyMomentRecord::comments(mine->listArray().first().toMap()).size());
@@ -214,7 +215,7 @@ TEST_F(OwnListsReplyRoadTest, ANineLineReplyShowsWholeUnderItsGreenName)
     }
     ASSERT_EQ(field->text(), QStringLiteral("line1\nline2\nline3\nline4\nline5\nline6\nline7\nline8\nline9"));
     const int before = thread->replyTable()->numberOfRows(0);
-    ASSERT_TRUE(TouchSimulator::tap(thread->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return thread->inputToolBarView()->sendButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == before + 1; }, 8s));
     thread->popController();
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == mine; }));

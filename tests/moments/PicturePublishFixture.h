@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
+#include "support/StillTap.h"
 
 class PicturePublishFixture : public AccountScreenFixture {
 protected:
@@ -97,7 +98,7 @@ protected:
         ASSERT_TRUE(cell);
         // The last sheet has gone before the next tap.
         ASSERT_TRUE(testsupport::waitFor([] { return platform::ActionSheet::visibleSheets().isEmpty(); }));
-        ASSERT_TRUE(platform::TouchSimulator::tap(cell));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell; }));
         ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
         platform::ActionSheet *sheet = platform::ActionSheet::visibleSheets().last();
         ASSERT_EQ(sheet->buttonTitleAtIndex(0), QStringLiteral("拍照"));

@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QFile>
 
@@ -62,7 +63,7 @@ TEST_F(PicturePublishTest, PicturesUploadOneAtATimeAndThePublishNamesThoseThatGo
 
     write(QStringLiteral("秋游😊"));
     testsupport::screenshot(window.get(), QStringLiteral("picture-moment-two-pictures"));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("发布")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
     ASSERT_TRUE(waitForHud(QStringLiteral("发布成功")));
     const testsupport::RecordedRequest form = first.lastRequest();
     EXPECT_EQ(form.formField(QStringLiteral("attId")), QStringLiteral("F1;F3"));
@@ -106,7 +107,7 @@ TEST_F(PicturePublishTest, AnUploadThatBringsNoIdDropsItsPictureAndSaysSo)
     }
     // Nothing uploaded, nothing to publish.
     ProgressHUD::dismiss();
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("发布")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
     EXPECT_TRUE(waitForHud(PicturePublishViewController::kNoPictureText));
     EXPECT_EQ(callsTo(first, kMomentPublishPath), 0);
 }
@@ -142,7 +143,7 @@ TEST_F(PicturePublishTest, TheGridOverZeroToSixPictures)
         EXPECT_EQ(screen->numberOfCells(*screen->imageGridView) > row.pictures, room);
         if (row.pictures == 4) {
             testsupport::screenshot(window.get(), QStringLiteral("picture-moment-four"));
-            ASSERT_TRUE(platform::TouchSimulator::tap(screen->imageGridView->cellAt(0, 1)));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->imageGridView->cellAt(0, 1); }));
             testsupport::spin();
             EXPECT_TRUE(platform::ActionSheet::visibleSheets().isEmpty());
         }
@@ -255,7 +256,7 @@ TEST_F(PicturePublishTest, PublishFailuresKeepPicturesIdsAndText)
         first.on("POST", kMomentPublishPath, c.reply);
         ProgressHUD::dismiss();
         write(c.text);
-        ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("发布")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
         ASSERT_TRUE(testsupport::waitFor([] {
             return ProgressHUD::isVisible() && ProgressHUD::kind() == ProgressHUD::Kind::Error;
         }, std::chrono::seconds(15)));
@@ -277,7 +278,7 @@ TEST_F(PicturePublishTest, PublishFailuresKeepPicturesIdsAndText)
         first.on("POST", kMomentPublishPath, FakeReply::json(R"({"code":200,"msg":"发布成功"})"));
         write(text);
         ProgressHUD::dismiss();
-        ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("发布")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
         ASSERT_TRUE(waitForHud(QStringLiteral("发布成功")));
         EXPECT_EQ(first.lastRequest().formField(QStringLiteral("content")), text);
     }
@@ -304,7 +305,7 @@ TEST_F(PicturePublishTest, UploadsAndAPublishOutliveTheScreenQuietly)
     ASSERT_TRUE(waitForUploads());
     first.on("POST", kMomentPublishPath,
              FakeReply::json(R"({"code":200,"msg":"发布成功"})").heldBy(publishScreenGone));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("发布")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kMomentPublishPath) == 1; }));
     nav->popViewController(false);
     testsupport::spin();

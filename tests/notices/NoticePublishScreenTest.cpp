@@ -27,6 +27,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/UiTrace.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -92,7 +93,7 @@ protected:
     // The back button, and the notices opened again from the screen under them.
     NotificationsViewController *backAndAgain(NotificationsViewController *screen)
     {
-        EXPECT_TRUE(TouchSimulator::tap(screen->navigationItem()->leftBarButtonItem()->customView()));
+        EXPECT_TRUE(testsupport::tapWhenStill([&] { return screen->navigationItem()->leftBarButtonItem()->customView(); }));
         EXPECT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
         return openPushedTeacherScreen(false);
     }
@@ -120,9 +121,9 @@ protected:
     void typeAndSend(NotificationsViewController *screen, const QString &text)
     {
         QVDismissiveTextView *field = screen->inputToolBarView()->textView();
-        ASSERT_TRUE(TouchSimulator::tap(field));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return field; }));
         testsupport::typeText(field->editor(), text);
-        ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->sendButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->inputToolBarView()->sendButton(); }));
     }
     QString photo(const QString &name, const QColor &colour = Qt::darkGreen)
     {
@@ -246,7 +247,7 @@ TEST_F(NoticePublishScreenTest, WhatIsSentAfterBackspacesHoldsOnlyWholeCharacter
     for (const bool drawn : {false, true}) {
         for (qsizetype presses = 1; presses < typed.size(); ++presses) {
             SCOPED_TRACE(testing::Message() << (drawn ? "drawn keyboard, " : "desktop key, ") << presses << " presses");
-            ASSERT_TRUE(TouchSimulator::tap(field));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return field; }));
             for (const QString &character : typed)
                 field->insertText(character);
             for (qsizetype press = 0; press < presses; ++press) {
@@ -258,7 +259,7 @@ TEST_F(NoticePublishScreenTest, WhatIsSentAfterBackspacesHoldsOnlyWholeCharacter
             }
             const int before = publishCalls();
             const int pagesBefore = pageCalls();
-            ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->sendButton()));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->inputToolBarView()->sendButton(); }));
             ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == before + 1; }));
             EXPECT_EQ(lastRequestTo(kNoticePublishPath).formField(QStringLiteral("content")).toStdString(),
                       typed.mid(0, typed.size() - presses).join(QString()).toStdString());
@@ -284,9 +285,9 @@ TEST_F(NoticePublishScreenTest, SixAlbumPhotosAreSixNoticesSentTogetherThenOnePa
     ASSERT_EQ(platform::AlertView::visibleAlerts().size(), 1) << "the seventh photo is refused";
     EXPECT_EQ(platform::AlertView::visibleAlerts().first()->message(), QStringLiteral("最多只能选择6张图片"));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("notice-album-picker-full"));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("我知道了")));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); }));
-    ASSERT_TRUE(TouchSimulator::tapButton(platform::MultiImagePicker::kDoneTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(platform::MultiImagePicker::kDoneTitle));
 
     ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == 6; }));
     EXPECT_EQ(pageCalls(), pagesBefore) << "all six are on their way before the first answer";
@@ -329,7 +330,7 @@ TEST_F(NoticePublishScreenTest, AFailedPhotoCancelsTheRestAndTheListIsStillFetch
     auto *screen = openTeacherScreen();
     const int pagesBefore = pageCalls();
     ASSERT_TRUE(pickFromAlbum(screen, 3));
-    ASSERT_TRUE(TouchSimulator::tapButton(platform::MultiImagePicker::kDoneTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(platform::MultiImagePicker::kDoneTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return !hudErrors().isEmpty(); }));
     failureTold.open();
     ASSERT_TRUE(fetched(screen, pagesBefore + 1));
@@ -376,9 +377,9 @@ TEST_F(NoticePublishScreenTest, CameraAndAlbumAnswerWhenTheyCannotBeUsed)
         platform::ImagePicker::setSourceTypeAvailable(Source::PhotoLibrary, c.library);
         platform::CameraPicker::setAuthorizationStatus(c.auth);
         platform::UiTrace::shared().clear();
-        ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->plusButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->inputToolBarView()->plusButton(); }));
         testsupport::spin();
-        ASSERT_TRUE(TouchSimulator::tapButton(QString::fromUtf8(c.button)));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QString::fromUtf8(c.button)));
         testsupport::spin();
         if (!c.error.isEmpty()) {
             EXPECT_EQ(hudErrors(), QStringList{c.error});
@@ -386,7 +387,7 @@ TEST_F(NoticePublishScreenTest, CameraAndAlbumAnswerWhenTheyCannotBeUsed)
         if (!c.alert.isEmpty()) {
             ASSERT_EQ(platform::AlertView::visibleAlerts().size(), 1);
             EXPECT_EQ(platform::AlertView::visibleAlerts().first()->message(), c.alert);
-            ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
+            ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("我知道了")));
             ASSERT_TRUE(testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); }));
         }
         EXPECT_EQ(screen->presentedViewController(), nullptr);
@@ -397,9 +398,9 @@ TEST_F(NoticePublishScreenTest, CameraAndAlbumAnswerWhenTheyCannotBeUsed)
     platform::ImagePicker::setSourceTypeAvailable(Source::Camera, true);
     platform::CameraPicker::setAuthorizationStatus(Auth::NotDetermined);
     platform::ImagePicker::injectNextChoice(photo("camera.jpg"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->plusButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->inputToolBarView()->plusButton(); }));
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("拍照")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("拍照")));
     ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == 1; }));
     EXPECT_EQ(noticePartText(lastRequestTo(kNoticePublishPath), "fileType"), QStringLiteral("1"));
 }
@@ -409,9 +410,9 @@ TEST_F(NoticePublishScreenTest, AVoiceNoteGoesOutWhenTheFingerLiftsAndTypedTextI
     NoticeRecordingFeed microphone;
     auto *screen = openTeacherScreen();
     QVDismissiveTextView *field = screen->inputToolBarView()->textView();
-    ASSERT_TRUE(TouchSimulator::tap(field));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return field; }));
     testsupport::typeText(field->editor(), QStringLiteral("还没发的字"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->voiceButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->inputToolBarView()->voiceButton(); }));
     ASSERT_TRUE(screen->isInVoiceMode());
     testsupport::spin(std::chrono::milliseconds(100));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("notice-voice-panel"));
@@ -462,21 +463,21 @@ TEST_F(NoticePublishScreenTest, SharingSendsTheChosenClassesOfTheNoticeWhoseMenu
     testsupport::spin();
     NoticeShareChooser *chooser = screen->childSelectView();
     // Nothing chosen (a mark taken back counts as none): nothing is sent.
-    ASSERT_TRUE(TouchSimulator::tap(chooser->selectAllButton()));
-    ASSERT_TRUE(TouchSimulator::tap(chooser->gridView()->cellAt(0, 1)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->selectAllButton(); }));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->gridView()->cellAt(0, 1); }));
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("notice-share-chooser"));
-    ASSERT_TRUE(TouchSimulator::tap(chooser->gridView()->cellAt(0, 0)));
-    ASSERT_TRUE(TouchSimulator::tap(chooser->confirmButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->gridView()->cellAt(0, 0); }));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->confirmButton(); }));
     EXPECT_EQ(platform::UiTrace::shared().last(QStringLiteral("hud.error")).text, NoticeShareChooser::kNoClassText);
     EXPECT_EQ(callsTo(first, kNoticeSharePath), 0);
 
     // Select all, then one tap takes 中二班 out and a second puts it back.
-    ASSERT_TRUE(TouchSimulator::tap(chooser->selectAllButton()));
-    ASSERT_TRUE(TouchSimulator::tap(chooser->gridView()->cellAt(0, 1)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->selectAllButton(); }));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->gridView()->cellAt(0, 1); }));
     EXPECT_TRUE(chooser->isChosen(0));
     EXPECT_FALSE(chooser->isChosen(1));
-    ASSERT_TRUE(TouchSimulator::tap(chooser->gridView()->cellAt(0, 1)));
-    ASSERT_TRUE(TouchSimulator::tap(chooser->confirmButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->gridView()->cellAt(0, 1); }));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->confirmButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kNoticeSharePath) == 1; }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Success; }));
     EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("分享成功"));
@@ -527,7 +528,7 @@ TEST_F(NoticePublishScreenTest, AfterAListDragSnapsBackSendGoesByTheText)
         EXPECT_EQ(screen->composerText(), c.text);
         EXPECT_EQ(bar->sendButton()->isEnabled(), c.sends);
         const int before = publishCalls();
-        ASSERT_TRUE(TouchSimulator::tap(bar->sendButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->sendButton(); }));
         if (c.sends) {
             ASSERT_TRUE(testsupport::waitFor([&] { return publishCalls() == before + 1; }));
             EXPECT_EQ(lastRequestTo(kNoticePublishPath).formField(QStringLiteral("content")), c.text);

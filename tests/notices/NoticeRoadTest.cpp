@@ -1,6 +1,7 @@
 #include "support/SharedDevServerTest.h"
 #include "support/ShownText.h"
 #include "support/SignIn.h"
+#include "support/StillTap.h"
 
 #include "app/BrightwickClassRoomViewController.h"
 #include "app/MainNavigationController.h"
@@ -121,7 +122,7 @@ TEST_F(NoticeRoadTest, TeacherPagesBackPlaysAVoiceNoticeAndDeletesAnOwnNotice)
     window->setRootViewController(nav);
     nav->pushViewController(new BrightwickClassRoomViewController, false);
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tapTag(100));
+    ASSERT_TRUE(testsupport::tapTagWhenStill(100));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<NotificationsViewController *>(nav->topViewController()); }));
     auto *screen = qobject_cast<NotificationsViewController *>(nav->topViewController());
     ASSERT_TRUE(testsupport::waitFor([&] { return !screen->listArray().isEmpty(); }, 8000ms));
@@ -152,7 +153,7 @@ TEST_F(NoticeRoadTest, TeacherPagesBackPlaysAVoiceNoticeAndDeletesAnOwnNotice)
     ASSERT_FALSE(voiceId.isEmpty());
     ChatViewCell *voice = cellOf(screen, voiceId);
     ASSERT_NE(voice, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(voice->voiceImage()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return voice->voiceImage(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::RecordingSoundPlayer::last() != nullptr; }, 8000ms));
     EXPECT_GT(platform::RecordingSoundPlayer::last()->data().size(), 1000);
     EXPECT_TRUE(screen->noticeVoiceIsReadArr().contains(voiceId));
@@ -221,16 +222,16 @@ TEST_F(NoticeRoadTest, TeacherPublishesATextAVoiceNoteAndTwoPhotos)
 
     // A text.
     QVDismissiveTextView *field = screen->inputToolBarView()->textView();
-    ASSERT_TRUE(TouchSimulator::tap(field));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return field; }));
     testsupport::typeText(field->editor(), QStringLiteral("明天上午十点在操场集合，请穿运动鞋"));
     testsupport::spin(100ms);
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("road-notices-composer"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->inputToolBarView()->sendButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return s_server->notices().notices(QStringLiteral("61002")).size() == before + 1; }, 8000ms));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->listArray().last().InfoDetails.last().content.startsWith(QStringLiteral("明天上午十点")); }, 8000ms));
 
     // A voice note of about four seconds.
-    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->voiceButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->inputToolBarView()->voiceButton(); }));
     testsupport::spin(100ms);
     testsupport::screenshot(window.get(), QStringLiteral("road-notices-voice-panel"));
     VoiceNoteRecorder *voice = screen->voiceNoteRecorder();
@@ -241,17 +242,17 @@ TEST_F(NoticeRoadTest, TeacherPublishesATextAVoiceNoteAndTwoPhotos)
     ASSERT_TRUE(testsupport::waitFor([&] { return voice->voiceBack()->isHidden(); }));
 
     // Two photos from the album.
-    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->plusButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->inputToolBarView()->plusButton(); }));
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("从相册选择")));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->presentedViewController() != nullptr; }));
     auto *picker = screen->presentedViewController()->findChild<platform::MultiImagePicker *>();
     ASSERT_NE(picker, nullptr);
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tap(picker->gridView()->cellAt(0, 0)));
-    ASSERT_TRUE(TouchSimulator::tap(picker->gridView()->cellAt(0, 1)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return picker->gridView()->cellAt(0, 0); }));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return picker->gridView()->cellAt(0, 1); }));
     testsupport::screenshot(window.get(), QStringLiteral("road-notices-album-picker"));
-    ASSERT_TRUE(TouchSimulator::tapButton(platform::MultiImagePicker::kDoneTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(platform::MultiImagePicker::kDoneTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return s_server->notices().notices(QStringLiteral("61002")).size() == before + 4; }, 8000ms));
     ASSERT_TRUE(testsupport::waitFor([&] {
         const QList<QXNewsInfo> &last = screen->listArray().last().InfoDetails;
@@ -284,7 +285,7 @@ TEST_F(NoticeTextRoadTest, ANoticeEndingInAnEmojiShowsWhole)
     window->setRootViewController(nav);
     auto *centre = qobject_cast<MessageCentreViewController *>(nav->topViewController());
     ASSERT_TRUE(testsupport::waitFor([&] { return centre->hasLoaded(); }, 8000ms));
-    ASSERT_TRUE(TouchSimulator::tap(centre->tableView()->cellForRow({0, 2})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return centre->tableView()->cellForRow({0, 2}); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<NotificationsViewController *>(nav->topViewController()); }));
     auto *screen = qobject_cast<NotificationsViewController *>(nav->topViewController());
     ASSERT_TRUE(testsupport::waitFor([&] { return !screen->listArray().isEmpty(); }, 8000ms));
@@ -292,9 +293,9 @@ TEST_F(NoticeTextRoadTest, ANoticeEndingInAnEmojiShowsWhole)
 
     const QString text = QStringLiteral("一二三四五六七八九十一二三😀");
     QVDismissiveTextView *field = screen->inputToolBarView()->textView();
-    ASSERT_TRUE(TouchSimulator::tap(field));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return field; }));
     testsupport::typeText(field->editor(), text);
-    ASSERT_TRUE(TouchSimulator::tap(screen->inputToolBarView()->sendButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->inputToolBarView()->sendButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] {
         for (const QJsonObject &stored : s_server->notices().notices(QStringLiteral("61001"))) {
             if (stored.value(QStringLiteral("content")).toString() == text)

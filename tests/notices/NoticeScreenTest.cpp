@@ -12,6 +12,7 @@
 #include "widgets/CustomImageView.h"
 #include "widgets/CustomLabel.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QFile>
 
@@ -176,7 +177,7 @@ TEST_F(NoticeScreenTest, VoiceTapHidesTheDotKeepsItHeardAndPlaysFromTheCache)
     // The prefetch brings both clips into the cache.
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/voice/a.mp3") + callsTo(first, "/voice/b.mp3") == 2; }));
 
-    ASSERT_TRUE(TouchSimulator::tap(cell->voiceImage()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell->voiceImage(); }));
     EXPECT_TRUE(cell->voiceIsReadImage()->isHidden());
     EXPECT_EQ(screen->noticeVoiceIsReadArr(), QStringList{"v1"});
     ASSERT_TRUE(testsupport::waitFor([&] { return platform::RecordingSoundPlayer::last() != nullptr; }));
@@ -186,7 +187,7 @@ TEST_F(NoticeScreenTest, VoiceTapHidesTheDotKeepsItHeardAndPlaysFromTheCache)
 
     // Another clip: the first goes back to idle.
     ChatViewCell *other = cellOf(screen, "v2");
-    ASSERT_TRUE(TouchSimulator::tap(other->voiceImage()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return other->voiceImage(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return other->voiceImage()->isAnimating(); }));
     EXPECT_FALSE(cellOf(screen, "v1")->voiceImage()->isAnimating());
     platform::RecordingSoundPlayer::last()->finish();
@@ -203,7 +204,7 @@ TEST_F(NoticeScreenTest, VoiceTapHidesTheDotKeepsItHeardAndPlaysFromTheCache)
     EXPECT_EQ(again->noticeVoiceIsReadArr(), (QStringList{"v1", "v2"}));
     const int before = first.requestCount();
     const QByteArray fileBefore = [&] { QFile f(heardFile); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    ASSERT_TRUE(TouchSimulator::tap(cellOf(again, "v1")->voiceImage()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellOf(again, "v1")->voiceImage(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return cellOf(again, "v1")->voiceImage()->isAnimating(); }));
     EXPECT_EQ(first.requestCount(), before);
     QFile file(heardFile);
@@ -351,7 +352,7 @@ TEST_F(NoticeScreenTest, PictureTapOpensTheBrowserOnTheFullPicture)
     serveThreeDays();
     auto *screen = openScreen();
     ASSERT_TRUE(fetched(screen, 1));
-    ASSERT_TRUE(TouchSimulator::tap(cellOf(screen, "20")->chatImage()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellOf(screen, "20")->chatImage(); }));
     platform::PhotoBrowser *browser = platform::PhotoBrowser::current();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->photos(), QList<QUrl>{QUrl(first.url("/pic/p.png"))});

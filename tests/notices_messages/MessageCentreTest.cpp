@@ -22,6 +22,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/NSStringEmoji.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -145,7 +146,7 @@ protected:
     {
         platform::TableViewCell *cell = centre->tableView()->cellForRow({0, row});
         ASSERT_NE(cell, nullptr);
-        ASSERT_TRUE(platform::TouchSimulator::tap(cell));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell; }));
     }
 
     QPointer<MessageCentreViewController> centre;

@@ -8,6 +8,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QTest>
 
@@ -76,7 +77,7 @@ TEST_F(LeaveFormScreenTest, ThePlaceholderGoesAtTheFirstTapAndALineBreakClosesTh
     EXPECT_FALSE(form->textView->isFirstResponder());
 
     // Emptied and left, the text view still shows no hint.
-    ASSERT_TRUE(TouchSimulator::tap(form->textView));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return form->textView; }));
     form->textView->setText(QString());
     form->textView->resignFirstResponder();
     testsupport::spin();
@@ -167,7 +168,7 @@ TEST_F(LeaveFormScreenTest, ThePickerShowsTodayAndGivesTheWheelsDay)
     // The label keeps today.
     EXPECT_EQ(picker->todayLabel->text(), QStringLiteral("2015-03-09"));
     saveScreen(QStringLiteral("leave-day-picker"));
-    ASSERT_TRUE(TouchSimulator::tap(picker->doneButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return picker->doneButton; }));
     ASSERT_TRUE(testsupport::waitFor([] { return DatePickViewController::pickerWindow() == nullptr; }));
     EXPECT_EQ(form->startTime, QStringLiteral("2015-03-11 00:00:00"));
     EXPECT_EQ(dateRowText(form->tableView, 0), QStringLiteral("2015-03-11 00:00:00"));
@@ -190,7 +191,7 @@ TEST_F(LeaveFormScreenTest, OnePickerAtATimeAndAPushTapClosesIt)
         DatePickViewController::showDatePickViewDialogWithBlock([&](const QString &day) { secondDay = day; });
     ASSERT_TRUE(testsupport::waitFor([&] { return firstLayer.isNull(); }));
     ASSERT_EQ(shownPicker(), second);
-    ASSERT_TRUE(TouchSimulator::tap(second->doneButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return second->doneButton; }));
     EXPECT_EQ(secondDay, QStringLiteral("2015-03-09"));
     EXPECT_EQ(firstRuns, 0);
 

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextView.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,7 +33,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(pickDay(list->tableView, 0, QDate(2015, 3, 1)));
         ASSERT_NO_FATAL_FAILURE(pickDay(list->tableView, 1, QDate(2015, 3, 5)));
-        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("查询")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("查询")));
         ASSERT_TRUE(testsupport::waitFor([&] { return list->leavingNoteArray.size() == 2; }));
     }
 
@@ -49,7 +50,7 @@ TEST_F(LeaveListScreenTest, ARangePickedAndQueriedListsItsNotes)
     first.on("GET", kListPath, FakeReply::json(kTwoNotes));
     openList();
     EXPECT_EQ(first.requestCount(), 0);  // nothing to ask before a range is chosen
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("查询")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("查询")));
     EXPECT_EQ(hud(), QStringLiteral("请假时间不能为空"));
     EXPECT_EQ(hudKind(), ProgressHUD::Kind::Error);
 
@@ -60,7 +61,7 @@ TEST_F(LeaveListScreenTest, ARangePickedAndQueriedListsItsNotes)
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), 0);  // choosing days asks nothing
 
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("查询")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("查询")));
     ASSERT_TRUE(testsupport::waitFor([&] { return !noteRows(list->leavingNoteTableView).isEmpty(); }));
     EXPECT_EQ(noteRows(list->leavingNoteTableView),
               (QStringList{QStringLiteral("2015-03-02 00:00:00--2015-03-03 23:59:59 | 发烧"),
@@ -73,7 +74,7 @@ TEST_F(LeaveListScreenTest, ARangePickedAndQueriedListsItsNotes)
 
     // The same day at both ends is the whole of that day.
     ASSERT_NO_FATAL_FAILURE(pickDay(list->tableView, 1, QDate(2015, 3, 1)));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("查询")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("查询")));
     ASSERT_TRUE(testsupport::waitFor([&] { return first.requestCount() == 2; }));
     EXPECT_EQ(first.lastRequest().queryItem(QStringLiteral("stopTime")), QStringLiteral("2015-03-01 23:59:59"));
 }
@@ -102,7 +103,7 @@ TEST_F(LeaveListScreenTest, QueryOutcomesAsThePersonSeesThem)
         SCOPED_TRACE(c.name);
         first.on("GET", kListPath, c.reply);
         ProgressHUD::dismiss();
-        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("查询")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("查询")));
         ASSERT_TRUE(waitForHud(c.hud));
         EXPECT_EQ(noteRows(list->leavingNoteTableView), c.kept ? shown : QStringList());
         // Put the two notes back for the next case.
@@ -119,7 +120,7 @@ TEST_F(LeaveListScreenTest, AnEndDayBeforeTheStartDayIsRefusedWithoutAsking)
     first.on("GET", kListPath, FakeReply::json(kTwoNotes));
     ASSERT_NO_FATAL_FAILURE(pickDay(list->tableView, 0, QDate(2015, 3, 5)));
     ASSERT_NO_FATAL_FAILURE(pickDay(list->tableView, 1, QDate(2015, 3, 4)));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("查询")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("查询")));
     EXPECT_EQ(hud(), QStringLiteral("结束时间早于开始时间，请重新输入"));
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), 0);
@@ -184,7 +185,7 @@ TEST_F(LeaveListScreenTest, AnUpdateLandsOnTheListInstanceWhichAsksAgain)
     ASSERT_NO_FATAL_FAILURE(pickDay(form->tableView, 1, QDate(2015, 3, 4)));
     ASSERT_NO_FATAL_FAILURE(typeInto(form->textView, QStringLiteral("，已退烧")));
     const int listQueries = callsTo(first, kListPath);
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定提交")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定提交")));
     ASSERT_TRUE(sawSuccess(QStringLiteral("更新成功")));
     testsupport::RecordedRequest sent;
     for (const auto &request : first.requests())
@@ -214,11 +215,11 @@ TEST_F(LeaveListScreenTest, DeletingAsksNoQuestionAndGoesBackToTheRemainingNotes
 
     // Refusals keep the detail, with the server's message or the screen's own text.
     first.on("GET", kDeletePath, FakeReply::json(R"({"code":500,"msg":"假条不存在"})"));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除假条")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除假条")));
     ASSERT_TRUE(waitForHud(QStringLiteral("假条不存在")));
     first.on("GET", kDeletePath, FakeReply::dropped());
     ProgressHUD::dismiss();
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除假条")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除假条")));
     ASSERT_TRUE(waitForHud(QStringLiteral("删除失败")));
     EXPECT_EQ(nav->topViewController(), detail);
     EXPECT_EQ(changes, 0);
@@ -228,7 +229,7 @@ TEST_F(LeaveListScreenTest, DeletingAsksNoQuestionAndGoesBackToTheRemainingNotes
              FakeReply::json(R"({"code":200,"result":[{"pkid":"90002","startTime":"2015-03-05 00:00:00.0",)"
                              R"("endTime":"2015-03-05 23:59:59.0","leaveContent":"打疫苗"}]})"));
     ProgressHUD::dismiss();
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除假条")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除假条")));
     EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == list; }));
     EXPECT_TRUE(sawSuccess(QStringLiteral("删除成功")));

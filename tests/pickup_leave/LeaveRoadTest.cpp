@@ -24,6 +24,7 @@
 
 #include <QPlainTextEdit>
 #include <QTest>
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 using platform::IndexPath;
@@ -74,7 +75,7 @@ protected:
         ASSERT_NE(picker, nullptr);
         testsupport::spin();
         picker->datePicker->scrollToDate(day);
-        ASSERT_TRUE(TouchSimulator::tap(picker->doneButton));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return picker->doneButton; }));
         ASSERT_TRUE(testsupport::waitFor([] { return DatePickViewController::pickerWindow() == nullptr; }));
     }
 
@@ -106,14 +107,14 @@ protected:
 
     static void submit(platform::TextView *reason, const QString &text)
     {
-        ASSERT_TRUE(TouchSimulator::tap(reason));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return reason; }));
         reason->setText(QString());
         testsupport::typeText(reason->editor(), text);
         // The keyboard's "Done" closes it, uncovering the button.
         QTest::keyClick(reason->editor(), Qt::Key_Return);
         ASSERT_TRUE(testsupport::waitFor([] { return !platform::Keyboard::shared().isVisible(); }));
         ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
-        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定提交")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定提交")));
     }
 };
 
@@ -137,7 +138,7 @@ TEST_F(LeaveRoadTest, AParentAddsListsChangesAndDeletesALeaveNote)
     ASSERT_GE(leaveRow, 0);
     me->tableView()->scrollToRow(IndexPath{1, leaveRow}, platform::TableView::ScrollPosition::None, false);
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tap(me->tableView()->cellForRow(IndexPath{1, leaveRow})));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return me->tableView()->cellForRow(IndexPath{1, leaveRow}); }));
     nav = me->navigationController();
     ASSERT_NE(nav, nullptr);
     auto *list = waitForTop<GetLeavingNotsViewController>();
@@ -147,7 +148,7 @@ TEST_F(LeaveRoadTest, AParentAddsListsChangesAndDeletesALeaveNote)
     const QDate today = QDate::currentDate();
     ASSERT_NO_FATAL_FAILURE(pickDay(list->tableView, 0, today.addDays(-31)));
     ASSERT_NO_FATAL_FAILURE(pickDay(list->tableView, 1, today.addDays(7)));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("查询")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("查询")));
     ASSERT_TRUE(testsupport::waitFor([&] { return list->leavingNoteArray.size() >= 4; }));
     const int seeded = int(list->leavingNoteArray.size());
     testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 3000ms);

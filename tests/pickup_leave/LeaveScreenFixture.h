@@ -28,6 +28,7 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QTest>
+#include "support/StillTap.h"
 
 class LeaveScreenFixture : public AccountScreenFixture {
 protected:
@@ -93,7 +94,7 @@ protected:
         testsupport::spin();
         if (day.isValid())
             picker->datePicker->scrollToDate(day);
-        ASSERT_TRUE(platform::TouchSimulator::tap(picker->doneButton));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return picker->doneButton; }));
         ASSERT_TRUE(testsupport::waitFor([] { return DatePickViewController::pickerWindow() == nullptr; }));
     }
 
@@ -120,7 +121,7 @@ protected:
     // "Done" (the form's return key closes the keyboard).
     static void typeInto(platform::TextView *input, const QString &text, bool done = true)
     {
-        ASSERT_TRUE(platform::TouchSimulator::tap(input));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return input; }));
         testsupport::typeText(input->editor(), text);
         if (!done)
             return;

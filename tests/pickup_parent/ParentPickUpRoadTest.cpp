@@ -1,6 +1,7 @@
 // The parent's pick-up tab against the devserver: parent 13800000002 sees 李小宝's day and
 // pick-up persons, deletes one, chooses another day and switches to 李朵朵.
 #include "support/DevServerWindowTest.h"
+#include "support/StillTap.h"
 
 #include "core/AppNotifications.h"
 #include "core/Palette.h"
@@ -64,7 +65,7 @@ TEST_F(ParentPickUpRoadTest, AParentSeesTheDayDeletesAPersonAndSwitchesTheChild)
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("parent-pickup-road-persons"));
     row->pictureImageViews.at(0)->sendActions(platform::Control::Event::TouchUpInside);
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("确定")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定")));
     ASSERT_TRUE(testsupport::waitFor([&] { return int(RecognizeChildReply::persons(screen->dataArray).size()) == persons - 1; }));
     EXPECT_EQ(s_server->recognize().persons(QStringLiteral("71001")).size(), persons - 1);
 

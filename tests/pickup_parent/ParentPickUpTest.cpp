@@ -24,6 +24,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "widgets/CustomImageView.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -265,10 +266,10 @@ TEST_F(ParentPickUpTest, ALongPersonsListShowsTheFirstThirtyAndTheScreenStillAns
         screen->tableSection->scrollRectToVisible(last->frame().translated(rowRect.topLeft()), false);
         testsupport::spin();
         testsupport::expectAnsweredInTime(testsupport::cpuMsUntilATapIsAnswered(
-            [last] { ASSERT_TRUE(TouchSimulator::tap(last)); },
+            [last] { ASSERT_TRUE(testsupport::tapWhenStill([&] { return last; })); },
             [] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
         ASSERT_FALSE(platform::AlertView::visibleAlerts().isEmpty());
-        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("取消")));
         testsupport::spin();
     }
 }
@@ -360,20 +361,20 @@ TEST_F(ParentPickUpTest, DeletingAPersonAsksFirstAndReloadsTheGrid)
     CustmoasButton *tile = row->pictureImageViews.at(1);
     const auto deletes = [&] { return callsTo(first, "/babySafely/delBabyIdentification"); };
 
-    ASSERT_TRUE(TouchSimulator::tap(tile));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return tile; }));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     tile->sendActions(platform::Control::Event::TouchUpInside);  // a second tap opens no second dialog
     testsupport::spin();
     EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(platform::AlertView::visibleAlerts().first()->message(), QStringLiteral("亲~您确定删除吗？"));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("取消")));
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(deletes(), 0);
 
     const int personsBefore = callsFor("getIdentification");
-    ASSERT_TRUE(TouchSimulator::tap(personsRow()->pictureImageViews.at(1)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return personsRow()->pictureImageViews.at(1); }));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定")));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsFor("getIdentification") > personsBefore; }));
     const RecordedRequest del = [&] {
         for (const RecordedRequest &r : first.requests())
@@ -390,9 +391,9 @@ TEST_F(ParentPickUpTest, DeletingAPersonAsksFirstAndReloadsTheGrid)
 
     first.on("GET", "/babySafely/delBabyIdentification", FakeReply::json(R"({"code":500})"));
     ASSERT_TRUE(testsupport::waitFor([&] { return personsRow() && personsRow()->pictureImageViews.size() >= 1; }));
-    ASSERT_TRUE(TouchSimulator::tap(personsRow()->pictureImageViews.at(0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return personsRow()->pictureImageViews.at(0); }));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定")));
     EXPECT_TRUE(waitForHud(QStringLiteral("删除失败")));
 }
 
@@ -405,7 +406,7 @@ TEST_F(ParentPickUpTest, PhotoTapsOpenOneScreenOrPopUpAfterManyReloads)
     testsupport::spin();
     auto *header = qobject_cast<HeaderCell *>(screen->tableSection->cellForRow(platform::IndexPath{0, 0}));
     ASSERT_NE(header, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(header->userImgV));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return header->userImgV; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     testsupport::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(nav->viewControllers().size(), 2);
@@ -419,7 +420,7 @@ TEST_F(ParentPickUpTest, PhotoTapsOpenOneScreenOrPopUpAfterManyReloads)
     testsupport::spin();
     ASSERT_NE(eventRow(0), nullptr);
     EXPECT_FALSE(eventRow(0)->imageV->isHidden());
-    ASSERT_TRUE(TouchSimulator::tap(eventRow(0)->imageV));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return eventRow(0)->imageV; }));
     EXPECT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
 }
 
@@ -443,12 +444,12 @@ TEST_F(ParentPickUpTest, ThePhotoPopUpShowsTheWholePickUpTime)
         screen->tableSection->scrollToRow(path, platform::TableView::ScrollPosition::Top, false);
         testsupport::spin();
         ASSERT_NE(eventRow(c.row), nullptr);
-        ASSERT_TRUE(TouchSimulator::tap(eventRow(c.row)->username));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return eventRow(c.row)->username; }));
         ASSERT_TRUE(testsupport::waitFor([&] { return screen->selectIndex == path; }));
         screen->tableSection->scrollToRow(path, platform::TableView::ScrollPosition::Top, false);
         testsupport::spin();
         ASSERT_TRUE(eventRow(c.row) && !eventRow(c.row)->imageV->isHidden());
-        ASSERT_TRUE(TouchSimulator::tap(eventRow(c.row)->imageV));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return eventRow(c.row)->imageV; }));
         ASSERT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
         const auto labels = platform::ModalPanel::shared().contentView()->findChildren<platform::Label *>();
         ASSERT_EQ(labels.size(), 2);

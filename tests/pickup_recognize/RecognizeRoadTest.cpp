@@ -1,6 +1,7 @@
 // The pick-up photo screens against the devserver: parent 13800000002 adds a pick-up
 // person for 李小宝 with a photo from the album and gives the child a new face photo.
 #include "support/DevServerWindowTest.h"
+#include "support/StillTap.h"
 
 #include "core/Palette.h"
 #include "core/SettingData.h"
@@ -58,9 +59,9 @@ protected:
         const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(colour.name().mid(1)));
         ASSERT_TRUE(photo.save(path));
         platform::ImagePicker::injectNextChoice(path);
-        ASSERT_TRUE(TouchSimulator::tap(panel->photoButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return panel->photoButton(); }));
         ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
-        ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("从相册选择")));
         ASSERT_TRUE(testsupport::waitFor([panel] { return !panel->uploadImageIdString().isEmpty(); }, std::chrono::seconds(15)));
     }
 };
@@ -75,7 +76,7 @@ TEST_F(RecognizeRoadTest, AParentAddsAPickUpPersonAndANewFacePhoto)
     testsupport::typeText(add->recognizeNameField()->editor(), QStringLiteral("舅舅"));
     testsupport::spin(std::chrono::milliseconds(300));
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("recognize-road-add"));
-    ASSERT_TRUE(TouchSimulator::tap(add->submitButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return add->submitButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
     const QJsonArray persons = s_server->recognize().persons(QStringLiteral("71001"));
     ASSERT_FALSE(persons.isEmpty());
@@ -90,7 +91,7 @@ TEST_F(RecognizeRoadTest, AParentAddsAPickUpPersonAndANewFacePhoto)
     ProgressHUD::dismiss();
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("recognize-road-face"));
     pickPhoto(face->photoPanel(), QColor(240, 160, 120));
-    ASSERT_TRUE(TouchSimulator::tap(face->submitButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return face->submitButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
     EXPECT_TRUE(s_server->recognize().headPhoto(QStringLiteral("71001")).contains(QStringLiteral("/files/")));
 }
@@ -102,7 +103,7 @@ TEST_F(RecognizeRoadTest, ThePhotoSheetEndsTheTypingOfTheName)
     auto *add = new AddRecognizePersonViewController;
     nav->pushViewController(add, false);
     testsupport::spin();
-    ASSERT_TRUE(TouchSimulator::tap(add->recognizeNameField()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return add->recognizeNameField(); }));
     testsupport::typeText(QApplication::focusWidget(), QStringLiteral("舅舅"));
     ASSERT_EQ(add->recognizeNameField()->text(), QStringLiteral("舅舅"));
     ASSERT_TRUE(platform::Keyboard::shared().isVisible());
@@ -112,12 +113,12 @@ TEST_F(RecognizeRoadTest, ThePhotoSheetEndsTheTypingOfTheName)
     const QString path = dir.filePath(QStringLiteral("uncle.jpg"));
     ASSERT_TRUE(photo.save(path));
     platform::ImagePicker::injectNextChoice(path);
-    ASSERT_TRUE(TouchSimulator::tap(add->photoPanel()->photoButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return add->photoPanel()->photoButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
     EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
     EXPECT_TRUE(testsupport::waitFor([] { return !platform::Keyboard::shared().isVisible(); }));
 
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("从相册选择")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("从相册选择")));
     ASSERT_TRUE(testsupport::waitFor([add] { return !add->photoPanel()->uploadImageIdString().isEmpty(); },
                                      std::chrono::seconds(15)));
     // The picker's closing is over: nothing of it can bring the keyboard back.
@@ -127,7 +128,7 @@ TEST_F(RecognizeRoadTest, ThePhotoSheetEndsTheTypingOfTheName)
     EXPECT_EQ(platform::Keyboard::shared().firstResponder(), nullptr);
     EXPECT_EQ(add->recognizeNameField()->text(), QStringLiteral("舅舅"));
 
-    ASSERT_TRUE(TouchSimulator::tap(add->submitButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return add->submitButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
     EXPECT_EQ(s_server->recognize().persons(QStringLiteral("71001")).last().toObject().value("name").toString(),
               QStringLiteral("舅舅"));

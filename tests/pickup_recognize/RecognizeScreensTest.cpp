@@ -14,6 +14,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TouchSimulator.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QBuffer>
 #include <QLineEdit>
@@ -49,11 +50,11 @@ protected:
     // Opens the photo choice and taps one of its buttons.
     static void choose(RecognizePhotoPanel *panel, const QString &title)
     {
-        ASSERT_TRUE(TouchSimulator::tap(panel->photoButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return panel->photoButton(); }));
         ASSERT_TRUE(testsupport::waitFor([] { return !platform::ActionSheet::visibleSheets().isEmpty(); }));
         EXPECT_EQ(platform::ActionSheet::visibleSheets().first()->buttonTitles(),
                   (QStringList{QStringLiteral("拍照"), QStringLiteral("从相册选择"), QStringLiteral("取消")}));
-        ASSERT_TRUE(TouchSimulator::tapButton(title));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(title));
         testsupport::waitFor([] { return platform::ActionSheet::visibleSheets().isEmpty(); });
     }
 
@@ -151,7 +152,7 @@ TEST_F(RecognizeScreensTest, CameraAndAlbumRefusalsSayWhy)
     platform::AlertView *alert = platform::AlertView::visibleAlerts().first();
     EXPECT_EQ(alert->message(), QStringLiteral("Brightwick需要访问您的照相机，请启用照相机-设置/隐私/相机/Brightwick"));
     EXPECT_EQ(alert->buttonTitles(), QStringList{QStringLiteral("我知道了")});
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("我知道了")));
     testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); });
 
     // A camera granted takes the photo.
@@ -175,13 +176,13 @@ TEST_F(RecognizeScreensTest, SavingChecksPhotoAndNameThenPopsAndTells)
     const auto saves = [&] { return callsTo(first, "/babySafely/addBabyIdentification"); };
 
     screen->recognizeNameField()->setText(QStringLiteral("爷爷"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->submitButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->submitButton(); }));
     EXPECT_EQ(hud(), QStringLiteral("您还没有上传接送人照片"));
     EXPECT_EQ(hudKind(), ProgressHUD::Kind::Error);
 
     pickFromAlbum(screen->photoPanel(), pictureFile(QStringLiteral("p.png"), Qt::darkYellow, 40, 40));
     screen->recognizeNameField()->setText(QString());
-    ASSERT_TRUE(TouchSimulator::tap(screen->submitButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->submitButton(); }));
     EXPECT_EQ(hud(), QStringLiteral("请输入接送人名称!"));
     EXPECT_EQ(saves(), 0);
 
@@ -198,7 +199,7 @@ TEST_F(RecognizeScreensTest, SavingChecksPhotoAndNameThenPopsAndTells)
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.what);
         first.on("GET", "/babySafely/addBabyIdentification", r.reply);
-        ASSERT_TRUE(TouchSimulator::tap(screen->submitButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->submitButton(); }));
         EXPECT_TRUE(waitForHud(r.hud));
         EXPECT_EQ(screen->recognizeNameField()->text(), QStringLiteral("外婆 "));
         EXPECT_EQ(screen->photoPanel()->uploadImageIdString(), QStringLiteral("PHOTO-1"));
@@ -207,7 +208,7 @@ TEST_F(RecognizeScreensTest, SavingChecksPhotoAndNameThenPopsAndTells)
 
     first.on("GET", "/babySafely/addBabyIdentification", FakeReply::json(R"({"code":200,"msg":"添加成功"})"));
     const QPointer<AddRecognizePersonViewController> guard(screen);
-    ASSERT_TRUE(TouchSimulator::tap(screen->submitButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->submitButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return notified == 1; }));
     EXPECT_EQ(hud(), QStringLiteral("保存成功"));
     const RecordedRequest save = first.lastRequest();
@@ -257,19 +258,19 @@ TEST_F(RecognizeScreensTest, FacePhotoRegistersOnlyAStoredUpload)
     push(screen, UpdataStudentHeaderViewController::kUpdatedNotification);
     const auto updates = [&] { return callsTo(first, "/personcenter/updateStudentHeader"); };
 
-    ASSERT_TRUE(TouchSimulator::tap(screen->submitButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->submitButton(); }));
     EXPECT_EQ(hud(), QStringLiteral("宝宝头像没有修改"));
     EXPECT_EQ(hudKind(), ProgressHUD::Kind::Success);
     EXPECT_EQ(updates(), 0);
 
     pickFromAlbum(screen->photoPanel(), pictureFile(QStringLiteral("face.png"), Qt::magenta, 90, 90));
     first.on("GET", "/personcenter/updateStudentHeader", FakeReply::json(R"({"code":500})"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->submitButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->submitButton(); }));
     EXPECT_TRUE(waitForHud(QStringLiteral("修改失败，请您重试")));
     EXPECT_EQ(notified, 0);
 
     first.on("GET", "/personcenter/updateStudentHeader", FakeReply::json(R"({"code":200,"msg":"修改成功"})"));
-    ASSERT_TRUE(TouchSimulator::tap(screen->submitButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->submitButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return notified == 1; }));
     EXPECT_EQ(first.lastRequest().queryItem("photoId"), QStringLiteral("PHOTO-1"));
     EXPECT_EQ(first.lastRequest().queryItem("userId"), QStringLiteral("10086"));

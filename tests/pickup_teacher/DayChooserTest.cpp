@@ -14,6 +14,7 @@
 #include "widgets/QNUnitTileView.h"
 #include "widgets/QNUnitView.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -93,7 +94,7 @@ TEST_F(DayChooserTest, OpensOnTodayWithTheYearsDownTo1981)
     platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(), QStringLiteral("pickup-day-chooser-month"));
 
     // The year list opens and shows "2015年" first.
-    ASSERT_TRUE(TouchSimulator::tap(chooser->arrowButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->arrowButton; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->frame().height() == 160; }));
     EXPECT_TRUE(chooser->arrowButton->isSelected());
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->cellForRow({0, 0}) != nullptr; }));
@@ -109,7 +110,7 @@ TEST_F(DayChooserTest, OpensOnTodayWithTheYearsDownTo1981)
     EXPECT_FALSE(chooser->arrowButton->isSelected());
 
     // The month arrows move the chosen day with the month.
-    ASSERT_TRUE(TouchSimulator::tap(chooser->nextButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->nextButton; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->selectDate.date() == QDate(2013, 4, 9); }));
     EXPECT_EQ(chooser->dateLabel->text(), QStringLiteral("2013年4月9日"));
 }
@@ -125,7 +126,7 @@ TEST_F(DayChooserTest, TheYearListShowsItsBorderAndTheBarNoHairline)
     EXPECT_FALSE(presented->navigationBar()->showsShadow());
     EXPECT_FALSE(presented->navigationBar()->backgroundImage().isNull());
 
-    ASSERT_TRUE(TouchSimulator::tap(chooser->arrowButton));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->arrowButton; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->frame().height() == 160; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->cellForRow({0, 3}) != nullptr; }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
@@ -210,7 +211,7 @@ TEST_F(DayChooserTest, ConfirmingPostsTheDayAfterTheDismissalAndTheScreenShowsIt
     ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateLabel->text() == QStringLiteral("2015年3月1日"); }));
     const int before = first.requestCount();
     first.on("POST", kPath, dayReply(names({QStringLiteral("alice")})));
-    ASSERT_TRUE(TouchSimulator::tap(barButton(chooser->navigationItem()->rightBarButtonItem())));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return barButton(chooser->navigationItem()->rightBarButtonItem()); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return posts.names.size() == 1; }));
     EXPECT_EQ(posts.names.at(0), CalendarViewController::kSafePickUpDateSelected);
     EXPECT_EQ(posts.dates.at(0).date(), QDate(2015, 3, 1));
@@ -239,7 +240,7 @@ TEST_F(DayChooserTest, BackAndAPushTapCloseWithoutADay)
         if (pushTap)
             platform::NotificationCenter::defaultCenter().post(QStringLiteral("NotificationTouchAPNStatusBar"));
         else
-            ASSERT_TRUE(TouchSimulator::tap(barButton(chooser->navigationItem()->leftBarButtonItem())));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return barButton(chooser->navigationItem()->leftBarButtonItem()); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return screen->presentedViewController() == nullptr; }));
         testsupport::spin(20ms);
         EXPECT_TRUE(posts.names.isEmpty());
@@ -287,15 +288,15 @@ TEST_F(DayChooserTest, ADayWhoseMidnightTheClockSkipsIsChosenAsAnyOther)
          [&](CalendarViewController *chooser) {
              QNUnitTileView *tile = nullptr;
              ASSERT_TRUE(testsupport::waitFor([&] { return (tile = tileOf(chooser, skipped)) != nullptr; }));
-             ASSERT_TRUE(TouchSimulator::tap(tile));
+             ASSERT_TRUE(testsupport::tapWhenStill([&] { return tile; }));
          }},
         {"the year before in the year list", QDate(2027, 9, 6),
          [&](CalendarViewController *chooser) {
-             ASSERT_TRUE(TouchSimulator::tap(chooser->arrowButton));
+             ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->arrowButton; }));
              ASSERT_TRUE(testsupport::waitFor([&] { return chooser->dateTable->cellForRow({0, 1}) != nullptr; }));
              platform::TableViewCell *row = chooser->dateTable->cellForRow({0, 1});
              ASSERT_EQ(row->textLabel()->text(), QStringLiteral("2026年"));
-             ASSERT_TRUE(TouchSimulator::tap(row));
+             ASSERT_TRUE(testsupport::tapWhenStill([&] { return row; }));
          }},
     };
     for (const Road &road : roads) {
@@ -321,7 +322,7 @@ TEST_F(DayChooserTest, ADayWhoseMidnightTheClockSkipsIsChosenAsAnyOther)
 
         const int before = first.requestCount();
         first.on("POST", kPath, dayReply(names({QStringLiteral("alice")})));
-        ASSERT_TRUE(TouchSimulator::tap(barButton(chooser->navigationItem()->rightBarButtonItem())));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return barButton(chooser->navigationItem()->rightBarButtonItem()); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return posts.names.size() == 1; }));
         EXPECT_TRUE(posts.dates.at(0).isValid());
         EXPECT_EQ(posts.dates.at(0).date(), skipped);

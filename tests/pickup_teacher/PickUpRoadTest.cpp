@@ -21,6 +21,7 @@
 #include "widgets/QNUnitView.h"
 
 #include <QScopeGuard>
+#include "support/StillTap.h"
 
 using namespace std::chrono_literals;
 using platform::TouchSimulator;
@@ -66,7 +67,7 @@ TEST_F(PickUpRoadTest, ATeacherSeesTodayAChosenDayAndAnotherClass)
     // 李小宝 is on leave three days ago: choose that day in the chooser.
     auto *button = qobject_cast<platform::Button *>(shell->navigationItem()->titleView()->subviews().value(1));
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(TouchSimulator::tap(button));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return button; }));
     QPointer<CalendarViewController> chooser;
     ASSERT_TRUE(testsupport::waitFor([&] {
         platform::ViewController *up = screen->presentedViewController();
@@ -144,7 +145,7 @@ TEST_F(PickUpRoadTest, TheDayChooserSlidesInOverTheRostersDayNotTheTabBefore)
         platform::Animation::setSpeedFactor(6);
         auto *calendar = qobject_cast<platform::Button *>(shell->navigationItem()->titleView()->subviews().value(1));
         ASSERT_NE(calendar, nullptr);
-        ASSERT_TRUE(TouchSimulator::tap(calendar));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return calendar; }));
         ASSERT_GT(platform::Animation::runningCount(), 0);
         EXPECT_EQ(barReads().toStdString(), today.toStdString());
         testsupport::spin(500ms);

@@ -14,6 +14,7 @@
 #include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TextView.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <future>
 
@@ -146,7 +147,7 @@ TEST_F(PickUpScreenTest, TilesOpenTheirPhotoAndTheLeaveIconTheNote)
     ASSERT_TRUE(tapRow(chen));
     ASSERT_TRUE(testsupport::waitFor([&] { return screen->selectIndex == chen && !cell(chen)->images[0]->isHidden(); }));
     EXPECT_EQ(cell(chen)->images[0]->contentLabel->text(), QStringLiteral("已请假"));
-    ASSERT_TRUE(TouchSimulator::tap(cell(chen)->images[1]->backImage));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell(chen)->images[1]->backImage; }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ModalPanel::shared().isShowing(); }));
     QStringList texts;
     for (platform::View *v : platform::ModalPanel::shared().contentView()->subviews())
@@ -158,7 +159,7 @@ TEST_F(PickUpScreenTest, TilesOpenTheirPhotoAndTheLeaveIconTheNote)
     platform::ModalPanel::shared().hide(false);
 
     // The leave icon pushes the read-only note with the times as people write them.
-    ASSERT_TRUE(TouchSimulator::tap(cell(chen)->isCreditImageV));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell(chen)->isCreditImageV; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     auto *note = qobject_cast<MainLeavingNoteViewController *>(nav->viewControllers().last());
     ASSERT_NE(note, nullptr);
@@ -253,7 +254,7 @@ TEST_F(PickUpScreenTest, ATapOnAStateIconNeverOpensOrClosesTheRow)
         screen->tableSection->scrollToRow(c.row, platform::TableView::ScrollPosition::Top, false);
         testsupport::spin();
         ASSERT_NE(cell(c.row), nullptr);
-        ASSERT_TRUE(TouchSimulator::tap(cell(c.row)->isCreditImageV));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell(c.row)->isCreditImageV; }));
         testsupport::spin(100ms);
         EXPECT_EQ(screen->selectIndex == c.row, c.open);
         EXPECT_EQ(screen->tableSection->rectForRow(c.row).height(),
@@ -353,11 +354,11 @@ TEST_F(PickUpScreenTest, ASelfRegisteredUserIsToldAndNothingIsSent)
     open(dayReply(names({QStringLiteral("alice")})));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(platform::AlertView::visibleAlerts().constLast()->title(), SafePickUpViewController::kRegisteredUserText);
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("我知道了")));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); }));
     pickUpChooseDay(QDate(2015, 3, 1));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("我知道了")));
     testsupport::waitForRequestsToEnd();
     EXPECT_EQ(first.requestCount(), 0);
 }

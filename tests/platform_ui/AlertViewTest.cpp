@@ -13,6 +13,7 @@
 #include "support/HugeMessages.h"
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST_F(AlertTest, TapReportsTheIndexThenTheAlertGoes)
     EXPECT_EQ(behindTaps, 0);
     EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
 
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("立即登录")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("立即登录")));
     ASSERT_TRUE(testsupport::waitFor(gone));
     testsupport::spin();
     EXPECT_EQ(log, (QStringList{"clicked 1", "handler 1 tag 2", "dismissed 1"}));
@@ -119,7 +120,7 @@ TEST_F(AlertTest, ADelegateThatWentAwayIsNotCalled)
     alert->setClickHandler([&handled](AlertView &, int index) { handled = index; });
     alert->show();
     listener.reset();
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定")));
     ASSERT_TRUE(testsupport::waitFor(gone));
     EXPECT_EQ(handled, 1);
     EXPECT_TRUE(log.isEmpty());
@@ -194,7 +195,7 @@ TEST_F(AlertTest, ActionSheetIndexesAndTap)
     testsupport::spin();
     testsupport::screenshot(Screen::main().display(), QStringLiteral("action_sheet"));
     EXPECT_EQ(UiTrace::shared().last(QStringLiteral("actionsheet")).text, QStringLiteral("分享到"));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("朋友圈")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("朋友圈")));
     ASSERT_TRUE(testsupport::waitFor(gone));
     EXPECT_EQ(log, (QStringList{"sheet 2", "sheet dismissed 2"}));
     EXPECT_EQ(UiTrace::shared().last(QStringLiteral("actionsheet.click")).text, QStringLiteral("朋友圈"));

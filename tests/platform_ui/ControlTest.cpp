@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "support/TestSupport.h"
+#include "support/StillTap.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
@@ -86,7 +87,7 @@ TEST_F(ControlTest, ButtonSendsTouchUpInsideOnlyForAPressReleasedOnIt)
     button->addTarget(Control::Event::TouchUpInside, [&](Control *) { events << "inside"; });
     button->addTarget(Control::Event::TouchUpOutside, [&](Control *) { events << "outside"; });
 
-    EXPECT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定")));
+    EXPECT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定")));
     EXPECT_EQ(events, (QStringList{"down", "inside"}));
     events.clear();
     TouchSimulator::drag(QPointF(70, 122), QPointF(70, 400));
@@ -321,7 +322,7 @@ TEST_F(ControlTest, ATapOnTheClearButtonEmptiesTheFieldOnlyWhenTheDelegateSaysYe
         if (c.editing) {
             ASSERT_TRUE(field->becomeFirstResponder());
         }
-        ASSERT_TRUE(TouchSimulator::tap(field->clearButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return field->clearButton(); }));
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(field->text(), c.answer ? QString() : QStringLiteral("王小明"));
         EXPECT_EQ(changes, c.answer ? 1 : 0);

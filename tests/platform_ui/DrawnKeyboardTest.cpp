@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "support/DrawnKeyboard.h"
+#include "support/StillTap.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/TextField.h"
@@ -63,7 +64,7 @@ TEST(DrawnKeyboard, ShowsTheKeysOfTheKeyboardTheBoxAsksFor)
         box->setKeyboardType(c.type);
         box->setReturnKeyType(TextInput::ReturnKey::Done);
         window->addSubview(box);
-        ASSERT_TRUE(TouchSimulator::tap(box));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return box; }));
         ASSERT_EQ(Keyboard::shared().firstResponder(), box);
         EXPECT_EQ(drawnKeyLabels(), c.keys);
         KeyboardPanel *panel = drawnKeyboardPanel();
@@ -117,7 +118,7 @@ TEST(DrawnKeyboard, KeysTappedOnItTypeIntoTheBox)
             box = new TextField(QRectF(20, 100, 280, 40));
         dynamic_cast<TextInput *>(box)->setKeyboardType(c.type);
         window->addSubview(box);
-        ASSERT_TRUE(TouchSimulator::tap(box));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return box; }));
         ASSERT_EQ(Keyboard::shared().firstResponder(), box);
         for (const char *key : c.taps)
             ASSERT_TRUE(tapDrawnKey(QString::fromUtf8(key))) << key;
@@ -140,7 +141,7 @@ TEST(DrawnKeyboard, ItsKeysAskTheBoxAsTypingDoes)
         return replacement != QLatin1String("5");
     };
     window->addSubview(code);
-    ASSERT_TRUE(TouchSimulator::tap(code));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return code; }));
     for (const char *key : {"1", "2", "3", "4", "5"})
         ASSERT_TRUE(tapDrawnKey(QString::fromUtf8(key)));
     EXPECT_EQ(code->text(), QStringLiteral("1234"));

@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 
 #include "support/TestSupport.h"
+#include "support/StillTap.h"
 
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertView.h"
@@ -192,7 +193,7 @@ TEST(Gallery, EveryControlNavigationTabsModalAlertHudAndALongTable)
 
     // Controls, driven by touch and typing.
     EXPECT_EQ(UiTrace::topViewController(), controls);
-    EXPECT_TRUE(TouchSimulator::tapTag(101));
+    EXPECT_TRUE(testsupport::tapTagWhenStill(101));
     EXPECT_EQ(controls->buttonTaps, 1);
     TouchSimulator::tap(controls->field);
     testsupport::typeText(controls->field, QStringLiteral("13800138000"));
@@ -227,7 +228,7 @@ TEST(Gallery, EveryControlNavigationTabsModalAlertHudAndALongTable)
     EXPECT_EQ(UiTrace::topViewController(), detail);
     EXPECT_EQ(nav->navigationBar()->shownTitle(), QStringLiteral("通知详情"));
     shoot(QStringLiteral("03_pushed"));
-    ASSERT_TRUE(TouchSimulator::tap(nav->navigationBar()->backButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return nav->navigationBar()->backButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1 && Animation::runningCount() == 0; }));
     EXPECT_EQ(UiTrace::topViewController(), controls);
 
@@ -261,7 +262,7 @@ TEST(Gallery, EveryControlNavigationTabsModalAlertHudAndALongTable)
     EXPECT_EQ(UiTrace::topViewController(), modal);
     EXPECT_FALSE(tabs->view()->isVisibleOnScreen());
     shoot(QStringLiteral("05_modal"));
-    EXPECT_TRUE(TouchSimulator::tapButton(QStringLiteral("取消")));
+    EXPECT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("取消")));
     ASSERT_TRUE(testsupport::waitFor([&] { return !tableScreen->presentedViewController(); }));
     EXPECT_TRUE(tabs->view()->isVisibleOnScreen());
 
@@ -275,7 +276,7 @@ TEST(Gallery, EveryControlNavigationTabsModalAlertHudAndALongTable)
     EXPECT_EQ(UiTrace::shared().last(QStringLiteral("alert")).details,
               (QStringList{"亲，请点击立即登录！", "我知道了", "立即登录"}));
     shoot(QStringLiteral("06_alert"));
-    EXPECT_TRUE(TouchSimulator::tapButton(QStringLiteral("立即登录")));
+    EXPECT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("立即登录")));
     EXPECT_EQ(clicked, 1);
     ASSERT_TRUE(testsupport::waitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
 

@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "support/TestSupport.h"
+#include "support/StillTap.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
@@ -242,7 +243,7 @@ TEST(Keyboard, AWindowActiveAgainGivesNoBoxTheKeyboard)
         chooser.activateWindow();
         ASSERT_TRUE(testsupport::waitFor([display] { return !display->isActiveWindow(); }));
 
-        ASSERT_TRUE(TouchSimulator::tap(input));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return input; }));
         ASSERT_EQ(Keyboard::shared().firstResponder(), input);
         ASSERT_TRUE(dynamic_cast<TextInput *>(input)->resignFirstResponder());
         chooser.hide();
@@ -297,7 +298,7 @@ TEST(Keyboard, TabAndShiftTabMoveTheTypingToTheNextAndPreviousBox)
     auto *elsewhere = new TextField(QRectF(20, 10, 280, 30));
     overlay->addSubview(elsewhere);
 
-    ASSERT_TRUE(TouchSimulator::tap(name));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return name; }));
     const struct {
         const char *name;
         int key;
@@ -345,7 +346,7 @@ TEST(Keyboard, TheFocusQtHandsOnFromAHiddenBoxOpensNothing)
     window->addSubview(first);
     window->addSubview(next);
 
-    ASSERT_TRUE(TouchSimulator::tap(first));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return first; }));
     ASSERT_EQ(Keyboard::shared().firstResponder(), first);
     first->setHidden(true);
     EXPECT_FALSE(next->isFirstResponder());
@@ -386,7 +387,7 @@ TEST(Keyboard, ASheetOrAPickerOverTheScreenEndsTheEditingUnderIt)
     };
     for (const auto &c : covers) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(TouchSimulator::tap(field));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return field; }));
         testsupport::typeText(QApplication::focusWidget(), QStringLiteral("舅舅"));
         ASSERT_EQ(Keyboard::shared().firstResponder(), field);
         c.cover();

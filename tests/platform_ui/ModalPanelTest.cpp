@@ -12,6 +12,7 @@
 
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST_F(ModalPanelTest, ContentIsCentredAndClosesByItsButtonOrOutsideTaps)
     // A tap on the content is the content's own.
     TouchSimulator::tap(QPointF(160, 284));
     EXPECT_TRUE(panel.isShowing());
-    ASSERT_TRUE(TouchSimulator::tap(panel.closeButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return panel.closeButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return first.isNull(); }));
     EXPECT_FALSE(panel.isShowing());
     EXPECT_EQ(hidden, 1);
@@ -105,7 +106,7 @@ TEST_F(ModalPanelTest, TitledPanelFramesItsContentByTheMargins)
     EXPECT_EQ(panel->headerLabel()->text(), QStringLiteral("请选择平台版本"));
     EXPECT_EQ(UiTrace::findView(999100), panel);
     testsupport::screenshot(Screen::main().display(), QStringLiteral("titled_modal_panel"));
-    ASSERT_TRUE(TouchSimulator::tap(panel->closeButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return panel->closeButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return closed == 1; }));
     EXPECT_TRUE(panel->hidden());
 }

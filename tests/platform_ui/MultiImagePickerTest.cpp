@@ -9,6 +9,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +102,7 @@ TEST_F(MultiImagePickerTest, MarkedPhotosComeBackInTheOrderTheyWereTapped)
     ASSERT_TRUE(tapPhoto(picker, 4)); // a second tap unmarks
     EXPECT_EQ(picker->selection(), (QList<int>{3, 0, 1}));
     testsupport::screenshot(root->presentedViewController()->view(), QStringLiteral("multi_image_picker_marked"));
-    ASSERT_TRUE(TouchSimulator::tapButton(MultiImagePicker::kDoneTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(MultiImagePicker::kDoneTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return answered; }));
     QStringList names;
     for (const ImagePicker::Result &photo : answer) {
@@ -125,7 +126,7 @@ TEST_F(MultiImagePickerTest, ATapPastTheMaximumIsRefusedWithTheAlert)
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("最多只能选择6张图片"));
     Screenshot::saveIfRequested(Screenshot::grabScreen(), QStringLiteral("multi_image_picker_too_many"));
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("我知道了")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("我知道了")));
     ASSERT_TRUE(testsupport::waitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(picker->selection().size(), 6);
     EXPECT_FALSE(picker->selection().contains(6));
@@ -177,7 +178,7 @@ TEST_F(MultiImagePickerTest, AFileThatIsNoPictureIsLeftOutAndCancelAnswersNothin
     answered = false;
     picker = present(files, 6);
     ASSERT_TRUE(tapPhoto(picker, 0));
-    ASSERT_TRUE(TouchSimulator::tapButton(MultiImagePicker::kCancelTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(MultiImagePicker::kCancelTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return answered; }));
     EXPECT_TRUE(cancelled);
 }

@@ -11,6 +11,7 @@
 
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST_F(PopoverListTest, RowsThenDoneReportAndClose)
     TouchSimulator::tap(TouchSimulator::centerOf(list->titleLabel()));
     EXPECT_TRUE(list->isShowing());
 
-    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
     EXPECT_EQ(classes.log, (QStringList{"select 2", "done 2"}));
     EXPECT_EQ(handled, 1);
     ASSERT_TRUE(testsupport::waitFor([&] { return list.isNull(); }));
@@ -116,6 +117,6 @@ TEST_F(PopoverListTest, ADelegateThatWentAwayIsNotAsked)
     gone.reset();
     list->reloadData();
     EXPECT_TRUE(list->listView()->visibleCells().isEmpty());
-    ASSERT_TRUE(TouchSimulator::tap(list->doneButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->doneButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return list.isNull(); }));
 }

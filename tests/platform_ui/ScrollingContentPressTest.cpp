@@ -18,6 +18,7 @@
 
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,7 @@ TEST_F(ScrollingContentPressTest, APressThatScrollsTheContentCancelsTheButtonAnd
 
             rows.events.clear();
             const QPointF resting = list->contentOffset();
-            ASSERT_TRUE(TouchSimulator::tapButton(title));
+            ASSERT_TRUE(testsupport::tapButtonWhenStill(title));
             const QPointF there = TouchSimulator::centerOf(UiTrace::findButton(title));
             TouchSimulator::press(there);
             TouchSimulator::move(there + QPointF(3, -6), 40);
@@ -239,7 +240,7 @@ TEST_F(ScrollingContentPressTest, ATapTakenByARecogniserInsideARowDoesNotChooseT
         PressRows rows;
         ScrollView *list = showList(c, rows);
 
-        ASSERT_TRUE(TouchSimulator::tapTag(1003));
+        ASSERT_TRUE(testsupport::tapTagWhenStill(1003));
         EXPECT_EQ(rows.events, QStringList{"play 3"});
         if (auto *table = qobject_cast<TableView *>(list)) {
             EXPECT_FALSE(table->indexPathForSelectedRow().has_value());

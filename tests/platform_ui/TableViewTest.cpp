@@ -10,6 +10,7 @@
 
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ TEST_F(TableViewTest, SwipeShowsDeleteOnEditableRowsAndTheButtonCommits)
     EXPECT_TRUE(rows.selected.isEmpty());
 
     TouchSimulator::drag(even + QPointF(100, 0), even - QPointF(100, 0), 150, 6);
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("删除")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除")));
     testsupport::spin();
     EXPECT_EQ(rows.deleted, (QList<IndexPath>{{0, 4}}));
     EXPECT_EQ(table->numberOfRows(0), 19);

@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "support/TestSupport.h"
+#include "support/StillTap.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/EmojiText.h"
@@ -201,7 +202,7 @@ TEST(TextCaret, NoBoxDrawsACaretOnceItsEditingEnds)
             ASSERT_TRUE(testsupport::waitFor([&] { return screen->isAppeared(); }));
             caretTestSetText(screen->unedited, QStringLiteral("abc"));
 
-            ASSERT_TRUE(TouchSimulator::tap(screen->box));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->box; }));
             ASSERT_EQ(Keyboard::shared().firstResponder(), screen->box);
             testsupport::pressKeys(QStringLiteral("abc"));
             ASSERT_EQ(caretTestText(screen->box), QStringLiteral("abc"));

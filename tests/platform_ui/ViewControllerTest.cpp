@@ -2,6 +2,7 @@
 #include "RecordingController.h"
 
 #include "support/TestSupport.h"
+#include "support/StillTap.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -145,10 +146,10 @@ TEST_F(ScreenTest, NavigationBarSitsUnderTheStatusBarAndShowsTheTopScreensItem)
     EXPECT_EQ(bar->shownTitleView(), title);
     EXPECT_EQ(title->frame(), QRectF(110, 20, 100, 44));
     ASSERT_NE(bar->backButton(), nullptr);
-    EXPECT_TRUE(TouchSimulator::tapButton(QStringLiteral("完成")));
+    EXPECT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("完成")));
     EXPECT_TRUE(rightTapped);
 
-    EXPECT_TRUE(TouchSimulator::tap(bar->backButton()));
+    EXPECT_TRUE(testsupport::tapWhenStill([&] { return bar->backButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
     EXPECT_EQ(bar->shownTitle(), QStringLiteral("首页"));
 
@@ -363,7 +364,7 @@ TEST_F(ScreenTest, NothingTakesATapWhileAScreenSlidesUpOrDownUntilItStands)
         EXPECT_EQ(pressed, 0);
         ASSERT_TRUE(testsupport::waitFor([] { return Animation::runningCount() == 0; }));
         testsupport::spin();
-        EXPECT_TRUE(TouchSimulator::tap(c.dismiss ? baseButton : movingButton));
+        EXPECT_TRUE(testsupport::tapWhenStill([&] { return c.dismiss ? baseButton : movingButton; }));
         EXPECT_EQ(pressed, 1);
         window.reset();
         testsupport::spin();
@@ -383,7 +384,7 @@ TEST_F(ScreenTest, APresentationTakenBackMidSlideLeavesTheScreenUnderItTappable)
     base->presentViewController(screen("moving"), true);
     base->dismissViewController(false);
     ASSERT_GT(Animation::runningCount(), 0) << "the cut-short slide should still be running";
-    EXPECT_TRUE(TouchSimulator::tap(button));
+    EXPECT_TRUE(testsupport::tapWhenStill([&] { return button; }));
     EXPECT_EQ(pressed, 1);
 }
 
@@ -484,7 +485,7 @@ TEST_F(ScreenTest, ACoveredScreenGivesUpTheKeyboardAndItsBoxTakesNoKeysUntilItIs
         TextField *box = screenTestBox(boxed);
         c.place(boxed);
         ASSERT_TRUE(screenTestStill());
-        ASSERT_TRUE(TouchSimulator::tap(box));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return box; }));
         ASSERT_EQ(Keyboard::shared().firstResponder(), box);
         testsupport::pressKeys(QStringLiteral("12"));
         ASSERT_EQ(box->text(), QStringLiteral("12"));
@@ -506,7 +507,7 @@ TEST_F(ScreenTest, ACoveredScreenGivesUpTheKeyboardAndItsBoxTakesNoKeysUntilItIs
         QTest::keyClicks(box->editor(), QStringLiteral("5"));
         testsupport::typeText(box, QStringLiteral("6"));
         EXPECT_FALSE(box->isFirstResponder());
-        ASSERT_TRUE(TouchSimulator::tap(overBox));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return overBox; }));
         testsupport::pressKey(Qt::Key_Tab);
         EXPECT_EQ(Keyboard::shared().firstResponder(), overBox) << "a Tab stays among the boxes in front";
         EXPECT_EQ(box->text(), QStringLiteral("12"));
@@ -515,7 +516,7 @@ TEST_F(ScreenTest, ACoveredScreenGivesUpTheKeyboardAndItsBoxTakesNoKeysUntilItIs
         ASSERT_TRUE(screenTestStill());
         const QStringList back = take();
         EXPECT_TRUE(back.contains("boxed.willAppear") && back.contains("boxed.didAppear")) << back.join(' ').toStdString();
-        ASSERT_TRUE(TouchSimulator::tap(box));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return box; }));
         testsupport::pressKeys(QStringLiteral("7"));
         EXPECT_EQ(box->text(), QStringLiteral("127"));
         window->endEditing();

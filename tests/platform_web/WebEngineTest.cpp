@@ -7,6 +7,7 @@
 #include "platform/ui/WebViewDelegate.h"
 #include "platform/ui/WebViewError.h"
 
+#include "support/EngineScript.h"
 #include "support/TestSupport.h"
 #include "support/WebTestServer.h"
 #include "tools/devserver/DevServer.h"
@@ -235,18 +236,9 @@ protected:
         return {x, fromBottom < 0 ? top + height / 2 : top + height - fromBottom};
     }
     // The page's scroll position once it has come to rest.
-    int restingScroll()
+    int restingScroll(std::source_location where = std::source_location::current())
     {
-        int last = -1;
-        int still = 0;
-        testsupport::waitFor([&] {
-            const int now = evaluate(QStringLiteral("Math.round(window.scrollY)")).toInt();
-            still = now == last ? still + 1 : 0;
-            last = now;
-            testsupport::spin(std::chrono::milliseconds(100));
-            return still >= 3;
-        }, kEngineWait);
-        return last;
+        return testsupport::restingScrollOf(qobject_cast<QWebEngineView *>(view->backend()->widget()), where);
     }
     // The engine draws apart from the page's own work: the picture is taken once the page has
     // painted twice and the frame had a moment to reach the view.

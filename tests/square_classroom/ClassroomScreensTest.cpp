@@ -22,6 +22,7 @@
 #include "square/SquareMoreViewController.h"
 #include "widgets/CustomButton.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -259,7 +260,7 @@ TEST_F(ClassroomScreensTest, SpeciesListAsksOnceAfterItsDelayAndPassesTheChosenC
     testsupport::screenshot(window.get(), QStringLiteral("species-filter"));
 
     // "完成" without a choice: the classroom list of the parent id.
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(SquareListViewController::kDoneTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(SquareListViewController::kDoneTitle));
     auto *videos = qobject_cast<SquareMoreViewController *>(nav->topViewController());
     ASSERT_NE(videos, nullptr);
     EXPECT_EQ(videos->upString(), kClassroomParent);
@@ -281,13 +282,13 @@ TEST_F(ClassroomScreensTest, SpeciesListAsksOnceAfterItsDelayAndPassesTheChosenC
         {"情绪管理", {2, 1}, "T11,T012,T0122,T01221;"},
     };
     for (const auto &c : choices) {
-        ASSERT_TRUE(platform::TouchSimulator::tapButton(QString::fromUtf8(c.tap))) << c.tap;
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(QString::fromUtf8(c.tap))) << c.tap;
         testsupport::spin();
         EXPECT_EQ(list->nextString(), c.code) << c.tap;
         EXPECT_EQ(checkedRows(list), (QList<platform::IndexPath>{c.row})) << c.tap;
     }
     testsupport::screenshot(window.get(), QStringLiteral("species-filter-chosen"));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(SquareListViewController::kDoneTitle));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(SquareListViewController::kDoneTitle));
     videos = qobject_cast<SquareMoreViewController *>(nav->topViewController());
     ASSERT_NE(videos, nullptr);
     EXPECT_EQ(videos->upString(), QStringLiteral("T11,T012,T0122,T01221;"));
@@ -479,7 +480,7 @@ TEST_F(ClassroomScreensTest, OnItsOwnTheScreenPlaysRecordsOnceAndOpensTheSpecies
 
     SquareHeaderView *h = header(screen, 1);
     ASSERT_NE(h, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(h->nextButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return h->nextButton(); }));
     testsupport::spin();
     auto *species = qobject_cast<SquareListViewController *>(nav->topViewController());
     ASSERT_NE(species, nullptr);
@@ -512,7 +513,7 @@ TEST_F(ClassroomScreensTest, InsideAHostTapsGoToTheDelegateAndNothingIsPushed)
     tapItem(screen->squareCollectionView(), {0, 0});
     SquareHeaderView *h = header(screen, 3);
     ASSERT_NE(h, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(h->nextButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return h->nextButton(); }));
     testsupport::spin();
     EXPECT_EQ(int(nav->viewControllers().size()), depth);
     EXPECT_EQ(nav->topViewController(), screen);

@@ -24,6 +24,7 @@
 #include "widgets/ZovMSContentView.h"
 #include "widgets/ZovMSTitleView.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -129,7 +130,7 @@ TEST_F(ColumnPagesTest, ModeSwitchAsksMp3ForEveryCreatedPageAndTurnsGridsIntoTab
     ASSERT_TRUE(pagesSettled());
     auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
     ASSERT_NE(audio, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(audio));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return audio; }));
     ASSERT_TRUE(waitForCalls(4));
     ASSERT_TRUE(pagesSettled());
     EXPECT_FALSE(screen->isVedio());
@@ -149,7 +150,7 @@ TEST_F(ColumnPagesTest, ModeSwitchAsksMp3ForEveryCreatedPageAndTurnsGridsIntoTab
     testsupport::screenshot(window.get(), QStringLiteral("column-pages-audio"));
 
     auto *video = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(202));
-    ASSERT_TRUE(platform::TouchSimulator::tap(video));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return video; }));
     ASSERT_TRUE(waitForCalls(6));
     for (const QJsonObject &call : listCalls().mid(4))
         EXPECT_EQ(call.value(QStringLiteral("ExtensionName")).toString(), QStringLiteral("MP4|SWF"));
@@ -196,7 +197,7 @@ TEST_F(ColumnPagesTest, AReplyHeldBackUntilAfterAReloadReachesNothing)
     }
     // The mode switch reloads: the waiting page goes with its fetch.
     auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
-    ASSERT_TRUE(platform::TouchSimulator::tap(audio));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return audio; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return dropped.isNull(); }));
     ASSERT_TRUE(pagesSettled());
     // The held-back reply lands now: the new page shows only its own audio items.
@@ -339,7 +340,7 @@ TEST_F(ColumnPagesTest, TappingAResourceAddsItToThePlayHistoryOnce)
 
     // An audio row and its play button open the audio page, and add their item once.
     auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
-    ASSERT_TRUE(platform::TouchSimulator::tap(audio));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return audio; }));
     ASSERT_TRUE(waitForCalls(8));
     ASSERT_TRUE(pagesSettled());
     for (int tap = 0; tap < 2; ++tap) {
@@ -350,7 +351,7 @@ TEST_F(ColumnPagesTest, TappingAResourceAddsItToThePlayHistoryOnce)
         if (tap == 0)
             table->tapAt(table->rectForRow(platform::IndexPath{0, 2}).center() - table->contentOffset());
         else
-            ASSERT_TRUE(platform::TouchSimulator::tap(qobject_cast<AudioTableViewCell *>(row)->playButton()));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return qobject_cast<AudioTableViewCell *>(row)->playButton(); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
         auto *audioPage = qobject_cast<AudioWebViewController *>(nav->viewControllers().last());
         ASSERT_NE(audioPage, nullptr) << tap;
@@ -374,12 +375,12 @@ TEST_F(ColumnPagesTest, TheBarButtonsOpenTheSearchAndTheRecentlyPlayedScreens)
     platform::View *bar = screen->navigationItem()->rightBarButtonItem()->customView();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->subviews().size(), 2);
-    ASSERT_TRUE(platform::TouchSimulator::tap(bar->subviews().at(0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->subviews().at(0); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     EXPECT_NE(qobject_cast<SearchSquareViewController *>(nav->viewControllers().last()), nullptr);
     nav->popViewController(false);
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
-    ASSERT_TRUE(platform::TouchSimulator::tap(bar->subviews().at(1)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->subviews().at(1); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     EXPECT_NE(qobject_cast<SquareListsHistoryViewController *>(nav->viewControllers().last()), nullptr);
 }

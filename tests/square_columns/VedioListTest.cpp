@@ -19,6 +19,7 @@
 #include "square/SquareKindSwitch.h"
 #include "square/SquareVedioListViewController.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -230,7 +231,7 @@ TEST_F(VedioListTest, VideosPlayByTheirAddressAndAudioOpensTheAudioPage)
     };
     auto *row = qobject_cast<AudioTableViewCell *>(table->cellForRow(platform::IndexPath{0, 4}));
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(row->playButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return row->playButton(); }));
     AudioWebViewController *page = openedPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pageTitle(), QStringLiteral("儿歌 G02-a-1-5"));

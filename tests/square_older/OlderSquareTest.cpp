@@ -2,6 +2,7 @@
 // hot words, the keyword video search, the classroom video list and the play history grid,
 // each driven as a person would and checked by what shows and what went over the wire.
 #include "support/ResourceScreenFixture.h"
+#include "support/StillTap.h"
 
 #include "core/SettingData.h"
 #include "media/video/VideoViewController.h"
@@ -225,7 +226,7 @@ TEST_F(OlderSquareTest, HotWordIsRecordedAndSearchedWithTheClassroomFieldsAndTot
     testsupport::screenshot(window.get(), QStringLiteral("older-search-page-empty"));
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("数学")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("数学")));
     EXPECT_EQ(savedSearch(), QStringList{"数学"});
     auto *search = qobject_cast<SearchViewController *>(nav->topViewController());
     ASSERT_NE(search, nullptr);
@@ -255,21 +256,21 @@ TEST_F(OlderSquareTest, HotWordIsRecordedAndSearchedWithTheClassroomFieldsAndTot
     nav->popViewController(false);
     testsupport::spin();
     EXPECT_EQ(page->dataArray(), QStringList{"数学"});
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("化学")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("化学")));
     EXPECT_EQ(savedSearch(), (QStringList{"化学", "数学"}));
     nav->popViewController(false);
     testsupport::spin();
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("数学")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("数学")));
     EXPECT_EQ(savedSearch(), (QStringList{"化学", "数学"}));
     nav->popViewController(false);
     testsupport::spin();
     EXPECT_EQ(page->settingsTableView()->numberOfRows(0), 3);
     testsupport::screenshot(window.get(), QStringLiteral("older-search-page"));
 
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral(" 清空")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral(" 清空")));
     ASSERT_TRUE(tapAlertButton(QStringLiteral("取消")));
     EXPECT_EQ(savedSearch(), (QStringList{"化学", "数学"}));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral(" 清空")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral(" 清空")));
     ASSERT_TRUE(testsupport::waitFor([] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(platform::AlertView::visibleAlerts().first()->message(), QStringLiteral("亲~是清空全部信息哦，您要继续吗？"));
     ASSERT_TRUE(tapAlertButton(QStringLiteral("确定")));
@@ -430,7 +431,7 @@ TEST_F(OlderSquareTest, HistoryGridPlaysDeletesInOrderAndClears)
     }
     EXPECT_EQ(savedHistory(), stored);
 
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("编辑")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("编辑")));
     EXPECT_TRUE(grid->isEditing());
     EXPECT_TRUE(grid->clearButton()->isVisible());
     testsupport::screenshot(window.get(), QStringLiteral("older-history-grid-editing"));
@@ -447,11 +448,11 @@ TEST_F(OlderSquareTest, HistoryGridPlaysDeletesInOrderAndClears)
     EXPECT_EQ(savedHistory(), (QVariantList{stored.at(0), stored.at(2)}));
     EXPECT_EQ(grid->squareCollectionView()->numberOfItems(0), 2);
 
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("清空")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("清空")));
     ASSERT_TRUE(tapAlertButton(QStringLiteral("确认")));
     EXPECT_EQ(savedHistory(), QVariantList{});
     EXPECT_EQ(grid->squareCollectionView()->numberOfItems(0), 0);
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("完成")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("完成")));
     EXPECT_FALSE(grid->isEditing());
     EXPECT_FALSE(grid->clearButton()->isVisible());
 }

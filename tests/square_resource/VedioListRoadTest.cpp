@@ -16,6 +16,7 @@
 #include "square/StudySourceCell.h"
 #include "support/NavigationScreenTest.h"
 #include "support/SharedDevServerTest.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_F(VedioListRoadTest, PagesSwitchesAndAPlayGoThroughTheService)
     }, std::chrono::milliseconds(10000)));
     testsupport::screenshot(window.get(), QStringLiteral("vedio-list-road-grid"));
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(list->topImageView()->viewWithTag(SquareVedioListViewController::kAgeButtonTag + 1)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->topImageView()->viewWithTag(SquareVedioListViewController::kAgeButtonTag + 1); }));
     ASSERT_TRUE(settled());
     ASSERT_TRUE(testsupport::waitFor([&] { return list->vedioArray().size() == 5; }, std::chrono::milliseconds(20000)));
     EXPECT_EQ(list->gradeId(), QStringLiteral("G03"));
@@ -76,7 +77,7 @@ TEST_F(VedioListRoadTest, PagesSwitchesAndAPlayGoThroughTheService)
     navigation->popViewController(false);
     ASSERT_TRUE(testsupport::waitFor([&] { return navigation->viewControllers().size() == 2; }));
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(list->navigationItem()->titleView()->viewWithTag(SquareKindSwitch::kAudioButtonTag)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return list->navigationItem()->titleView()->viewWithTag(SquareKindSwitch::kAudioButtonTag); }));
     ASSERT_TRUE(settled());
     ASSERT_NE(list->tbTableView(), nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return list->tbTableView()->numberOfRows(0) == 3; }));

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
+#include "support/StillTap.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(RecentlyPlayedTest, DeletesAndClearsSaveTheShownKindFirst)
     platform::TableView *table = screen->tbTableView();
     table->swipeAt(table->rectForRow(platform::IndexPath{0, 1}).center() - table->contentOffset(), true);
     ASSERT_EQ(table->rowShowingDelete(), (platform::IndexPath{0, 1}));
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("删除")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("删除")));
     testsupport::spin();
     EXPECT_EQ(rowTitles(), (QStringList{"A1", "A3"}));
     keepSavedFile();
@@ -185,7 +186,7 @@ TEST_F(RecentlyPlayedTest, DeletesAndClearsSaveTheShownKindFirst)
     ASSERT_NE(screen->squareCollectionView(), nullptr);
     EXPECT_EQ(screen->tbTableView(), nullptr);
     EXPECT_EQ(screen->squareCollectionView()->numberOfItems(0), 2);
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("编辑")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("编辑")));
     EXPECT_EQ(screen->editButton()->title(platform::Button::Selected), QStringLiteral("完成"));
     EXPECT_TRUE(screen->isEditing());
     EXPECT_TRUE(screen->clearButton()->isVisibleOnScreen());
@@ -205,7 +206,7 @@ TEST_F(RecentlyPlayedTest, DeletesAndClearsSaveTheShownKindFirst)
     EXPECT_EQ(names(screen->classArray()), QStringList{"V2"});
     keepSavedFile();
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(screen->clearButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->clearButton(); }));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定要清空全部列表信息吗？"), QStringLiteral("确认")));
     EXPECT_EQ(screen->squareCollectionView()->numberOfItems(0), 0);
     keepSavedFile();
@@ -213,7 +214,7 @@ TEST_F(RecentlyPlayedTest, DeletesAndClearsSaveTheShownKindFirst)
     // The audio kind is read again from the history as it is now.
     ASSERT_TRUE(tapKind(SquareKindSwitch::kStripAudioTag));
     EXPECT_EQ(rowTitles(), (QStringList{"A1", "A3"}));
-    ASSERT_TRUE(platform::TouchSimulator::tap(screen->clearButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->clearButton(); }));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定要清空全部列表信息吗？"), QStringLiteral("确认")));
     EXPECT_EQ(rowTitles(), QStringList{});
     keepSavedFile();
@@ -226,8 +227,8 @@ TEST_F(RecentlyPlayedTest, AnEmptyOrMissingHistoryShowsNothingAndClearSavesAnEmp
 {
     open();
     EXPECT_EQ(screen->tbTableView()->numberOfRows(0), 0);
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("编辑")));
-    ASSERT_TRUE(platform::TouchSimulator::tap(screen->clearButton()));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("编辑")));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->clearButton(); }));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定要清空全部列表信息吗？"), QStringLiteral("确认")));
     EXPECT_EQ(recentlyPlayedNamesByPlistlib({SettingData::settingFilePath()}), QList<QStringList>{{}});
     ASSERT_TRUE(tapKind(SquareKindSwitch::kStripVideoTag));
@@ -260,7 +261,7 @@ TEST_F(RecentlyPlayedTest, EachEntryPlaysWhereItsAddressLeads)
 
     auto *row = qobject_cast<AudioTableViewCell *>(screen->tbTableView()->cellForRow(platform::IndexPath{0, 1}));
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(row->playButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return row->playButton(); }));
     testsupport::spin();
     auto *video = qobject_cast<VideoViewController *>(top());
     ASSERT_NE(video, nullptr);
@@ -314,7 +315,7 @@ TEST_F(RecentlyPlayedTest, BackLandsOnTheSecondScreenOrIsAPlainPop)
         screen = new SquareListsHistoryViewController;
         nav->pushViewController(screen, false);
         testsupport::spin();
-        ASSERT_TRUE(platform::TouchSimulator::tap(screen->navigationItem()->leftBarButtonItem()->customView()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->navigationItem()->leftBarButtonItem()->customView(); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == c.depthAfter; }));
         EXPECT_EQ(top(), expected);
     }

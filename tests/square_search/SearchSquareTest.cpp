@@ -23,6 +23,7 @@
 #include "square/SquareListsHistoryViewController.h"
 #include "square/SquareSearchBar.h"
 #include "support/RequestsOver.h"
+#include "support/StillTap.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -306,7 +307,7 @@ TEST_F(SearchSquareTest, AFetchCutShortBySwitchOrDisappearanceLeavesNoTrace)
     late = holdLaterPages();
     screen->loadMoreFooter()->beginRefreshing();
     ASSERT_TRUE(testsupport::waitFor([&] { return calls().size() == 5; }));
-    ASSERT_TRUE(platform::TouchSimulator::tap(screen->navigationItem()->rightBarButtonItem()->customView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->navigationItem()->rightBarButtonItem()->customView(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->viewControllers().size() == 2; }));
     EXPECT_NE(qobject_cast<SquareListsHistoryViewController *>(nav->viewControllers().last()), nullptr);
     EXPECT_FALSE(screen->paging().isFetching());
@@ -349,7 +350,7 @@ TEST_F(SearchSquareTest, ResultsPlayAndEnterTheHistoryOnce)
     back();
     auto *row = qobject_cast<AudioTableViewCell *>(table->cellForRow(platform::IndexPath{0, 2}));
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(row->playButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return row->playButton(); }));
     ASSERT_NE(qobject_cast<AudioWebViewController *>(pushed()), nullptr);
     back();
     EXPECT_EQ(SettingData::sharedSettingData().historyArray.size(), 1);

@@ -21,6 +21,7 @@
 #include "square/StudySourceCell.h"
 #include "support/NavigationScreenTest.h"
 #include "support/SharedDevServerTest.h"
+#include "support/StillTap.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -53,7 +54,7 @@ TEST_F(SquareSearchRoadTest, AVideoPlayedFromTheHomeIsRecentlyPlayedAndASearchPl
     navigation->navigationBar()->setBackgroundImage(platform::Image::named(Palette::navigationBarImage()));
     auto *enlightenment = push(new EnlightenmentNewClassroomViewController);
 
-    ASSERT_TRUE(platform::TouchSimulator::tapButton(QStringLiteral("睡前故事")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("睡前故事")));
     auto *list = pushedAs<SquareVedioListViewController>(3);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return !list->vedioArray().isEmpty() && !list->paging().isFetching(); },
@@ -66,10 +67,10 @@ TEST_F(SquareSearchRoadTest, AVideoPlayedFromTheHomeIsRecentlyPlayedAndASearchPl
     EXPECT_EQ(player->titleString(), played.resourceName());
     popTo(3);
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(barButton(list, 1)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return barButton(list, 1); }));
     auto *recent = pushedAs<SquareListsHistoryViewController>(4);
     ASSERT_NE(recent, nullptr);
-    ASSERT_TRUE(platform::TouchSimulator::tap(recent->topImageView()->viewWithTag(SquareKindSwitch::kStripVideoTag)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return recent->topImageView()->viewWithTag(SquareKindSwitch::kStripVideoTag); }));
     ASSERT_NE(recent->squareCollectionView(), nullptr);
     ASSERT_EQ(recent->classArray().size(), 1);
     EXPECT_EQ(SquareResourceItem(recent->classArray().first().toMap()).resourceId(), played.resourceId());
@@ -80,11 +81,11 @@ TEST_F(SquareSearchRoadTest, AVideoPlayedFromTheHomeIsRecentlyPlayedAndASearchPl
     }, std::chrono::milliseconds(10000)));
     testsupport::screenshot(window.get(), QStringLiteral("square-road-recently-played"));
     // Back skips the list and lands on the home.
-    ASSERT_TRUE(platform::TouchSimulator::tap(recent->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return recent->navigationItem()->leftBarButtonItem()->customView(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return navigation->viewControllers().size() == 2; }));
     EXPECT_EQ(navigation->viewControllers().last(), enlightenment);
 
-    ASSERT_TRUE(platform::TouchSimulator::tap(barButton(enlightenment, 0)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return barButton(enlightenment, 0); }));
     auto *search = pushedAs<SearchSquareViewController>(3);
     ASSERT_NE(search, nullptr);
     platform::TextField *field = search->searchBar()->textField();

@@ -178,18 +178,12 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
 
         // A slow drag up, held still before the finger lifts, once the screen stands: a finger
         // on a screen still sliding in presses nothing, and a loaded machine may draw that slide
-        // long after the page has loaded. The page counts the lifts it hears. The engine, a
-        // process of its own, may lose a whole gesture when a loaded machine starves it: a drag
-        // the page never heard end, or that left it unmoved, is made again (a few times); one
-        // that moved it is judged once the page stands still.
-        testsupport::evaluateInPage(engine, QStringLiteral(
-            "if (window.bwLifts === undefined) { window.bwLifts = 0;"
-            "  addEventListener('touchend', () => { ++window.bwLifts; }, {capture: true, passive: true}); } 1"));
-        const auto lifts = [&] { return testsupport::evaluateInPage(engine, QStringLiteral("window.bwLifts")).toInt(); };
+        // long after the page has loaded. The engine, a process of its own, may lose a whole
+        // gesture when a loaded machine starves it: a drag that left the page unmoved is made
+        // again (a few times); one that moved it is judged once the page has come to rest.
         bool moved = false;
         for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
             ASSERT_TRUE(testsupport::waitFor([] { return !platform::Animation::holdsTouches(); }));
-            const int liftsBefore = lifts();
             const QPointF from = TouchSimulator::centerOf(view) + QPointF(0, view->height() / 4.0);
             TouchSimulator::press(from);
             for (int i = 1; i <= 10; ++i) {
@@ -198,21 +192,10 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
             }
             testsupport::spin(200ms);
             TouchSimulator::release(from - QPointF(0, 150), 200);
-            if (!testsupport::waitWithin([&] { return lifts() > liftsBefore; }, webScrollBarWait))
-                continue;
-            // The page heard the whole drag; it moves when the engine gets to it, most of the way.
-            moved = testsupport::waitWithin([&] { return scrolled() >= 120; }, webScrollBarWait) || scrolled() != 0;
+            moved = testsupport::waitWithin([&] { return scrolled() > 0; }, webScrollBarWait);
         }
-        ASSERT_TRUE(moved) << "lifts heard: " << lifts();
-        int last = -1;
-        int still = 0;
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            testsupport::spin(100ms);
-            const int now = scrolled();
-            still = now == last ? still + 1 : 0;
-            last = now;
-            return still >= 3;
-        }, webScrollBarWait));
+        ASSERT_TRUE(moved);
+        const int last = testsupport::restingScrollOf(engine);
         EXPECT_GE(last, 120);
         EXPECT_LE(last, 180);
 

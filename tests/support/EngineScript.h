@@ -40,4 +40,26 @@ inline QVariant evaluateInPage(QWebEngineView *engine, const QString &script,
 inline const QString kPageMediaTimeScript = QStringLiteral(
     "(function() { const m = document.querySelector('video, audio'); return m ? m.currentTime : -1; })()");
 
+// Where the page comes to rest (window.scrollY) after a drag or a glide. Rest is judged by the
+// page's own frames, not by time: the page counts the frames it draws with its scroll standing
+// where it stood, and rest is ten of them in a row. A loaded machine that keeps the engine from
+// drawing for a while shows no frames meanwhile, rather than a glide that looks still.
+inline int restingScrollOf(QWebEngineView *engine, std::source_location where = std::source_location::current())
+{
+    evaluateInPage(engine, QStringLiteral(
+        "if (!window.bwRest) {"
+        "  window.bwRest = {y: NaN, still: 0};"
+        "  const frame = () => {"
+        "    if (window.scrollY === window.bwRest.y) ++window.bwRest.still;"
+        "    else { window.bwRest.y = window.scrollY; window.bwRest.still = 0; }"
+        "    requestAnimationFrame(frame);"
+        "  };"
+        "  requestAnimationFrame(frame);"
+        "}"
+        " window.bwRest.y = NaN; window.bwRest.still = 0; 1"));
+    waitFor([&] { return evaluateInPage(engine, QStringLiteral("window.bwRest.still >= 10")).toBool(); },
+            std::chrono::seconds(30), where);
+    return evaluateInPage(engine, QStringLiteral("Math.round(window.scrollY)")).toInt();
+}
+
 } // namespace testsupport

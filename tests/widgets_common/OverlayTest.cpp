@@ -10,6 +10,7 @@
 
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F(OverlayTest, TheAlertReportsTheTappedTitlesIndexInArrayOrder)
         alert->setParam1(QStringLiteral("row"), 7, QVariant());
         EXPECT_EQ(alert->cancelButtonIndex(), -1);
         alert->show();
-        ASSERT_TRUE(TouchSimulator::tapButton(c.tapped));
+        ASSERT_TRUE(testsupport::tapButtonWhenStill(c.tapped));
         EXPECT_EQ(heard, QList<qint64>{c.index});
         EXPECT_EQ(carried, QVariant(7));
         ASSERT_TRUE(testsupport::waitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
@@ -62,7 +63,7 @@ TEST_F(OverlayTest, AnAlertWithoutClosureJustCloses)
 {
     auto *alert = new HXAlertView(QStringLiteral("友情提示"), QString(), {QStringLiteral("取消"), QStringLiteral("确定")}, {});
     alert->show();
-    ASSERT_TRUE(TouchSimulator::tapButton(QStringLiteral("确定")));
+    ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("确定")));
     EXPECT_TRUE(testsupport::waitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
 }
 
@@ -81,7 +82,7 @@ TEST_F(OverlayTest, TheOverlayReportsTapsOnItsBareBackgroundOnly)
     EXPECT_EQ(overlay.windowLevel(), WindowLevel::StatusBar + 2);
     EXPECT_TRUE(overlay.isKeyWindow());
     EXPECT_EQ(overlay.bgView()->frame(), QRectF(0, 0, 320, 568));
-    ASSERT_TRUE(TouchSimulator::tap(button));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return button; }));
     EXPECT_EQ(buttonTaps, 1);
     EXPECT_EQ(backgroundTaps, 0);
     TouchSimulator::tap(QPointF(30, 500));

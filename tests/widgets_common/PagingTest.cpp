@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -203,10 +204,10 @@ TEST_F(PagingTest, TappingATitleMovesTheIndicatorAndTellsTheDelegateOnce)
     EXPECT_EQ(host->log, QStringList{"title 0"});
     EXPECT_EQ(bar->indicateView()->frame(), QRectF(0, 41, 80, 3));
 
-    ASSERT_TRUE(TouchSimulator::tap(bar->buttonsArray()[0]));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->buttonsArray()[0]; }));
     EXPECT_EQ(host->log, QStringList{"title 0"}); // the selected title does nothing
 
-    ASSERT_TRUE(TouchSimulator::tap(bar->buttonsArray()[3]));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return bar->buttonsArray()[3]; }));
     ASSERT_TRUE(settled());
     EXPECT_EQ(host->log, (QStringList{"title 0", "title 3"}));
     EXPECT_EQ(bar->currentSelectedIndex(), 3);

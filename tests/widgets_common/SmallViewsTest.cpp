@@ -20,6 +20,7 @@
 
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST_F(TapCarryingViews, ImageViewsAndLabelsTakeTapsAndCarryTheirRow)
             else
                 tapped << static_cast<CustomLabel *>(view)->indexPath();
         }));
-        ASSERT_TRUE(TouchSimulator::tap(view));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return view; }));
     }
     EXPECT_EQ(tapped, (QList<IndexPath>{IndexPath::forRow(3, 1), IndexPath::forRow(7, 0)}));
     EXPECT_EQ(image->pkID(), QStringLiteral("p-42"));

@@ -18,6 +18,7 @@
 
 #include "support/TestSupport.h"
 #include "support/WindowTest.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
     {
         TableViewCell *cell = alert->table()->cellForRow(IndexPath::forRow(row, 0));
         ASSERT_NE(cell, nullptr);
-        ASSERT_TRUE(TouchSimulator::tap(cell->viewWithTag(BQTableAlert::kLabelTag)));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return cell->viewWithTag(BQTableAlert::kLabelTag); }));
     }
     bool closed() { return testsupport::waitFor([this] { return alert.isNull(); }); }
 
@@ -169,11 +170,11 @@ TEST_F(TableAlertTest, WithASureButtonRowsOnlyMoveTheRadio)
     showAndSettle();
     EXPECT_EQ(selectedRadios(), QList<int>{}); // nothing is current yet
     tapRow(1);
-    ASSERT_TRUE(TouchSimulator::tap(radio(3)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return radio(3); }));
     EXPECT_EQ(selectedRadios(), QList<int>{3});
     EXPECT_FALSE(alert.isNull());
     EXPECT_TRUE(heard.lines.isEmpty());
-    ASSERT_TRUE(TouchSimulator::tap(alert->sureButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return alert->sureButton(); }));
     ASSERT_TRUE(closed());
     EXPECT_EQ(heard.lines, QStringList{"sure 3"});
 }
@@ -189,7 +190,7 @@ TEST_F(TableAlertTest, SureBeforeAnyTapReportsThePresetRowOrNone)
         make(3, {}, QStringLiteral("确定"))->setCurrentIndex(c.preset);
         showAndSettle();
         EXPECT_EQ(selectedRadios(), c.preset ? QList<int>{c.preset->row} : QList<int>{});
-        ASSERT_TRUE(TouchSimulator::tap(alert->sureButton()));
+        ASSERT_TRUE(testsupport::tapWhenStill([&] { return alert->sureButton(); }));
         ASSERT_TRUE(closed());
         // The sure button is a choice: the cancel closure does not run as well.
         EXPECT_EQ(heard.lines, QStringList{c.expected});
@@ -200,7 +201,7 @@ TEST_F(TableAlertTest, SureWithoutItsClosureDoesNothing)
 {
     make(2, {}, QStringLiteral("确定"))->setSureBtnBlock({});
     showAndSettle();
-    ASSERT_TRUE(TouchSimulator::tap(alert->sureButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return alert->sureButton(); }));
     // A close the tap set off would have slid the alert away by now.
     ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::runningCount() == 0; }));
     testsupport::spin();
@@ -231,7 +232,7 @@ TEST_F(TableAlertTest, CancelAndPushTapRunTheCompletionOnlyWhileNoRowWasTapped)
         if (c.byPush)
             NotificationCenter::defaultCenter().post(pushTap);
         else
-            ASSERT_TRUE(TouchSimulator::tap(alert->cancelButton()));
+            ASSERT_TRUE(testsupport::tapWhenStill([&] { return alert->cancelButton(); }));
         ASSERT_TRUE(closed()) << c.tapFirst << c.byPush;
         EXPECT_EQ(heard.lines, c.expected) << c.tapFirst << c.byPush;
     }
@@ -263,7 +264,7 @@ TEST_F(TableAlertTest, ALongListScrollsInsideAFixedBoxAndReusedRadiosKeepTheirRo
     EXPECT_EQ(alert->alertBg()->frame().height(), 164);
     ASSERT_NE(radio(24), nullptr);
     EXPECT_EQ(radio(24)->indexPath().row, 24);
-    ASSERT_TRUE(TouchSimulator::tap(radio(24)));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return radio(24); }));
     EXPECT_EQ(alert->currentIndex(), IndexPath::forRow(24, 0));
     EXPECT_EQ(selectedRadios(), QList<int>{24});
 }

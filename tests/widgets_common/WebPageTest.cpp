@@ -18,6 +18,7 @@
 #include "platform/ui/Window.h"
 
 #include "support/TestSupport.h"
+#include "support/StillTap.h"
 
 #include <gtest/gtest.h>
 
@@ -142,11 +143,11 @@ TEST_F(WebPageTest, TheBackButtonWalksBackThroughThePagesBeforeLeaving)
     backend()->finishLoad();
     backend()->followLink(pageB);
     backend()->finishLoad();
-    ASSERT_TRUE(TouchSimulator::tap(backButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return backButton(); }));
     EXPECT_EQ(page->webView()->url(), pageA);
     backend()->finishLoad();
     EXPECT_EQ(navigation->topViewController(), page.data());
-    ASSERT_TRUE(TouchSimulator::tap(backButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return backButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return navigation->topViewController() == home; }));
 }
 
@@ -154,7 +155,7 @@ TEST_F(WebPageTest, TheBackButtonStillWorksWhileAPageLoads)
 {
     open();
     ASSERT_TRUE(ProgressHUD::isVisible());
-    ASSERT_TRUE(TouchSimulator::tap(backButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return backButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return navigation->topViewController() == home; }));
     EXPECT_FALSE(ProgressHUD::isVisible());
 }
@@ -174,7 +175,7 @@ TEST_F(WebPageTest, APushTapStopsAndRemovesThePage)
     testsupport::spin();
     EXPECT_TRUE(web.isNull());
     // The back button still leaves the emptied screen.
-    ASSERT_TRUE(TouchSimulator::tap(backButton()));
+    ASSERT_TRUE(testsupport::tapWhenStill([&] { return backButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return navigation->topViewController() == home; }));
 }
 
