@@ -303,34 +303,42 @@ TEST_F(InsetScrollingTest, ContentComesBackWithTheBlockThatShrankTheInset)
     TableView *table = addList(50);
     auto *bar = new View(QRectF(0, kListHeight - 216 - 45, 320, 45));
     window->addSubview(bar);
-    table->setContentInset(insetsOf(0, 216 + 45));
-    table->setContentOffset(table->maximumOffset());
-    const qreal from = table->contentOffset().y();
     const qreal end = 50 * 44 + 45 - kListHeight;
 
-    Animation::setSpeedFactor(1);
-    bool completed = false;
-    qreal atCompletion = -1;
-    Animation::animate(0.25, [&] {
-        bar->setFrame(QRectF(0, kListHeight - 45, 320, 45));
-        table->setContentInset(insetsOf(0, 45));
-    }, [&](bool finished) {
-        completed = finished;
-        atCompletion = table->contentOffset().y();
-    });
-    EXPECT_EQ(table->contentOffset().y(), from) << "moved before the block's first frame";
+    // A loaded machine may give the quarter second's slide too few frames to look at in
+    // between: then the slide is made again from the start.
     int frames = 0;
-    while (!completed && testsupport::waitFor([&] { return completed || table->contentOffset().y() != from; })) {
-        const qreal barWay = (bar->geometry().top() - (kListHeight - 216 - 45)) / 216.0;
-        const qreal listWay = (from - table->contentOffset().y()) / (from - end);
-        EXPECT_NEAR(listWay, barWay, 0.02) << "frame " << frames;
-        ++frames;
-        testsupport::spin(std::chrono::milliseconds(10));
+    for (int attempt = 0; attempt < 20 && frames <= 3; ++attempt) {
+        Animation::setSpeedFactor(0);
+        bar->setFrame(QRectF(0, kListHeight - 216 - 45, 320, 45));
+        table->setContentInset(insetsOf(0, 216 + 45));
+        table->setContentOffset(table->maximumOffset());
+        const qreal from = table->contentOffset().y();
+
+        Animation::setSpeedFactor(1);
+        bool completed = false;
+        qreal atCompletion = -1;
+        Animation::animate(0.25, [&] {
+            bar->setFrame(QRectF(0, kListHeight - 45, 320, 45));
+            table->setContentInset(insetsOf(0, 45));
+        }, [&](bool finished) {
+            completed = finished;
+            atCompletion = table->contentOffset().y();
+        });
+        EXPECT_EQ(table->contentOffset().y(), from) << "moved before the block's first frame";
+        frames = 0;
+        while (!completed && testsupport::waitFor([&] { return completed || table->contentOffset().y() != from; })) {
+            const qreal barWay = (bar->geometry().top() - (kListHeight - 216 - 45)) / 216.0;
+            const qreal listWay = (from - table->contentOffset().y()) / (from - end);
+            EXPECT_NEAR(listWay, barWay, 0.02) << "frame " << frames;
+            ++frames;
+            testsupport::spin(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return completed; }));
+        EXPECT_EQ(atCompletion, end);
     }
     Animation::setSpeedFactor(0);
-    EXPECT_TRUE(completed);
     EXPECT_GT(frames, 3);
-    EXPECT_EQ(atCompletion, end);
     delete table;
     delete bar;
 }
