@@ -17,6 +17,8 @@
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/ViewController.h"
 
+#include "platform/net/NetworkActivityIndicator.h"
+
 #include <QApplication>
 
 #include <functional>
@@ -127,10 +129,13 @@ protected:
     }
 
     // Lets replies, HUDs and the keyboard come to rest, and every slide end: a screen takes no
-    // touches while one runs, and on a loaded machine one may outlast any fixed pause.
+    // touches while one runs, and on a loaded machine one may outlast any fixed pause. A screen
+    // stands once its requests have been answered: a person taps what its load has put up (a
+    // row's value), not what a loaded machine has not yet filled in.
     static void settle()
     {
         using namespace std::chrono_literals;
+        testsupport::waitFor([] { return platform::NetworkActivityIndicator::shared().runningRequests() == 0; });
         testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, 3000ms);
         testsupport::waitFor([] { return platform::Animation::runningCount() == 0; });
         testsupport::spin(100ms);
