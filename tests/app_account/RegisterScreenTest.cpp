@@ -11,6 +11,7 @@
 #include "widgets/UICountDownButton.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include "support/StillTap.h"
 
@@ -44,6 +45,17 @@ protected:
         screen->tfVerificationCode->setText(code);
     }
 
+    // The sixty seconds' wait started as the code was asked for at `asked`: the count shows sixty
+    // less the whole seconds gone since (its one-second timer never fires early, and a loaded
+    // machine may have let it fire before the test looks).
+    void expectTheWaitStartedAtSixty(const QElapsedTimer &asked)
+    {
+        const int shown = int(screen->btnGetVerificationCode->progress());
+        const qint64 gone = asked.elapsed() / 1000;
+        EXPECT_LE(shown, 60);
+        EXPECT_GE(shown, 60 - gone) << gone << " s since the code was asked for";
+    }
+
     // Asks for a code for `phone` and waits for the HUD's verdict.
     void askForCode(const QString &phone)
     {
@@ -58,6 +70,8 @@ TEST_F(RegisterScreenTest, CodeGoesToTheGatewayAsOneJsonInfoFieldWithAShortNumer
 {
     first.on("POST", kSms, FakeReply::json(R"({"State":0,"ResMsg":""})"));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QElapsedTimer asked;
+    asked.start();
     askForCode(QStringLiteral("  13800000000 \n"));
 
     const RecordedRequest sent = first.lastRequest();
@@ -84,7 +98,7 @@ TEST_F(RegisterScreenTest, CodeGoesToTheGatewayAsOneJsonInfoFieldWithAShortNumer
     EXPECT_EQ(hud(), QStringLiteral("亲，短信验证码已经发送了哦"));
     EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
     EXPECT_FALSE(screen->btnGetVerificationCode->isEnabled());
-    EXPECT_EQ(screen->btnGetVerificationCode->progress(), 60);
+    expectTheWaitStartedAtSixty(asked);
 }
 
 TEST_F(RegisterScreenTest, RefusedCodeStillStartsTheWaitAndTellsTheGatewaysWords)
@@ -101,12 +115,14 @@ TEST_F(RegisterScreenTest, RefusedCodeStillStartsTheWaitAndTellsTheGatewaysWords
         first.on("POST", kSms, FakeReply::json(c.reply));
         const int before = first.requestCount();
         screen->tfRegisterName->setText(QStringLiteral("13800000000"));
+        QElapsedTimer asked;
+        asked.start();
         screen->btnGetVerificationCode->sendActions(platform::Control::Event::TouchUpInside);
         ASSERT_TRUE(first.waitForRequests(before + 1));
         ASSERT_TRUE(waitForHud(c.shown)) << c.shown.toStdString();
         EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_FALSE(screen->btnGetVerificationCode->isEnabled());
-        EXPECT_EQ(screen->btnGetVerificationCode->progress(), 60);
+        expectTheWaitStartedAtSixty(asked);
     }
 }
 

@@ -531,19 +531,26 @@ TEST_F(WebEngineTest, TapsFollowLinksAndPlayFilmsEvenDuringAGlide)
     EXPECT_TRUE(testsupport::waitFor([&] { return !evaluate(QStringLiteral("document.getElementById('film').paused")).toBool(); },
                                      kEngineWait));
 
-    // A flick glides on; the same flick with a quick burst of taps behind it stops short.
+    // A flick glides on; the same flick with a quick burst of taps behind it stops short. A
+    // loaded machine can keep the engine from the flick's speed (it then stops where the finger
+    // let go, about 150 points down, where an idle one glides some 1,600): a flick that did
+    // not glide is made again before the taps are tried.
     int glides[2] = {};
-    for (int taps : {0, 8}) {
+    const auto flickAndTap = [&](int taps) {
         evaluate(QStringLiteral("window.scrollTo(0, 0); 1"));
-        ASSERT_EQ(restingScroll(), 0);
+        EXPECT_EQ(restingScroll(), 0);
         const QPointF flick = pointOf("text", 10);
         drag(flick, flick - QPointF(0, 150), 40, 4, 5);
         for (int i = 0; i < taps; ++i) {
             pointer(QEvent::MouseButtonPress, QPointF(160, 300), 30);
             pointer(QEvent::MouseButtonRelease, QPointF(160, 300), 30);
         }
-        glides[taps ? 1 : 0] = restingScroll();
-    }
+        return restingScroll();
+    };
+    for (int attempt = 0; attempt < 5 && glides[0] < 150 + 300; ++attempt)
+        glides[0] = flickAndTap(0);
+    ASSERT_GE(glides[0], 150 + 300) << "the flick never glided";
+    glides[1] = flickAndTap(8);
     EXPECT_GT(glides[1], 0);
     EXPECT_LT(glides[1], glides[0]);
     EXPECT_EQ(view->url(), at("/tall"));
