@@ -12,6 +12,8 @@
 #include "platform/ui/LayoutRegistry.h"
 #include "platform/ui/TextField.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTimer>
 
 using testsupport::FakeReply;
@@ -336,14 +338,23 @@ TEST_F(ModifyPasswordTest, FormChecksComeInOrder)
 TEST_F(ModifyPasswordTest, CodeIsAskedForTheAccount)
 {
     first.on("POST", kService, soapReply("getVerification", R"({"result":"success"})"));
+    QElapsedTimer asked;
+    asked.start();
     tap(screen->takeCodeButton);
     EXPECT_FALSE(screen->takeCodeButton->isEnabled());
     EXPECT_EQ(hud(), QStringLiteral("正在获取..."));
     ASSERT_TRUE(waitForHud(QStringLiteral("验证码获取成功！")));
     EXPECT_EQ(soapChildren(first.lastRequest().body, "getVerification"), Items({{"mobilePhone", "13800000000"}}));
     EXPECT_EQ(first.lastRequest().header("Content-Type"), "text/xml;charset=utf-8");
+    // One second more: the count shows 59 less the whole seconds gone since the tap (its own
+    // one-second timer never fires early, and a loaded machine may have let it fire already).
     screen->countDown()->timer()->fire();
-    EXPECT_EQ(screen->timestr(), QStringLiteral("59秒"));
+    const qint64 gone = asked.elapsed() / 1000;
+    static const QRegularExpression seconds(QStringLiteral("^([0-9]+)秒$"));
+    const auto shown = seconds.match(screen->timestr());
+    ASSERT_TRUE(shown.hasMatch()) << screen->timestr().toStdString();
+    EXPECT_LE(shown.captured(1).toInt(), 59);
+    EXPECT_GE(shown.captured(1).toInt(), 59 - gone) << gone << " s since the tap";
 }
 
 TEST_F(ModifyPasswordTest, AcceptedChangeUpdatesTheSavedLoginAndReturns)
