@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -225,52 +226,71 @@ TEST_F(OwnFilesInHomeRoadTest, DISABLED_LogInPickAPhotoPlayAClipOpenAPageAVideoA
     quit();
 }
 
-// Offscreen, and on an X display, where Qt and the libraries under it draw with the GL driver.
-TEST(OwnFilesInHomeTest, ARunWritesNothingOfItsOwnInTheUsersFolders)
-{
-    for (const bool onADisplay : {false, true}) {
-        SCOPED_TRACE(onADisplay ? "on an X display" : "offscreen");
-        std::optional<testsupport::PrivateDisplay> display;
-        if (onADisplay) {
-            display.emplace();
-            ASSERT_TRUE(display->error().isEmpty()) << display->error().toStdString();
-        }
-        QTemporaryDir scratch;
-        ASSERT_TRUE(scratch.isValid());
-        const QString home = scratch.filePath(QStringLiteral("home"));
-        ASSERT_TRUE(QDir().mkpath(home));
-        // The photo lies where a person keeps one, outside the folders looked at.
-        const QString photo = scratch.filePath(QStringLiteral("宝宝.jpg"));
-        {
-            QFile file(photo);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_GT(file.write(testsupport::imageBytes(QColor(40, 160, 90), QSize(160, 120), "JPEG")), 0);
-        }
-        QProcessEnvironment environment = display ? display->environment() : QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("BW_OWN_FILES_PHOTO"), photo);
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
-        if (testsupport::kLeakChecked) {
-            // The run opens the real web engine, as the suites that link it do (tests/CMakeLists.txt).
-            environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":new_delete_type_mismatch=0"));
-            environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                               environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":malloc_context_size=2"));
-        }
-        const testsupport::ChildTestRun run = testsupport::runOwnTest(
-            QStringLiteral("OwnFilesInHomeRoadTest.DISABLED_LogInPickAPhotoPlayAClipOpenAPageAVideoAndACamera"), environment, 400s);
-        const std::string told = run.output.right(8000).toStdString();
-        ASSERT_TRUE(run.finished) << told;
-        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << told;
-        EXPECT_EQ(run.exitCode, 0) << told;
-        EXPECT_TRUE(run.passedOne()) << told;
+namespace {
 
-        const QStringList found = ownFilesFoundUnder(home);
-        EXPECT_TRUE(found.isEmpty()) << "written outside the app's home:\n" << found.join(QLatin1Char('\n')).toStdString();
+// The road in a child run whose home and user folders are a scratch folder of its own, offscreen
+// or on an X display (where Qt and the libraries under it draw with the GL driver): it leaves
+// nothing there but the libraries' own entries.
+void expectTheRoadWritesNothingOfItsOwn(bool onADisplay)
+{
+    std::optional<testsupport::PrivateDisplay> display;
+    if (onADisplay) {
+        display.emplace();
+        ASSERT_TRUE(display->error().isEmpty()) << display->error().toStdString();
     }
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString home = scratch.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    // The photo lies where a person keeps one, outside the folders looked at.
+    const QString photo = scratch.filePath(QStringLiteral("宝宝.jpg"));
+    {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write(testsupport::imageBytes(QColor(40, 160, 90), QSize(160, 120), "JPEG")), 0);
+    }
+    QProcessEnvironment environment = display ? display->environment() : QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BW_OWN_FILES_PHOTO"), photo);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
+    if (testsupport::kLeakChecked) {
+        // The run opens the real web engine, as the suites that link it do (tests/CMakeLists.txt).
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":new_delete_type_mismatch=0"));
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":malloc_context_size=2"));
+    }
+    // The child's own deadline stays inside the entry's time-out, so that a run ended by it
+    // still tells what the child said.
+    const auto childDeadline = std::min<std::chrono::milliseconds>(testsupport::scaled(std::chrono::seconds(400)),
+                                                                   std::chrono::seconds(840));
+    const testsupport::ChildTestRun run = testsupport::runOwnTest(
+        QStringLiteral("OwnFilesInHomeRoadTest.DISABLED_LogInPickAPhotoPlayAClipOpenAPageAVideoAndACamera"), environment,
+        childDeadline);
+    const std::string told = run.output.right(8000).toStdString();
+    ASSERT_TRUE(run.finished) << told;
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << told;
+    EXPECT_EQ(run.exitCode, 0) << told;
+    EXPECT_TRUE(run.passedOne()) << told;
+
+    const QStringList found = ownFilesFoundUnder(home);
+    EXPECT_TRUE(found.isEmpty()) << "written outside the app's home:\n" << found.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// Each a test of its own, so that each has the entry's whole time on a slow machine.
+TEST(OwnFilesInHomeTest, ARunOffscreenWritesNothingOfItsOwnInTheUsersFolders)
+{
+    expectTheRoadWritesNothingOfItsOwn(false);
+}
+
+TEST(OwnFilesInHomeTest, ARunOnAnXDisplayWritesNothingOfItsOwnInTheUsersFolders)
+{
+    expectTheRoadWritesNothingOfItsOwn(true);
 }
 
 // The libraries' entries are allowed at their exact places only: a name beside one, or the

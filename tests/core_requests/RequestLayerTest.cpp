@@ -1,4 +1,5 @@
 #include "RequestFixture.h"
+#include "support/RefusingPort.h"
 #include "support/RequestsOver.h"
 
 #include "core/requests/RegisterUserRequest.h"
@@ -166,9 +167,8 @@ TEST_F(RequestLayerTest, TransportFailuresEndInTheFailedCallbackWithNoResult)
     const testsupport::ReplyGate never;
     first.on("GET", "/slow", FakeReply::json(kOk).heldBy(never));
     first.on("GET", "/dropped", FakeReply::dropped());
-    auto closed = std::make_unique<FakeServer>();
-    const QString closedUrl = closed->baseUrl();
-    closed.reset();
+    const testsupport::RefusingPort refusing;
+    const QString closedUrl = refusing.baseUrl();
 
     struct Case {
         const char *name;

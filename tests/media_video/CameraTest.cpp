@@ -22,6 +22,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
+#include "support/RefusingPort.h"
 #include "support/FakeServer.h"
 #include "support/NavigationScreenTest.h"
 #include "support/RequestsOver.h"
@@ -132,10 +133,8 @@ TEST_F(CameraTest, AParentAsksWithTheChildsId)
 
 TEST_F(CameraTest, ListRepliesThatHoldNoCamerasSaySo)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QByteArray closedBase = "http://127.0.0.1:" + QByteArray::number(closed.serverPort());
-    closed.close();
+    const testsupport::RefusingPort refusing;
+    const QByteArray closedBase = refusing.baseUrl().toUtf8();
     struct Case {
         const char *name;
         FakeReply reply;

@@ -189,6 +189,7 @@ TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
 {
     // Never answered: only the request's own time-out ends it.
     const testsupport::ReplyGate never;
+    const testsupport::RefusingPort refusing;
     // Each twice: with a plain path, and with a leading "//" kept on the wire.
     for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
         server.on("GET", prefix + "slow", FakeReply::text("late").heldBy(never));
@@ -199,11 +200,11 @@ TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
         QString url;
         HttpError error;
     } cases[] = {
-        {QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort()), HttpError::ConnectionRefused},
+        {QStringLiteral("http://127.0.0.1:%1/x").arg(refusing.port()), HttpError::ConnectionRefused},
         {server.url("/slow"), HttpError::Timeout},
         {server.url("/drop"), HttpError::ConnectionClosed},
         {server.url("/cut"), HttpError::ConnectionClosed},
-        {QStringLiteral("http://127.0.0.1:%1//x").arg(closedPort()), HttpError::ConnectionRefused},
+        {QStringLiteral("http://127.0.0.1:%1//x").arg(refusing.port()), HttpError::ConnectionRefused},
         {server.url("//slow"), HttpError::Timeout},
         {server.url("//drop"), HttpError::ConnectionClosed},
         {server.url("//cut"), HttpError::ConnectionClosed},
@@ -308,7 +309,8 @@ TEST_F(HttpRequestTest, SynchronousSendReportsFailureAndTimeOut)
 {
     const testsupport::ReplyGate never;
     server.on("GET", "/never", FakeReply::text("late").heldBy(never));
-    auto refused = HttpRequest::create(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())));
+    const testsupport::RefusingPort refusing;
+    auto refused = HttpRequest::create(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(refusing.port())));
     EXPECT_FALSE(refused->startSynchronous());
     EXPECT_EQ(refused->error(), HttpError::ConnectionRefused);
 

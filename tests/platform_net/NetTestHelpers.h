@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpRequest.h"
+#include "support/RefusingPort.h"
 #include "support/FakeServer.h"
 #include "support/TestSupport.h"
 
@@ -72,16 +73,6 @@ inline int requestsBeside(const testsupport::FakeServer &server)
     for (const testsupport::RecordedRequest &r : server.requests())
         n += r.path != kAfterReleasePath;
     return n;
-}
-
-// A loopback port that nothing listens on.
-inline quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 // What a file holds; empty when it cannot be read.

@@ -8,6 +8,7 @@
 #include "platform/ui/WebViewError.h"
 
 #include "support/EngineScript.h"
+#include "support/RefusingPort.h"
 #include "support/TestSupport.h"
 #include "support/WebTestServer.h"
 #include "tools/devserver/DevServer.h"
@@ -349,10 +350,8 @@ TEST_F(WebEngineTest, APageWithScriptStyleAndImageLoadsAndBackWalksItsHistory)
 
 TEST_F(WebEngineTest, ErrorPagesClosedPortsAndSilentServersReachTheFailCall)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const QUrl closedPort(QStringLiteral("http://127.0.0.1:%1/page").arg(probe.serverPort()));
-    probe.close();
+    const testsupport::RefusingPort refusing;
+    const QUrl closedPort(refusing.baseUrl() + QStringLiteral("/page"));
     ASSERT_TRUE(loadAndWait(at("/page")));
     auto *backend = qobject_cast<WebEngineBackend *>(view->backend());
     const struct {

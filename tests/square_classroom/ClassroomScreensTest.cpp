@@ -1,6 +1,7 @@
 // The species filter and the early-education classroom sections against fake services:
 // driven as a person would (taps on rows, buttons and grid items) and checked by what shows,
 // what went over the wire and what a host screen is handed.
+#include "support/RefusingPort.h"
 #include "support/ResourceScreenFixture.h"
 #include "support/SpeciesReplyModel.h"
 
@@ -316,11 +317,10 @@ TEST_F(ClassroomScreensTest, SpeciesListFailuresTellTheUserAndShowNoRows)
             std::lock_guard lock(replies->mutex);
             replies->species = c.reply;
         }
-        std::unique_ptr<testsupport::FakeServer> closed;
+        std::optional<testsupport::RefusingPort> refusing;
         if (c.closed) {
-            closed = std::make_unique<testsupport::FakeServer>();
-            setServer("RESOURCE", *closed);
-            closed.reset();
+            refusing.emplace();
+            qputenv("BRIGHTWICK_URL_RESOURCE", refusing->baseUrl().toUtf8());
         }
         platform::ProgressHUD::dismiss();
         auto *list = new SquareListViewController;
