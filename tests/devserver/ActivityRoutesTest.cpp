@@ -14,7 +14,7 @@ namespace {
 bool servesPicture(const DevServerFixture *, const QString &url)
 {
     const QUrl u(url);
-    httplib::Client client(u.toString(QUrl::RemovePath | QUrl::RemoveQuery).toStdString());
+    httplib::Client client = DevServerFixture::clientOf(u.toString(QUrl::RemovePath | QUrl::RemoveQuery).toStdString());
     const auto result = client.Get(u.path().toStdString());
     return result && result->status == 200 && !QImage::fromData(QByteArray::fromStdString(result->body)).isNull();
 }
@@ -35,7 +35,7 @@ TEST_F(DevServerFixture, ActivityListGivesActivitiesWithPictures)
         EXPECT_TRUE(servesPicture(this, activity.value(QStringLiteral("BtnPicUrl")).toString()));
         EXPECT_FALSE(activity.value(QStringLiteral("Params")).toString().isEmpty());
         const QUrl page(activity.value(QStringLiteral("URL")).toString() + QStringLiteral("?userName=%3Cb%3E"));
-        httplib::Client share(page.toString(QUrl::RemovePath | QUrl::RemoveQuery).toStdString());
+        httplib::Client share = clientOf(page.toString(QUrl::RemovePath | QUrl::RemoveQuery).toStdString());
         const auto shown = share.Get((page.path() + QLatin1Char('?') + page.query(QUrl::FullyEncoded)).toStdString());
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->status, 200);

@@ -43,7 +43,7 @@ TEST_F(DevServerFixture, ArticlesComeAPageAtATimeUntilTheyRunOut)
                 const QJsonArray attachments = article.value(QStringLiteral("attachments")).toArray();
                 ASSERT_GE(attachments.size(), 1);
                 const QUrl picture(attachments.first().toObject().value(QStringLiteral("url")).toString());
-                httplib::Client resource(picture.toString(QUrl::RemovePath).toStdString());
+                httplib::Client resource = clientOf(picture.toString(QUrl::RemovePath).toStdString());
                 const auto png = resource.Get(picture.path().toStdString());
                 ASSERT_TRUE(png);
                 EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(png->body)).isNull());

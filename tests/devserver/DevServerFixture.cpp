@@ -1,5 +1,7 @@
 #include "DevServerFixture.h"
 
+#include "support/TestSupport.h"
+
 #include <QJsonDocument>
 
 void DevServerFixture::SetUp()
@@ -18,9 +20,14 @@ void DevServerFixture::TearDown()
 
 httplib::Client DevServerFixture::client(const QString &service) const
 {
-    httplib::Client client(server.baseUrl(service).toStdString());
-    client.set_connection_timeout(5);
-    client.set_read_timeout(10);
+    return clientOf(server.baseUrl(service).toStdString());
+}
+
+httplib::Client DevServerFixture::clientOf(const std::string &base)
+{
+    httplib::Client client(base);
+    client.set_connection_timeout(std::chrono::duration_cast<std::chrono::seconds>(testsupport::scaled(std::chrono::seconds(30))));
+    client.set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(testsupport::scaled(std::chrono::seconds(60))));
     return client;
 }
 

@@ -17,11 +17,18 @@
 
 // A devserver on loopback for one test, its console lines kept for the test to read.
 class DevServerFixture : public ::testing::Test {
+public:
+    // A client of any address the devserver hands out (a picture, a page), as patient as
+    // client(): a loaded machine, the sanitized build above all, can keep a reply from coming
+    // within httplib's own few seconds.
+    static httplib::Client clientOf(const std::string &base);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     httplib::Client client(const QString &service) const;
+
     httplib::Result get(const QString &service, const std::string &path, const httplib::Params &params = {}) const;
     // GET of a JSON API path; fails the test unless the reply is a JSON object.
     QJsonObject getJson(const QString &service, const std::string &path, const httplib::Params &params = {}) const;

@@ -485,6 +485,9 @@ TEST_F(WebEngineTest, ADragScrollsThePageLikeAFingerAndSelectsOrLiftsNothing)
         ASSERT_EQ(restingScroll(), 0) << c.name;
         const QPointF from = pointOf(c.from, 10);
         drag(from, from - QPointF(0, c.distance), c.ms, 6, c.holdMs);
+        // The engine moves the page when a loaded machine lets it: the page is watched for
+        // rest once it has started to move (its frames can go on drawing before the drag reaches it).
+        testsupport::waitWithin([&] { return evaluate(QStringLiteral("window.scrollY > 0")).toBool(); }, kEngineWait);
         const int scrolled = restingScroll();
         EXPECT_GE(scrolled, c.least) << c.name << " " << scrolled;
         EXPECT_LE(scrolled, c.most) << c.name << " " << scrolled;
