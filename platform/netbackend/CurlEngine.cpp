@@ -170,7 +170,16 @@ bool CurlEngine::Transfer::headComplete()
     const int status = head.status();
     HttpTransferHead told{status, head.headers(), length};
     qint64 announced = length;
+    // The caller may cancel and remove the file the moment it has asked to cancel: a file
+    // written here after that would be left behind. What touches the file happens under the
+    // lock the cancel is posted with, and not at all once a cancel waits.
+    std::unique_lock<std::mutex> fileLock;
     if (!order.filePath.isEmpty()) {
+        fileLock = std::unique_lock<std::mutex>(engine->m_lock);
+        if (engine->cancelWaits(id)) {
+            stop(HttpError::Cancelled, QString());
+            return false;
+        }
         if (status == 206 && fileStart > 0) {
             const qint64 total = HttpHeadReader::totalFromContentRange(HttpHeadReader::valueOf(head.headers(), "Content-Range"));
             told.expectedTotal = total >= 0 ? total : (length >= 0 ? fileStart + length : -1);
@@ -201,6 +210,8 @@ bool CurlEngine::Transfer::headComplete()
         toFile = true;
         fileOffset = told.fileOffset;
     }
+    if (fileLock.owns_lock())
+        fileLock.unlock();
     const auto now = CurlClock::now();
     lastActivity = now;
     if (order.replyTimeLimitMs > 0)
@@ -342,6 +353,12 @@ void CurlEngine::start(quint64 id, const HttpTransferOrder &order)
 void CurlEngine::cancel(quint64 id)
 {
     post(Command{Command::Kind::Cancel, id, {}});
+}
+
+bool CurlEngine::cancelWaits(quint64 id) const
+{
+    return std::any_of(m_commands.begin(), m_commands.end(),
+                       [id](const Command &c) { return c.kind == Command::Kind::Cancel && c.id == id; });
 }
 
 void CurlEngine::clearCookies()

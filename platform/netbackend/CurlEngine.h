@@ -55,6 +55,8 @@ private:
     };
 
     void post(Command command);
+    // Whether a cancel of `id` is posted and not yet taken by the network thread; m_lock held.
+    bool cancelWaits(quint64 id) const;
     void run();
     void apply(Command &command);
     void begin(std::unique_ptr<Transfer> transfer);

@@ -28,7 +28,6 @@ protected:
     void TearDown() override;
 
     httplib::Client client(const QString &service) const;
-
     httplib::Result get(const QString &service, const std::string &path, const httplib::Params &params = {}) const;
     // GET of a JSON API path; fails the test unless the reply is a JSON object.
     QJsonObject getJson(const QString &service, const std::string &path, const httplib::Params &params = {}) const;

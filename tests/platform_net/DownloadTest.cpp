@@ -1,5 +1,7 @@
 #include "NetTestHelpers.h"
+#include "support/HostilePeer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -206,4 +208,48 @@ TEST_F(DownloadTest, SecondDownloadIntoTheSameFileFailsAndLeavesTheFirstAlone)
     auto third = download(received, total);  // the file is free again
     ASSERT_TRUE(runToEnd(third));
     EXPECT_EQ(third->state(), HttpRequest::State::Finished);
+}
+
+// A download cancelled while its reply's head is on the way, its part then removed by the
+// caller (a screen that closes and wipes its video), leaves no file behind: the network thread
+// must not create the part after the cancel. The head is let go a little later each round so
+// that one of the rounds meets the network thread between taking its orders and writing.
+TEST_F(DownloadTest, ACancelledDownloadNeverCreatesItsPartAfterTheCancel)
+{
+    std::atomic<int> go{0};
+    testsupport::HostilePeer peer([&go](testsupport::HostilePeer::Connection &c) {
+        if (c.readRequest().isEmpty())
+            return;
+        while (go.load() == 0 && c.pause(0)) {
+        }
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(2000, 'v'));
+        c.awaitClose();
+    });
+    QDir().mkpath(dir.filePath(QStringLiteral("Temp")));
+    constexpr int kRounds = 40;
+    int leftBehind = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        go = 0;
+        auto r = HttpRequest::create(QUrl(peer.url(QStringLiteral("/video.mp4"))));
+        r->setDownloadDestinationPath(finalPath());
+        r->setTemporaryFileDownloadPath(tempPath());
+        r->setAllowResumeForFileDownloads(true);
+        r->setKeepsTemporaryFile(true);
+        r->startAsynchronous();
+        ASSERT_TRUE(testsupport::waitFor([&] { return peer.requests() == round + 1; }, kMustCome));
+        go = 1;
+        // A few microseconds more each round.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round * 5);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        r->clearCallbacksAndCancel();
+        QFile::remove(tempPath());
+        // The network thread has dropped the transfer once the peer sees the client leave.
+        ASSERT_TRUE(testsupport::waitFor([&] { return peer.closed() == round + 1; }, kMustCome));
+        if (QFile::exists(tempPath())) {
+            ++leftBehind;
+            QFile::remove(tempPath());
+        }
+    }
+    EXPECT_EQ(leftBehind, 0) << "rounds of " << kRounds << " whose part was made after the cancel";
 }

@@ -5,7 +5,6 @@
 // another test running beside this one (a busy run starts many), and then answers; a port meant
 // to refuse is held instead.
 
-#include <QByteArray>
 #include <QString>
 
 #include <arpa/inet.h>
