@@ -335,7 +335,6 @@ TEST_P(ChatScreenPaste, APasteIsKeptWholeAndTheBarAnswersAtOnce)
             return testsupport::pasteSeconds(text, pasted);
         });
     };
-    const auto keyCost = [&] { return testsupport::leastOfTurns({[&] { return testsupport::keySeconds(text); }})[0]; };
     const testsupport::PastedKind &kind = testsupport::pastedKinds().at(GetParam());
     SCOPED_TRACE(kind.name);
     // At a size today's composer takes in moments first: where the cost grows with the
@@ -354,13 +353,25 @@ TEST_P(ChatScreenPaste, APasteIsKeptWholeAndTheBarAnswersAtOnce)
         return;
     }
 
+    // The whole paste, the longest work here, and a key after it, in turn with as much Chinese.
     const QString whole = kind.text(kind.count);
-    // The whole pastes, the longest work here, twice each.
-    const double paste = std::max(testsupport::leastOfTurns({pasteOf(whole)}, 2)[0], 0.004);
-    EXPECT_TRUE(text->text() == whole) << "kept " << text->text().size() << " units of " << whole.size();
-    const double key = keyCost();
-    const double twinPaste = std::max(testsupport::leastOfTurns({pasteOf(testsupport::chineseTwin(whole))}, 2)[0], 0.004);
-    const double twinKey = std::max(keyCost(), 0.004);
+    double key = std::numeric_limits<double>::infinity();
+    double twinKey = key;
+    const auto pasteThenKey = [&](const QString &pasted, double &leastKey, bool checked) {
+        return std::function<double()>([&, pasted, checked] {
+            const double seconds = pasteOf(pasted)();
+            if (checked) {
+                EXPECT_TRUE(text->text() == whole) << "kept " << text->text().size() << " units of " << whole.size();
+            }
+            leastKey = std::min(leastKey, testsupport::keySeconds(text));
+            return seconds;
+        });
+    };
+    const std::vector<double> pastes = testsupport::leastOfTurns(
+        {pasteThenKey(whole, key, true), pasteThenKey(testsupport::chineseTwin(whole), twinKey, false)});
+    const double paste = std::max(pastes[0], 0.004);
+    const double twinPaste = std::max(pastes[1], 0.004);
+    twinKey = std::max(twinKey, 0.004);
     EXPECT_LT(paste, 6 * shaping * twinPaste) << "the whole paste";
     EXPECT_LT(key, 3 * shaping * twinKey) << "a key after it";
     chat->finishSend();
@@ -608,34 +619,33 @@ TEST_F(ComposerWideClusterTest, AChainOfPeoplePastedShowsInTheField)
 
 namespace {
 
-class ComposerKeyCostTest : public ChatScreenTest {
-protected:
-    // The least of three keys typed at the end of what the composer holds, as a person types.
-    double keyCost()
-    {
-        double least = 1e9;
-        for (int i = 0; i < 3; ++i)
-            least = std::min(least, testsupport::keySeconds(bar->textView()));
-        // Below this a cost is too small to weigh (the clock's grain, a stray allocation).
-        return std::max(least, 0.004);
-    }
-};
+using ComposerKeyCostTest = ChatScreenTest;
 
 // A key in the composer costs what a key in ten characters costs, whatever it holds after a
 // paste: the editor lays out the block it changed and the bar measures no further than it grows.
 TEST_F(ComposerKeyCostTest, AKeyCostsWhatItCostsInTenCharactersWhateverThePasteHeld)
 {
     openKeyboard();
-    testsupport::pasteSeconds(bar->textView(), QStringLiteral("a").repeated(10));
-    const double ten = keyCost();
+    QVDismissiveTextView *text = bar->textView();
+    // A key typed at the end of `held`, pasted into the emptied composer, as a person types.
+    const auto keyAfter = [&](const QString &held) {
+        return std::function<double()>([&, held] {
+            chat->finishSend();
+            testsupport::spin();
+            testsupport::pasteSeconds(text, held);
+            EXPECT_TRUE(text->text() == held) << "kept " << text->text().size() << " units of " << held.size();
+            return testsupport::keySeconds(text);
+        });
+    };
+    const QString ten = QStringLiteral("a").repeated(10);
     for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
         SCOPED_TRACE(kind.name);
-        chat->finishSend();
-        testsupport::spin();
         const QString whole = kind.text(kind.count);
-        testsupport::pasteSeconds(bar->textView(), whole);
-        ASSERT_TRUE(bar->textView()->text() == whole);
-        EXPECT_LT(keyCost(), 3 * kind.shaping * ten) << "a key after " << whole.size() << " units";
+        // In turns with the key after ten letters; below 4 ms a cost is too small to weigh (the
+        // clock's grain, a stray allocation).
+        const std::vector<double> least = testsupport::leastOfTurns({keyAfter(ten), keyAfter(whole)});
+        EXPECT_LT(std::max(least[1], 0.004), 3 * kind.shaping * std::max(least[0], 0.004))
+            << "a key after " << whole.size() << " units";
     }
     chat->finishSend();
 }

@@ -130,28 +130,39 @@ TEST_P(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
     if (twice >= kPasteGrowthBound * once || twice >= pasteBound * twinTwice)
         return;
 
-    const std::unique_ptr<View> box = editing(editor);
+    // The whole paste and a key after it, in a fresh box each turn, in turn with the twin: the
+    // same box given as much Chinese, line for line.
     const QString text = kind.text(kind.count);
-    const double paste = testsupport::pasteSeconds(box.get(), text);
-    const QString kept = kind.kept(kind.count, testsupport::editorLimit(box.get()));
-    EXPECT_TRUE(testsupport::editorText(box.get()) == kept)
-        << "kept " << testsupport::editorText(box.get()).size() << " units of the paste's " << text.size()
-        << ", not " << kept.size();
-    const double key = testsupport::leastOfTurns({[&] { return testsupport::keySeconds(box.get()); }})[0];
+    const QString kept = kind.kept(kind.count, testsupport::editorLimit(editing(editor).get()));
+    double key = std::numeric_limits<double>::infinity();
+    double twinKey = key;
+    const auto pasteThenKey = [&](const QString &pasted, double &leastKey, bool whole) {
+        return std::function<double()>([&, pasted, whole] {
+            const std::unique_ptr<View> box = editing(editor);
+            const double paste = testsupport::pasteSeconds(box.get(), pasted);
+            if (whole) {
+                EXPECT_TRUE(testsupport::editorText(box.get()) == kept)
+                    << "kept " << testsupport::editorText(box.get()).size() << " units of the paste's " << pasted.size()
+                    << ", not " << kept.size();
+            }
+            leastKey = std::min(leastKey, testsupport::keySeconds(box.get()));
+            return paste;
+        });
+    };
+    const std::vector<double> whole =
+        testsupport::leastOfTurns({pasteThenKey(text, key, true), pasteThenKey(chinese(kept), twinKey, false)});
+    const double paste = whole[0];
+    const double twinPaste = std::max(whole[1], kPasteFloorSeconds);
+    twinKey = std::max(twinKey, kPasteFloorSeconds);
+    EXPECT_LT(paste, pasteBound * twinPaste) << "the whole paste";
+    EXPECT_LT(key, kPasteKeyBound * shaping * twinKey) << "a key after it";
+
     // A text set from the server (a name) is kept as a paste is.
     const std::unique_ptr<View> set = editing(editor);
     if (auto *field = qobject_cast<TextField *>(set.get())) {
         field->setText(text);
         EXPECT_TRUE(field->text() == kept) << "set, kept " << field->text().size() << " units, not " << kept.size();
     }
-
-    // The twin: the same box given as much Chinese, line for line.
-    const std::unique_ptr<View> twin = editing(editor);
-    const double twinPaste = std::max(testsupport::pasteSeconds(twin.get(), chinese(kept)), kPasteFloorSeconds);
-    const double twinKey =
-        std::max(testsupport::leastOfTurns({[&] { return testsupport::keySeconds(twin.get()); }})[0], kPasteFloorSeconds);
-    EXPECT_LT(paste, pasteBound * twinPaste) << "the whole paste";
-    EXPECT_LT(key, kPasteKeyBound * shaping * twinKey) << "a key after it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, EditorPaste,

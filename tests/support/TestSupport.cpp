@@ -23,6 +23,7 @@
 #include <ctime>
 #include <limits>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -98,8 +99,39 @@ qint64 firstFailingSample(const QElapsedTimer &since, qint64 until, const std::f
     return firstFailingSample(std::chrono::steady_clock::now() - std::chrono::milliseconds(since.elapsed()), until, holds);
 }
 
+namespace {
+
+// While costs are weighed, what a measure frees stays with the allocator for the next turn
+// (glibc's; the sanitizers' own allocators ignore this). Otherwise a large block goes back to
+// the kernel when freed and the next turn's takes fresh pages again, each one a fault whose
+// kernel time counts as the thread's: an allowance that a loaded machine's memory can make
+// several times dearer, and that a smaller twin can escape when its blocks fit what the heap
+// has free (a paste of twice the text measured 3.5 times its half so).
+class AllocatorKeepsFreedMemory {
+public:
+    AllocatorKeepsFreedMemory()
+    {
+        mallopt(M_MMAP_THRESHOLD, kKept);
+        mallopt(M_TRIM_THRESHOLD, kKept);
+    }
+    ~AllocatorKeepsFreedMemory()
+    {
+        // glibc's starting values.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
+    AllocatorKeepsFreedMemory(const AllocatorKeepsFreedMemory &) = delete;
+    AllocatorKeepsFreedMemory &operator=(const AllocatorKeepsFreedMemory &) = delete;
+
+private:
+    static constexpr int kKept = 512 * 1024 * 1024;
+};
+
+} // namespace
+
 std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &measures, int turns)
 {
+    const AllocatorKeepsFreedMemory keeps;
     std::vector<double> least(measures.size(), std::numeric_limits<double>::infinity());
     for (int turn = 0; turn < turns; ++turn) {
         for (size_t i = 0; i < measures.size(); ++i)

@@ -92,7 +92,9 @@ qreal threadCpuMs();
 // processor time of this thread) runs `turns` times, the measures in turn, and answers its
 // least: a stretch where the machine was busier slows whichever ran then and counts for
 // nothing, while a cost the code has shows in every run. Each run must do the whole work again
-// (a fresh box, a font size of its own), so that no cache of an earlier run helps.
+// (a fresh box, a font size of its own), so that no cache of an earlier run helps. Meanwhile
+// memory a turn frees is kept for the next (see TestSupport.cpp): the kernel's faults on fresh
+// pages weigh with the machine's load, not with the code.
 constexpr int kCostTurns = 3;
 std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &measures, int turns = kCostTurns);
 
