@@ -126,7 +126,8 @@ TEST_F(LaunchTest, GuestsFirstRequestIsTheActivityListWithExactlyTheAppsArgument
 TEST_F(LaunchTest, WithoutNetworkTheMessageShowsAndTheAppOpensForAGuest)
 {
     const QString message = QStringLiteral("亲，检测到您的网络未连接噢");
-    const QByteArray noServer = "http://127.0.0.1:" + QByteArray::number(freePort());
+    const testsupport::HeldPort refusing;
+    const QByteArray noServer = refusing.baseUrl().toLatin1();
     const struct {
         const char *name;
         std::chrono::milliseconds replyAfter;

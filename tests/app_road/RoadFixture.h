@@ -4,6 +4,7 @@
 // that lives for the test (and across in-process restarts), a fresh sandbox and store.
 
 #include "support/FakeServer.h"
+#include "support/HeldPort.h"
 #include "support/RequestsOver.h"
 #include "support/TestSupport.h"
 
@@ -24,21 +25,22 @@
 #include "platform/ui/Screen.h"
 
 #include <QByteArray>
-#include <QHostAddress>
-#include <QTcpServer>
 
 #include <memory>
 
 class RoadFixture : public testsupport::SandboxTest {
 protected:
     testsupport::FakeServer server;
+    // The app's file server's, held for the test so that no other server of a parallel run
+    // takes it before the app listens there.
+    const testsupport::HeldPort fileServerPort;
     std::unique_ptr<AppDelegate> app;
 
     void SetUp() override
     {
         SandboxTest::SetUp();
         pointEveryServerAt(server.baseUrl());
-        qputenv("BRIGHTWICK_FILE_SERVER_PORT", QByteArray::number(freePort()));
+        qputenv("BRIGHTWICK_FILE_SERVER_PORT", QByteArray::number(fileServerPort.port()));
         platform::Keychain::setBackend(std::make_shared<platform::MemoryKeychainBackend>());
         platform::UserDefaults::standard().reload();
         platform::Reachability::setOverride(platform::Reachability::Status::ReachableViaWiFi);
@@ -102,13 +104,6 @@ protected:
         return app && app->window() ? qobject_cast<RootViewController *>(app->window()->rootViewController()) : nullptr;
     }
 
-    // A port nobody listens on now, so that parallel runs do not share the file server's.
-    static quint16 freePort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
-    }
 
 public:
     static constexpr const char *kServers[] = {"JSON", "JSON2", "JSON_PLAIN", "SOAP", "SOAP2", "RESOURCE", "SMS", "APPSTORE", "SHARE", "DOWNLOAD"};

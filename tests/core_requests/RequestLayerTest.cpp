@@ -1,5 +1,5 @@
 #include "RequestFixture.h"
-#include "support/RefusingPort.h"
+#include "support/HeldPort.h"
 #include "support/RequestsOver.h"
 
 #include "core/requests/RegisterUserRequest.h"
@@ -167,7 +167,7 @@ TEST_F(RequestLayerTest, TransportFailuresEndInTheFailedCallbackWithNoResult)
     const testsupport::ReplyGate never;
     first.on("GET", "/slow", FakeReply::json(kOk).heldBy(never));
     first.on("GET", "/dropped", FakeReply::dropped());
-    const testsupport::RefusingPort refusing;
+    const testsupport::HeldPort refusing;
     const QString closedUrl = refusing.baseUrl();
 
     struct Case {

@@ -12,11 +12,11 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 
+#include "support/HeldPort.h"
 #include "support/NavigationScreenTest.h"
 #include "support/SharedDevServerTest.h"
 #include "support/StillTap.h"
 
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -88,10 +88,8 @@ TEST_F(AudioPlayPageTest, PlaysTheStreamWithItsTimesAndStopsOnTheNextTap)
 
 TEST_F(AudioPlayPageTest, AnUnreachableStreamPlaysNothingAndTheTimesStayAtZero)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString url = QStringLiteral("http://127.0.0.1:%1/audio/song.mp3").arg(closed.serverPort());
-    closed.close();
+    const testsupport::HeldPort refusing;
+    const QString url = refusing.baseUrl() + QStringLiteral("/audio/song.mp3");
     AudioPlayViewController *page = open(url);
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return page->playButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return !page->audioStream()->isPlaying(); }, 20s));

@@ -22,7 +22,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
-#include "support/RefusingPort.h"
+#include "support/HeldPort.h"
 #include "support/FakeServer.h"
 #include "support/NavigationScreenTest.h"
 #include "support/RequestsOver.h"
@@ -133,7 +133,7 @@ TEST_F(CameraTest, AParentAsksWithTheChildsId)
 
 TEST_F(CameraTest, ListRepliesThatHoldNoCamerasSaySo)
 {
-    const testsupport::RefusingPort refusing;
+    const testsupport::HeldPort refusing;
     const QByteArray closedBase = refusing.baseUrl().toUtf8();
     struct Case {
         const char *name;

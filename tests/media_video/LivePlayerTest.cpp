@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "tools/devserver/SampleVideo.h"
 
+#include "support/HeldPort.h"
 #include "support/TestSupport.h"
 #include "support/WebTestServer.h"
 #include "support/WindowTest.h"
@@ -16,7 +17,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,10 +114,8 @@ TEST_F(LivePlayerTest, AnRtspStreamPlaysThroughGStreamerAndDrawsItsFrames)
 
 TEST_F(LivePlayerTest, StreamsThatCannotPlayReportAnError)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const testsupport::HeldPort refusing;
+    const quint16 port = refusing.port();
     for (const QString &address : {QStringLiteral("http://127.0.0.1:%1/live.mp4").arg(port),
                                    QStringLiteral("rtsp://127.0.0.1:%1/live").arg(port), s_http->url("/missing")}) {
         SCOPED_TRACE(address.toStdString());

@@ -4,13 +4,13 @@
 #include "platform/net/HttpQueue.h"
 
 #include "support/FakeServer.h"
+#include "support/HeldPort.h"
 #include "support/TestSupport.h"
 #include "support/RequestsOver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -110,10 +110,8 @@ TEST_F(VoiceCacheTest, AFailedFetchLeavesNoFileAndTheNextTapFetchesAgain)
         EXPECT_GT(server.requestCount(), asked);
     }
     // A port where nothing listens.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString nowhere = QStringLiteral("http://127.0.0.1:%1/voice/clip.mp3").arg(closed.serverPort());
-    closed.close();
+    const testsupport::HeldPort refusing;
+    const QString nowhere = refusing.baseUrl() + QStringLiteral("/voice/clip.mp3");
     EXPECT_TRUE(fetched(nowhere).isEmpty());
     EXPECT_TRUE(cachedFiles().isEmpty());
 }

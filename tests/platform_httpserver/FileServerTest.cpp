@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Config.h"
 
+#include "support/HeldPort.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,13 +108,6 @@ void writeFile(const QString &path, const QByteArray &data, QIODevice::OpenMode 
     QFile file(path);
     ASSERT_TRUE(file.open(mode));
     file.write(data);
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 // The target that names `path` (from its '/') below the root: under the run's prefix.
@@ -397,7 +391,9 @@ TEST(FileServerLifecycleTest, StopReleasesThePortAndStartWorksAgain)
 {
     QTemporaryDir root;
     writeFile(root.filePath(QStringLiteral("a.txt")), "hello");
-    const quint16 port = freePort();
+    // Held for the test: between a stop and the next start no other server takes it.
+    const testsupport::HeldPort held;
+    const quint16 port = held.port();
     FileServer server;
     server.setDocumentRoot(root.path());
     server.setPort(port);

@@ -189,7 +189,7 @@ TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
 {
     // Never answered: only the request's own time-out ends it.
     const testsupport::ReplyGate never;
-    const testsupport::RefusingPort refusing;
+    const testsupport::HeldPort refusing;
     // Each twice: with a plain path, and with a leading "//" kept on the wire.
     for (const QByteArray &prefix : {QByteArray("/"), QByteArray("//")}) {
         server.on("GET", prefix + "slow", FakeReply::text("late").heldBy(never));
@@ -309,7 +309,7 @@ TEST_F(HttpRequestTest, SynchronousSendReportsFailureAndTimeOut)
 {
     const testsupport::ReplyGate never;
     server.on("GET", "/never", FakeReply::text("late").heldBy(never));
-    const testsupport::RefusingPort refusing;
+    const testsupport::HeldPort refusing;
     auto refused = HttpRequest::create(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(refusing.port())));
     EXPECT_FALSE(refused->startSynchronous());
     EXPECT_EQ(refused->error(), HttpError::ConnectionRefused);

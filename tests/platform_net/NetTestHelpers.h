@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpRequest.h"
-#include "support/RefusingPort.h"
+#include "support/HeldPort.h"
 #include "support/FakeServer.h"
 #include "support/TestSupport.h"
 

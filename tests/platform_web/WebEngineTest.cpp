@@ -8,7 +8,7 @@
 #include "platform/ui/WebViewError.h"
 
 #include "support/EngineScript.h"
-#include "support/RefusingPort.h"
+#include "support/HeldPort.h"
 #include "support/TestSupport.h"
 #include "support/WebTestServer.h"
 #include "tools/devserver/DevServer.h"
@@ -350,7 +350,7 @@ TEST_F(WebEngineTest, APageWithScriptStyleAndImageLoadsAndBackWalksItsHistory)
 
 TEST_F(WebEngineTest, ErrorPagesClosedPortsAndSilentServersReachTheFailCall)
 {
-    const testsupport::RefusingPort refusing;
+    const testsupport::HeldPort refusing;
     const QUrl closedPort(refusing.baseUrl() + QStringLiteral("/page"));
     ASSERT_TRUE(loadAndWait(at("/page")));
     auto *backend = qobject_cast<WebEngineBackend *>(view->backend());

@@ -1,7 +1,7 @@
 // The species filter and the early-education classroom sections against fake services:
 // driven as a person would (taps on rows, buttons and grid items) and checked by what shows,
 // what went over the wire and what a host screen is handed.
-#include "support/RefusingPort.h"
+#include "support/HeldPort.h"
 #include "support/ResourceScreenFixture.h"
 #include "support/SpeciesReplyModel.h"
 
@@ -317,7 +317,7 @@ TEST_F(ClassroomScreensTest, SpeciesListFailuresTellTheUserAndShowNoRows)
             std::lock_guard lock(replies->mutex);
             replies->species = c.reply;
         }
-        std::optional<testsupport::RefusingPort> refusing;
+        std::optional<testsupport::HeldPort> refusing;
         if (c.closed) {
             refusing.emplace();
             qputenv("BRIGHTWICK_URL_RESOURCE", refusing->baseUrl().toUtf8());

@@ -1,7 +1,7 @@
 // The older square against a fake resource service: the search page with its history and
 // hot words, the keyword video search, the classroom video list and the play history grid,
 // each driven as a person would and checked by what shows and what went over the wire.
-#include "support/RefusingPort.h"
+#include "support/HeldPort.h"
 #include "support/ResourceScreenFixture.h"
 #include "support/StillTap.h"
 
@@ -346,7 +346,7 @@ TEST_F(OlderSquareTest, ClassroomListPagesRollsBackFailuresAndReloadsPageOneAlon
     EXPECT_TRUE(headerShows(list, QStringLiteral("为您找到相关视频 13"))) << headerText(list).toStdString();
 
     // The service goes away: the error shows, the spinner stops, the page step is undone.
-    const testsupport::RefusingPort refusing;
+    const testsupport::HeldPort refusing;
     qputenv("BRIGHTWICK_URL_RESOURCE", refusing.baseUrl().toUtf8());
     list->loadMoreFooter()->beginRefreshing();
     EXPECT_TRUE(waitForHud(QStringLiteral("亲~您的网络出现异常，请退出重试!")));

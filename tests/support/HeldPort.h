@@ -1,9 +1,11 @@
 #pragma once
 
-// A loopback port that refuses every connection for as long as this lives: a socket bound to
-// it that never listens. A port found free and closed again can be taken at once by a server of
-// another test running beside this one (a busy run starts many), and then answers; a port meant
-// to refuse is held instead.
+// A loopback port held for as long as this lives: a socket bound to it that never listens. A
+// port found free and closed again can be taken at once by a server of another test running
+// beside this one (a busy run starts many); the kernel never hands a held port to anyone who asks
+// for any free port, nor to an outgoing connection. Connections to it are refused, until a server
+// the test starts there itself listens on it: one that binds with SO_REUSEADDR, as the app's file
+// server does, may share the port with this socket.
 
 #include <QString>
 
@@ -14,11 +16,14 @@
 
 namespace testsupport {
 
-class RefusingPort {
+class HeldPort {
 public:
-    RefusingPort()
+    HeldPort()
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        if (m_fd >= 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -27,13 +32,13 @@ public:
             && ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
             m_port = ntohs(address.sin_port);
     }
-    ~RefusingPort()
+    ~HeldPort()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    RefusingPort(const RefusingPort &) = delete;
-    RefusingPort &operator=(const RefusingPort &) = delete;
+    HeldPort(const HeldPort &) = delete;
+    HeldPort &operator=(const HeldPort &) = delete;
 
     // 0 when no port could be held.
     quint16 port() const { return m_port; }
