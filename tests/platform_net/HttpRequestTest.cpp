@@ -211,7 +211,9 @@ TEST_F(HttpRequestTest, TransportFailuresEndInTheFailedCallback)
     };
     for (const auto &c : cases) {
         auto r = HttpRequest::create(QUrl(c.url));
-        r->setTimeout(400);
+        // Only the reply that never comes is ended by a short time-out: a refusal, a drop or a cut
+        // must come, however long a busy machine keeps the server from it.
+        r->setTimeout(c.error == HttpError::Timeout ? 400 : int(kMustCome.count()));
         CallbackLog log;
         recordCallbacks(r, log);
         ASSERT_TRUE(runToEnd(r)) << c.url.toStdString();

@@ -304,7 +304,9 @@ TEST_F(HttpWireTest, HttpsOpensWithATlsHandshake)
     r->setTimeout(500);
     ASSERT_TRUE(runToEnd(r));
     EXPECT_EQ(r->state(), HttpRequest::State::Failed);
-    ASSERT_FALSE(plain.received.isEmpty());
+    // What the client sent before it gave up reaches the server's main-thread socket when the
+    // event loop gets to it.
+    ASSERT_TRUE(testsupport::waitFor([&plain] { return !plain.received.isEmpty(); }, kMustCome));
     EXPECT_EQ(plain.received.at(0), '\x16');  // a TLS handshake record, not "GET"
     EXPECT_FALSE(plain.received.contains("//secure"));
 }
