@@ -263,13 +263,11 @@ void expectTheRoadWritesNothingOfItsOwn(bool onADisplay)
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
                            environment.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":malloc_context_size=2"));
     }
-    // The child's own deadline stays inside the entry's time-out, so that a run ended by it
-    // still tells what the child said.
-    const auto childDeadline = std::min<std::chrono::milliseconds>(testsupport::scaled(std::chrono::seconds(400)),
-                                                                   std::chrono::seconds(840));
+    // Stretched with the build, and ended inside the entry's time-out so that a run ended by
+    // it still tells what the child said.
     const testsupport::ChildTestRun run = testsupport::runOwnTest(
         QStringLiteral("OwnFilesInHomeRoadTest.DISABLED_LogInPickAPhotoPlayAClipOpenAPageAVideoAndACamera"), environment,
-        childDeadline);
+        std::chrono::seconds(400));
     const std::string told = run.output.right(8000).toStdString();
     ASSERT_TRUE(run.finished) << told;
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << told;

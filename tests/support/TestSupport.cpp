@@ -270,8 +270,11 @@ ChildTestRun runOwnTest(const QString &filter, const QProcessEnvironment &enviro
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filter});
+    // A suite's entries end at 900 s (tests/CMakeLists.txt): the child ends a minute before
+    // that, however the build stretches its time, so that the run still tells what it said.
+    const auto deadline = std::min<std::chrono::milliseconds>(scaled(timeout), std::chrono::seconds(840));
     ChildTestRun run;
-    run.finished = child.waitForFinished(int(scaled(timeout).count()));
+    run.finished = child.waitForFinished(int(deadline.count()));
     if (!run.finished)
         child.kill();
     run.exitStatus = child.exitStatus();

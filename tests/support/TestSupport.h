@@ -114,7 +114,8 @@ QString screenshot(QWidget *widget, const QString &name);
 
 // One of this test program's own tests (`filter`, disabled ones included) run in a child
 // process with `environment`: what a test needs of a fresh process, another display or a
-// machine without some service. Its output and error come merged.
+// machine without some service. Its output and error come merged. It is ended after
+// `timeout`, scaled, or 840 s, whichever comes first: a minute inside the entry's own time.
 struct ChildTestRun {
     bool finished = false;
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
