@@ -38,7 +38,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <optional>
 
 using namespace std::chrono_literals;

@@ -104,7 +104,6 @@ protected:
         return app && app->window() ? qobject_cast<RootViewController *>(app->window()->rootViewController()) : nullptr;
     }
 
-
 public:
     static constexpr const char *kServers[] = {"JSON", "JSON2", "JSON_PLAIN", "SOAP", "SOAP2", "RESOURCE", "SMS", "APPSTORE", "SHARE", "DOWNLOAD"};
 
