@@ -36,16 +36,15 @@ protected:
         ASSERT_EQ(screen->imageStringArray, QStringList({QStringLiteral("F1"), QStringLiteral("F2")}));
     }
     static FakeReply albumReply(const QByteArray &json) { return soapReply("babyAlbumPublish", json); }
+    std::chrono::steady_clock::time_point publishAsked;
     void publish()
     {
         ProgressHUD::dismiss();
+        publishAsked = std::chrono::steady_clock::now();
         ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
     }
-    static bool waitForError()
-    {
-        return testsupport::waitFor([] { return ProgressHUD::isVisible() && ProgressHUD::kind() == ProgressHUD::Kind::Error; },
-                                    std::chrono::seconds(15));
-    }
+    // The error the last publish ended on, up or already gone.
+    QString publishError() const { return testsupport::waitForHudError(publishAsked).text; }
 };
 
 TEST_F(BabyPhotoPublishTest, PublishesTheUploadedPhotosToTheClassOrTheChild)
@@ -71,7 +70,7 @@ TEST_F(BabyPhotoPublishTest, PublishesTheUploadedPhotosToTheClassOrTheChild)
         ASSERT_TRUE(waitForHud(QStringLiteral("正在发送...")));
         sendingSeen.open();
         ASSERT_TRUE(waitForHud(QStringLiteral("发布成功")));
-        EXPECT_EQ(hudKind(), ProgressHUD::Kind::Success);
+        EXPECT_EQ(shownHudKind(), ProgressHUD::Kind::Success);
         ASSERT_EQ(callsTo(first, kAlbumPath), 1);
         const testsupport::RecordedRequest call = first.lastRequest();
         EXPECT_EQ(call.header("SOAPAction"), QByteArray("http://tempuri.org/babyAlbumPublish"));
@@ -119,8 +118,7 @@ TEST_F(BabyPhotoPublishTest, RefusalsAndFailuresKeepEverythingForAnotherTry)
         first.on("POST", kAlbumPath, c.reply);
         write(c.text);
         publish();
-        ASSERT_TRUE(waitForError());
-        EXPECT_EQ(hud(), c.hud);
+        EXPECT_EQ(publishError(), c.hud);
         // A dropped connection may be tried once more by the HTTP client.
         if (c.sent)
             EXPECT_GE(callsTo(first, kAlbumPath), 1);

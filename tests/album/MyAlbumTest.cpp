@@ -128,7 +128,7 @@ TEST_F(MyAlbumTest, FirstPagesThatShowNothingAndFailedPullUps)
         ASSERT_TRUE(waitForIdle());
         if (QLatin1String(c.name) != QLatin1String("empty")) {
             ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-            EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+            EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         }
         EXPECT_EQ(shown().size(), 5);
         EXPECT_EQ(screen->pageNumber(), 0);
@@ -139,7 +139,7 @@ TEST_F(MyAlbumTest, FirstPagesThatShowNothingAndFailedPullUps)
         answerWith(QStringLiteral("myBabyAlbum:0"), c.reply);
         pullDown();
         ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         ASSERT_TRUE(waitForIdle());
         // Only an accepted empty page empties the list.
         EXPECT_EQ(shown().isEmpty(), QLatin1String(c.name) == QLatin1String("empty"));
@@ -255,7 +255,7 @@ TEST_F(MyAlbumTest, DeleteAnswersThatRemoveNothing)
         platform::ProgressHUD::dismiss();
         ASSERT_TRUE(deletePost(5));
         ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(shown().size(), 6);
         EXPECT_EQ(screen->pageNumber(), 1);
         EXPECT_EQ(screen->refreshState(), BabyPhotoViewController::RefreshNextPage);

@@ -5,6 +5,7 @@
 // and to build the user service's SOAP replies.
 
 #include "core_requests/RequestFixture.h"
+#include "support/HudShown.h"
 #include "support/RequestsOver.h"
 #include "support/ScreenWindowTest.h"
 
@@ -27,14 +28,17 @@
 #include <QPointer>
 
 #include <memory>
+#include <source_location>
 
 class AccountScreenFixture : public testsupport::ScreenWindowTest<RequestFixture> {
 protected:
+    static inline testsupport::HudTexts s_hudTexts;
     QPointer<platform::NavigationController> nav;
 
     void SetUp() override
     {
         ScreenWindowTest::SetUp();
+        s_hudTexts.restart();
         platform::Keychain::setBackend(std::make_shared<platform::MemoryKeychainBackend>());
     }
 
@@ -70,11 +74,14 @@ protected:
     static QString hud() { return platform::ProgressHUD::status(); }
     static platform::ProgressHUD::Kind hudKind() { return platform::ProgressHUD::kind(); }
 
-    // Waits until the HUD shows `text`.
-    static bool waitForHud(const QString &text)
+    // Waits until the HUD has shown `text` since the text the last wait saw (or since the test
+    // began), whether or not it is still up when the test looks.
+    static bool waitForHud(const QString &text, std::source_location where = std::source_location::current())
     {
-        return testsupport::waitFor([&] { return platform::ProgressHUD::isVisible() && hud() == text; });
+        return s_hudTexts.waitFor(text, where);
     }
+    // The kind of the text the last waitForHud saw.
+    static platform::ProgressHUD::Kind shownHudKind() { return s_hudTexts.lastKind(); }
 
     // A bad or odd reply of a list's page and what the HUD then says, for tables of cases.
     struct HudReplyCase {
@@ -86,7 +93,7 @@ protected:
     static void expectHud(const HudReplyCase &c)
     {
         EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), c.kind);
+        EXPECT_EQ(shownHudKind(), c.kind);
     }
 
     // A reply of the user service: `json` as the text of <operation>Result.

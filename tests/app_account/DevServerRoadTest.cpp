@@ -1,6 +1,7 @@
 // The account screens against the devserver: a new user registers with the code the
 // gateway delivered, then resets the password with the code the user service sent.
 #include "support/DevServerWindowTest.h"
+#include "support/HudShown.h"
 #include "support/StillTap.h"
 
 #include "app/FindPasswordViewController.h"
@@ -34,9 +35,18 @@ using platform::ProgressHUD;
 
 class DevServerRoadTest : public testsupport::DevServerWindowTest {
 protected:
-    static bool waitForHud(const QString &text)
+    static inline testsupport::HudTexts s_hudTexts;
+
+    void SetUp() override
     {
-        return testsupport::waitFor([&] { return ProgressHUD::isVisible() && ProgressHUD::status() == text; });
+        DevServerWindowTest::SetUp();
+        s_hudTexts.restart();
+    }
+
+    // Waits until the HUD has shown `text`, up or already gone.
+    static bool waitForHud(const QString &text, std::source_location where = std::source_location::current())
+    {
+        return s_hudTexts.waitFor(text, where);
     }
 
     static int registrationsSent()

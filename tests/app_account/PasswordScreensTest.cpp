@@ -149,7 +149,7 @@ TEST_F(FindPasswordTest, CodeRepliesAreToldByTheirResult)
         first.on("POST", kService, c.reply);
         tapCode();
         ASSERT_TRUE(waitForHud(c.shown)) << c.shown.toStdString();
-        EXPECT_EQ(hudKind(), c.kind);
+        EXPECT_EQ(shownHudKind(), c.kind);
         // The count goes on whatever the reply.
         EXPECT_TRUE(screen->countDown()->isRunning());
     }
@@ -177,7 +177,7 @@ TEST_F(FindPasswordTest, ResetAsksTheProvinceThenWaitsForTheServiceAndCloses)
     tapSend();
     EXPECT_EQ(hud(), QStringLiteral("正在提交..."));
     ASSERT_TRUE(waitForHud(QStringLiteral("初始密码已发送")));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Success);
     EXPECT_EQ(shownWhileWaiting, QStringLiteral("正在提交..."));
 
     const QList<RecordedRequest> sent = first.requests();
@@ -198,7 +198,7 @@ TEST_F(FindPasswordTest, RefusedResetKeepsTheFormAndLaterCodesFollowTheAccountsH
     screen->codeText->setText(QStringLiteral("1234"));
     tapSend();
     ASSERT_TRUE(waitForHud(QStringLiteral("验证码错误")));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
     EXPECT_EQ(screen->proCodeStr, QStringLiteral("62000000"));
     EXPECT_NE(root->presentedViewController(), nullptr);
 
@@ -364,7 +364,7 @@ TEST_F(ModifyPasswordTest, AcceptedChangeUpdatesTheSavedLoginAndReturns)
     tap(screen->registerButton);
     EXPECT_EQ(hud(), QStringLiteral("正在提交..."));
     ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Success);
     const RecordedRequest sent = first.lastRequest();
     EXPECT_EQ(operationOf(sent), "userEditPwd");
     EXPECT_EQ(sent.header("Content-Type"), "text/xml;charset=utf-8");
@@ -394,7 +394,7 @@ TEST_F(ModifyPasswordTest, RefusedOrUnreadableChangeKeepsTheSavedLogin)
         fill(QStringLiteral("old pw"), QStringLiteral("n"), QStringLiteral("n"), QStringLiteral("5678"));
         tap(screen->registerButton);
         ASSERT_TRUE(waitForHud(c.shown)) << c.shown.toStdString();
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(platform::KeychainItem(QStringLiteral("loginInfomation")).valueData(), QByteArray("old pw"));
     }
     testsupport::spin(std::chrono::milliseconds(1200));

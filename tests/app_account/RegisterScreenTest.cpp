@@ -120,7 +120,7 @@ TEST_F(RegisterScreenTest, RefusedCodeStillStartsTheWaitAndTellsTheGatewaysWords
         screen->btnGetVerificationCode->sendActions(platform::Control::Event::TouchUpInside);
         ASSERT_TRUE(first.waitForRequests(before + 1));
         ASSERT_TRUE(waitForHud(c.shown)) << c.shown.toStdString();
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_FALSE(screen->btnGetVerificationCode->isEnabled());
         expectTheWaitStartedAtSixty(asked);
     }
@@ -205,7 +205,7 @@ TEST_F(RegisterScreenTest, PasswordIsRatedThenRegisteredExactlyAsTyped)
             continue;
         }
         ASSERT_TRUE(waitForHud(QStringLiteral("注册成功")));
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Success);
         ASSERT_EQ(callsTo(first, kRegister), registrations + 1);
         const Items sent = {{"loginname", "13800000000"},
                             {"password", " p@ss&1 "},
@@ -237,7 +237,7 @@ TEST_F(RegisterScreenTest, FailuresTellTheServersWordsOrTheirOwn)
         first.on("GET", kRegister, c.registration);
         screen->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
         ASSERT_TRUE(waitForHud(c.shown)) << c.shown.toStdString();
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(RegisterScreenTest, RegistrationSentBeforeLeavingStillTellsItsAnswer)
 
         formGone.open();
         ASSERT_TRUE(waitForHud(c.shown));
-        EXPECT_EQ(hudKind(), c.kind);
+        EXPECT_EQ(shownHudKind(), c.kind);
     }
 }
 

@@ -224,7 +224,7 @@ TEST_F(ClassHubTest, PortalFailureShowsTheReasonAndStaysOnTheHub)
         first.on("GET", kPortalPath, c.reply);
         ASSERT_TRUE(testsupport::tapTagWhenStill(BrightwickClassRoomViewController::PortalTag));
         EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(nav->topViewController(), hub.data());
     }
 }

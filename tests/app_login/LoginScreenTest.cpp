@@ -152,7 +152,7 @@ TEST_F(LoginScreenTest, ChecksStopTheLoginBeforeAnythingIsSent)
         screen->backgroundPressed();
         ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->loginBtn; }));
         EXPECT_TRUE(waitForHud(c.error));
-        EXPECT_EQ(hudKind(), ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), ProgressHUD::Kind::Error);
         if (c.focus) {
             TextField *field = screen->*(c.focus);
             EXPECT_TRUE(testsupport::waitFor([field] { return field->isFirstResponder(); }));

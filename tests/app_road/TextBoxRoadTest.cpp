@@ -1,5 +1,6 @@
 #include "ShellWalkFixture.h"
 
+#include "support/HudShown.h"
 #include "support/DrawnKeyboard.h"
 #include "support/EmojiEditing.h"
 #include "support/StillTap.h"
@@ -489,10 +490,9 @@ TEST_F(TextBoxRoadTest, AGuestTapsTheNumberAndTheCodeOnTheDigitPad)
     EXPECT_EQ(reset->usernameText->text(), phone);
     testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("road-find-password-digit-pad"));
 
+    const auto asked = std::chrono::steady_clock::now();
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return reset->codeButton; }));
-    ASSERT_TRUE(testsupport::waitFor([] {
-        return platform::ProgressHUD::isVisible() && platform::ProgressHUD::status() == QStringLiteral("验证码获取成功！");
-    }));
+    testsupport::waitForHudShown(asked, [](const testsupport::HudShowing &s) { return s.text == QStringLiteral("验证码获取成功！"); });
     const QString code = dev.lastSmsCode(phone);
     ASSERT_FALSE(code.isEmpty());
     ASSERT_TRUE(testsupport::waitFor([&] { return platform::TouchSimulator::tap(reset->codeText); }));

@@ -183,7 +183,7 @@ TEST_F(CommentListScreenTest, AFailedOrUnreadablePageKeepsTheListAndThePage)
         pullUp();
         ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
         ASSERT_TRUE(testsupport::waitFor([&] { return !screen->isFetching(); }));
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(shown(), QStringList({"p1:0", "p2:0", "p3:0"}));
         EXPECT_EQ(screen->pageNumber(), 0);
         EXPECT_FALSE(screen->loadMoreFooter()->isRefreshing());

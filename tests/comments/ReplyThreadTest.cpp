@@ -227,16 +227,19 @@ TEST_F(ReplyThreadTest, BadLoadRepliesKeepTheListAndSayWhy)
         thread->getDataFromServer();
         ASSERT_TRUE(loaded(2));
         platform::ProgressHUD::dismiss();
+        const auto asked = std::chrono::steady_clock::now();
         first.on("POST", "/TeacherCommentsInterface.asmx", c.reply);
         const int before = first.requestCount();
         thread->getDataFromServer();
         ASSERT_TRUE(first.waitForRequests(before + 1));
-        if (!c.hud.isEmpty())
-            EXPECT_TRUE(waitForHud(c.hud));
-        else
+        if (!c.hud.isEmpty()) {
+            const testsupport::HudShowing shown = testsupport::waitForHudShown(asked, testsupport::isHudError);
+            EXPECT_EQ(shown.text, c.hud);
+        } else {
             EXPECT_TRUE(testsupport::waitFor([&] { return thread->replyTable()->numberOfRows(0) == c.rows; }));
+            EXPECT_FALSE(testsupport::hudShownAfter(asked, testsupport::isHudError));
+        }
         EXPECT_EQ(thread->replyTable()->numberOfRows(0), c.rows);
-        EXPECT_EQ(hudKind() == platform::ProgressHUD::Kind::Error && platform::ProgressHUD::isVisible(), !c.hud.isEmpty());
         first.on("POST", "/TeacherCommentsInterface.asmx", [held = post](const RecordedRequest &) {
             const std::lock_guard lock(held->lock);
             return soapReply("getCommentsById", held->json);

@@ -202,7 +202,7 @@ TEST_F(ArticleDetailTest, APushClosesTheSheetAndAFailedShareShowsItsText)
     ASSERT_TRUE(sheet);
     sheet->choose(3);
     EXPECT_TRUE(waitForHud(QStringLiteral("微信未安装")));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
     EXPECT_EQ(ShareSdk::shared().shares().last().target, ShareTarget::WeChatSession);
     EXPECT_EQ(ShareSdk::shared().shares().last().auth, (platform::ShareAuthOptions{true, false, 2}));
 }

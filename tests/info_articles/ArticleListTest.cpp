@@ -99,7 +99,7 @@ TEST_F(ArticleListTest, AnEmptyNextPageSaysSoAndIsAskedForAgain)
     list->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(fetchAndSettle(list, 2));
     EXPECT_TRUE(waitForHud(ArticleListViewController::kNoMoreText));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Success);
     EXPECT_EQ(list->listArray().size(), 10);
     EXPECT_EQ(list->pageNumber(), 0);
     // Back on its first page alone, the list rests on its newest article again.
@@ -159,7 +159,7 @@ TEST_F(ArticleListTest, AFailedPullKeepsTheRowsAndThePageItStartedFrom)
             atTop ? list->refreshHeader()->beginRefreshing() : list->loadMoreFooter()->beginRefreshing();
             ASSERT_TRUE(fetchAndSettle(list, before + 1));
             EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-            EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+            EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
             EXPECT_EQ(list->listArray().size(), 20);
             EXPECT_EQ(list->pageNumber(), 1);
         }

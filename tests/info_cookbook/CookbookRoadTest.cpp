@@ -1,6 +1,7 @@
 // The cookbook against the devserver: a parent logs in, opens the weekly cookbook from the
 // class hub, looks at a dish, picks another week from the list, and switches to the child
 // whose class has no menu.
+#include "support/HudShown.h"
 #include "support/DevServerWindowTest.h"
 #include "support/StillTap.h"
 
@@ -121,8 +122,8 @@ TEST_F(CookbookRoadTest, FromTheClassHubThroughAWeekPickToAChildWithoutMenu)
     SettingData &data = SettingData::sharedSettingData();
     data.currentClassDict = data.classesArray.at(1).toMap();
     ASSERT_EQ(data.currentClassDict.value(QStringLiteral("classRoleId")).toString(), QStringLiteral("71002"));
+    const auto switched = std::chrono::steady_clock::now();
     platform::NotificationCenter::defaultCenter().post(AppNotifications::ParentsBabySwitched);
-    EXPECT_TRUE(testsupport::waitFor(
-        [] { return platform::ProgressHUD::isVisible() && platform::ProgressHUD::status() == QStringLiteral("本周无食谱"); }));
+    testsupport::waitForHudShown(switched, [](const testsupport::HudShowing &s) { return s.text == QStringLiteral("本周无食谱"); });
     EXPECT_EQ(cookbook->listArray().size(), 7);
 }

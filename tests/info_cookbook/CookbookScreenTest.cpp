@@ -164,7 +164,7 @@ TEST_F(CookbookScreenTest, OddRepliesFillWhatTheyHoldAndBadOnesKeepThePages)
         // A switch of the current child refetches the shown week.
         platform::NotificationCenter::defaultCenter().post(AppNotifications::ParentsBabySwitched);
         EXPECT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), ProgressHUD::Kind::Error);
         EXPECT_EQ(cookbook->listArray().size(), 5);
         EXPECT_TRUE(showsDishes(4));
         EXPECT_EQ(cards(4).size(), 2);

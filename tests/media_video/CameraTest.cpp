@@ -1,3 +1,5 @@
+#include "support/HudShown.h"
+
 #include "media/video/BabyOLViewController.h"
 #include "media/video/GetOpenClassListRequest.h"
 #include "media/video/GetOpenClassRTSPUrlRequest.h"
@@ -70,11 +72,10 @@ protected:
     }
 
     BabyOLViewController *openList() { return push(new BabyOLViewController()); }
-    // Waits for the HUD's error text.
-    static QString shownError()
+    // Waits for the HUD's error text shown after `since`, up or already gone.
+    static QString shownError(std::chrono::steady_clock::time_point since)
     {
-        testsupport::waitFor([] { return ProgressHUD::isVisible() && ProgressHUD::kind() == ProgressHUD::Kind::Error; }, 10s);
-        return ProgressHUD::kind() == ProgressHUD::Kind::Error ? ProgressHUD::status() : QString();
+        return testsupport::waitForHudError(since).text;
     }
     bool tapCamera(BabyOLViewController *list, int row)
     {
@@ -157,8 +158,9 @@ TEST_F(CameraTest, ListRepliesThatHoldNoCamerasSaySo)
         server.on("GET", "/openClass/getOpenClassList", c.reply);
         if (c.closedPort)
             qputenv("BRIGHTWICK_URL_JSON", closedBase);
+        const auto since = std::chrono::steady_clock::now();
         BabyOLViewController *list = openList();
-        EXPECT_EQ(shownError(), c.shown);
+        EXPECT_EQ(shownError(since), c.shown);
         EXPECT_TRUE(list->gridArray().isEmpty());
         if (c.closedPort)
             qputenv("BRIGHTWICK_URL_JSON", server.baseUrl().toUtf8());
@@ -244,8 +246,9 @@ TEST_F(CameraTest, AddressRepliesWithoutAnAddressSaySo)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server.on("GET", "/openClass/getOpenClassVideoUrlV4", c.reply);
+        const auto since = std::chrono::steady_clock::now();
         ASSERT_TRUE(tapCamera(list, 0));
-        EXPECT_EQ(shownError(), c.shown);
+        EXPECT_EQ(shownError(since), c.shown);
         EXPECT_EQ(list->presentedViewController(), nullptr);
         ProgressHUD::dismiss();
     }

@@ -2,6 +2,7 @@
 // the upload handler and the JSON API on the fake server.
 
 #include "app_account/AccountScreenFixture.h"
+#include "support/HudShown.h"
 #include "support/MovieFixture.h"
 #include "support/StillTap.h"
 
@@ -223,11 +224,9 @@ TEST_F(HappyTimePublishTest, FailuresKeepTheRecordingAndTellWhy)
         first.on("POST", kPublishPath, c.publish);
         ProgressHUD::dismiss();
         write(c.text);
+        const auto since = std::chrono::steady_clock::now();
         publish();
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            return ProgressHUD::isVisible() && ProgressHUD::kind() == ProgressHUD::Kind::Error;
-        }, std::chrono::seconds(15)));
-        EXPECT_EQ(hud(), c.hud);
+        EXPECT_EQ(testsupport::waitForHudError(since).text, c.hud);
         EXPECT_GE(callsTo(first, kUploadPath), 1);
         EXPECT_EQ(callsTo(first, kPublishPath), c.publishSent ? 1 : 0);
         EXPECT_EQ(screen->mp4Path, mp4);

@@ -139,7 +139,7 @@ TEST_F(MomentActionsTest, APraiseTheServerDidNotTakePutsThePostBack)
         ASSERT_TRUE(testsupport::tapWhenStill([&] { return actionRow(screen, 0)->praiseButton(); }));
         EXPECT_EQ(HappyMomentRecord::clickCount(screen->postAt(0).value()), 0);
         ASSERT_TRUE(waitForHud(HappyTimeFeedActions::kPraiseFailedText));
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(HappyMomentRecord::isClick(screen->postAt(0).value()), QStringLiteral("1"));
         EXPECT_EQ(shownPraise(screen, 0), QStringLiteral(" 0 个人赞!"));
     }
@@ -254,7 +254,7 @@ TEST_F(MomentActionsTest, AFailedDeletionKeepsTheReply)
         ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt<TeacherCommentFootCell>(screen, {0, 2}); }));
         ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeFeedActions::kDeleteReplyTitle));
         ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(HappyMomentRecord::comments(screen->postAt(0).value()).size(), 3);
         EXPECT_EQ(screen->pageNumber(), 1);
     }

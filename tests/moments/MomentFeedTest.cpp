@@ -45,7 +45,7 @@ TEST_F(MomentFeedTest, PagesAppendUntilAnEmptyOneWhichIsAskedForAgain)
     ASSERT_TRUE(fetched(screen, 3));
     EXPECT_EQ(lastPageAsked(), QStringLiteral("3"));
     EXPECT_TRUE(waitForHud(HappyTimeViewController::kNoMoreText));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Success);
     EXPECT_EQ(screen->pageNumber(), 2);
 
     screen->loadMoreFooter()->beginRefreshing();
@@ -106,7 +106,7 @@ TEST_F(MomentFeedTest, AnEmptyFirstPageShowsTheHeaderAloneAndIsAskedForOnTheNext
     auto *screen = openFeed();
     ASSERT_TRUE(fetched(screen, 1));
     EXPECT_TRUE(waitForHud(HappyTimeViewController::kNothingFoundText));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
     EXPECT_EQ(screen->tableView()->numberOfSections(), 0);
     ASSERT_NE(screen->tableView()->tableHeaderView(), nullptr);
     EXPECT_TRUE(screen->tableView()->tableHeaderView()->isVisible());

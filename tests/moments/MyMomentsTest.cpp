@@ -165,7 +165,7 @@ TEST_F(MyMomentsTest, AnEmptyFirstPageIsASuccessThatKeepsTheHeader)
 {
     auto *screen = openMine({});
     ASSERT_TRUE(waitForHud(HappyTimeShareViewController::kNothingPublishedText));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Success);
     EXPECT_EQ(screen->tableView()->numberOfSections(), 0);
     ASSERT_NE(screen->header().publishButton, nullptr);
     EXPECT_EQ(screen->header().publishButton->frame(), QRectF(75, 180, 55, 55));
@@ -197,7 +197,7 @@ TEST_F(MyMomentsTest, AFailedPullUpKeepsTheListAndAsksForTheSamePageAgain)
         screen->loadMoreFooter()->beginRefreshing();
         ASSERT_TRUE(idle(screen, before + 1));
         ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(ids(screen), (QStringList{"a", "b", "c"}));
         EXPECT_EQ(myPagesAsked().last(), QStringLiteral("2"));
     }
@@ -312,7 +312,7 @@ TEST_F(MyMomentsTest, DeleteAnswersThatRemoveNothing)
         platform::ProgressHUD::dismiss();
         ASSERT_TRUE(deletePost(screen, 1));
         ASSERT_TRUE(waitForHud(QString::fromUtf8(c.hud)));
-        EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+        EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
         EXPECT_EQ(ids(screen), (QStringList{"M1", "M2", "M3", "M4"}));
         EXPECT_EQ(screen->pageNumber(), 1);
         EXPECT_EQ(screen->refreshState(), HappyTimeViewController::RefreshAppend);

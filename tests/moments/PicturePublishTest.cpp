@@ -8,6 +8,7 @@
 #include "moments/MomentNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
+#include "support/HudShown.h"
 #include "support/RequestsOver.h"
 #include "support/StillTap.h"
 
@@ -256,11 +257,9 @@ TEST_F(PicturePublishTest, PublishFailuresKeepPicturesIdsAndText)
         first.on("POST", kMomentPublishPath, c.reply);
         ProgressHUD::dismiss();
         write(c.text);
+        const auto since = std::chrono::steady_clock::now();
         ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
-        ASSERT_TRUE(testsupport::waitFor([] {
-            return ProgressHUD::isVisible() && ProgressHUD::kind() == ProgressHUD::Kind::Error;
-        }, std::chrono::seconds(15)));
-        EXPECT_EQ(hud(), c.hud);
+        EXPECT_EQ(testsupport::waitForHudError(since).text, c.hud);
         // A dropped connection may be tried once more by the HTTP client.
         if (c.sent)
             EXPECT_GE(callsTo(first, kMomentPublishPath), 1);

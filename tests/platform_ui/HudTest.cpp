@@ -8,12 +8,14 @@
 #include "platform/ui/UiTrace.h"
 #include "platform/ui/Window.h"
 
+#include "support/HudShown.h"
 #include "support/HugeMessages.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -306,4 +308,35 @@ TEST_F(HudTest, TheLastLineShownEndsInAnEllipsisWhenMoreFollows)
         testsupport::expectEllipsisAsMoreFollows(label->lineTexts(), m);
         ProgressHUD::dismiss();
     }
+}
+
+// The tests' waits for a text judge by what the HUD showed, not by what is up when they look:
+// a loaded machine can hold a test longer than a text stays.
+TEST_F(HudTest, AWaitForATextSeesOneAlreadyGoneAndTakesEachShowingOnce)
+{
+    testsupport::HudTexts texts;
+    const auto start = std::chrono::steady_clock::now();
+    ProgressHUD::showError(QStringLiteral("网络错误"));
+    ProgressHUD::showSuccess(QStringLiteral("发送成功"));
+    ProgressHUD::dismiss();
+    ASSERT_FALSE(ProgressHUD::isVisible());
+
+    EXPECT_TRUE(texts.waitFor(QStringLiteral("网络错误")));
+    EXPECT_EQ(texts.lastKind(), ProgressHUD::Kind::Error);
+    EXPECT_TRUE(texts.waitFor(QStringLiteral("发送成功")));
+    EXPECT_EQ(texts.lastKind(), ProgressHUD::Kind::Success);
+    const testsupport::HudShowing error = testsupport::waitForHudError(start);
+    EXPECT_EQ(error.text, QStringLiteral("网络错误"));
+    EXPECT_FALSE(testsupport::hudShownAfter(error.at, testsupport::isHudError));
+
+    // The same text again is a new showing: the wait takes it only once it has come.
+    bool shownAgain = false;
+    QTimer::singleShot(50, [&] {
+        shownAgain = true;
+        ProgressHUD::showError(QStringLiteral("网络错误"));
+        ProgressHUD::dismiss();
+    });
+    EXPECT_TRUE(texts.waitFor(QStringLiteral("网络错误")));
+    EXPECT_TRUE(shownAgain);
+    EXPECT_EQ(testsupport::waitForHudError(error.at).text, QStringLiteral("网络错误"));
 }

@@ -233,7 +233,7 @@ TEST_F(ColumnPagesTest, LoadMoreFollowsThePageRules)
     ASSERT_TRUE(loadMore(4));
     EXPECT_EQ(pageOf(listCalls().last()), QStringLiteral("4"));
     EXPECT_TRUE(waitForHud(QStringLiteral("亲~没有更多数据了！")));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Success);
     EXPECT_EQ(first->vedioArray().size(), 23);
     ASSERT_TRUE(loadMore(5));
     EXPECT_EQ(pageOf(listCalls().last()), QStringLiteral("4"));
@@ -245,7 +245,7 @@ TEST_F(ColumnPagesTest, LoadMoreFollowsThePageRules)
     }
     ASSERT_TRUE(loadMore(6));
     EXPECT_TRUE(waitForHud(QStringLiteral("网络请求失败，请您重试")));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
     EXPECT_EQ(first->vedioArray().size(), 23);
     ASSERT_TRUE(loadMore(7));
     EXPECT_EQ(pageOf(listCalls().last()), QStringLiteral("4"));

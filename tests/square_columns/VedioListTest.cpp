@@ -159,7 +159,7 @@ TEST_F(VedioListTest, PagingStartsOverAfterASwitchAndStepsBackOnEmptyOrFailedPag
     }
     ASSERT_TRUE(loadMore(8));
     EXPECT_TRUE(waitForHud(QStringLiteral("网络请求失败，请您重试")));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
     EXPECT_EQ(screen->vedioArray().size(), 27);
     ASSERT_TRUE(loadMore(9));
     EXPECT_EQ(field(listCalls().last(), "Page_num"), QStringLiteral("4"));

@@ -144,7 +144,7 @@ TEST_F(SearchSquareTest, EachTabAsksItsOwnKindAndKeepsItsOwnPages)
 
     ASSERT_TRUE(tapTab(SquareKindSwitch::kStripVideoTag));
     EXPECT_TRUE(waitForHud(SearchSquareViewController::kEmptyKeywordText));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
     EXPECT_TRUE(calls().isEmpty());
     ASSERT_TRUE(tapTab(SquareKindSwitch::kStripAudioTag));
     ASSERT_TRUE(settled());
@@ -198,7 +198,7 @@ TEST_F(SearchSquareTest, EachTabAsksItsOwnKindAndKeepsItsOwnPages)
         EXPECT_EQ(shown(), pull.shown);
         if (QLatin1String(pull.page) == QLatin1String("3")) {
             EXPECT_TRUE(waitForHud(QStringLiteral("亲~没有更多数据了！")));
-            EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+            EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Success);
         }
     }
 }
@@ -214,7 +214,7 @@ TEST_F(SearchSquareTest, EmptyFailedAndOddRepliesKeepWhatIsShown)
     search(QStringLiteral("没有"));
     ASSERT_TRUE(settled());
     EXPECT_TRUE(waitForHud(SearchSquareViewController::kNoMatchText));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Success);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Success);
     EXPECT_EQ(shown(), 9);
 
     // A reply that is not a list is an empty result.
@@ -237,7 +237,7 @@ TEST_F(SearchSquareTest, EmptyFailedAndOddRepliesKeepWhatIsShown)
     ASSERT_TRUE(loadMore());
     EXPECT_EQ(lastPage(), QStringLiteral("2"));
     EXPECT_TRUE(waitForHud(QStringLiteral("网络请求失败，请您重试")));
-    EXPECT_EQ(hudKind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_EQ(shownHudKind(), platform::ProgressHUD::Kind::Error);
     EXPECT_EQ(shown(), 9);
     EXPECT_EQ(screen->searchBar()->text(), QStringLiteral("儿歌"));
     {

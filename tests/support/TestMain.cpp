@@ -51,6 +51,15 @@ int main(int argc, char **argv)
         const QByteArray kept = qgetenv(name);
         qputenv(name, kept.isEmpty() ? QByteArray("127.0.0.1,localhost,::1") : kept + ",127.0.0.1,localhost,::1");
     }
+    // No sound server runs here. GStreamer's automatic audio sink tries each sink in turn, JACK's
+    // among them (and OpenAL's, which tries JACK again); libjack's own client thread, started
+    // for a server that is not there, has crashed under AddressSanitizer. The tests' audio goes
+    // to whatever other sink opens, as it does on a machine without JACK.
+    const QByteArray ranks = qgetenv("GST_PLUGIN_FEATURE_RANK");
+    qputenv("GST_PLUGIN_FEATURE_RANK",
+            (ranks.isEmpty() ? QByteArray() : ranks + ',') + "jackaudiosink:NONE,jackaudiosrc:NONE");
+    if (qEnvironmentVariableIsEmpty("ALSOFT_DRIVERS"))
+        qputenv("ALSOFT_DRIVERS", "-jack");
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/bw-home-XXXXXX"));
     qputenv("BRIGHTWICK_HOME", home.path().toUtf8());
     platform::Sandbox::setHome(home.path());
