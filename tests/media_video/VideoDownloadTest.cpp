@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "tools/devserver/SampleVideo.h"
 
+#include "support/HudShown.h"
 #include "support/NavigationScreenTest.h"
 #include "support/PrivateDisplay.h"
 #include "support/StillTap.h"
@@ -393,10 +394,9 @@ TEST_F(VideoDownloadTest, AFailedDownloadStopsTheSpinnerAndSaysSo)
     for (const char *path : {"/missing", "/cut"}) {
         SCOPED_TRACE(path);
         VideoViewController *screen = openVideo(host->url(QString::fromLatin1(path)));
+        const auto asked = std::chrono::steady_clock::now();
         screen->videoPlay();
-        ASSERT_TRUE(testsupport::waitFor([&] { return platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error
-                                                      && platform::ProgressHUD::isVisible(); }, 10s));
-        EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("网络请求失败，请您重试"));
+        EXPECT_EQ(testsupport::waitForHudError(asked).text, QStringLiteral("网络请求失败，请您重试"));
         EXPECT_FALSE(screen->spinner()->isAnimating());
         EXPECT_TRUE(screen->playButton()->isVisibleOnScreen());
         EXPECT_EQ(screen->moviePlayer(), nullptr);

@@ -1,6 +1,7 @@
 // A teacher records and publishes a video moment against the devserver, and the class feed
 // then shows it first, its movie served back in ranges.
 
+#include "support/HudShown.h"
 #include "support/MovieFixture.h"
 #include "support/DevServerWindowTest.h"
 #include "support/StillTap.h"
@@ -54,11 +55,12 @@ TEST_F(MomentPublishRoadTest, PublishedVideoLeadsTheClassFeed)
     ASSERT_TRUE(testsupport::waitFor([&] { return !publisher->firstFrame().isNull(); }, 20s));
     platform::TouchSimulator::tap(publisher->noticeContent);
     testsupport::typeText(publisher->noticeContent, QStringLiteral("小朋友们在种向日葵"));
+    const auto published = std::chrono::steady_clock::now();
     ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("发布")));
-    ASSERT_TRUE(testsupport::waitFor([] {
-        return platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Success;
-    }, 15s));
-    EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("发布成功"));
+    EXPECT_EQ(testsupport::waitForHudShown(published, [](const testsupport::HudShowing &s) {
+                  return s.kind == platform::ProgressHUD::Kind::Success;
+              }).text,
+              QStringLiteral("发布成功"));
 
     auto *feed = new HappyTimeViewController;
     window->setRootViewController(new MainNavigationController(feed));

@@ -98,11 +98,11 @@ TEST_F(PicturePublishTest, AnUploadThatBringsNoIdDropsItsPictureAndSaysSo)
         first.clearRequests();
         answerUploads({c.reply, c.reply});   // a dropped connection is tried once more
         ProgressHUD::dismiss();
+        const auto picked = std::chrono::steady_clock::now();
         pickFromLibrary({red});
         ASSERT_TRUE(waitForUploads());
         EXPECT_GE(uploads().size(), 1);
-        EXPECT_TRUE(ProgressHUD::isVisible() && ProgressHUD::kind() == ProgressHUD::Kind::Error);
-        EXPECT_EQ(hud(), QStringLiteral("网络错误"));
+        EXPECT_EQ(testsupport::waitForHudError(picked).text, QStringLiteral("网络错误"));
         EXPECT_TRUE(screen->imageGridArray.isEmpty());
         EXPECT_TRUE(screen->imageStringArray.isEmpty());
     }

@@ -5,6 +5,7 @@
 #include "media/voice/VoiceNoteRecorder.h"
 #include "notices/NoticePublisher.h"
 #include "notices/NoticeRecordingFeed.h"
+#include "support/HudShown.h"
 #include "support/DrawnKeyboard.h"
 #include "support/EmojiEditing.h"
 #include "support/KeyboardGoing.h"
@@ -477,10 +478,13 @@ TEST_F(NoticePublishScreenTest, SharingSendsTheChosenClassesOfTheNoticeWhoseMenu
     EXPECT_TRUE(chooser->isChosen(0));
     EXPECT_FALSE(chooser->isChosen(1));
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->gridView()->cellAt(0, 1); }));
+    const auto confirmed = std::chrono::steady_clock::now();
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return chooser->confirmButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kNoticeSharePath) == 1; }));
-    ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Success; }));
-    EXPECT_EQ(platform::ProgressHUD::status(), QStringLiteral("分享成功"));
+    EXPECT_EQ(testsupport::waitForHudShown(confirmed, [](const testsupport::HudShowing &s) {
+                  return s.kind == platform::ProgressHUD::Kind::Success;
+              }).text,
+              QStringLiteral("分享成功"));
     const QByteArray envelope = first.lastRequest().body;
     const QByteArray expected = "<share xmlns=\"http://tempuri.org/\">\n<userId>67890</userId>\n<messageId>n-7</messageId>\n"
                                 "<messageType>003</messageType>\n<type>10</type>\n<id>C1,C2</id>\n</share>";

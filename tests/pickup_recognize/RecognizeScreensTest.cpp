@@ -210,7 +210,7 @@ TEST_F(RecognizeScreensTest, SavingChecksPhotoAndNameThenPopsAndTells)
     const QPointer<AddRecognizePersonViewController> guard(screen);
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return screen->submitButton(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return notified == 1; }));
-    EXPECT_EQ(hud(), QStringLiteral("保存成功"));
+    EXPECT_TRUE(waitForHud(QStringLiteral("保存成功")));
     const RecordedRequest save = first.lastRequest();
     EXPECT_EQ(save.queryItem("name"), QStringLiteral("外婆 "));
     EXPECT_EQ(save.queryItem("phtoId"), QStringLiteral("PHOTO-1"));
