@@ -164,9 +164,9 @@ void ReplyViewController::viewWillDisappear(bool animated)
     UniversalViewController::viewWillDisappear(animated);
 }
 
-// Every request of the thread belongs to it and reports failures to requestFailed().
-void ReplyViewController::start(const platform::HttpRequestPtr &request,
-                                const std::function<void(ReplyViewController &, platform::HttpRequest &)> &finished)
+// Every request of the thread belongs to it and reports failures to `failed`, or else to
+// requestFailed().
+void ReplyViewController::start(const platform::HttpRequestPtr &request, const Handler &finished, const Handler &failed)
 {
     request->setOwner(this);
     const QPointer<ReplyViewController> screen(this);
@@ -174,8 +174,12 @@ void ReplyViewController::start(const platform::HttpRequestPtr &request,
         if (screen)
             finished(*screen, r);
     });
-    request->setFailedCallback([screen](platform::HttpRequest &r) {
-        if (screen)
+    request->setFailedCallback([screen, failed](platform::HttpRequest &r) {
+        if (!screen)
+            return;
+        if (failed)
+            failed(*screen, r);
+        else
             screen->requestFailed(r);
     });
     // Leaving cancels it: the blocking HUD of a send or upload must not outlive it.
@@ -197,7 +201,20 @@ void ReplyViewController::getDataFromServer()
                                       {QStringLiteral("type"), settings.oldType},
                                       {QStringLiteral("id"), messageId}});
     const quint64 serial = ++m_loadSerial;
-    start(request, [serial](ReplyViewController &screen, platform::HttpRequest &r) { screen.loadFinished(r, serial); });
+    start(
+        request, [serial](ReplyViewController &screen, platform::HttpRequest &r) { screen.loadFinished(r, serial); },
+        [serial](ReplyViewController &screen, platform::HttpRequest &r) { screen.loadFailed(r, serial); });
+}
+
+void ReplyViewController::loadFailed(platform::HttpRequest &request, quint64 serial)
+{
+    // As with an unreadable answer: a load asked for again since has the say, and an older
+    // one's lost connection must not stand over what the newer one shows.
+    if (serial < m_loadSerial) {
+        platform::NetworkActivityIndicator::shared().setVisible(false);
+        return;
+    }
+    requestFailed(request);
 }
 
 void ReplyViewController::loadFinished(platform::HttpRequest &request, quint64 serial)

@@ -120,9 +120,11 @@ protected:
 private:
     void setUpOperations();
     void setUpComposer();
-    void start(const platform::HttpRequestPtr &request,
-               const std::function<void(ReplyViewController &, platform::HttpRequest &)> &finished);
+    using Handler = std::function<void(ReplyViewController &, platform::HttpRequest &)>;
+    // `failed` defaults to requestFailed().
+    void start(const platform::HttpRequestPtr &request, const Handler &finished, const Handler &failed = {});
     void loadFinished(platform::HttpRequest &request, quint64 serial);
+    void loadFailed(platform::HttpRequest &request, quint64 serial);
     void sendFinished(platform::HttpRequest &request);
     void uploadFinished(platform::HttpRequest &request);
     void requestFailed(platform::HttpRequest &request);

@@ -256,6 +256,8 @@ TEST_F(ReplyThreadTest, AnOlderLoadThatLandsLastIsDropped)
     const FakeReply oldReplies = soapReply("getCommentsById", loadJson({threadReply("1", "旧", "旧的")}));
     const FakeReply refused = soapReply("getCommentsById", resultJson("fail", QStringLiteral("内容不存在")));
     const FakeReply htmlPage = FakeReply::html("<html><body>Server Error</body></html>", 500);
+    // A body cut short is a failed transfer, not an answer.
+    const FakeReply cut = FakeReply::truncated(soapReply("getCommentsById", loadJson({})).body, 120);
     const struct {
         const char *what;
         FakeReply older;
@@ -266,11 +268,14 @@ TEST_F(ReplyThreadTest, AnOlderLoadThatLandsLastIsDropped)
         {"refused after the newer", refused, true},
         {"refused while the newer is under way", refused, false},
         {"html page while the newer is under way", htmlPage, false},
+        {"transfer failed after the newer", cut, true},
+        {"transfer failed while the newer is under way", cut, false},
     };
     int rows = 2;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         platform::ProgressHUD::dismiss();
+        const auto asked = std::chrono::steady_clock::now();
         // The first load answers while the second is still under way, or after it: each is
         // held until the test lets it go.
         const testsupport::ReplyGate olderGoes, newerGoes;
@@ -303,6 +308,7 @@ TEST_F(ReplyThreadTest, AnOlderLoadThatLandsLastIsDropped)
         }
         testsupport::waitForRequestsToEnd();
         EXPECT_EQ(thread->replyTable()->numberOfRows(0), rows);
+        EXPECT_FALSE(testsupport::hudShownAfter(asked, testsupport::isHudError));
         EXPECT_FALSE(platform::ProgressHUD::isVisible()) << platform::ProgressHUD::status().toStdString();
     }
 }
