@@ -26,6 +26,7 @@
 #include "support/RequestsOver.h"
 #include "support/StillTap.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -178,8 +179,15 @@ protected:
 
 TEST_F(ParentPickUpTest, TheFirstAppearanceFetchesBothPartsAfterATenthAndShowsTheDay)
 {
+    QElapsedTimer opening;
+    opening.start();
     open();
-    EXPECT_EQ(first.requestCount(), 0);
+    // Nothing goes out within a tenth of the screen's appearing. Judged when the test is back
+    // inside that tenth: a loaded machine can hold it past, and the fetches then rightly went.
+    const int sentAtOnce = first.requestCount();
+    if (opening.elapsed() < 100) {
+        EXPECT_EQ(sentAtOnce, 0);
+    }
     ASSERT_TRUE(loaded());
     const RecordedRequest day = lastFor("safelyShuttleParent");
     EXPECT_EQ(day.path, "/BabySafelyInterface.asmx");
