@@ -546,128 +546,154 @@ TEST_F(PickUpRoleRoadTest, TabTapsWhileTheLoginScreenLeavesLeaveEachTabItsOwnTit
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        if (SettingData::sharedSettingData().isLogoIn) {
-            // 设置 → 注销登录 → 确定 → 先随便看看: a guest again.
-            ASSERT_NO_FATAL_FAILURE(logOut());
-            LoginViewController *afterLogout = nullptr;
-            ASSERT_TRUE(testsupport::waitFor([&] { return (afterLogout = loginShown()) && afterLogout->isAppeared(); }, 5000ms));
-            ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("先随便看看")));
-            ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() == nullptr && platform::Animation::runningCount() == 0; }));
-        }
-        tabs->tapTab(3);
-        ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("立即登录")); }));
-        ASSERT_NO_FATAL_FAILURE(sendLogin(QStringLiteral("13800000001"), QStringLiteral("Sun2024go")));
-        // The login screen slides down at a tenth of its speed, so that each instant and place
-        // of the case comes while it still moves, however late a busy machine looks.
-        platform::Animation::setSpeedFactor(kSlowSlide);
-        const auto realSpeed = qScopeGuard([] { platform::Animation::setSpeedFactor(1); });
-        QPointer<LoginViewController> login = loginShown();
-        ASSERT_NE(login, nullptr);
-        bool registerCameUp = false;
-        // A press on a box passing by must not raise the keyboard over the tabs.
-        bool keyboardRose = false;
-        const QPointF boxAtRest = TouchSimulator::centerOf(login->password);
-        const auto watch = [&] {
-            registerCameUp = registerCameUp || (login && login->presentedViewController());
-            keyboardRose = keyboardRose || ((!login || !login->isAppeared()) && platform::Keyboard::shared().firstResponder() != nullptr);
-            return login.isNull() || loginShown() == nullptr;
-        };
-
-        // 正在登录中: a tap at the tab's place now and then, until the screen starts to go.
-        QElapsedTimer sinceTap;
-        sinceTap.start();
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            if (c.everyMs > 0 && sinceTap.elapsed() >= 400) {
-                TouchSimulator::tap(tabPlace(c.tab));
-                sinceTap.restart();
+        // An instant a busy machine let pass between two looks (the link went by, the screen
+        // was gone) spoils the case: it is made again from the log-out.
+        for (int attempt = 1;; ++attempt) {
+            SCOPED_TRACE(attempt);
+            if (SettingData::sharedSettingData().isLogoIn) {
+                // 设置 → 注销登录 → 确定 → 先随便看看: a guest again.
+                ASSERT_NO_FATAL_FAILURE(logOut());
+                LoginViewController *afterLogout = nullptr;
+                ASSERT_TRUE(testsupport::waitFor([&] { return (afterLogout = loginShown()) && afterLogout->isAppeared(); }, 5000ms));
+                ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("先随便看看")));
+                ASSERT_TRUE(testsupport::waitFor([&] { return loginShown() == nullptr && platform::Animation::runningCount() == 0; }));
             }
-            return !login || !login->isAppeared();
-        }, 10000ms));
-        ASSERT_TRUE(SettingData::sharedSettingData().isLogoIn);
+            tabs->tapTab(3);
+            ASSERT_TRUE(testsupport::waitFor([] { return TouchSimulator::tapButton(QStringLiteral("立即登录")); }));
+            ASSERT_NO_FATAL_FAILURE(sendLogin(QStringLiteral("13800000001"), QStringLiteral("Sun2024go")));
+            // The login screen slides down at a tenth of its speed, so that each instant and place
+            // of the case comes while it still moves, however late a busy machine looks.
+            platform::Animation::setSpeedFactor(kSlowSlide);
+            const auto realSpeed = qScopeGuard([] { platform::Animation::setSpeedFactor(1); });
+            QPointer<LoginViewController> login = loginShown();
+            ASSERT_NE(login, nullptr);
+            bool registerCameUp = false;
+            // A press on a box passing by must not raise the keyboard over the tabs.
+            bool keyboardRose = false;
+            const QPointF boxAtRest = TouchSimulator::centerOf(login->password);
+            const auto watch = [&] {
+                registerCameUp = registerCameUp || (login && login->presentedViewController());
+                keyboardRose = keyboardRose || ((!login || !login->isAppeared()) && platform::Keyboard::shared().firstResponder() != nullptr);
+                return login.isNull() || loginShown() == nullptr;
+            };
 
-        // The slide: taps at the instants of the case.
-        QElapsedTimer slide;
-        slide.start();
-        if (c.firstMs == kAtTheRegisterLink) {
-            const QRectF band(bar->mapTo(platform::Screen::main().display(), QPoint(0, 0)), bar->size());
-            QPointF place;
+            // 正在登录中: a tap at the tab's place now and then, until the screen starts to go.
+            QElapsedTimer sinceTap;
+            sinceTap.start();
             ASSERT_TRUE(testsupport::waitFor([&] {
-                watch();
-                if (!login || !login->registerButton)
-                    return false;
-                const QRectF link(login->registerButton->mapTo(platform::Screen::main().display(), QPoint(0, 0)),
-                                  login->registerButton->size());
-                if (!link.intersects(band))
-                    return false;
-                place = QPointF(tabPlace(c.tab).x(), std::clamp(link.center().y(), band.top() + 1, band.bottom() - 1));
-                return true;
-            }, kSlideWait));
-            TouchSimulator::tap(place);
-        } else if (c.firstMs == kAtThePasswordBox) {
-            QPointF place;
-            ASSERT_TRUE(testsupport::waitFor([&] {
-                watch();
-                if (!login || !login->password->isVisibleOnScreen())
-                    return false;
-                place = TouchSimulator::centerOf(login->password);
-                return place.y() > boxAtRest.y();
-            }, kSlideWait));
-            ASSERT_FALSE(keyboardRose) << "the keyboard was still up as the slide began";
-            TouchSimulator::tap(place);
-        } else {
-            bool tapped = false;
-            sinceTap.restart();
-            testsupport::waitFor([&] {
-                const bool gone = watch();
-                if (!gone && slide.elapsed() >= c.firstMs && (!tapped || (c.everyMs > 0 && sinceTap.elapsed() >= c.everyMs))) {
+                if (c.everyMs > 0 && sinceTap.elapsed() >= 400) {
                     TouchSimulator::tap(tabPlace(c.tab));
-                    tapped = true;
                     sinceTap.restart();
                 }
-                return gone;
-            }, kSlideWait);
-            EXPECT_TRUE(tapped) << "the slide was over before " << c.firstMs << " ms";
-        }
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            watch();
-            return loginShown() == nullptr && platform::Animation::runningCount() == 0;
-        }, kSlideWait));
-        platform::Animation::setSpeedFactor(1);
-        testsupport::waitFor([&] { return watch() && !platform::ProgressHUD::isVisible(); }, 2000ms);
-        EXPECT_FALSE(registerCameUp);
-        EXPECT_FALSE(keyboardRose);
-        EXPECT_EQ(tabs->navigationController()->topViewController(), tabs);
-        platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
-                                              QStringLiteral("tab-taps-while-login-leaves-") + QString::number(&c - cases));
+                return !login || !login->isAppeared();
+            }, 10000ms));
+            ASSERT_TRUE(SettingData::sharedSettingData().isLogoIn);
 
-        // Each tab chosen on the tab bar, in an order where a title one tab behind shows.
-        EXPECT_EQ(SettingData::sharedSettingData().userType, UserTypeTeacher);
-        if (SettingData::sharedSettingData().userType != UserTypeTeacher)
-            continue;
-        for (int tab : {3, 1, 0, 2, 0, 1}) {
-            SCOPED_TRACE(tab);
-            TouchSimulator::tap(tabPlace(tab));
-            ASSERT_EQ(tabs->selectedIndex(), tab);
-            platform::NavigationItem *item = tabs->navigationItem();
-            if (tab == 0) {
-                auto *pickUp = qobject_cast<SafePickUpViewController *>(tabs->selectedViewController());
-                ASSERT_TRUE(pickUp && pickUp->dateLabel);
-                EXPECT_TRUE(item->titleView() && item->titleView()->isAncestorOf(pickUp->dateLabel));
-                EXPECT_EQ(pickUp->dateLabel->text(), PickUpEvent::dateLabelText(platform::Application::shared().now().date()));
-                continue;
+            // The slide: taps at the instants of the case.
+            QElapsedTimer slide;
+            slide.start();
+            if (c.firstMs == kAtTheRegisterLink) {
+                const QRectF band(bar->mapTo(platform::Screen::main().display(), QPoint(0, 0)), bar->size());
+                QPointF place;
+                bool wentBy = false;
+                ASSERT_TRUE(testsupport::waitFor([&] {
+                    if (watch())
+                        return wentBy = true;
+                    if (!login->registerButton)
+                        return false;
+                    const QRectF link(login->registerButton->mapTo(platform::Screen::main().display(), QPoint(0, 0)),
+                                      login->registerButton->size());
+                    if (link.top() >= band.bottom())
+                        return wentBy = true;
+                    if (!link.intersects(band))
+                        return false;
+                    place = QPointF(tabPlace(c.tab).x(), std::clamp(link.center().y(), band.top() + 1, band.bottom() - 1));
+                    return true;
+                }, kSlideWait));
+                if (wentBy) {
+                    ASSERT_LT(attempt, 5) << "the link went by between two looks every time";
+                    ASSERT_TRUE(testsupport::waitFor([&] { return watch() && platform::Animation::runningCount() == 0; }));
+                    continue;
+                }
+                TouchSimulator::tap(place);
+            } else if (c.firstMs == kAtThePasswordBox) {
+                QPointF place;
+                bool wentBy = false;
+                ASSERT_TRUE(testsupport::waitFor([&] {
+                    if (watch())
+                        return wentBy = true;
+                    if (!login->password->isVisibleOnScreen())
+                        return false;
+                    place = TouchSimulator::centerOf(login->password);
+                    return place.y() > boxAtRest.y();
+                }, kSlideWait));
+                ASSERT_FALSE(keyboardRose) << "the keyboard was still up as the slide began";
+                if (wentBy) {
+                    ASSERT_LT(attempt, 5) << "the password box was gone by the first look every time";
+                    ASSERT_TRUE(testsupport::waitFor([&] { return watch() && platform::Animation::runningCount() == 0; }));
+                    continue;
+                }
+                TouchSimulator::tap(place);
+            } else {
+                bool tapped = false;
+                sinceTap.restart();
+                testsupport::waitFor([&] {
+                    const bool gone = watch();
+                    if (!gone && slide.elapsed() >= c.firstMs && (!tapped || (c.everyMs > 0 && sinceTap.elapsed() >= c.everyMs))) {
+                        TouchSimulator::tap(tabPlace(c.tab));
+                        tapped = true;
+                        sinceTap.restart();
+                    }
+                    return gone;
+                }, kSlideWait);
+                if (!tapped) {
+                    ASSERT_LT(attempt, 5) << "the slide was over before " << c.firstMs << " ms every time";
+                    ASSERT_TRUE(testsupport::waitFor([&] { return watch() && platform::Animation::runningCount() == 0; }));
+                    continue;
+                }
             }
-            EXPECT_EQ(item->titleView(), nullptr);
-            const char *const titles[] = {"", "王芳老师", "发现", "我的"};
-            EXPECT_EQ(item->title().toStdString(), titles[tab]);
-            if (tab != 1)
-                continue;
-            // 消息: the class's rows, filled from the server.
-            auto *messages = qobject_cast<MessageCentreViewController *>(tabs->selectedViewController());
-            ASSERT_NE(messages, nullptr);
-            EXPECT_TRUE(testsupport::waitFor([&] {
-                auto *row = qobject_cast<MessageCentreCell *>(cellAt(messages->tableView(), IndexPath{0, 0}));
-                return row && !row->classLabel()->text().isEmpty();
-            }, 5000ms));
+            ASSERT_TRUE(testsupport::waitFor([&] {
+                watch();
+                return loginShown() == nullptr && platform::Animation::runningCount() == 0;
+            }, kSlideWait));
+            platform::Animation::setSpeedFactor(1);
+            testsupport::waitFor([&] { return watch() && !platform::ProgressHUD::isVisible(); }, 2000ms);
+            EXPECT_FALSE(registerCameUp);
+            EXPECT_FALSE(keyboardRose);
+            EXPECT_EQ(tabs->navigationController()->topViewController(), tabs);
+            platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
+                                                  QStringLiteral("tab-taps-while-login-leaves-") + QString::number(&c - cases));
+
+            // Each tab chosen on the tab bar, in an order where a title one tab behind shows.
+            EXPECT_EQ(SettingData::sharedSettingData().userType, UserTypeTeacher);
+            if (SettingData::sharedSettingData().userType != UserTypeTeacher)
+                break;
+            for (int tab : {3, 1, 0, 2, 0, 1}) {
+                SCOPED_TRACE(tab);
+                TouchSimulator::tap(tabPlace(tab));
+                ASSERT_EQ(tabs->selectedIndex(), tab);
+                platform::NavigationItem *item = tabs->navigationItem();
+                if (tab == 0) {
+                    auto *pickUp = qobject_cast<SafePickUpViewController *>(tabs->selectedViewController());
+                    ASSERT_TRUE(pickUp && pickUp->dateLabel);
+                    EXPECT_TRUE(item->titleView() && item->titleView()->isAncestorOf(pickUp->dateLabel));
+                    EXPECT_EQ(pickUp->dateLabel->text(), PickUpEvent::dateLabelText(platform::Application::shared().now().date()));
+                    continue;
+                }
+                EXPECT_EQ(item->titleView(), nullptr);
+                const char *const titles[] = {"", "王芳老师", "发现", "我的"};
+                EXPECT_EQ(item->title().toStdString(), titles[tab]);
+                if (tab != 1)
+                    continue;
+                // 消息: the class's rows, filled from the server.
+                auto *messages = qobject_cast<MessageCentreViewController *>(tabs->selectedViewController());
+                ASSERT_NE(messages, nullptr);
+                EXPECT_TRUE(testsupport::waitFor([&] {
+                    auto *row = qobject_cast<MessageCentreCell *>(cellAt(messages->tableView(), IndexPath{0, 0}));
+                    return row && !row->classLabel()->text().isEmpty();
+                }, 5000ms));
+            }
+            break;
         }
     }
 }
