@@ -96,6 +96,10 @@ qreal threadCpuMs();
 // memory a turn frees is kept for the next (see TestSupport.cpp): the kernel's faults on fresh
 // pages weigh with the machine's load, not with the code.
 constexpr int kCostTurns = 3;
+// A growth check (the same work at n and 2n) takes five: its longer side has twice the fresh
+// memory and cache of the shorter, which a loaded machine's memory traffic slows more, so one
+// busy spell can hold up three of its turns.
+constexpr int kGrowthTurns = 5;
 std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &measures, int turns = kCostTurns);
 
 // Types text (Chinese included) into the focused or given widget through an input-method
