@@ -364,7 +364,7 @@ TEST_P(ChatScreenPaste, APasteIsKeptWholeAndTheBarAnswersAtOnce)
             if (checked) {
                 EXPECT_TRUE(text->text() == whole) << "kept " << text->text().size() << " units of " << whole.size();
             }
-            leastKey = std::min(leastKey, testsupport::keySeconds(text));
+            leastKey = std::min(leastKey, testsupport::leastKeySeconds(text));
             return seconds;
         });
     };

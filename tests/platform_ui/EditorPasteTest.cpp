@@ -146,7 +146,7 @@ TEST_P(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
                     << "kept " << testsupport::editorText(box.get()).size() << " units of the paste's " << pasted.size()
                     << ", not " << kept.size();
             }
-            leastKey = std::min(leastKey, testsupport::keySeconds(box.get()));
+            leastKey = std::min(leastKey, testsupport::leastKeySeconds(box.get()));
             return paste;
         });
     };

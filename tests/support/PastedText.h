@@ -151,4 +151,18 @@ inline double keySeconds(platform::View *box)
     return threadSeconds() - start;
 }
 
+// The least of `keys` such keys, each taken back with ⌫ and the window drawn again outside the
+// measure: one key is a few milliseconds, which a single busy spell on a loaded machine can
+// double, so one sample a turn is too few to weigh.
+inline double leastKeySeconds(platform::View *box, int keys = 5)
+{
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < keys; ++i) {
+        least = std::min(least, keySeconds(box));
+        pressKey(Qt::Key_Backspace);
+        drawWindowOf(box);
+    }
+    return least;
+}
+
 } // namespace testsupport
