@@ -24,6 +24,7 @@
 #include "support/RequestsOver.h"
 #include "support/StillTap.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 using platform::TouchSimulator;
@@ -283,7 +284,8 @@ TEST_F(MomentActionsTest, ShareGivesTheSheetThePostsFirstPictureOrNone)
         QString qqImage;
     };
     const Case cases[] = {{0, {200, 150}, first.url("/pic/slow.png")}, {1, {}, QString()}, {2, {}, first.url("/pic/missing.png")}};
-    platform::ShareSheet *previous = nullptr;
+    // Watched, not held: a closed sheet is deleted, and the next may be made at its address.
+    QPointer<platform::ShareSheet> previous;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.section);
         CustomButton *share = actionRow(screen, c.section)->shareButton();
@@ -291,7 +293,7 @@ TEST_F(MomentActionsTest, ShareGivesTheSheetThePostsFirstPictureOrNone)
         // A second tap while the picture loads is no second sheet.
         screen->actions()->share(share->indexPath());
         tappedTwice.open();
-        ASSERT_TRUE(testsupport::waitFor([&] { return sdk.visibleSheet() && sdk.visibleSheet() != previous; }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return sdk.visibleSheet() && sdk.visibleSheet() != previous.data(); }));
         platform::ShareSheet *sheet = sdk.visibleSheet();
         testsupport::waitForRequestsToEnd();
         EXPECT_EQ(sdk.visibleSheet(), sheet);
