@@ -341,9 +341,10 @@ TEST_P(ChatScreenPaste, APasteIsKeptWholeAndTheBarAnswersAtOnce)
     // square, the whole paste would hold the test for minutes.
     const int n = 30000 / (kind.stacked ? 1 : int(kind.piece.size()));
     const std::vector<double> least = testsupport::leastOfTurns(
-        {pasteOf(kind.text(n)), pasteOf(kind.text(2 * n)), pasteOf(testsupport::chineseTwin(kind.text(2 * n)))},
+        {testsupport::twiceOver(pasteOf(kind.text(n))), pasteOf(kind.text(2 * n)),
+         pasteOf(testsupport::chineseTwin(kind.text(2 * n)))},
         testsupport::kGrowthTurns);
-    const double once = std::max(least[0], 0.004);
+    const double once = std::max(least[0] / 2, 0.004);
     const double twice = std::max(least[1], 0.004);
     const double twin = std::max(least[2], 0.004);
     EXPECT_LT(twice, 3 * once) << "a paste of " << n << " and of " << 2 * n;

@@ -119,9 +119,10 @@ TEST_P(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
     const int unit = kind.stacked ? 1 : int(kind.piece.size());
     const int n = kPasteGrowthUnits / unit;
     const std::vector<double> least = testsupport::leastOfTurns(
-        {pasteInto(editor, kind.text(n)), pasteInto(editor, kind.text(2 * n)), pasteInto(editor, chinese(kind.text(2 * n)))},
+        {testsupport::twiceOver(pasteInto(editor, kind.text(n))), pasteInto(editor, kind.text(2 * n)),
+         pasteInto(editor, chinese(kind.text(2 * n)))},
         testsupport::kGrowthTurns);
-    const double once = std::max(least[0], kPasteFloorSeconds);
+    const double once = std::max(least[0] / 2, kPasteFloorSeconds);
     const double twice = std::max(least[1], kPasteFloorSeconds);
     const double twinTwice = std::max(least[2], kPasteFloorSeconds);
     EXPECT_LT(twice, kPasteGrowthBound * once) << "a paste of " << n << " and of " << 2 * n;

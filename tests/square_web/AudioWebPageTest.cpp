@@ -89,6 +89,9 @@ TEST_F(AudioWebPageTest, TapsInAndSlidingOutOfALivePageLeaveTheAppRunning)
         }, audioWebWait));
         testsupport::evaluateInPage(engine, QStringLiteral(
             "window.bwPresses = 0; document.addEventListener('pointerdown', () => ++window.bwPresses, true); 1"));
+        // The loading HUD's mask takes every touch until the page has loaded, which a loaded
+        // machine can let come after the song has started; a tap before then never reaches it.
+        ASSERT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, audioWebWait));
         const QPointF inPage = platform::TouchSimulator::centerOf(page->webView());
         platform::TouchSimulator::tap(inPage);
         EXPECT_TRUE(testsupport::waitFor([&] {

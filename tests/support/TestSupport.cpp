@@ -140,6 +140,11 @@ std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &mea
     return least;
 }
 
+std::function<double()> twiceOver(std::function<double()> measure)
+{
+    return [measure = std::move(measure)] { return measure() + measure(); };
+}
+
 qreal threadCpuMs()
 {
     timespec used{};

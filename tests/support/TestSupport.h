@@ -102,6 +102,12 @@ constexpr int kCostTurns = 3;
 constexpr int kGrowthTurns = 5;
 std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &measures, int turns = kCostTurns);
 
+// The shorter side of a growth check: the work at n done twice over, each a whole measure of its
+// own, their costs summed (half of it is the cost at n). Each turn of the check then takes as
+// long on both sides, so that a busy spell is as likely to fall on either: the least of a short
+// measure otherwise finds a quiet moment more often than the least of one twice as long.
+std::function<double()> twiceOver(std::function<double()> measure);
+
 // Types text (Chinese included) into the focused or given widget through an input-method
 // commit, the way a phone keyboard delivers it (QTest::keyClicks aborts on CJK text).
 void typeText(QWidget *widget, const QString &text);
