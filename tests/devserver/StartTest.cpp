@@ -7,6 +7,14 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <chrono>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 // Local addresses of listening TCP sockets on a port, from /proc/net/tcp ("0100007F" is 127.0.0.1).
@@ -88,6 +96,29 @@ TEST_F(DevServerFixture, StopClosesEveryPort)
     httplib::Client client(json.toStdString());
     client.set_connection_timeout(2);
     EXPECT_FALSE(client.Get("/"));
+}
+
+// Idle kept-alive connections are closed after a second; a new connection's first request is
+// answered however long the client takes to send it.
+TEST_F(DevServerFixture, AFirstRequestSentLateIsAnswered)
+{
+    const int port = QUrl(server.baseUrl(QStringLiteral("JSON"))).port();
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const std::string request = "GET /no-such-path HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(::send(sock, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+    std::string reply;
+    char buffer[4096];
+    for (ssize_t got; (got = ::recv(sock, buffer, sizeof(buffer), 0)) > 0;)
+        reply.append(buffer, size_t(got));
+    ::close(sock);
+    EXPECT_EQ(reply.substr(0, 22), "HTTP/1.1 404 Not Found") << reply;
 }
 
 TEST_F(DevServerFixture, ATakenPortFailsTheStartCleanly)

@@ -321,8 +321,8 @@ TEST_F(ChatScreenTest, TheFieldSetsEachEmojiAsTheBubbleDrawsItWhileItIsTyped)
 class ChatScreenPaste : public ChatScreenTest, public ::testing::WithParamInterface<int> {};
 
 // Whatever is pasted, the composer keeps it whole and answers at once as the bar grows with it:
-// a paste costs about twice for twice the text and about what as much Chinese costs, and so
-// does a key after it.
+// a paste costs about four times for four times the text and about what as much Chinese costs,
+// and so does a key after it.
 TEST_P(ChatScreenPaste, APasteIsKeptWholeAndTheBarAnswersAtOnce)
 {
     openKeyboard();
@@ -337,20 +337,23 @@ TEST_P(ChatScreenPaste, APasteIsKeptWholeAndTheBarAnswersAtOnce)
     };
     const testsupport::PastedKind &kind = testsupport::pastedKinds().at(GetParam());
     SCOPED_TRACE(kind.name);
-    // At a size today's composer takes in moments first: where the cost grows with the
-    // square, the whole paste would hold the test for minutes.
-    const int n = 30000 / (kind.stacked ? 1 : int(kind.piece.size()));
+    // At a size today's composer takes in moments first (60,000 UTF-16 units, and a
+    // testsupport::kGrowthFactor of that): where the cost grows with the square, the whole
+    // paste would hold the test for minutes.
+    const int longer = 60000 / (kind.stacked ? 1 : int(kind.piece.size()));
+    const int shorter = longer / testsupport::kGrowthFactor;
     const std::vector<double> least = testsupport::leastOfTurns(
-        {testsupport::twiceOver(pasteOf(kind.text(n))), pasteOf(kind.text(2 * n)),
-         pasteOf(testsupport::chineseTwin(kind.text(2 * n)))},
+        {testsupport::growthShorterSide(pasteOf(kind.text(shorter))), pasteOf(kind.text(longer)),
+         pasteOf(testsupport::chineseTwin(kind.text(longer)))},
         testsupport::kGrowthTurns);
-    const double once = std::max(least[0] / 2, 0.004);
-    const double twice = std::max(least[1], 0.004);
+    const double small = std::max(least[0] / testsupport::kGrowthFactor, 0.004);
+    const double large = std::max(least[1], 0.004);
     const double twin = std::max(least[2], 0.004);
-    EXPECT_LT(twice, 3 * once) << "a paste of " << n << " and of " << 2 * n;
-    const double shaping = testsupport::shapingCost(kind.text(2 * n), testsupport::chineseTwin(kind.text(2 * n)), text->font(), kind.shaping);
-    EXPECT_LT(twice, 6 * shaping * twin) << "a paste of " << 2 * n << ", and as much Chinese";
-    if (twice >= 3 * once || twice >= 6 * shaping * twin) {
+    const double growthBound = testsupport::kGrowthBound * small;
+    EXPECT_LT(large, growthBound) << "a paste of " << shorter << " and of " << longer;
+    const double shaping = testsupport::shapingCost(kind.text(longer), testsupport::chineseTwin(kind.text(longer)), text->font(), kind.shaping);
+    EXPECT_LT(large, 6 * shaping * twin) << "a paste of " << longer << ", and as much Chinese";
+    if (large >= growthBound || large >= 6 * shaping * twin) {
         chat->finishSend();
         return;
     }

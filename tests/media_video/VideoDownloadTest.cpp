@@ -116,6 +116,7 @@ public:
                                          return sink.write(m_video.constData() + offset, n);
                                      });
         });
+        platform::serverthread::useListeningOptions(m_server);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = platform::serverthread::listen(m_server);
     }

@@ -1,6 +1,6 @@
 // Whatever a person pastes into a box, the box keeps it (cut only at its own length limit, and
 // there at a whole character) and answers at once: a paste and the keys after it cost what the
-// same box costs with as many Chinese characters, and a text twice as long costs about twice.
+// same box costs with as many Chinese characters, and a text four times as long costs about four times.
 #include "QtPrinters.h"
 
 #include "support/PastedText.h"
@@ -64,11 +64,9 @@ const PasteEditorKind kPasteEditors[] = {
      }},
 };
 
-// UTF-16 units pasted to see how a paste's cost grows (a one-line box keeps only its limit of twice as many).
-constexpr int kPasteGrowthUnits = 30000;
-// A paste twice as long may cost this much more, not the four times of a cost that grows with
-// the square of the length.
-constexpr double kPasteGrowthBound = 3.0;
+// UTF-16 units of the longer paste that shows how a paste's cost grows, against a
+// testsupport::kGrowthFactor of them; a box with a length limit takes as many as it keeps.
+constexpr int kPasteGrowthUnits = 60000;
 // A paste may cost this much more than as much Chinese in the same box, and a key after it this
 // much more than a key after the Chinese (each times what the shaper's own work on the text
 // costs).
@@ -117,19 +115,22 @@ TEST_P(EditorPaste, EachBoxKeepsAPasteWholeAndAnswersAtOnce)
     // How the cost grows, and against Chinese, first at a size today's boxes take in
     // moments: where either fails, the whole paste would hold the test for minutes.
     const int unit = kind.stacked ? 1 : int(kind.piece.size());
-    const int n = kPasteGrowthUnits / unit;
+    const auto room = std::min<qsizetype>(kPasteGrowthUnits, testsupport::editorLimit(editing(editor).get()));
+    const int longer = int(kind.stacked ? room - 1 : room / unit);
+    const int shorter = longer / testsupport::kGrowthFactor;
     const std::vector<double> least = testsupport::leastOfTurns(
-        {testsupport::twiceOver(pasteInto(editor, kind.text(n))), pasteInto(editor, kind.text(2 * n)),
-         pasteInto(editor, chinese(kind.text(2 * n)))},
+        {testsupport::growthShorterSide(pasteInto(editor, kind.text(shorter))), pasteInto(editor, kind.text(longer)),
+         pasteInto(editor, chinese(kind.text(longer)))},
         testsupport::kGrowthTurns);
-    const double once = std::max(least[0] / 2, kPasteFloorSeconds);
-    const double twice = std::max(least[1], kPasteFloorSeconds);
-    const double twinTwice = std::max(least[2], kPasteFloorSeconds);
-    EXPECT_LT(twice, kPasteGrowthBound * once) << "a paste of " << n << " and of " << 2 * n;
-    const double shaping = testsupport::shapingCost(kind.text(2 * n), chinese(kind.text(2 * n)), editing(editor)->font(), kind.shaping);
+    const double small = std::max(least[0] / testsupport::kGrowthFactor, kPasteFloorSeconds);
+    const double large = std::max(least[1], kPasteFloorSeconds);
+    const double twinLarge = std::max(least[2], kPasteFloorSeconds);
+    const double growthBound = testsupport::kGrowthBound * small;
+    EXPECT_LT(large, growthBound) << "a paste of " << shorter << " and of " << longer;
+    const double shaping = testsupport::shapingCost(kind.text(longer), chinese(kind.text(longer)), editing(editor)->font(), kind.shaping);
     const double pasteBound = kPastePasteBound * shaping;
-    EXPECT_LT(twice, pasteBound * twinTwice) << "a paste of " << 2 * n << ", and as much Chinese";
-    if (twice >= kPasteGrowthBound * once || twice >= pasteBound * twinTwice)
+    EXPECT_LT(large, pasteBound * twinLarge) << "a paste of " << longer << ", and as much Chinese";
+    if (large >= growthBound || large >= pasteBound * twinLarge)
         return;
 
     // The whole paste and a key after it, in a fresh box each turn, in turn with the twin: the

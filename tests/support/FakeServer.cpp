@@ -392,6 +392,7 @@ FakeServer::FakeServer(const QByteArray &host)
     impl->server.Put(".*", withBody);
     impl->server.Patch(".*", withBody);
     impl->server.Delete(".*", withBody);
+    platform::serverthread::useListeningOptions(impl->server);
     impl->port = impl->server.bind_to_any_port(host.toStdString());
     if (impl->port > 0)
         impl->thread = platform::serverthread::listen(impl->server);

@@ -140,9 +140,14 @@ std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &mea
     return least;
 }
 
-std::function<double()> twiceOver(std::function<double()> measure)
+std::function<double()> growthShorterSide(std::function<double()> measure)
 {
-    return [measure = std::move(measure)] { return measure() + measure(); };
+    return [measure = std::move(measure)] {
+        double sum = 0;
+        for (int i = 0; i < kGrowthFactor; ++i)
+            sum += measure();
+        return sum;
+    };
 }
 
 qreal threadCpuMs()

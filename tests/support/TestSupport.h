@@ -96,17 +96,24 @@ qreal threadCpuMs();
 // memory a turn frees is kept for the next (see TestSupport.cpp): the kernel's faults on fresh
 // pages weigh with the machine's load, not with the code.
 constexpr int kCostTurns = 3;
-// A growth check (the same work at n and 2n) takes five: its longer side has twice the fresh
-// memory and cache of the shorter, which a loaded machine's memory traffic slows more, so one
-// busy spell can hold up three of its turns.
+// A growth check weighs the same work at n and at kGrowthFactor times n. Four times the work
+// costs four times as much where the cost grows with the length and sixteen times where it grows
+// with its square; the bound sits between, twice from each. Twice the work, against a bound of
+// three, kept too little of either margin: a longer side's working set outgrows a loaded
+// machine's share of the caches sooner, and the sanitized composer's pasted lines came out at
+// 3.2 to 3.6 times at load 40 to 45 (2.0 to 2.3 alone).
+constexpr int kGrowthFactor = 4;
+constexpr double kGrowthBound = 8.0;
+// A growth check takes five turns: one busy spell can hold up three.
 constexpr int kGrowthTurns = 5;
 std::vector<double> leastOfTurns(const std::vector<std::function<double()>> &measures, int turns = kCostTurns);
 
-// The shorter side of a growth check: the work at n done twice over, each a whole measure of its
-// own, their costs summed (half of it is the cost at n). Each turn of the check then takes as
-// long on both sides, so that a busy spell is as likely to fall on either: the least of a short
-// measure otherwise finds a quiet moment more often than the least of one twice as long.
-std::function<double()> twiceOver(std::function<double()> measure);
+// The shorter side of a growth check: the work at n done kGrowthFactor times over, each a whole
+// measure of its own, their costs summed (the cost at n is the sum over kGrowthFactor). Each turn
+// of the check then takes as long on both sides, so that a busy spell is as likely to fall on
+// either: the least of a short measure otherwise finds a quiet moment more often than the least
+// of a long one.
+std::function<double()> growthShorterSide(std::function<double()> measure);
 
 // Types text (Chinese included) into the focused or given widget through an input-method
 // commit, the way a phone keyboard delivers it (QTest::keyClicks aborts on CJK text).

@@ -23,6 +23,7 @@ public:
 
     void start()
     {
+        platform::serverthread::useListeningOptions(server);
         port = server.bind_to_any_port("127.0.0.1");
         thread = platform::serverthread::listen(server);
     }

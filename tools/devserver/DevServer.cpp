@@ -44,8 +44,6 @@
 
 #include <httplib.h>
 
-#include <sys/socket.h>
-
 #include <cstdio>
 #include <thread>
 
@@ -218,12 +216,7 @@ void DevServer::configure(Service &service)
     httplib::Server &server = service.server;
     ServiceRoutes *table = &routes(service.name);
     server.set_tcp_nodelay(true);
-    // The library's default also sets SO_REUSEPORT, which would let a second devserver
-    // share a port that is already taken instead of failing to start.
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
+    platform::serverthread::useListeningOptions(server);
     server.set_payload_max_length(kMaxBodyBytes);
     // stop() waits for each idle kept-alive connection to time out; clients that keep
     // connections (the app's network stack does) would hold it for the default 5 s.
