@@ -106,11 +106,15 @@ TEST_F(LeaveListScreenTest, QueryOutcomesAsThePersonSeesThem)
         ASSERT_TRUE(testsupport::tapButtonWhenStill(QStringLiteral("查询")));
         ASSERT_TRUE(waitForHud(c.hud));
         EXPECT_EQ(noteRows(list->leavingNoteTableView), c.kept ? shown : QStringList());
-        // Put the two notes back for the next case.
+        // Put the two notes back for the next case. A case that kept the rows has them before
+        // this query ends, and the query must not be answered by the next case's reply.
         first.on("GET", kListPath, FakeReply::json(kTwoNotes));
         ProgressHUD::dismiss();
+        const int asked = first.requestCount();
         list->getLeavingNotesRequest();
-        ASSERT_TRUE(testsupport::waitFor([&] { return list->leavingNoteArray.size() == 2; }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return first.requestCount() > asked; }));
+        testsupport::waitForRequestsToEnd();
+        ASSERT_EQ(list->leavingNoteArray.size(), 2);
     }
 }
 
