@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "platform/foundation/Allocator.h"
+#include "platform/foundation/ProxyEnvironment.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/SessionBus.h"
 #include "platform/ui/Application.h"
@@ -37,6 +38,8 @@ private:
 
 int main(int argc, char **argv)
 {
+    // Before any library reads the proxy variables, and before any thread starts.
+    platform::ProxyEnvironment::keepLoopbackDirect();
 #ifdef BW_SANITIZED_BUILD
     // Started with a display and no session bus, libdbus would fork this process to start a
     // bus; under the sanitizers that fork can hang before its exec and outlive the app. The

@@ -2,11 +2,14 @@
 // hands them over (each line with its line end). Whatever arrives: a status is one of
 // 100 to 999; a kept header has a name with no colon, space or line break and a value with
 // no line break; the final head is a reply's (2xx, 4xx, ... or a 3xx without Location),
-// and the reader refuses exactly when the lines together pass its bound, never before.
+// the reader refuses exactly when the lines together pass its bound, never before, and a final
+// head's Content-Lengths all name one length.
 
 #include "fuzz/FuzzTarget.h"
 
 #include "platform/net/HttpHeadReader.h"
+
+#include <QSet>
 
 BW_FUZZ_TARGET(http_head_reader)
 {
@@ -33,6 +36,14 @@ BW_FUZZ_TARGET(http_head_reader)
             BW_FUZZ_CHECK(status >= 200 && status <= 999);
             BW_FUZZ_CHECK(!(status >= 300 && status < 400)
                           || platform::HttpHeadReader::valueOf(reader.headers(), "Location").isEmpty());
+            QSet<QByteArray> lengths;
+            for (const auto &[name, value] : reader.headers()) {
+                if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+                    for (const QByteArray &part : value.split(','))
+                        lengths.insert(part.trimmed());
+                }
+            }
+            BW_FUZZ_CHECK(lengths.size() <= 1);
         }
         for (const auto &[name, value] : reader.headers()) {
             BW_FUZZ_CHECK(!name.isEmpty());

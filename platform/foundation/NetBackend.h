@@ -8,9 +8,9 @@ class HttpTransferEngine;
 class HttpTransferListener;
 
 // What the network library hands to the program that opens it. libcurl (with OpenSSL,
-// nghttp2 and the compression libraries) and Qt Network are linked there alone, so the
-// launch screen's first frame loads none of it; the library opens with the first request,
-// picture download or reachability check.
+// nghttp2 and the compression libraries) is linked there alone, so the launch screen's first
+// frame loads none of it; the library opens with the first request, picture download or
+// reachability check.
 struct NetBackendModule {
     // The network thread, started with the call, telling `listener` what becomes of its
     // transfers. The program keeps one at a time.

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NetBackend.h"
 
+#include <QByteArray>
 #include <QMutex>
 #include <QMutexLocker>
 

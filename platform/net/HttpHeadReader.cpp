@@ -31,6 +31,12 @@ HttpHeadReader::Step HttpHeadReader::readLine(const QByteArray &raw)
         return Step::Invalid;
     }
     if (line.isEmpty()) {
+        // Where two lengths disagree, the reply's end (and with it where the next reply on
+        // the connection starts) cannot be told.
+        if (!lengthsAgree()) {
+            m_failed = true;
+            return Step::Invalid;
+        }
         const bool interim = m_status < 200;
         const bool redirect = m_status >= 300 && m_status < 400 && !valueOf(m_headers, "Location").isEmpty();
         if (interim || redirect) {
@@ -50,6 +56,24 @@ HttpHeadReader::Step HttpHeadReader::readLine(const QByteArray &raw)
     return Step::More;
 }
 
+bool HttpHeadReader::lengthsAgree() const
+{
+    QByteArray first;
+    for (const auto &[name, value] : m_headers) {
+        if (name.compare("Content-Length", Qt::CaseInsensitive) != 0)
+            continue;
+        // "Content-Length: 5, 5" repeats one length, as two lines of it do.
+        for (const QByteArray &part : value.split(',')) {
+            const QByteArray length = part.trimmed();
+            if (first.isEmpty())
+                first = length;
+            else if (length != first)
+                return false;
+        }
+    }
+    return true;
+}
+
 int HttpHeadReader::statusOf(const QByteArray &line)
 {
     const QList<QByteArray> parts = line.split(' ');
@@ -65,7 +89,8 @@ qint64 HttpHeadReader::announcedLength(const QByteArray &method, bool *ok) const
     *ok = true;
     const bool noBody = method == "HEAD" || m_status == 204 || m_status == 304;
     const bool chunked = valueOf(m_headers, "Transfer-Encoding").toLower().contains("chunked");
-    const QByteArray declared = valueOf(m_headers, "Content-Length");
+    // Lengths that disagree never reach here (readLine refuses them); a repeated one counts once.
+    const QByteArray declared = valueOf(m_headers, "Content-Length").split(',').first().trimmed();
     if (noBody || chunked || declared.isEmpty())
         return -1;
     const qint64 length = declared.toLongLong(ok);

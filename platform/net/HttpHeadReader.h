@@ -20,7 +20,7 @@ public:
         More,     // a line of a head (or a trailer) taken
         Skipped,  // the end of a head that is not the reply's: an interim reply or a redirect
         Final,    // the end of the final reply's head: status() and headers() tell it
-        Invalid,  // not HTTP
+        Invalid,  // not HTTP, or a head whose Content-Lengths disagree
         TooLong,  // past maxBytes
     };
 
@@ -44,6 +44,9 @@ public:
     static QByteArray valueOf(const HttpHeaders &headers, const char *name);
 
 private:
+    // Whether every Content-Length of the head names one length.
+    bool lengthsAgree() const;
+
     qint64 m_maxBytes;
     qint64 m_bytes = 0;
     int m_status = 0;

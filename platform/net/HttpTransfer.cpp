@@ -1,6 +1,7 @@
 #include "platform/net/HttpTransfer.h"
 
 #include "platform/foundation/NetBackend.h"
+#include "platform/foundation/ProxyEnvironment.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -143,6 +144,8 @@ void HttpTransfer::start(const HttpTransferOrder &order)
         return;
     }
     HttpTransferOrder stretched = order;
+    if (stretched.url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+        stretched.proxy = ProxyEnvironment::httpProxy();
     const double factor = NetBackend::timeoutFactor();
     if (factor != 1.0 && stretched.timeoutMs > 0)
         stretched.timeoutMs = int(std::min(double(stretched.timeoutMs) * factor, double(std::numeric_limits<int>::max())));

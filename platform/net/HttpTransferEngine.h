@@ -34,9 +34,10 @@ struct HttpTransferOrder {
     qint64 maxBodyBytes = -1;
     // Lower still for a reply that announces no length; negative: as maxBodyBytes.
     qint64 maxUnannouncedBodyBytes = -1;
-    // The reply's head must be whole within this time from the request's last byte sent,
-    // however its bytes arrive; the upload and the body fail when no byte moves for it.
-    // 0: no time-out.
+    // The reply's head must be whole within this time, however its bytes arrive: counted
+    // from the transfer's start for a request without a body (its name lookup and connect
+    // included), from its body's last byte sent otherwise, while the upload and the body fail
+    // when no byte moves for it. 0: no time-out.
     int timeoutMs = 10000;
     // The longest a reply may take from its head to its end; 0 for no limit.
     int replyTimeLimitMs = 120000;
@@ -47,6 +48,11 @@ struct HttpTransferOrder {
     // Continue the file from its present length with a Range request; otherwise any old
     // file is removed before the request goes out.
     bool resume = false;
+
+    // The proxy of a plain-http request, which the process took out of the environment at
+    // start (ProxyEnvironment); empty: libcurl reads the environment itself. no_proxy holds
+    // for it all the same.
+    QByteArray proxy;
 };
 
 // The final reply's head (never that of a redirect or a 1xx).

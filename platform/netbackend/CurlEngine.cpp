@@ -10,9 +10,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <utility>
 
+#include <arpa/inet.h>
+#include <csignal>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +64,7 @@ HttpError curlErrorKind(CURLcode code)
     case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
+    case CURLE_SEND_FAIL_REWIND:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR: return HttpError::ConnectionClosed;
     case CURLE_WEIRD_SERVER_REPLY:
@@ -77,6 +85,41 @@ void curlGlobalInit()
 {
     static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Q_UNUSED(done);
+    // With CURLOPT_NOSIGNAL libcurl leaves SIGPIPE alone, and a TLS write to a connection the
+    // server has closed raises it: the process would end. A handler the program set stays.
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        ::signal(SIGPIPE, SIG_IGN);
+}
+
+// The text of a socket's own address ("127.0.0.1", "::1") and its port; false before it is
+// bound.
+bool curlLocalEnd(int fd, QByteArray *address, int *port)
+{
+    sockaddr_storage storage {};
+    socklen_t length = sizeof storage;
+    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&storage), &length) != 0)
+        return false;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (storage.ss_family == AF_INET) {
+        const auto *in = reinterpret_cast<const sockaddr_in *>(&storage);
+        ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+        *port = ntohs(in->sin_port);
+    } else if (storage.ss_family == AF_INET6) {
+        const auto *in6 = reinterpret_cast<const sockaddr_in6 *>(&storage);
+        ::inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text);
+        *port = ntohs(in6->sin6_port);
+    } else {
+        return false;
+    }
+    *address = text;
+    return *port != 0;
+}
+
+bool curlIsReadable(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
 }
 
 } // namespace
@@ -98,6 +141,12 @@ struct CurlEngine::Transfer {
     bool uploadDone = false;
     bool headDone = false;
     curl_off_t lastUploaded = 0;
+    // The body as libcurl reads it, and how many times it may be read again from its start:
+    // once for each redirect followed, never for a hop libcurl would send again on its own.
+    qsizetype bodyRead = 0;
+    int rewindsAllowed = 0;
+    // libcurl read bytes past the end of a reply and kept the connection all the same.
+    bool readPastReply = false;
 
     // Every head of the transfer: redirects', interim replies' and the final one, and its
     // trailers.
@@ -140,6 +189,9 @@ struct CurlEngine::Transfer {
     HttpError errorKind(CURLcode code) const;
     static size_t onHeader(char *buffer, size_t size, size_t count, void *self);
     static size_t onBody(char *buffer, size_t size, size_t count, void *self);
+    static size_t onReadBody(char *buffer, size_t size, size_t count, void *self);
+    static int onSeekBody(void *self, curl_off_t offset, int origin);
+    static int onBeforeRequest(void *self, char *remoteAddress, char *localAddress, int remotePort, int localPort);
     static int onProgress(void *self, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_t upNow);
     static int onDebug(CURL *, curl_infotype type, char *, size_t size, void *self);
 };
@@ -226,9 +278,14 @@ size_t CurlEngine::Transfer::onHeader(char *buffer, size_t size, size_t count, v
     const size_t bytes = size * count;
     if (t->stopError != HttpError::None)
         return 0;
+    const int hopStatus = t->head.status();
     switch (t->head.readLine(QByteArray::fromRawData(buffer, qsizetype(bytes)))) {
     case HttpHeadReader::Step::More:
+        return bytes;
     case HttpHeadReader::Step::Skipped:
+        // A redirect libcurl follows: the body goes again, from its start, to the next hop.
+        if (hopStatus >= 300)
+            ++t->rewindsAllowed;
         return bytes;
     case HttpHeadReader::Step::Final:
         return t->headComplete() ? bytes : 0;
@@ -298,14 +355,62 @@ int CurlEngine::Transfer::onProgress(void *self, curl_off_t, curl_off_t, curl_of
     return 0;
 }
 
-int CurlEngine::Transfer::onDebug(CURL *, curl_infotype type, char *, size_t size, void *self)
+size_t CurlEngine::Transfer::onReadBody(char *buffer, size_t size, size_t count, void *self)
 {
+    auto *t = static_cast<Transfer *>(self);
+    const qsizetype n = qMin(qsizetype(size * count), t->order.body.size() - t->bodyRead);
+    std::memcpy(buffer, t->order.body.constData() + t->bodyRead, size_t(n));
+    t->bodyRead += n;
+    return size_t(n);
+}
+
+int CurlEngine::Transfer::onSeekBody(void *self, curl_off_t offset, int origin)
+{
+    auto *t = static_cast<Transfer *>(self);
+    if (origin != SEEK_SET || offset != 0 || t->rewindsAllowed <= 0) {
+        // libcurl would send the request again on a fresh connection because the one it
+        // reused closed unanswered; the server may have acted on it already.
+        t->stop(HttpError::ConnectionClosed,
+                QStringLiteral("The connection closed before the reply; the request is not sent again"));
+        return CURL_SEEKFUNC_FAIL;
+    }
+    --t->rewindsAllowed;
+    t->bodyRead = 0;
+    return CURL_SEEKFUNC_OK;
+}
+
+int CurlEngine::Transfer::onBeforeRequest(void *self, char *, char *localAddress, int, int localPort)
+{
+    auto *t = static_cast<Transfer *>(self);
+    // Bytes waiting on a connection before its request goes out are nobody's reply: a server
+    // (or anything between) wrote them while the connection was idle, and libcurl would read
+    // them as this request's. Shut, the socket fails the send, and libcurl takes a fresh
+    // connection, as for any kept connection found closed. Over TLS, the socket is readable
+    // for the protocol's own records (session tickets): only plain HTTP is judged.
+    char *scheme = nullptr;
+    if (curl_easy_getinfo(t->easy, CURLINFO_SCHEME, &scheme) != CURLE_OK || !scheme
+        || QByteArray(scheme).compare("http", Qt::CaseInsensitive) != 0)
+        return CURL_PREREQFUNC_OK;
+    const int fd = t->engine->socketAt(QByteArray(localAddress), localPort);
+    if (fd >= 0 && curlIsReadable(fd))
+        t->engine->discardConnection(fd);
+    return CURL_PREREQFUNC_OK;
+}
+
+int CurlEngine::Transfer::onDebug(CURL *, curl_infotype type, char *data, size_t size, void *self)
+{
+    auto *t = static_cast<Transfer *>(self);
+    // libcurl drops what follows a reply without a body in the same read, and keeps the
+    // connection: what came after may be half of something more.
+    if (type == CURLINFO_TEXT && size >= 13 && std::memcmp(data, "Excess found:", 13) == 0) {
+        t->readPastReply = true;
+        return 0;
+    }
     // Body bytes as they come off the wire, before their chunk framing is taken off: what a
     // server sends as framing, trailers or a redirect's ignored body counts against the
     // ceiling as the body itself does.
     if (type != CURLINFO_DATA_IN)
         return 0;
-    auto *t = static_cast<Transfer *>(self);
     t->lastActivity = CurlClock::now();
     t->wireBytes += qint64(size);
     const qint64 limit = t->headDone ? (t->ceiling < 0 ? -1 : t->ceiling - t->fileOffset) : t->plainCeiling();
@@ -319,15 +424,27 @@ CurlEngine::CurlEngine(HttpTransferListener *listener)
 {
     curlGlobalInit();
     m_multi = curl_multi_init();
-    curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(kMaxPerHost));
+    m_share = curl_share_init();
+    bool ready = m_multi && m_share;
     // Idle connections are kept for the next page's requests, not closed as a page's last
     // pictures end (libcurl keeps four for each transfer still running).
-    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, long(kKeptConnections));
-    m_share = curl_share_init();
+    ready = ready && curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(kMaxPerHost)) == CURLM_OK
+        && curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, long(kKeptConnections)) == CURLM_OK;
     // One thread uses the share, so it needs no locks.
-    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    for (const curl_lock_data shared : {CURL_LOCK_DATA_COOKIE, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
+        ready = ready && curl_share_setopt(m_share, CURLSHOPT_SHARE, shared) == CURLSHE_OK;
+    if (!ready) {
+        // Every start then ends at once with an error (post() takes nothing).
+        qWarning("libcurl could not be set up: every request fails");
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+        if (m_share)
+            curl_share_cleanup(m_share);
+        m_multi = nullptr;
+        m_share = nullptr;
+        m_stopped = true;
+        return;
+    }
     m_thread = std::thread([this] { run(); });
 }
 
@@ -338,11 +455,18 @@ CurlEngine::~CurlEngine()
 
 void CurlEngine::post(Command command)
 {
-    std::lock_guard<std::mutex> locker(m_lock);
-    if (m_quit || !m_multi)
-        return;
-    m_commands.push_back(std::move(command));
-    curl_multi_wakeup(m_multi);
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        if (m_quit)
+            return;
+        if (m_multi && curl_multi_wakeup(m_multi) == CURLM_OK) {
+            m_commands.push_back(std::move(command));
+            return;
+        }
+    }
+    // No network thread: a call ends at once instead of never.
+    if (command.kind == Command::Kind::Start)
+        m_listener->transferEnded(command.id, {HttpError::Other, QStringLiteral("The network library could not start"), {}});
 }
 
 void CurlEngine::start(quint64 id, const HttpTransferOrder &order)
@@ -383,6 +507,7 @@ void CurlEngine::shutdown()
 
 void CurlEngine::run()
 {
+    ::pthread_setname_np(::pthread_self(), "bw-network");
     for (;;) {
         std::deque<Command> commands;
         {
@@ -394,12 +519,20 @@ void CurlEngine::run()
         for (Command &command : commands)
             apply(command);
         int running = 0;
-        curl_multi_perform(m_multi, &running);
+        if (const CURLMcode code = curl_multi_perform(m_multi, &running); code != CURLM_OK)
+            failRunning(QString::fromUtf8(curl_multi_strerror(code)));
         finishDone();
         const auto now = CurlClock::now();
         enforceDeadlines(now);
         reportWrites(now);
-        curl_multi_poll(m_multi, nullptr, 0, nextWakeMs(now), nullptr);
+        // Nothing due: asleep until a command wakes the poll.
+        const int wait = nextWakeMs(now);
+        if (const CURLMcode code = curl_multi_poll(m_multi, nullptr, 0, wait < 0 ? INT_MAX : wait, nullptr);
+            code != CURLM_OK) {
+            failRunning(QString::fromUtf8(curl_multi_strerror(code)));
+            // Whatever is wrong with the poll, the thread never spins on it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     m_quitting = true;
     const QList<quint64> left = m_transfers.keys();
@@ -428,9 +561,11 @@ void CurlEngine::apply(Command &command)
         return;
     case Command::Kind::ClearCookies: {
         CURL *easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_SHARE, m_share);
-        curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
-        curl_easy_cleanup(easy);
+        if (!easy || curl_easy_setopt(easy, CURLOPT_SHARE, m_share) != CURLE_OK
+            || curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL") != CURLE_OK)
+            qWarning("libcurl could not forget the cookies");
+        if (easy)
+            curl_easy_cleanup(easy);
         return;
     }
     }
@@ -469,6 +604,13 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
         }
     }
     bool hasAccept = false;
+    bool listed = true;
+    const auto list = [t, &listed](const QByteArray &line) {
+        curl_slist *longer = curl_slist_append(t->headerList, line.constData());
+        listed = listed && longer;
+        if (longer)
+            t->headerList = longer;
+    };
     for (const auto &[name, value] : headers) {
         // The framing is libcurl's: the length of the bytes sent, a connection kept alive.
         if (curlSameName(name, "Content-Length") || curlSameName(name, "Connection"))
@@ -477,68 +619,146 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
             continue;
         hasAccept = hasAccept || curlSameName(name, "Accept");
         // "Name;" is libcurl's way of sending a header with no value.
-        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
-        t->headerList = curl_slist_append(t->headerList, line.constData());
+        list(value.isEmpty() ? name + ';' : name + ": " + value);
     }
     // Only what the caller asked for: no Accept of libcurl's own, no "Expect: 100-continue".
     if (!hasAccept)
-        t->headerList = curl_slist_append(t->headerList, "Accept:");
-    if (order.decodeBody) {
-        const QByteArray line = QByteArray("Accept-Encoding: ") + HttpContentDecoding::kAcceptedEncodings;
-        t->headerList = curl_slist_append(t->headerList, line.constData());
-    }
-    t->headerList = curl_slist_append(t->headerList, "Expect:");
+        list("Accept:");
+    if (order.decodeBody)
+        list(QByteArray("Accept-Encoding: ") + HttpContentDecoding::kAcceptedEncodings);
+    list("Expect:");
 
     CURL *easy = curl_easy_init();
     t->easy = easy;
+    if (!easy || !listed) {
+        end(id, HttpError::Other, QStringLiteral("The request cannot be set up"));
+        return;
+    }
     t->url = url.toEncoded(QUrl::RemoveFragment);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t);
-    curl_easy_setopt(easy, CURLOPT_URL, t->url.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // The first option libcurl refuses names the failure; the call ends with it.
+    CURLcode refused = CURLE_OK;
+    const auto set = [easy, &refused](CURLoption option, auto value) {
+        if (refused == CURLE_OK)
+            refused = curl_easy_setopt(easy, option, value);
+    };
+    set(CURLOPT_PRIVATE, t);
+    set(CURLOPT_URL, t->url.constData());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
     // Never from https to plain http.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_SHARE, m_share);
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, long(kMaxRedirects));
+    set(CURLOPT_NOSIGNAL, 1L);
+    // Ending a transfer whose name lookup still runs would otherwise wait for the lookup (up
+    // to the resolver's whole time-out), and the thread with it; the lookup is left to end on
+    // its own.
+    set(CURLOPT_QUICK_EXIT, 1L);
+    set(CURLOPT_SHARE, m_share);
+    if (!order.proxy.isEmpty())
+        set(CURLOPT_PROXY, order.proxy.constData());
+    set(CURLOPT_COOKIEFILE, "");
+    set(CURLOPT_HTTPHEADER, t->headerList);
     // A proxy's answer to CONNECT is no reply of the server's.
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set(CURLOPT_OPENSOCKETFUNCTION, &CurlEngine::onOpenSocket);
+    set(CURLOPT_OPENSOCKETDATA, this);
+    set(CURLOPT_CLOSESOCKETFUNCTION, &CurlEngine::onCloseSocket);
+    set(CURLOPT_CLOSESOCKETDATA, this);
+    set(CURLOPT_PREREQFUNCTION, &Transfer::onBeforeRequest);
+    set(CURLOPT_PREREQDATA, t);
     // The body comes as sent and is decoded here at its end (HttpContentDecoding), which
     // takes it only when it is one whole stream of each coding asked for: libcurl's own
     // decoder hands over what a stream cut short gave as if it were all.
     const QByteArray method = order.method.toUpper();
     if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        set(CURLOPT_NOBODY, 1L);
     } else if (method != "GET") {
         if (method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(order.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, order.body.constData());
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            set(CURLOPT_CUSTOMREQUEST, method.constData());
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(order.body.size()));
+        // Read through callbacks, so that a rewind is asked for and can be refused.
+        set(CURLOPT_READFUNCTION, &Transfer::onReadBody);
+        set(CURLOPT_READDATA, t);
+        set(CURLOPT_SEEKFUNCTION, &Transfer::onSeekBody);
+        set(CURLOPT_SEEKDATA, t);
+        set(CURLOPT_FRESH_CONNECT, 1L);
+        // Nor is its connection kept: a later hop or request could find it closed after a
+        // while, and an idle one holds a server's worker from those that wait.
+        set(CURLOPT_FORBID_REUSE, 1L);
     }
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
-    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Transfer::onDebug);
-    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, t);
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
+    set(CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    set(CURLOPT_HEADERDATA, t);
+    set(CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    set(CURLOPT_WRITEDATA, t);
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    set(CURLOPT_XFERINFODATA, t);
+    set(CURLOPT_DEBUGFUNCTION, &Transfer::onDebug);
+    set(CURLOPT_DEBUGDATA, t);
+    set(CURLOPT_VERBOSE, 1L);
+    set(CURLOPT_ERRORBUFFER, t->errorText);
+    if (refused != CURLE_OK) {
+        end(id, HttpError::Other, QStringLiteral("The request cannot be set up: %1").arg(QString::fromUtf8(curl_easy_strerror(refused))));
+        return;
+    }
 
     const auto now = CurlClock::now();
     t->lastActivity = now;
     t->uploadDone = curlIsBodyless(method) || order.body.isEmpty();
     if (t->uploadDone && order.timeoutMs > 0)
         t->headDeadline = now + std::chrono::milliseconds(order.timeoutMs);
+    if (const CURLMcode code = curl_multi_add_handle(m_multi, easy); code != CURLM_OK) {
+        end(id, HttpError::Other, QStringLiteral("The request cannot start: %1").arg(QString::fromUtf8(curl_multi_strerror(code))));
+        return;
+    }
     t->running = true;
     ++m_runningPerHost[t->hostKey];
-    curl_multi_add_handle(m_multi, easy);
+}
+
+curl_socket_t CurlEngine::onOpenSocket(void *self, curlsocktype, struct curl_sockaddr *address)
+{
+    auto *engine = static_cast<CurlEngine *>(self);
+    // Not handed down to the players and helpers the app starts.
+    const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd < 0)
+        return CURL_SOCKET_BAD;
+    engine->m_sockets.insert(fd, {});
+    return fd;
+}
+
+int CurlEngine::onCloseSocket(void *self, curl_socket_t fd)
+{
+    static_cast<CurlEngine *>(self)->m_sockets.remove(fd);
+    return ::close(fd);
+}
+
+int CurlEngine::socketAt(const QByteArray &address, int port)
+{
+    for (auto it = m_sockets.begin(); it != m_sockets.end(); ++it) {
+        // A socket's local end is learnt once it is connected, and kept.
+        if (it->localPort == 0 && !curlLocalEnd(it.key(), &it->localAddress, &it->localPort))
+            continue;
+        if (it->localPort == port && it->localAddress == address)
+            return it.key();
+    }
+    return -1;
+}
+
+void CurlEngine::discardConnection(int fd)
+{
+    ::shutdown(fd, SHUT_RDWR);
+}
+
+void CurlEngine::failRunning(const QString &text)
+{
+    QList<quint64> running;
+    for (const Transfer *t : std::as_const(m_transfers)) {
+        if (t->running)
+            running.append(t->id);
+    }
+    for (const quint64 id : running)
+        end(id, HttpError::Other, text);
 }
 
 void CurlEngine::admitWaiting(const QByteArray &hostKey)
@@ -569,6 +789,16 @@ void CurlEngine::finishDone()
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
         if (!t)
             continue;
+        if (t->readPastReply) {
+            // The connection went back to libcurl's pool; it is never used again.
+            char *address = nullptr;
+            long port = 0;
+            if (curl_easy_getinfo(t->easy, CURLINFO_LOCAL_IP, &address) == CURLE_OK && address
+                && curl_easy_getinfo(t->easy, CURLINFO_LOCAL_PORT, &port) == CURLE_OK) {
+                if (const int fd = socketAt(QByteArray(address), int(port)); fd >= 0)
+                    discardConnection(fd);
+            }
+        }
         const CURLcode code = message->data.result;
         if (t->stopError != HttpError::None)
             end(t->id, t->stopError, t->stopText);
@@ -619,8 +849,10 @@ void CurlEngine::reportWrites(CurlClock::time_point now)
 int CurlEngine::nextWakeMs(CurlClock::time_point now) const
 {
     long curlWait = -1;
-    curl_multi_timeout(m_multi, &curlWait);
-    auto wake = now + std::chrono::milliseconds(curlWait < 0 ? 1000 : qMin(curlWait, 1000L));
+    if (curl_multi_timeout(m_multi, &curlWait) != CURLM_OK)
+        curlWait = 100;
+    constexpr auto never = CurlClock::time_point::max();
+    auto wake = curlWait < 0 ? never : now + std::chrono::milliseconds(curlWait);
     for (const Transfer *t : m_transfers) {
         if (!t->running)
             continue;
@@ -636,8 +868,10 @@ int CurlEngine::nextWakeMs(CurlClock::time_point now) const
         if (t->unreportedWrites > 0)
             wake = qMin(wake, t->lastWriteReport + kWriteReportInterval);
     }
+    if (wake == never)
+        return -1;
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
-    return int(std::clamp<qint64>(qint64(wait) + 1, 0, 1000));
+    return int(std::clamp<qint64>(qint64(wait) + 1, 0, INT_MAX));
 }
 
 void CurlEngine::end(quint64 id, HttpError error, const QString &text, bool quietly)
@@ -647,7 +881,8 @@ void CurlEngine::end(quint64 id, HttpError error, const QString &text, bool quie
         return;
     std::unique_ptr<Transfer> owned(t);
     if (t->running) {
-        curl_multi_remove_handle(m_multi, t->easy);
+        if (const CURLMcode code = curl_multi_remove_handle(m_multi, t->easy); code != CURLM_OK)
+            qWarning("libcurl could not end a transfer: %s", curl_multi_strerror(code));
         t->running = false;
         if (--m_runningPerHost[t->hostKey] <= 0)
             m_runningPerHost.remove(t->hostKey);

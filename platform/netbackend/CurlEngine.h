@@ -4,14 +4,14 @@
 
 #include <QHash>
 
+#include <curl/curl.h>
+
 #include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
 
-typedef void CURLM;
-typedef void CURLSH;
 
 namespace platform {
 
@@ -19,9 +19,19 @@ namespace platform {
 // are kept alive and reused (at most kMaxPerHost at once to a host; transfers beyond wait
 // for a slot, and their clocks start when they get one), cookies are kept for the run and
 // shared by every transfer, and proxies come from the environment (http_proxy, https_proxy,
-// no_proxy). A POST (anything but GET and HEAD) goes on a fresh connection: libcurl sends a
-// request again when a reused connection closes before answering, and a POST may already
-// have been acted on.
+// no_proxy; the process keeps loopback out of them at start, see ProxyEnvironment).
+//
+// A request with a body (anything but GET and HEAD) is sent once: libcurl sends a request
+// again when a reused connection closes before answering, and a POST may already have been
+// acted on. Its first hop goes on a fresh connection, no hop's connection is kept after its
+// answer, and a redirected hop that would have to send the body again on another connection
+// fails instead (the body is rewound for a redirect, never for such a retry).
+//
+// A kept connection carries only what was asked: one that brought bytes past its reply's end,
+// or on which bytes arrived while it was idle, is never used again (plain HTTP; over TLS the
+// records cannot be read from outside), and a reply with two Content-Lengths that disagree is
+// refused. A name lookup never holds the thread: a transfer whose lookup still runs ends at
+// once, leaving the lookup to finish on its own.
 //
 // Everything a reply brings is read, decoded, bounded and (for a download) written here;
 // the listener hears of a head, of bytes written to a file and of the end, never of bytes
@@ -54,6 +64,11 @@ private:
         HttpTransferOrder order;
     };
 
+    struct SocketInfo {
+        int localPort = 0;       // 0 until the socket is bound
+        QByteArray localAddress;
+    };
+
     void post(Command command);
     // Whether a cancel of `id` is posted and not yet taken by the network thread; m_lock held.
     bool cancelWaits(quint64 id) const;
@@ -67,7 +82,17 @@ private:
     void reportWrites(Clock::time_point now);
     // Ends the transfer; the listener hears of it unless `quietly`.
     void end(quint64 id, HttpError error, const QString &text, bool quietly = false);
+    // How long the thread may sleep in its poll: -1 while nothing is due.
     int nextWakeMs(Clock::time_point now) const;
+    // Ends every running transfer with `text`: the multi handle itself failed.
+    void failRunning(const QString &text);
+    // The socket of the connection whose local end is `address`:`port`; -1 when none is open.
+    int socketAt(const QByteArray &address, int port);
+    // Shuts a kept connection's socket, so that libcurl finds it closed and never sends on it.
+    void discardConnection(int fd);
+
+    static curl_socket_t onOpenSocket(void *self, curlsocktype purpose, struct curl_sockaddr *address);
+    static int onCloseSocket(void *self, curl_socket_t fd);
 
     HttpTransferListener *m_listener;
     CURLM *m_multi = nullptr;
@@ -84,6 +109,7 @@ private:
     QHash<quint64, Transfer *> m_transfers;                // every transfer, running or waiting
     QHash<QByteArray, int> m_runningPerHost;
     QHash<QByteArray, std::deque<quint64>> m_waitingPerHost;
+    QHash<int, SocketInfo> m_sockets;                       // every socket libcurl has open
 };
 
 } // namespace platform

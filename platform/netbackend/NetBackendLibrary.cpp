@@ -4,30 +4,42 @@
 #include "platform/foundation/NetBackend.h"
 #include "platform/netbackend/CurlEngine.h"
 
-#include <QNetworkInterface>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 namespace {
 
-bool netBackendIsRoutable(const QHostAddress &address)
+// An address a packet could leave the machine from: not loopback, link-local or unset.
+bool netBackendIsRoutable(const sockaddr *address)
 {
-    return !address.isLoopback() && !address.isLinkLocal() && !address.isNull();
+    if (address->sa_family == AF_INET) {
+        const quint32 ip = ntohl(reinterpret_cast<const sockaddr_in *>(address)->sin_addr.s_addr);
+        return ip != 0 && (ip >> 24) != 127 && (ip >> 16) != 0xA9FE;  // 169.254/16
+    }
+    if (address->sa_family == AF_INET6) {
+        const in6_addr &ip = reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr;
+        return !IN6_IS_ADDR_UNSPECIFIED(&ip) && !IN6_IS_ADDR_LOOPBACK(&ip) && !IN6_IS_ADDR_LINKLOCAL(&ip)
+            && !(IN6_IS_ADDR_V4MAPPED(&ip) && ip.s6_addr[12] == 127);
+    }
+    return false;
 }
 
 // Qt's own network information claims "online" even on machines without any outside
 // network; the interfaces tell.
 platform::Reachability::Status netBackendDetectReachability()
 {
-    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
-        const auto flags = iface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)
-            || flags.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
-            if (netBackendIsRoutable(entry.ip()))
-                return platform::Reachability::Status::ReachableViaWiFi;
-        }
+    ifaddrs *interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return platform::Reachability::Status::NotReachable;
+    bool reachable = false;
+    for (const ifaddrs *i = interfaces; i && !reachable; i = i->ifa_next) {
+        const unsigned flags = i->ifa_flags;
+        reachable = i->ifa_addr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)
+            && netBackendIsRoutable(i->ifa_addr);
     }
-    return platform::Reachability::Status::NotReachable;
+    ::freeifaddrs(interfaces);
+    return reachable ? platform::Reachability::Status::ReachableViaWiFi : platform::Reachability::Status::NotReachable;
 }
 
 const platform::NetBackendModule netBackendModule = {

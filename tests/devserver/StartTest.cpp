@@ -1,6 +1,7 @@
 #include "DevServerFixture.h"
 
 #include "platform/foundation/Config.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QSet>
@@ -8,7 +9,9 @@
 #include <QUrl>
 
 #include <chrono>
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -119,6 +122,67 @@ TEST_F(DevServerFixture, AFirstRequestSentLateIsAnswered)
         reply.append(buffer, size_t(got));
     ::close(sock);
     EXPECT_EQ(reply.substr(0, 22), "HTTP/1.1 404 Not Found") << reply;
+}
+
+// A client keeps up to six connections to a host; while six are each in the middle of a
+// request (their heads still coming, as a slow upload's does), another is answered all the same.
+TEST_F(DevServerFixture, SixConnectionsAtOnceLeaveRoomForAnother)
+{
+    const int port = QUrl(server.baseUrl(QStringLiteral("JSON"))).port();
+    const auto connectTo = [port] {
+        const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // A reply that never comes fails the read, long past any load.
+        const auto patience = testsupport::scaled(std::chrono::milliseconds(30000));
+        const timeval limit{time_t(patience.count() / 1000), 0};
+        ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(sock, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 ? sock : -1;
+    };
+    const auto sendAll = [](int sock, const std::string &bytes) {
+        return ::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    };
+    const auto readStatus = [](int sock) {
+        std::string reply;
+        char buffer[4096];
+        while (reply.find("\r\n") == std::string::npos) {
+            const ssize_t got = ::recv(sock, buffer, sizeof(buffer), 0);
+            if (got <= 0)
+                break;
+            reply.append(buffer, size_t(got));
+        }
+        return reply.substr(0, reply.find("\r\n"));
+    };
+    std::vector<int> busy;
+    for (int i = 0; i < 6; ++i) {
+        busy.push_back(connectTo());
+        ASSERT_GE(busy.back(), 0);
+        ASSERT_TRUE(sendAll(busy.back(), "GET /no-such-path HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+    // Each head goes on a line at a time, well inside the server's read time-out, until the
+    // seventh is answered: a server with fewer workers never answers it.
+    std::atomic<bool> answered{false};
+    std::thread trickle([&] {
+        while (!answered) {
+            for (const int sock : busy)
+                sendAll(sock, "X-Still-Coming: yes\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    const int seventh = connectTo();
+    ASSERT_GE(seventh, 0);
+    ASSERT_TRUE(sendAll(seventh, "GET /no-such-path HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+    EXPECT_EQ(readStatus(seventh), "HTTP/1.1 404 Not Found");
+    answered = true;
+    trickle.join();
+    ::close(seventh);
+    for (const int sock : busy) {
+        ASSERT_TRUE(sendAll(sock, "Connection: close\r\n\r\n"));
+        EXPECT_EQ(readStatus(sock), "HTTP/1.1 404 Not Found");
+        ::close(sock);
+    }
 }
 
 TEST_F(DevServerFixture, ATakenPortFailsTheStartCleanly)

@@ -196,3 +196,145 @@ TEST(HostilePeerTest, NoPeerHoldsTheMainThreadOrTheCallForGood)
         }
     }
 }
+
+namespace {
+
+// A reply whose body is the path it answers, so that a reply shows which request it is for.
+QByteArray hostileOwnAnswer(const QByteArray &request)
+{
+    const QByteArray path = request.mid(request.indexOf(' ') + 1, request.indexOf(' ', request.indexOf(' ') + 1)
+                                                                     - request.indexOf(' ') - 1);
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(path.size()) + "\r\n\r\n" + path;
+}
+
+struct StrayCase {
+    const char *name;
+    // Written on the connection after its first reply: `first` with the reply, in one write,
+    // then `later` once the client has the reply.
+    QByteArray first;
+    QByteArray later;
+    std::set<HttpError> firstErrors = {};  // empty: the first call gets its own answer
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n/first";
+};
+
+} // namespace
+
+// Whatever a server (or anything between) writes on a connection past the reply the client
+// asked for, the next call gets its own answer: a connection that brought bytes past its
+// reply's end, or on which bytes arrived while it was idle, is never used again, and a reply
+// whose lengths disagree is refused, since where it ends cannot be told.
+TEST(HostilePeerTest, AKeptConnectionCarriesOnlyWhatWasAsked)
+{
+    const QByteArray stray = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nstray";
+    const QList<StrayCase> cases = {
+        {"a second whole reply after a while", {}, stray},
+        {"junk after a reply", {}, "garbage\r\n\r\n"},
+        {"a reply after a bodyless one, in one write", stray, {}, {},
+         "HTTP/1.1 204 No Content\r\n\r\n"},
+        {"half a reply after a bodyless one, the rest later", "HTTP/1.1 200 OK\r\nContent-Len", "gth: 5\r\n\r\nstray",
+         {}, "HTTP/1.1 204 No Content\r\n\r\n"},
+        {"two lengths, the longer last", "X", {}, {HttpError::InvalidReply},
+         "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nContent-Length: 8\r\n\r\n/first"},
+        {"two lengths, the shorter last", "XY", {}, {HttpError::InvalidReply},
+         "HTTP/1.1 200 OK\r\nContent-Length: 8\r\nContent-Length: 6\r\n\r\n/first"},
+        {"one length twice", {}, {}, {}, "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nContent-Length: 6, 6\r\n\r\n/first"},
+    };
+    for (const StrayCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> laterSent{c.later.isEmpty()};
+        std::atomic<bool> firstTaken{false};
+        HostilePeer peer([&](Connection &connection) {
+            for (;;) {
+                const QByteArray request = connection.readRequest();
+                if (request.isEmpty())
+                    return;
+                if (!request.contains("/first")) {
+                    connection.send(hostileOwnAnswer(request));
+                    continue;
+                }
+                if (!connection.send(c.head + c.first))
+                    return;
+                if (!c.later.isEmpty()) {
+                    // Once the client holds the reply: the bytes come to an idle connection.
+                    while (!firstTaken && connection.pause(10)) {
+                    }
+                    connection.pause(50);
+                    connection.send(c.later);
+                    laterSent = true;
+                }
+            }
+        });
+        const auto first = HttpRequest::create(QUrl(peer.url(QStringLiteral("/first"))));
+        first->setTimeout(testsupport::scaled(3000));
+        CallbackLog firstLog;
+        recordCallbacks(first, firstLog);
+        first->setFinishedCallback([&](HttpRequest &) {
+            firstLog.events << QStringLiteral("finished");
+            firstTaken = true;
+        });
+        ASSERT_TRUE(runToEnd(first));
+        if (c.firstErrors.empty()) {
+            EXPECT_EQ(firstLog.events, QStringList({"started", "finished"})) << first->errorString().toStdString();
+            EXPECT_EQ(first->responseData(), c.head.startsWith("HTTP/1.1 204") ? QByteArray() : QByteArray("/first"));
+        } else {
+            EXPECT_EQ(firstLog.events, QStringList({"started", "failed"}));
+            EXPECT_TRUE(c.firstErrors.count(firstLog.error)) << int(firstLog.error) << " " << first->errorString().toStdString();
+        }
+        testsupport::waitFor([&] { return laterSent.load(); });
+        // The bytes are on the client's side before it asks again.
+        testsupport::spin(std::chrono::milliseconds(100));
+        for (const QString &path : {QStringLiteral("/second"), QStringLiteral("/third")}) {
+            const auto next = HttpRequest::create(QUrl(peer.url(path)));
+            ASSERT_TRUE(runToEnd(next));
+            EXPECT_EQ(next->error(), HttpError::None) << path.toStdString() << " " << next->errorString().toStdString();
+            EXPECT_EQ(next->responseData(), path.toUtf8());
+        }
+        const bool tainted = !c.first.isEmpty() || !c.later.isEmpty();
+        // The connection of the first reply carried nothing more.
+        if (tainted) {
+            EXPECT_GE(peer.connections(), 2);
+        }
+    }
+}
+
+// A request with a body may already have been acted on when its connection closes unanswered;
+// libcurl would send it again on a fresh one where it had reused a kept connection, and a
+// followed 307 or 308 goes again with its body on whatever connection is kept. The server
+// sees it once and the call fails.
+TEST(HostilePeerTest, ARequestWithABodyIsSentOnceAcrossRedirects)
+{
+    for (const QByteArray &status : {QByteArray("307 Temporary Redirect"), QByteArray("308 Permanent Redirect")}) {
+        SCOPED_TRACE(status.toStdString());
+        std::atomic<int> redirectedPosts{0};
+        HostilePeer peer([&](Connection &connection) {
+            for (;;) {
+                const QByteArray request = connection.readRequest();
+                if (request.isEmpty())
+                    return;
+                if (request.startsWith("POST /start")) {
+                    connection.send("HTTP/1.1 " + status + "\r\nLocation: /next\r\nContent-Length: 0\r\n\r\n");
+                } else if (request.startsWith("POST /next")) {
+                    ++redirectedPosts;
+                    return;  // closed unanswered
+                } else {
+                    connection.send(hostileOwnAnswer(request));
+                }
+            }
+        });
+        // Kept connections to the peer that the redirected hop may take.
+        for (int i = 0; i < 2; ++i) {
+            const auto warm = HttpRequest::create(QUrl(peer.url(QStringLiteral("/warm"))));
+            ASSERT_TRUE(runToEnd(warm));
+            ASSERT_EQ(warm->responseData(), "/warm");
+        }
+        const auto post = HttpRequest::create(QUrl(peer.url(QStringLiteral("/start"))));
+        post->setMethod("POST");
+        post->setBody("<soap:Envelope>notice</soap:Envelope>");
+        CallbackLog log;
+        recordCallbacks(post, log);
+        ASSERT_TRUE(runToEnd(post));
+        EXPECT_EQ(log.events, QStringList({"started", "failed"}));
+        EXPECT_EQ(log.error, HttpError::ConnectionClosed) << post->errorString().toStdString();
+        EXPECT_EQ(redirectedPosts.load(), 1);
+    }
+}

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/foundation/NetBackend.h"
+#include "platform/foundation/ProxyEnvironment.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,9 @@ int main(int argc, char **argv)
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     }
-    // The tests' servers are on loopback: a proxy of the machine's environment never sees them.
-    for (const char *name : {"no_proxy", "NO_PROXY"}) {
-        const QByteArray kept = qgetenv(name);
-        qputenv(name, kept.isEmpty() ? QByteArray("127.0.0.1,localhost,::1") : kept + ",127.0.0.1,localhost,::1");
-    }
+    // The tests' servers are on loopback, which the app keeps out of any proxy of the
+    // machine's environment, as its own main does.
+    platform::ProxyEnvironment::keepLoopbackDirect();
     // No sound server runs here. GStreamer's automatic audio sink tries each sink in turn, JACK's
     // among them (and OpenAL's, which tries JACK again); libjack's own client thread, started
     // for a server that is not there, has crashed under AddressSanitizer. The tests' audio goes

@@ -53,7 +53,9 @@ namespace {
 
 // Uploads carry videos; anything larger is refused before it is read.
 constexpr size_t kMaxBodyBytes = 200u * 1024u * 1024u;
-constexpr int kWorkerThreads = 4;
+// As a real server does, more connections at once than a client opens to one host (the app
+// keeps six), so that none of its requests waits behind another's idle connection.
+constexpr int kWorkerThreads = 8;
 constexpr int kRequestLogLimit = 10000;
 
 } // namespace
