@@ -8,6 +8,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
+#include "platform/ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -49,6 +50,9 @@ int main(int argc, char **argv)
     platform::Allocator::boundArenas();
     platform::Screen::useDeviceScale();
     QApplication qtApplication(argc, argv);
+    // From here a SIGTERM, SIGINT or SIGHUP ends the run as a close of the window does: the
+    // event loop below ends and the rest of this function runs.
+    platform::TerminationSignals::install();
     // Before any font is resolved (see addFonts).
     platform::EmojiSlotFont::addFonts();
     platform::Sandbox::ensureLayout();
