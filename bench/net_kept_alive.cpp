@@ -11,14 +11,20 @@
 // turns going first. Reported: the median wall time of each side, the connections the proxy
 // saw on each, "time_ratio", the median of the rounds' ratios (kept-alive over
 // one-per-request; at most 1 is no slower) and "qt_time_ratio" (kept-alive over Qt Network's).
+// BM_SixPhotoUploadsToDevServer sends the same six photos to the devserver's own upload service
+// (its workers and its one-second keep-alive, as a person runs the app against it) behind the
+// same delay, beside the way where each upload has a connection of its own, closed after its
+// answer (Qt Network with "Connection: close"): "time_ratio" is the app's over that way's.
 #include "bench/support/BenchMain.h"
 #include "bench/support/DelayingProxy.h"
 #include "bench/support/Median.h"
+#include "core/SettingData.h"
 #include "core/requests/TolvaneRequest.h"
 #include "core/upload/FileUploadForm.h"
 #include "core/upload/FileUploadReply.h"
 #include "platform/httpserver/ServerThread.h"
 #include "platform/ui/ImageLoader.h"
+#include "tools/devserver/DevServer.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -249,20 +255,35 @@ bool readListPagesWithQt(const QString &base)
     return true;
 }
 
-bool uploadPhotosWithQt(const QString &base)
+bool uploadPhotosWithQt(const QString &base, bool connectionEach, const QString &userId = QString())
 {
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
     for (int i = 0; i < kPhotos; ++i) {
         QNetworkRequest request(QUrl(base + QLatin1String(FileUploadForm::kHandlerPath)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, FileUploadForm::contentType());
-        const QByteArray body = FileUploadForm::body(FileUploadForm::Upload::FeedPhoto, QString(), jpeg(640, i + 2));
+        if (connectionEach)
+            request.setRawHeader("Connection", "close");
+        const QByteArray body = FileUploadForm::body(FileUploadForm::Upload::FeedPhoto, userId, jpeg(640, i + 2));
         std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
         if (!waitForReplies({reply.get()}) || reply->error() != QNetworkReply::NoError
             || !FileUploadReply::fileId(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()))
             return false;
     }
     return true;
+}
+
+bool uploadPhotosWithQt(const QString &base)
+{
+    return uploadPhotosWithQt(base, false);
+}
+
+// The devserver stores the uploads of one of its accounts only.
+constexpr char kDevServerUser[] = "10001";
+
+bool uploadPhotosConnectionEach(const QString &base)
+{
+    return uploadPhotosWithQt(base, true, QLatin1String(kDevServerUser));
 }
 
 struct RoadRun {
@@ -323,6 +344,28 @@ void runRounds(benchmark::State &state, Road road, Road qtRoad)
     counters.report(state);
 }
 
+// The road against a devserver of its own (its SOAP service, which takes the uploads) behind
+// a proxy of its own.
+RoadRun runDevServerRoad(Road road)
+{
+    devserver::DevServer server;
+    server.setLog([](const QString &) {});
+    if (!server.start())
+        return {};
+    SettingData::sharedSettingData().userId = QLatin1String(kDevServerUser);
+    const QUrl soap(server.baseUrl(QStringLiteral("SOAP")));
+    benchsupport::DelayingProxy proxy(uint16_t(soap.port()), kOneWayDelay);
+    if (!proxy.port())
+        return {};
+    QElapsedTimer timer;
+    timer.start();
+    RoadRun run;
+    run.ok = road(QStringLiteral("http://127.0.0.1:%1%2").arg(proxy.port()).arg(soap.path()));
+    run.ms = double(timer.nsecsElapsed()) / 1e6;
+    run.connections = proxy.connections();
+    return run;
+}
+
 void BM_ListPagesAndPictures(benchmark::State &state)
 {
     runRounds(state, readListPages, readListPagesWithQt);
@@ -334,6 +377,33 @@ void BM_SixPhotoUploads(benchmark::State &state)
     runRounds(state, uploadPhotos, uploadPhotosWithQt);
 }
 BENCHMARK(BM_SixPhotoUploads)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+
+void BM_SixPhotoUploadsToDevServer(benchmark::State &state)
+{
+    benchsupport::MedianCounters counters;
+    for (auto _ : state) {
+        RoadRun runs[2];
+        const std::function<RoadRun()> sides[2] = {[] { return runDevServerRoad(uploadPhotos); },
+                                                   [] { return runDevServerRoad(uploadPhotosConnectionEach); }};
+        for (int i = 0; i < 2; ++i) {
+            const int side = int((state.iterations() + i) % 2);
+            runs[side] = sides[side]();
+        }
+        const RoadRun &app = runs[0], &each = runs[1];
+        if (!app.ok || !each.ok) {
+            state.SkipWithError(!app.ok ? "the app's road failed" : "the connection-each road failed");
+            return;
+        }
+        state.SetIterationTime(app.ms / 1e3);
+        counters.add("app_ms", app.ms);
+        counters.add("each_ms", each.ms);
+        counters.add("time_ratio", app.ms / each.ms);
+        counters.add("app_conns", app.connections);
+        counters.add("each_conns", each.connections);
+    }
+    counters.report(state);
+}
+BENCHMARK(BM_SixPhotoUploadsToDevServer)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
