@@ -679,6 +679,10 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
         set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(order.body.size()));
         // Read through callbacks, so that a rewind is asked for and can be refused.
         set(CURLOPT_READFUNCTION, &Transfer::onReadBody);
+        // A photo goes in one piece, as from memory: in libcurl's 64 KiB pieces each upload
+        // behind a 50 ms round trip took 40 ms longer, a delayed acknowledgement between
+        // pieces (bench/net_kept_alive). libcurl takes 16 KiB to 2 MiB.
+        set(CURLOPT_UPLOAD_BUFFERSIZE, long(std::clamp<qsizetype>(order.body.size(), 16 * 1024, 2 * 1024 * 1024)));
         set(CURLOPT_READDATA, t);
         set(CURLOPT_SEEKFUNCTION, &Transfer::onSeekBody);
         set(CURLOPT_SEEKDATA, t);
