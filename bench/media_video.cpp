@@ -2,6 +2,7 @@
 // player against a bare GStreamer playbin on the same stream, and how fast the file server
 // hands out a video still being written against the same video once finished.
 #include "support/BenchMain.h"
+#include "bench/support/RunOnce.h"
 
 #include "media/video/VideoDownloadFiles.h"
 #include "platform/av/LivePlayer.h"
@@ -113,7 +114,7 @@ void BM_FirstRtspFrameOurPlayer(benchmark::State &state)
     mediaBenchOurMean = total / double(state.iterations());
     state.counters["first_frame_ms"] = mediaBenchOurMean;
 }
-BENCHMARK(BM_FirstRtspFrameOurPlayer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstRtspFrameOurPlayer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::iterations(5));
 
 void BM_FirstRtspFrameBarePlaybin(benchmark::State &state)
 {
@@ -137,7 +138,7 @@ void BM_FirstRtspFrameBarePlaybin(benchmark::State &state)
     if (mediaBenchOurMean > 0)
         state.counters["ours_to_bare"] = mediaBenchOurMean / mean;
 }
-BENCHMARK(BM_FirstRtspFrameBarePlaybin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstRtspFrameBarePlaybin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::iterations(5));
 
 // The file server's folder with a video announced at its whole length.
 struct MediaBenchServed {
@@ -194,7 +195,7 @@ void BM_FileServerFinishedVideo(benchmark::State &state)
     mediaBenchFinishedMBps = double(mediaBenchVideoBytes) * double(state.iterations()) / 1e6 / (clock.nsecsElapsed() / 1e9);
     state.counters["MB_per_s"] = mediaBenchFinishedMBps;
 }
-BENCHMARK(BM_FileServerFinishedVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FileServerFinishedVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchsupport::iterations(10));
 
 // The same video while a writer appends it as fast as it can (a download on a fast link).
 void BM_FileServerGrowingVideo(benchmark::State &state)
@@ -230,7 +231,7 @@ void BM_FileServerGrowingVideo(benchmark::State &state)
     if (mediaBenchFinishedMBps > 0)
         state.counters["growing_to_finished"] = mbps / mediaBenchFinishedMBps;
 }
-BENCHMARK(BM_FileServerGrowingVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FileServerGrowingVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchsupport::iterations(10));
 
 } // namespace
 
