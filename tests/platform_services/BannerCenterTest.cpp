@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/UiTrace.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@ using platform::BannerCenter;
 using platform::BannerView;
 using platform::Notification;
 using platform::NotificationCenter;
+using platform::UiTrace;
 
 namespace {
 
@@ -85,6 +87,23 @@ TEST_F(BannerCenterTest, ANewBannerReplacesTheShownOneAndBannersLeaveByThemselve
     EXPECT_EQ(center.visibleBanner(), second.data());
     EXPECT_TRUE(testsupport::waitFor([&] { return !first; }));
     EXPECT_TRUE(testsupport::waitFor([&] { return center.visibleBanner() == nullptr; }));
+    // The first went as the second came; the second stayed its 0.2 s and went, by when each
+    // came and went as the banner centre recorded it.
+    const auto at = [](const QString &kind, const QString &title) {
+        std::chrono::steady_clock::time_point last{};
+        for (const UiTrace::Entry &e : UiTrace::shared().entries()) {
+            if (e.kind == kind && e.text == title)
+                last = e.at;
+        }
+        return last;
+    };
+    const auto ms = [](std::chrono::steady_clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    EXPECT_LE(ms(at(QStringLiteral("banner.gone"), QStringLiteral("a")) - at(QStringLiteral("banner"), QStringLiteral("b"))), 0);
+    const qint64 secondShownMs = ms(at(QStringLiteral("banner.gone"), QStringLiteral("b")) - at(QStringLiteral("banner"), QStringLiteral("b")));
+    EXPECT_GE(secondShownMs, 200);
+    EXPECT_LE(secondShownMs, 200 + testsupport::scaled(3000));
     ASSERT_EQ(center.presentations().size(), 2);
     EXPECT_EQ(center.presentations()[1].message, QStringLiteral("2"));
 }
