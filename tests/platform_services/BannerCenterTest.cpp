@@ -81,6 +81,7 @@ TEST_F(BannerCenterTest, ATapPostsTheTappedEventAndHidesTheBanner)
 TEST_F(BannerCenterTest, ANewBannerReplacesTheShownOneAndBannersLeaveByThemselves)
 {
     center.setDisplaySeconds(0.2);
+    const auto presentedAt = std::chrono::steady_clock::now();
     QPointer<BannerView> first = center.present(QStringLiteral("BWK"), QStringLiteral("a"), QStringLiteral("1"));
     QPointer<BannerView> second = center.present(QStringLiteral("BWK"), QStringLiteral("b"), QStringLiteral("2"));
     ASSERT_TRUE(second);
@@ -89,19 +90,22 @@ TEST_F(BannerCenterTest, ANewBannerReplacesTheShownOneAndBannersLeaveByThemselve
     EXPECT_TRUE(testsupport::waitFor([&] { return center.visibleBanner() == nullptr; }));
     // The first went as the second came; the second stayed its 0.2 s and went, by when each
     // came and went as the banner centre recorded it.
-    const auto at = [](const QString &kind, const QString &title) {
-        std::chrono::steady_clock::time_point last{};
+    // The first entry of `kind` for `title` from `since` on: this test's own, not an earlier one's.
+    const auto at = [](const QString &kind, const QString &title, std::chrono::steady_clock::time_point since) {
         for (const UiTrace::Entry &e : UiTrace::shared().entries()) {
-            if (e.kind == kind && e.text == title)
-                last = e.at;
+            if (e.kind == kind && e.text == title && e.at >= since)
+                return e.at;
         }
-        return last;
+        return std::chrono::steady_clock::time_point::max();
     };
     const auto ms = [](std::chrono::steady_clock::duration d) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
     };
-    EXPECT_LE(ms(at(QStringLiteral("banner.gone"), QStringLiteral("a")) - at(QStringLiteral("banner"), QStringLiteral("b"))), 0);
-    const qint64 secondShownMs = ms(at(QStringLiteral("banner.gone"), QStringLiteral("b")) - at(QStringLiteral("banner"), QStringLiteral("b")));
+    const auto firstShown = at(QStringLiteral("banner"), QStringLiteral("a"), presentedAt);
+    const auto secondShown = at(QStringLiteral("banner"), QStringLiteral("b"), presentedAt);
+    ASSERT_NE(secondShown, std::chrono::steady_clock::time_point::max());
+    EXPECT_LE(at(QStringLiteral("banner.gone"), QStringLiteral("a"), firstShown), secondShown);
+    const qint64 secondShownMs = ms(at(QStringLiteral("banner.gone"), QStringLiteral("b"), secondShown) - secondShown);
     EXPECT_GE(secondShownMs, 200);
     EXPECT_LE(secondShownMs, 200 + testsupport::scaled(3000));
     ASSERT_EQ(center.presentations().size(), 2);

@@ -72,7 +72,9 @@ QString waitSource(const std::source_location &where)
     QStringList statement;
     for (int i = int(where.line()) - 1; i >= 0 && i < lines.size() && statement.size() < 4; ++i) {
         statement << lines.at(i).trimmed();
-        if (statement.last().endsWith(QLatin1Char(';')) || statement.last().endsWith(QLatin1Char('{')))
+        // A statement ends with its semicolon, an if's condition with its brace; a lambda's
+        // brace opens its body, which is shown as far as it goes.
+        if (statement.last().endsWith(QLatin1Char(';')) || statement.last().endsWith(QLatin1String(") {")))
             break;
     }
     return statement.join(QLatin1Char(' '));
