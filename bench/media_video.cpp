@@ -43,7 +43,7 @@ public:
     MediaBenchRtsp()
     {
         m_process.start(QStringLiteral("/usr/bin/python3"), {mediaBenchSource("tests/support/rtsp_test_server.py")});
-        if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(10000))
+        if (m_process.waitForStarted(benchsupport::patience(5000)) && m_process.waitForReadyRead(benchsupport::patience(10000)))
             m_url = QString::fromUtf8(m_process.readLine()).trimmed();
     }
     ~MediaBenchRtsp()
@@ -73,7 +73,7 @@ double mediaBenchOurFirstFrameMs(const QString &url)
     clock.start();
     player.setMedia(url);
     player.play();
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(benchsupport::patience(20000));
     while (view.framesShown() == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = view.framesShown() > 0 ? clock.nsecsElapsed() / 1e6 : -1;
@@ -85,7 +85,7 @@ double mediaBenchBareFirstFrameMs(const QString &url)
 {
     QProcess probe;
     probe.start(QStringLiteral("/usr/bin/python3"), {mediaBenchSource("bench/support/first_rtsp_frame.py"), url});
-    if (!probe.waitForFinished(30000))
+    if (!probe.waitForFinished(benchsupport::patience(30000)))
         return -1;
     bool ok = false;
     const double ms = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble(&ok);

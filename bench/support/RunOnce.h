@@ -25,6 +25,14 @@ inline benchmark::IterationCount iterations(benchmark::IterationCount count)
     return runOnce() ? 1 : count;
 }
 
+// A bench's own deadline (a helper process starting, a first frame): in the suite's pass the
+// bench runs beside the whole suite on a loaded machine, where it gets four times as long; its
+// figures count for nothing there, only that it works.
+inline int patience(int milliseconds)
+{
+    return runOnce() ? 4 * milliseconds : milliseconds;
+}
+
 // Skips a row that cannot run on this machine for want of a tool or a set-up (an X server, a
 // program, a folder a script prepares). bench/run-once.py takes a skip saying "needs ..." for
 // what it is, and every other error for a broken bench.
