@@ -7,6 +7,7 @@
 #include "widgets/QXWebViewController.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TouchSimulator.h"
@@ -182,14 +183,17 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
 
         // A slow drag up, held still before the finger lifts, once the screen stands: a finger
         // on a screen still sliding in presses nothing, and a loaded machine may draw that slide
-        // long after the page has loaded. The press must fall on the page, not on a view of the
-        // app over it (a loading mask, a shield). The engine, a process of its own, may lose a
+        // long after the page has loaded; nor does one under the HUD of a load still going (a
+        // sanitized build loads the bedtime story's audio long after its page). Then the press
+        // must fall on the page, not on a view of the app left over it (a mask, a shield that
+        // outlived what it covered). The engine, a process of its own, may lose a
         // whole gesture when a loaded machine starves it: a drag of which the page's own
         // listeners saw nothing is made again (a few times); one they saw must move the page,
         // and is judged once the page has come to rest.
         bool moved = false;
         for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
-            ASSERT_TRUE(testsupport::waitFor([] { return !platform::Animation::holdsTouches(); }));
+            ASSERT_TRUE(testsupport::waitFor(
+                [] { return !platform::Animation::holdsTouches() && !platform::ProgressHUD::blocksTouches(); }));
             const QPointF from = TouchSimulator::centerOf(view) + QPointF(0, view->height() / 4.0);
             QWidget *pressed = platform::Screen::main().display()->childAt(from.toPoint());
             ASSERT_TRUE(pressed && (pressed == engine || engine->isAncestorOf(pressed)))
