@@ -3,6 +3,7 @@
 #include "core/AppNotifications.h"
 #include "core/foundation/ObjectKit.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/UiTrace.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -32,6 +33,7 @@ void UILockView::lockWholeView()
     m_viewLock->setFrame(QRectF(0, 0, side, side));
     first->addSubview(m_viewLock);
     m_viewLock->setVisible(true);
+    platform::UiTrace::shared().record(QStringLiteral("lock"), QString());
     ObjectKit::hxWatchObjectEventMainBlock(this, nullptr, AppNotifications::TouchAPNStatusBar,
                                            [this](const platform::Notification &) { unlockWholeView(); });
 }
@@ -45,6 +47,8 @@ void UILockView::lockWholeViewWithColor(const QColor &color)
 
 void UILockView::unlockWholeView()
 {
+    if (isLocked())
+        platform::UiTrace::shared().record(QStringLiteral("lock.end"), QString());
     if (m_viewLock) {
         m_viewLock->removeFromSuperview();
         m_viewLock->setParent(nullptr);

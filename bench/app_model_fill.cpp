@@ -8,6 +8,7 @@
 // "qt_road_ratio" is the road it replaced (QJsonDocument::fromJson(...).toVariant()) in the
 // same run.
 #include "bench/support/Median.h"
+#include "bench/support/RunOnce.h"
 #include "core/foundation/HXJModel.h"
 #include "core/requests/TolvaneRequest.h"
 
@@ -178,7 +179,7 @@ void BM_RecordPageFromBytesAgainstParse(benchmark::State &state)
     state.counters["ratio"] = benchsupport::median(ratios);
     state.counters["reply_kb"] = double(bytes.size()) / 1024;
 }
-BENCHMARK(BM_RecordPageFromBytesAgainstParse)->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordPageFromBytesAgainstParse)->Iterations(benchsupport::iterations(31))->Unit(benchmark::kMillisecond);
 
 // The page's rows as a screen takes them from a request's reply.
 qsizetype rowsOfReply(const QVariant &reply)
@@ -235,7 +236,7 @@ void BM_RequestReplyFromBytesAgainstParse(benchmark::State &state)
     state.counters["ratio"] = benchsupport::median(ratios);
     state.counters["qt_road_ratio"] = benchsupport::median(qtRoadRatios);
 }
-BENCHMARK(BM_RequestReplyFromBytesAgainstParse)->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequestReplyFromBytesAgainstParse)->Iterations(benchsupport::iterations(31))->Unit(benchmark::kMillisecond);
 
 void BM_FillNestedRecordPage(benchmark::State &state)
 {

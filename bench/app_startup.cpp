@@ -39,6 +39,7 @@
 #include "bench/support/BenchMain.h"
 #include "bench/support/LaunchScreen.h"
 #include "bench/support/Median.h"
+#include "bench/support/RunOnce.h"
 #include "tools/devserver/DevServer.h"
 
 #include <benchmark/benchmark.h>
@@ -204,7 +205,7 @@ void BM_WholeProcessStartUpToLaunchScreen(benchmark::State &state)
     state.counters["launch_peak_kb"] = benchsupport::median(appKb);
     state.counters["minimal_window_peak_kb"] = benchsupport::median(plainKb);
 }
-BENCHMARK(BM_WholeProcessStartUpToLaunchScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_WholeProcessStartUpToLaunchScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::iterations(15));
 
 long peakResidentKb()
 {
@@ -494,11 +495,11 @@ void saveRoadShot(const char *key)
 void BM_MemoryOnTheNewcomersRoad(benchmark::State &state)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        state.SkipWithError("the road needs an X server (xvfb-run, QT_QPA_PLATFORM=xcb)");
+        benchsupport::skipNeeding(state, "an X server for the road (xvfb-run, QT_QPA_PLATFORM=xcb)");
         return;
     }
     if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) != 0) {
-        state.SkipWithError("the road needs xdotool");
+        benchsupport::skipNeeding(state, "xdotool for the road");
         return;
     }
     devserver::DevServer devserver;

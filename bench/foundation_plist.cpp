@@ -4,6 +4,7 @@
 #include "platform/foundation/Plist.h"
 #include "bench/support/BenchMain.h"
 #include "bench/support/Median.h"
+#include "bench/support/RunOnce.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -93,7 +94,7 @@ void serializeGrowth(benchmark::State &state)
 {
     growthPairs(state, [](const QVariantMap &value) { benchmark::DoNotOptimize(platform::Plist::serialize(value)); });
 }
-BENCHMARK(serializeGrowth)->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(serializeGrowth)->Iterations(benchsupport::iterations(31))->Unit(benchmark::kMillisecond);
 
 // The whole save: the document into a temporary file, synced, renamed over the old one.
 void atomicWriteGrowth(benchmark::State &state)
@@ -102,7 +103,7 @@ void atomicWriteGrowth(benchmark::State &state)
     const QString path = dir.path() + QStringLiteral("/SettingData.plist");
     growthPairs(state, [&path](const QVariantMap &value) { benchmark::DoNotOptimize(platform::Plist::write(path, value)); });
 }
-BENCHMARK(atomicWriteGrowth)->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(atomicWriteGrowth)->Iterations(benchsupport::iterations(31))->Unit(benchmark::kMillisecond);
 
 void postToObservers(benchmark::State &state)
 {

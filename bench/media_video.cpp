@@ -2,6 +2,7 @@
 // player against a bare GStreamer playbin on the same stream, and how fast the file server
 // hands out a video still being written against the same video once finished.
 #include "support/BenchMain.h"
+#include "bench/support/RunOnce.h"
 
 #include "media/video/VideoDownloadFiles.h"
 #include "platform/av/LivePlayer.h"
@@ -42,7 +43,7 @@ public:
     MediaBenchRtsp()
     {
         m_process.start(QStringLiteral("/usr/bin/python3"), {mediaBenchSource("tests/support/rtsp_test_server.py")});
-        if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(10000))
+        if (m_process.waitForStarted(benchsupport::patience(5000)) && m_process.waitForReadyRead(benchsupport::patience(10000)))
             m_url = QString::fromUtf8(m_process.readLine()).trimmed();
     }
     ~MediaBenchRtsp()
@@ -72,7 +73,7 @@ double mediaBenchOurFirstFrameMs(const QString &url)
     clock.start();
     player.setMedia(url);
     player.play();
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(benchsupport::patience(20000));
     while (view.framesShown() == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = view.framesShown() > 0 ? clock.nsecsElapsed() / 1e6 : -1;
@@ -84,7 +85,7 @@ double mediaBenchBareFirstFrameMs(const QString &url)
 {
     QProcess probe;
     probe.start(QStringLiteral("/usr/bin/python3"), {mediaBenchSource("bench/support/first_rtsp_frame.py"), url});
-    if (!probe.waitForFinished(30000))
+    if (!probe.waitForFinished(benchsupport::patience(30000)))
         return -1;
     bool ok = false;
     const double ms = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
@@ -113,7 +114,7 @@ void BM_FirstRtspFrameOurPlayer(benchmark::State &state)
     mediaBenchOurMean = total / double(state.iterations());
     state.counters["first_frame_ms"] = mediaBenchOurMean;
 }
-BENCHMARK(BM_FirstRtspFrameOurPlayer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstRtspFrameOurPlayer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::iterations(5));
 
 void BM_FirstRtspFrameBarePlaybin(benchmark::State &state)
 {
@@ -137,7 +138,7 @@ void BM_FirstRtspFrameBarePlaybin(benchmark::State &state)
     if (mediaBenchOurMean > 0)
         state.counters["ours_to_bare"] = mediaBenchOurMean / mean;
 }
-BENCHMARK(BM_FirstRtspFrameBarePlaybin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstRtspFrameBarePlaybin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::iterations(5));
 
 // The file server's folder with a video announced at its whole length.
 struct MediaBenchServed {
@@ -194,7 +195,7 @@ void BM_FileServerFinishedVideo(benchmark::State &state)
     mediaBenchFinishedMBps = double(mediaBenchVideoBytes) * double(state.iterations()) / 1e6 / (clock.nsecsElapsed() / 1e9);
     state.counters["MB_per_s"] = mediaBenchFinishedMBps;
 }
-BENCHMARK(BM_FileServerFinishedVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FileServerFinishedVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchsupport::iterations(10));
 
 // The same video while a writer appends it as fast as it can (a download on a fast link).
 void BM_FileServerGrowingVideo(benchmark::State &state)
@@ -230,7 +231,7 @@ void BM_FileServerGrowingVideo(benchmark::State &state)
     if (mediaBenchFinishedMBps > 0)
         state.counters["growing_to_finished"] = mbps / mediaBenchFinishedMBps;
 }
-BENCHMARK(BM_FileServerGrowingVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FileServerGrowingVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchsupport::iterations(10));
 
 } // namespace
 

@@ -22,6 +22,7 @@
 // folder, fonts=1 reports itself skipped.
 #include "bench/support/BenchMain.h"
 #include "bench/support/ThreadCpu.h"
+#include "bench/support/RunOnce.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/EmojiSlotFont.h"
 #include "platform/ui/TextMeasure.h"
@@ -285,7 +286,7 @@ void BM_MomentFeedFirstScreen(benchmark::State &state)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (state.range(0) != 0) {
         if (!QFileInfo::exists(fontsFile)) {
-            state.SkipWithError("no bench font folder (" BW_BENCH_FONTS_DIR "): run bench/prepare-fonts.sh");
+            benchsupport::skipNeeding(state, "the bench font folder (" BW_BENCH_FONTS_DIR "): run bench/prepare-fonts.sh");
             return;
         }
         environment.insert(QStringLiteral("FONTCONFIG_FILE"), fontsFile);
@@ -309,7 +310,7 @@ void BM_MomentFeedFirstScreen(benchmark::State &state)
     }
     state.counters["families"] = families;
 }
-BENCHMARK(BM_MomentFeedFirstScreen)->ArgName("fonts")->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MomentFeedFirstScreen)->ArgName("fonts")->Arg(0)->Arg(1)->UseManualTime()->Iterations(benchsupport::iterations(10))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // A camera photo (3264 x 2448) to the JPEG the picture uploads send, at quality 0.2,
 // next to libjpeg-turbo's own cjpeg at -quality 20 on the same pixels (read from a PPM,
 // written to a pipe, one process per photo as a phone's encoder would be one call).
+#include "bench/support/RunOnce.h"
 #include "core/upload/FileUploadForm.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +50,7 @@ void BM_CjpegQuality20(benchmark::State &state)
 {
     const QString cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
     if (cjpeg.isEmpty()) {
-        state.SkipWithError("cjpeg not installed (Debian libjpeg-turbo-progs)");
+        benchsupport::skipNeeding(state, "cjpeg (Debian libjpeg-turbo-progs)");
         return;
     }
     QTemporaryDir dir;

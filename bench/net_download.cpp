@@ -18,6 +18,7 @@
 #include "bench/support/FeedTable.h"
 #include "bench/support/Median.h"
 #include "bench/support/ThreadCpu.h"
+#include "bench/support/RunOnce.h"
 #include "platform/httpserver/ServerThread.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/ScrollView.h"
@@ -45,7 +46,9 @@
 
 namespace {
 
-constexpr qint64 kDownloadBytes = 48LL * 1024 * 1024;
+// The suite's single pass (bench/support/RunOnce.h) downloads a twelfth as much: it checks that
+// the bench works, not what it measures, and a whole download takes six seconds.
+const qint64 kDownloadBytes = (benchsupport::runOnce() ? 4LL : 48LL) * 1024 * 1024;
 constexpr qint64 kBytesPerSecond = 8LL * 1024 * 1024;
 constexpr size_t kServerChunk = 64 * 1024;
 constexpr int kDownloadTimeoutMs = 60000;
@@ -335,7 +338,7 @@ void BM_DownloadMainThreadCpu(benchmark::State &state)
         state.counters["cpu_ratio_best"] = bestOurs / bestTwin;
     state.counters["idle_cpu_ms"] = idle * 1e3;
 }
-BENCHMARK(BM_DownloadMainThreadCpu)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadMainThreadCpu)->UseManualTime()->Iterations(benchsupport::iterations(kRounds))->Unit(benchmark::kMillisecond);
 
 // Counts the table's frames and the longest gap between two of them.
 class FrameCounter : public QObject {
@@ -442,7 +445,7 @@ void BM_GlideDuringDownload(benchmark::State &state)
     }
     counters.report(state);
 }
-BENCHMARK(BM_GlideDuringDownload)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlideDuringDownload)->UseManualTime()->Iterations(benchsupport::iterations(kRounds))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/Config.h"
 #include "bench/support/BenchMain.h"
 #include "bench/support/Median.h"
+#include "bench/support/RunOnce.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -258,19 +259,19 @@ void BM_FileServerSmallFileKeepAlive(benchmark::State &state)
 {
     runPairs(state, smallFileRun, "req_per_s");
 }
-BENCHMARK(BM_FileServerSmallFileKeepAlive)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FileServerSmallFileKeepAlive)->UseManualTime()->Iterations(benchsupport::iterations(kPairs))->Unit(benchmark::kMicrosecond);
 
 void BM_FileServerSmallFileEightConnections(benchmark::State &state)
 {
     runPairs(state, parallelSmallFileRun, "req_per_s");
 }
-BENCHMARK(BM_FileServerSmallFileEightConnections)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FileServerSmallFileEightConnections)->UseManualTime()->Iterations(benchsupport::iterations(kPairs))->Unit(benchmark::kMicrosecond);
 
 void BM_FileServerLargeFile(benchmark::State &state)
 {
     runPairs(state, largeFileRun, "MB_per_s");
 }
-BENCHMARK(BM_FileServerLargeFile)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileServerLargeFile)->UseManualTime()->Iterations(benchsupport::iterations(kPairs))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "bench/support/BenchMain.h"
 #include "bench/support/DelayingProxy.h"
 #include "bench/support/Median.h"
+#include "bench/support/RunOnce.h"
 #include "core/SettingData.h"
 #include "core/requests/TolvaneRequest.h"
 #include "core/upload/FileUploadForm.h"
@@ -370,13 +371,13 @@ void BM_ListPagesAndPictures(benchmark::State &state)
 {
     runRounds(state, readListPages, readListPagesWithQt);
 }
-BENCHMARK(BM_ListPagesAndPictures)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPagesAndPictures)->UseManualTime()->Iterations(benchsupport::iterations(kRounds))->Unit(benchmark::kMillisecond);
 
 void BM_SixPhotoUploads(benchmark::State &state)
 {
     runRounds(state, uploadPhotos, uploadPhotosWithQt);
 }
-BENCHMARK(BM_SixPhotoUploads)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixPhotoUploads)->UseManualTime()->Iterations(benchsupport::iterations(kRounds))->Unit(benchmark::kMillisecond);
 
 void BM_SixPhotoUploadsToDevServer(benchmark::State &state)
 {
@@ -403,7 +404,7 @@ void BM_SixPhotoUploadsToDevServer(benchmark::State &state)
     }
     counters.report(state);
 }
-BENCHMARK(BM_SixPhotoUploadsToDevServer)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixPhotoUploadsToDevServer)->UseManualTime()->Iterations(benchsupport::iterations(kRounds))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // 100) must stay near 1 (heap_ratio shows the 8 bytes of row geometry per row).
 #include "bench/support/BenchMain.h"
 #include "bench/support/FeedTable.h"
+#include "bench/support/RunOnce.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,10 +93,13 @@ void BM_TableMemory(benchmark::State &state)
     measure(100);
     Measure small, large;
     long peakSmall = 0, peakLarge = 0;
+    // The suite's single pass scrolls a tenth of the long table through: it checks that the
+    // bench works, and the whole one takes seconds.
+    const int manyRows = benchsupport::runOnce() ? 1000 : 10000;
     for (auto _ : state) {
         small = measure(100);
         peakSmall = std::max(peakSmall, peakResidentKb());
-        large = measure(10000);
+        large = measure(manyRows);
         peakLarge = std::max(peakLarge, peakResidentKb());
     }
     state.counters["cells_100"] = small.cells;

@@ -169,6 +169,10 @@ void BM_EditorKeystroke(benchmark::State &state)
     platform::Window window;
     window.makeKeyAndVisible();
     QWidget *editor = nullptr;
+    // What was typed is read from the box's whole text: a one-line box's editor holds only a
+    // window around the caret.
+    platform::TextField *line = nullptr;
+    platform::TextView *area = nullptr;
     if (field) {
         auto *box = new platform::TextField(QRectF(10, 100, 300, 40));
         window.addSubview(box);
@@ -176,6 +180,7 @@ void BM_EditorKeystroke(benchmark::State &state)
         box->becomeFirstResponder();
         box->editor()->setCursorPosition(int(text.size()));
         editor = box->editor();
+        line = box;
     } else {
         auto *box = new platform::TextView(QRectF(10, 100, 300, 200));
         window.addSubview(box);
@@ -183,6 +188,7 @@ void BM_EditorKeystroke(benchmark::State &state)
         box->becomeFirstResponder();
         box->editor()->moveCursor(QTextCursor::End);
         editor = box->editor();
+        area = box;
     }
     QCoreApplication::processEvents();
     const qsizetype before = text.size();
@@ -191,7 +197,7 @@ void BM_EditorKeystroke(benchmark::State &state)
     benchTypeAndDraw(editor, window, frame);
     for (auto _ : state)
         benchTypeAndDraw(editor, window, frame);
-    const QString typed = field ? static_cast<QLineEdit *>(editor)->text() : static_cast<QPlainTextEdit *>(editor)->toPlainText();
+    const QString typed = line ? line->text() : area->text();
     if (typed.size() <= before)
         state.SkipWithError("the keys did not reach the editor");
     state.SetLabel(kBenchEditorKinds[state.range(0)]);

@@ -16,6 +16,7 @@
 #include "platform/ui/Window.h"
 #include "widgets/QXWebViewController.h"
 #include "bench/support/LaunchScreen.h"
+#include "bench/support/RunOnce.h"
 #include "tests/support/ScreenPaintWatch.h"
 #include "tests/support/WebTestServer.h"
 
@@ -100,7 +101,7 @@ void BM_LaunchScreenFirstPaintBeforeAnyWebView(benchmark::State &state)
     state.counters["paint_ms"] = webViewBenchPaintBeforeMs;
     state.counters["engine_started"] = platform::WebEngineBackend::hasStarted() ? 1 : 0;
 }
-BENCHMARK(BM_LaunchScreenFirstPaintBeforeAnyWebView)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LaunchScreenFirstPaintBeforeAnyWebView)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(30));
 
 void BM_TapToTheFirstWebPagesScreen(benchmark::State &state)
 {
@@ -195,7 +196,7 @@ void BM_FirstPageLoadWebViewAgainstBareView(benchmark::State &state)
     state.counters["bare_view_ms"] = bare / n;
     state.counters["ratio"] = webView / std::max(bare, 1e-6);
 }
-BENCHMARK(BM_FirstPageLoadWebViewAgainstBareView)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_FirstPageLoadWebViewAgainstBareView)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(30));
 
 void BM_LaunchScreenFirstPaintOnceTheEngineRuns(benchmark::State &state)
 {
@@ -207,7 +208,7 @@ void BM_LaunchScreenFirstPaintOnceTheEngineRuns(benchmark::State &state)
     state.counters["engine_started"] = platform::WebEngineBackend::hasStarted() ? 1 : 0;
     state.counters["ratio_to_before"] = after / std::max(webViewBenchPaintBeforeMs, 1e-6);
 }
-BENCHMARK(BM_LaunchScreenFirstPaintOnceTheEngineRuns)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LaunchScreenFirstPaintOnceTheEngineRuns)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(30));
 
 } // namespace
 

@@ -182,9 +182,11 @@ PickChildrenViewController::Fetch PickChildrenViewController::currentFetch() con
 void PickChildrenViewController::fetchBothAfter(int ms)
 {
     const QPointer<PickChildrenViewController> self(this);
+    ++m_deferredFetches;
     platform::Dispatch::after(ms, this, [self] {
         if (!self)
             return;
+        --self->m_deferredFetches;
         self->getChilrenSafePickUpDataFromServer();
         self->getRecoginitionPensonDataFromServer();
     });

@@ -49,6 +49,9 @@ public:
     void forgetPerson();
     void getChilrenSafePickUpDataFromServer();
     void getRecoginitionPensonDataFromServer();
+    // The fetches asked for after a delay (an appearance, a login, a switch) that have not gone
+    // out yet: once none is left, whatever the screen was asked to fetch has been sent.
+    int deferredFetches() const { return m_deferredFetches; }
     void dateSelected(const QDate &day);
     void registerSuccess();
     void addRecogizerPersonSuccess();
@@ -109,4 +112,5 @@ private:
     QString m_personsOf;
     QPointer<platform::View> m_titleContainer;
     bool m_deleteAsked = false;
+    int m_deferredFetches = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/services/BannerView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiTrace.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>
@@ -57,6 +58,7 @@ BannerView *BannerCenter::present(const QString &identifier, const QString &titl
 
     const Presentation presentation{identifier, title, message};
     m_presented.append(presentation);
+    UiTrace::shared().record(QStringLiteral("banner"), title, {message});
 
     const qreal width = Screen::main().bounds().width();
     m_window = new Window(QRectF(0, 0, width, BannerView::kHeight));
@@ -89,6 +91,8 @@ BannerView *BannerCenter::visibleBanner() const
 
 void BannerCenter::dismiss()
 {
+    if (m_banner)
+        UiTrace::shared().record(QStringLiteral("banner.gone"), m_presented.isEmpty() ? QString() : m_presented.last().title);
     if (m_window) {
         m_window->setVisible(false);
         m_window->deleteLater();

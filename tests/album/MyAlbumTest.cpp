@@ -226,6 +226,8 @@ TEST_F(MyAlbumTest, DeletingAPostSendsItsIdRemovesItAndReloadsTheAlbumUnderneath
               -1)
         << platform::ProgressHUD::status().toStdString() << " instead";
     EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, std::chrono::milliseconds(2000)));
+    // And went when its time was up, by the HUD's own record.
+    EXPECT_LE(testsupport::hudShownForMs(testsupport::hudShownAt(QStringLiteral("删除成功"))), shownFor + testsupport::scaled(3000));
 }
 
 TEST_F(MyAlbumTest, DeleteAnswersThatRemoveNothing)
@@ -273,6 +275,7 @@ TEST_F(MyAlbumTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     QObject watcher;
     platform::NotificationCenter::defaultCenter().addObserver(&watcher, AlbumNotifications::BabyAlbumDeleteSuccess,
                                                               [&](const platform::Notification &) { ++posted; });
+    const auto hudSince = std::chrono::steady_clock::now();
     ASSERT_TRUE(deletePost(0));
     ASSERT_TRUE(testsupport::waitFor([&] { return sent("babyAlbumDelete").size() == 1; }));
     // Another screen covers it: its requests are cancelled, the screen stays.
@@ -282,7 +285,7 @@ TEST_F(MyAlbumTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     EXPECT_EQ(posted, 0);
     ASSERT_TRUE(screen);
     EXPECT_EQ(shown(), (QStringList{"P1", "P2"}));
-    EXPECT_NE(hud(), QStringLiteral("删除成功"));
+    EXPECT_FALSE(testsupport::hudShowedSince(hudSince, QStringLiteral("删除成功")));
 }
 
 TEST_F(MyAlbumTest, PublishButtonCommentsAndAPublicationStartOver)

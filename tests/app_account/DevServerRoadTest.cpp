@@ -129,12 +129,13 @@ TEST_F(DevServerRoadTest, RegistrationLeftHalfWayStillTellsItsAnswer)
         leaving->tfRegisterSurePassWord->setText(c.password);
         leaving->tfVerificationCode->setText(s_server->lastSmsCode(phone));
         const int sent = registrationsSent();
+        const auto hudSince = std::chrono::steady_clock::now();
         ASSERT_TRUE(testsupport::tapWhenStill([&] { return leaving->registerBtn; }));
         ASSERT_TRUE(testsupport::waitFor([&] { return registrationsSent() == sent + 1; }));
 
         ASSERT_TRUE(testsupport::tapWhenStill([&] { return leaving->navigationItem()->leftBarButtonItem()->customView(); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return leaving.isNull(); }));
-        EXPECT_NE(ProgressHUD::status(), c.shown);
+        EXPECT_FALSE(testsupport::hudShowedSince(hudSince, c.shown));
         ASSERT_TRUE(waitForHud(c.shown));
         EXPECT_EQ(login->presentedViewController(), nullptr);
         testsupport::screenshot(platform::Screen::main().display(), QStringLiteral("acct-register-left-%1").arg(&c - cases));

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutRegistry.h"
 #include "platform/ui/TextField.h"
+#include "support/HudShown.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -119,6 +120,7 @@ TEST_F(FindPasswordTest, LeavingTheScreenCancelsItsCodeRequest)
 {
     const testsupport::ReplyGate screenGone;
     first.on("POST", kService, soapReply("getVerification", R"({"result":"success","msg":{}})").heldBy(screenGone));
+    const auto hudSince = std::chrono::steady_clock::now();
     tapCode();
     ASSERT_TRUE(first.waitForRequests(1));
     ASSERT_EQ(platform::HttpQueue::shared().operationCount(), 1);
@@ -128,7 +130,7 @@ TEST_F(FindPasswordTest, LeavingTheScreenCancelsItsCodeRequest)
     screenGone.open();
     // A request left running would end only once its reply had been handed over.
     testsupport::waitForRequestsToEnd();
-    EXPECT_NE(hud(), QStringLiteral("验证码获取成功！"));
+    EXPECT_FALSE(testsupport::hudShowedSince(hudSince, QStringLiteral("验证码获取成功！")));
 }
 
 TEST_F(FindPasswordTest, CodeRepliesAreToldByTheirResult)

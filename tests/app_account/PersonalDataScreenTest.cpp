@@ -11,6 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "support/HudShown.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -143,6 +144,7 @@ TEST_F(PersonalDataTest, PictureAndNameTogetherSucceedOnceBothHaveFinished)
     screen->imagePickerDidFinishPicking(picked);
     EXPECT_EQ(screen->uploadImageIdString, QStringLiteral("image"));
     postEdit(PersonalDataViewController::kModifyUsernameNotification, QStringLiteral("李雷"));
+    const auto hudSince = std::chrono::steady_clock::now();
     save();
 
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kUpdate) == 1 && callsTo(first, kUpload) == 1; }));
@@ -151,7 +153,7 @@ TEST_F(PersonalDataTest, PictureAndNameTogetherSucceedOnceBothHaveFinished)
     ASSERT_TRUE(testsupport::waitFor(
         [&] { return platform::NetworkActivityIndicator::shared().runningRequests() == 1; }));
     testsupport::spin();
-    EXPECT_NE(hud(), QStringLiteral("修改信息成功!"));
+    EXPECT_FALSE(testsupport::hudShowedSince(hudSince, QStringLiteral("修改信息成功!")));
     pictureTaken.open();
     ASSERT_TRUE(waitForHud(QStringLiteral("修改信息成功!")));
     EXPECT_TRUE(screen->uploadImageIdString.isEmpty());

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include "support/StillTap.h"
+#include "support/HudShown.h"
 
 using testsupport::FakeReply;
 using testsupport::RecordedRequest;
@@ -278,6 +279,7 @@ TEST_F(RegisterScreenTest, RegistrationSentBeforeLeavingStillTellsItsAnswer)
         leaving->tfRegisterPassWord->setText(QStringLiteral("pw"));
         leaving->tfRegisterSurePassWord->setText(QStringLiteral("pw"));
         leaving->tfVerificationCode->setText(QStringLiteral("7"));
+        const auto hudSince = std::chrono::steady_clock::now();
         leaving->registerBtn->sendActions(platform::Control::Event::TouchUpInside);
         ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, kRegister) == registrations + 1; }));
         EXPECT_FALSE(platform::ProgressHUD::blocksTouches());
@@ -285,7 +287,7 @@ TEST_F(RegisterScreenTest, RegistrationSentBeforeLeavingStillTellsItsAnswer)
         ASSERT_TRUE(testsupport::tapWhenStill([&] { return leaving->navigationItem()->leftBarButtonItem()->customView(); }));
         ASSERT_TRUE(testsupport::waitFor([&] { return leaving.isNull(); }));
         EXPECT_EQ(presenter->presentedViewController(), nullptr);
-        EXPECT_NE(hud(), c.shown);
+        EXPECT_FALSE(testsupport::hudShowedSince(hudSince, c.shown));
 
         formGone.open();
         ASSERT_TRUE(waitForHud(c.shown));

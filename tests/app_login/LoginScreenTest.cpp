@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 #include "support/StillTap.h"
+#include "support/HudShown.h"
 
 using namespace platform;
 using testsupport::FakeReply;
@@ -168,6 +169,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginKeepsTheCredentialsAndCloses)
 {
     answerProvince("11000000");
     first.on("GET", "/publicV4/loginV4", loginReply(200, "登录成功", "13000000"));
+    const auto hudSince = std::chrono::steady_clock::now();
     logIn();
     ASSERT_TRUE(dismissed());
 
@@ -191,7 +193,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginKeepsTheCredentialsAndCloses)
     EXPECT_TRUE(SettingData::sharedSettingData().isLogoIn);
     EXPECT_EQ(SettingData::sharedSettingData().userId, QStringLiteral("t1$13000000"));
     EXPECT_EQ(announced, 1);
-    EXPECT_FALSE(ProgressHUD::isVisible() && hudKind() == ProgressHUD::Kind::Error);
+    EXPECT_FALSE(testsupport::hudShowedErrorSince(hudSince));
 }
 
 TEST_F(LoginScreenTest, AnUnplacedAccountPicksItsPlatformFromTheList)

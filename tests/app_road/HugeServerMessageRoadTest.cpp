@@ -181,7 +181,7 @@ TEST_F(HugeServerMessageRoadTest, ANoticeListWithAHugeNoticeGoesOn)
         const qint64 openedCpuMs = testsupport::cpuMsUntilATapIsAnswered(
             [] { TouchSimulator::tap(shownText(QStringLiteral("班级通知"))); }, showsTheNotice, kPatience);
         ASSERT_GE(openedCpuMs, 0) << "the list did not come";
-        EXPECT_LT(openedCpuMs, testsupport::scaled(int(kListLoadCpuMs)));
+        EXPECT_LT(openedCpuMs, testsupport::cpuBound(kListLoadCpuMs));
         testsupport::expectAnsweredInTime(
             testsupport::cpuMsUntilATapIsAnswered([] { tapBack(); }, [&list] { return !list || front() != list; }, kPatience));
         EXPECT_LT(testsupport::residentBytes() - before, testsupport::kMessageGrowthBytes);

@@ -281,7 +281,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         ASSERT_TRUE(testsupport::waitFor([&] { return fetch->isEnded(); }, 60000ms));
         // Minutes on the main thread when every activity was compared with every shown one
         // and became a page; a generous bound on its processor time all the same.
-        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, testsupport::scaled(30000));
+        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, testsupport::cpuBound(30000));
         EXPECT_EQ(fetch->state(), platform::HttpRequest::State::Finished);
 
         // Nothing of the list is left queued: a call queued now comes after little of the main
@@ -290,7 +290,7 @@ TEST_F(LaunchTest, AnActivityListOfFiftyThousandLeavesTheShellAnsweringTaps)
         const qreal queuedAtCpuMs = testsupport::threadCpuMs();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
         EXPECT_TRUE(testsupport::waitFor([&] { return queuedRan; }, 60000ms));
-        EXPECT_LT(testsupport::threadCpuMs() - queuedAtCpuMs, testsupport::scaled(1000));
+        EXPECT_LT(testsupport::threadCpuMs() - queuedAtCpuMs, testsupport::cpuBound(1000));
         if (c.pages == 0) {
             EXPECT_FALSE(shell->noticeWindow()->isShowing());
             continue;

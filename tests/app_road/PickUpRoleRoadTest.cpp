@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include "support/StillTap.h"
+#include "support/HudShown.h"
 
 using namespace std::chrono_literals;
 using platform::IndexPath;
@@ -321,6 +322,7 @@ protected:
         EXPECT_EQ(nonEmpty(m_shownAtLogin.constLast()).join(',').toStdString(), "") << "left over from " << before.toStdString();
 
         // 接送: the person's class or child, loaded, every row filled.
+        const auto hudSince = std::chrono::steady_clock::now();
         tabs->tapTab(0);
         platform::ViewController *first = tabs->selectedViewController();
         ASSERT_EQ(tabs->selectedIndex(), 0);
@@ -330,8 +332,7 @@ protected:
         testsupport::waitForRequestsToEnd();
         EXPECT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(person); }, 5000ms)) << allNames(first).join(',').toStdString();
         EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());
-        EXPECT_FALSE(platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error)
-            << platform::ProgressHUD::status().toStdString();
+        EXPECT_FALSE(testsupport::hudShowedErrorSince(hudSince)) << platform::UiTrace::shared().last(QStringLiteral("hud.error")).text.toStdString();
         platform::Screenshot::saveIfRequested(platform::Screenshot::grabScreen(),
                                               QStringLiteral("pickup-road-") + QString::fromLatin1(person.who));
 

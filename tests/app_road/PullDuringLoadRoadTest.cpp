@@ -8,6 +8,8 @@
 #include "platform/ui/RefreshHeader.h"
 #include "widgets/NoticeShareChooser.h"
 
+#include <QElapsedTimer>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -70,19 +72,25 @@ protected:
         return pagedList(qobject_cast<HappyTimeViewController *>(screen));
     }
 
-    // Starts `first`, and once its request is at the server, `second`; the server answers
-    // both slowly. True when the second pull's request went out while the first was on
-    // its way.
+    // Starts `first`, and once its request is at the server, `second`; the server holds every
+    // reply of the route for `held` after its request came. True when the second pull's
+    // request went out while the first was on its way: the test saw it at the server before
+    // `held` had passed since the first pull began, so before the first reply could leave.
     bool pullWhileLoading(platform::RefreshControl *first, platform::RefreshControl *second, const QString &route)
     {
-        dev.setLatency(route, testsupport::scaled(1500ms));
+        const std::chrono::milliseconds held = testsupport::scaled(3000ms);
+        dev.setLatency(route, held);
         const int before = pageRequests(route);
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
         first->beginRefreshing();
         const bool sent = testsupport::waitFor([&] { return pageRequests(route) == before + 1; }, 3000ms);
         second->beginRefreshing();
         const bool superseded = testsupport::waitFor([&] { return pageRequests(route) == before + 2; }, 1000ms);
+        const qint64 secondSeenMs = sinceFirst.elapsed();
         dev.setLatency(route, 0ms);
-        return sent && superseded;
+        EXPECT_LT(secondSeenMs, held.count()) << "the second pull went out only once the first page could have come";
+        return sent && superseded && secondSeenMs < held.count();
     }
 };
 

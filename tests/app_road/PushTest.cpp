@@ -8,6 +8,7 @@
 #include "info/SafePickViewController.h"
 #include "pickup/SafePickUpViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/UiTrace.h"
 #include "platform/ui/ViewController.h"
 
 #include <QObject>
@@ -164,7 +165,14 @@ TEST_F(PushTest, TheLockEndsByItselfAfterTheReaction)
     setState(platform::ApplicationState::Inactive);
     app->processNofiticationWithJson(payload(1, QVariant(), QVariant()), false);
     ASSERT_TRUE(testsupport::waitFor([] { return UILockView::shared().isLocked(); }, 2000ms));
-    EXPECT_TRUE(testsupport::waitFor([] { return !UILockView::shared().isLocked(); }, 3000ms));
+    ASSERT_TRUE(testsupport::waitFor([] { return !UILockView::shared().isLocked(); }, 3000ms));
+    // It lasted the push's step, by when it began and ended as the app recorded them: a lock
+    // that outlasts it swallows the touches of a screen already shown.
+    const platform::UiTrace &trace = platform::UiTrace::shared();
+    const qint64 lockedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(trace.last(QStringLiteral("lock.end")).at - trace.last(QStringLiteral("lock")).at).count();
+    EXPECT_GE(lockedMs, PushNavigation::kStepMs);
+    EXPECT_LE(lockedMs, 2 * PushNavigation::kStepMs + testsupport::scaled(3000ms).count());
 }
 
 TEST_F(PushTest, InTheBackgroundOnlyTheCountIsKept)

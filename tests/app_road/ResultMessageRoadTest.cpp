@@ -170,6 +170,10 @@ protected:
         EXPECT_TRUE(testsupport::waitFor([] { return !ProgressHUD::isVisible(); }, 3000ms))
             << "left: " << ProgressHUD::status().toStdString();
         EXPECT_FALSE(ProgressHUD::blocksTouches());
+        // It went when its time was up, by when it was shown and went as the app recorded it.
+        const qint64 stayedMs = testsupport::hudShownForMs(shownAt);
+        EXPECT_GE(stayedMs, 0) << "the message never went";
+        EXPECT_LE(stayedMs, shownFor + testsupport::scaled(3000ms).count()) << "ms the message stayed, asked for " << shownFor;
     }
 };
 

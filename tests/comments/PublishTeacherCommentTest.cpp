@@ -220,6 +220,8 @@ TEST_F(PublishTeacherCommentTest, ChosenChildrenPhotosAndTextArePublishedAndTheL
     EXPECT_FALSE(list->isFetching());
     EXPECT_EQ(nav->topViewController(), list);
     EXPECT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, std::chrono::milliseconds(2000)));
+    // And went when its time was up, by the HUD's own record.
+    EXPECT_LE(testsupport::hudShownForMs(testsupport::hudShownAt(QStringLiteral("发布成功"))), shownFor + testsupport::scaled(3000));
     center.removeObserver(&watcher);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "support/RequestsOver.h"
 #include "support/StillTap.h"
+#include "support/HudShown.h"
 
 using namespace std::chrono_literals;
 using platform::IndexPath;
@@ -181,12 +182,13 @@ TEST_F(WeekListTest, BadRepliesShowTheirTextAndLeaveTheListAlone)
     }
     // An empty success: an empty list and no HUD error.
     ProgressHUD::dismiss();
+    const auto hudSince = std::chrono::steady_clock::now();
     answerBoth(weeksReply(success(QJsonArray())));
     CookBookSearchViewController *list = openWeekList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return operationRequests("theweeks") == 5; }));
     testsupport::waitForRequestsToEnd();
-    EXPECT_FALSE(ProgressHUD::isVisible() && hudKind() == ProgressHUD::Kind::Error);
+    EXPECT_FALSE(testsupport::hudShowedErrorSince(hudSince));
     EXPECT_EQ(list->tableView()->numberOfRows(0), 0);
     EXPECT_EQ(weekChanges, 0);
 }

@@ -297,10 +297,11 @@ TEST_F(VideoDownloadTest, PastTheThresholdThePlayerOpensOnTheGrowingFileAtItsWho
     testsupport::screenshot(window.get(), QStringLiteral("video_download_player"));
 
     // "完成" closes the player and the screen, and nothing of the video stays.
+    const auto hudSince = std::chrono::steady_clock::now();
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return player->doneButton(); }));
     ASSERT_TRUE(closed());
     EXPECT_TRUE(noVideoLeft());
-    EXPECT_FALSE(platform::ProgressHUD::isVisible() && platform::ProgressHUD::kind() == platform::ProgressHUD::Kind::Error);
+    EXPECT_FALSE(testsupport::hudShowedErrorSince(hudSince));
 }
 
 TEST_F(VideoDownloadTest, AVideoShorterThanTheThresholdPlaysWhenItHasArrived)

@@ -26,6 +26,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/CustomImageView.h"
 #include "widgets/UniversalFooterCell.h"
+#include "support/HudShown.h"
 
 #include <algorithm>
 
@@ -367,6 +368,7 @@ TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     QObject watcher;
     platform::NotificationCenter::defaultCenter().addObserver(&watcher, MomentNotifications::HappyTimeMomentDeleted,
                                                               [&](const platform::Notification &) { ++posted; });
+    const auto hudSince = std::chrono::steady_clock::now();
     ASSERT_TRUE(deletePost(screen, 0));
     ASSERT_TRUE(testsupport::waitFor([&] { return deletesSent().size() == 1; }));
     // Another screen covers it: its requests are cancelled, the screen stays.
@@ -376,7 +378,7 @@ TEST_F(MyMomentsTest, LeavingWhileADeleteRunsRemovesAndPostsNothing)
     EXPECT_EQ(posted, 0);
     ASSERT_TRUE(held);
     EXPECT_EQ(ids(held), QStringList{"M1"});
-    EXPECT_FALSE(platform::ProgressHUD::isVisible() && hud() == QStringLiteral("删除成功"));
+    EXPECT_FALSE(testsupport::hudShowedSince(hudSince, QStringLiteral("删除成功")));
 }
 
 TEST_F(MyMomentsTest, LeavingWhileAReplyDeleteRunsShowsNoFailure)
@@ -386,13 +388,14 @@ TEST_F(MyMomentsTest, LeavingWhileAReplyDeleteRunsShowsNoFailure)
     const testsupport::ReplyGate covered;
     first.on("POST", "/TeacherCommentsInterface.asmx",
              soapReply("deleteReply", R"({"result":"success","msg":"删除成功"})").heldBy(covered));
+    const auto hudSince = std::chrono::steady_clock::now();
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return cellAt<TeacherCommentFootCell>(screen, {0, 1}); }));
     ASSERT_TRUE(testsupport::tapButtonWhenStill(HappyTimeFeedActions::kDeleteReplyTitle));
     ASSERT_TRUE(testsupport::waitFor([&] { return callsTo(first, "/TeacherCommentsInterface.asmx") == 1; }));
     nav->pushViewController(new platform::ViewController, false);
     covered.open();
     testsupport::waitForRequestsToEnd();
-    EXPECT_FALSE(platform::ProgressHUD::isVisible() && hud() == HappyTimeFeedActions::kNetworkFailedText);
+    EXPECT_FALSE(testsupport::hudShowedSince(hudSince, HappyTimeFeedActions::kNetworkFailedText));
     EXPECT_EQ(HappyMomentRecord::comments(screen->postAt(0).value()).size(), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/CustomLabel.h"
 #include "support/RequestsOver.h"
 #include "support/StillTap.h"
+#include "support/HudShown.h"
 
 #include <QFile>
 
@@ -111,6 +112,7 @@ TEST_F(NoticeScreenTest, BadPagesSayWhatWentWrongAndKeepTheList)
 TEST_F(NoticeScreenTest, ParentSeesOnePictureForAnEmptyFirstPageTeacherAText)
 {
     signIn(UserTypeParent);
+    const auto hudSince = std::chrono::steady_clock::now();
     auto *screen = openScreen();
     ASSERT_TRUE(fetched(screen, 1));
     const auto request = lastRequestTo(kPagePath);
@@ -118,7 +120,7 @@ TEST_F(NoticeScreenTest, ParentSeesOnePictureForAnEmptyFirstPageTeacherAText)
     EXPECT_EQ(request.formField("roleId"), QStringLiteral("4"));
     ASSERT_NE(screen->emptyStateView(), nullptr);
     EXPECT_EQ(screen->emptyStateView()->frame(), QRectF(110, 184, 100, 100));
-    EXPECT_FALSE(platform::ProgressHUD::isVisible() && hud() == NotificationsViewController::kNoMoreText);
+    EXPECT_FALSE(testsupport::hudShowedSince(hudSince, NotificationsViewController::kNoMoreText));
 
     // A child switch: the list empties, asks again for the other child, and notices replace the picture.
     serveThreeDays();

@@ -26,7 +26,6 @@
 #include "support/RequestsOver.h"
 #include "support/StillTap.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -179,16 +178,29 @@ protected:
 
 TEST_F(ParentPickUpTest, TheFirstAppearanceFetchesBothPartsAfterATenthAndShowsTheDay)
 {
-    QElapsedTimer opening;
-    opening.start();
-    open();
-    // Nothing goes out within a tenth of the screen's appearing. Judged when the test is back
-    // inside that tenth: a loaded machine can hold it past, and the fetches then rightly went.
-    const int sentAtOnce = first.requestCount();
-    if (opening.elapsed() < 100) {
-        EXPECT_EQ(sentAtOnce, 0);
-    }
+    // When the screen began to appear, as the screen itself saw it.
+    class AppearanceNoted : public PickChildrenViewController {
+    public:
+        std::chrono::steady_clock::time_point willAppearAt{};
+
+    protected:
+        void viewWillAppear(bool animated) override
+        {
+            willAppearAt = std::chrono::steady_clock::now();
+            PickChildrenViewController::viewWillAppear(animated);
+        }
+    };
+    auto *noted = new AppearanceNoted;
+    screen = noted;
+    show(noted);
     ASSERT_TRUE(loaded());
+    // Nothing goes out within a tenth of the screen's appearing: each request reached the
+    // server a tenth or more after it, by the two moments as they happened.
+    for (const RecordedRequest &r : first.requests()) {
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(r.at - noted->willAppearAt).count(),
+                  PickChildrenViewController::kAppearDelayMs)
+            << r.header("SOAPAction").toStdString();
+    }
     const RecordedRequest day = lastFor("safelyShuttleParent");
     EXPECT_EQ(day.path, "/BabySafelyInterface.asmx");
     EXPECT_EQ(soapChildren(day.body, QStringLiteral("safelyShuttleParent")),
@@ -254,7 +266,7 @@ TEST_F(ParentPickUpTest, ALongPersonsListShowsTheFirstThirtyAndTheScreenStillAns
         }, std::chrono::milliseconds(60000)));
         // Minutes on the main thread when every person became a tile; a generous bound on its
         // processor time all the same.
-        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, testsupport::scaled(30000));
+        EXPECT_LT(testsupport::threadCpuMs() - askedAtCpuMs, testsupport::cpuBound(30000));
         // Ten rows of three, and the add tile after them.
         EXPECT_EQ(screen->heightForRow(*screen->tableSection, platform::IndexPath{2, 0}), 170 + 10 * 125);
         RecognizeImagesCell *row = personsRow();
@@ -317,6 +329,8 @@ TEST_F(ParentPickUpTest, EachTriggerFetchesWhatItShould)
         testsupport::waitFor([&] {
             return callsFor("safelyShuttleParent") >= events + t.events && callsFor("getIdentification") >= persons + t.persons;
         }, std::chrono::milliseconds(3000));
+        // Nothing more: what the screen put off has gone out, and every request has ended.
+        ASSERT_TRUE(testsupport::waitFor([&] { return screen->deferredFetches() == 0; }));
         testsupport::waitForRequestsToEnd();
         EXPECT_EQ(callsFor("safelyShuttleParent") - events, t.events);
         EXPECT_EQ(callsFor("getIdentification") - persons, t.persons);

@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/UiTrace.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@ using platform::BannerCenter;
 using platform::BannerView;
 using platform::Notification;
 using platform::NotificationCenter;
+using platform::UiTrace;
 
 namespace {
 
@@ -79,12 +81,33 @@ TEST_F(BannerCenterTest, ATapPostsTheTappedEventAndHidesTheBanner)
 TEST_F(BannerCenterTest, ANewBannerReplacesTheShownOneAndBannersLeaveByThemselves)
 {
     center.setDisplaySeconds(0.2);
+    const auto presentedAt = std::chrono::steady_clock::now();
     QPointer<BannerView> first = center.present(QStringLiteral("BWK"), QStringLiteral("a"), QStringLiteral("1"));
     QPointer<BannerView> second = center.present(QStringLiteral("BWK"), QStringLiteral("b"), QStringLiteral("2"));
     ASSERT_TRUE(second);
     EXPECT_EQ(center.visibleBanner(), second.data());
     EXPECT_TRUE(testsupport::waitFor([&] { return !first; }));
     EXPECT_TRUE(testsupport::waitFor([&] { return center.visibleBanner() == nullptr; }));
+    // The first went as the second came; the second stayed its 0.2 s and went, by when each
+    // came and went as the banner centre recorded it.
+    // The first entry of `kind` for `title` from `since` on: this test's own, not an earlier one's.
+    const auto at = [](const QString &kind, const QString &title, std::chrono::steady_clock::time_point since) {
+        for (const UiTrace::Entry &e : UiTrace::shared().entries()) {
+            if (e.kind == kind && e.text == title && e.at >= since)
+                return e.at;
+        }
+        return std::chrono::steady_clock::time_point::max();
+    };
+    const auto ms = [](std::chrono::steady_clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    const auto firstShown = at(QStringLiteral("banner"), QStringLiteral("a"), presentedAt);
+    const auto secondShown = at(QStringLiteral("banner"), QStringLiteral("b"), presentedAt);
+    ASSERT_NE(secondShown, std::chrono::steady_clock::time_point::max());
+    EXPECT_LE(at(QStringLiteral("banner.gone"), QStringLiteral("a"), firstShown), secondShown);
+    const qint64 secondShownMs = ms(at(QStringLiteral("banner.gone"), QStringLiteral("b"), secondShown) - secondShown);
+    EXPECT_GE(secondShownMs, 200);
+    EXPECT_LE(secondShownMs, 200 + testsupport::scaled(3000));
     ASSERT_EQ(center.presentations().size(), 2);
     EXPECT_EQ(center.presentations()[1].message, QStringLiteral("2"));
 }

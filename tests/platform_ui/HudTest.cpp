@@ -102,6 +102,10 @@ TEST_F(HudTest, ErrorAndSuccessLetTouchesThroughAndGoByThemselves)
         testsupport::screenshot(Screen::main().display(), QStringLiteral("hud_%1").arg(QLatin1String(c.traceKind).mid(4)));
         EXPECT_TRUE(testsupport::waitFor([] { return !ProgressHUD::isVisible(); },
                                          std::chrono::milliseconds(ProgressHUD::displayDurationMs(c.text) + 3000)));
+        // It stayed its time and no longer, by when it came and went as the HUD recorded it.
+        const qint64 stayedMs = testsupport::hudShownForMs(testsupport::hudShownAt(c.text));
+        EXPECT_GE(stayedMs, ProgressHUD::displayDurationMs(c.text) - 50) << c.traceKind;
+        EXPECT_LE(stayedMs, ProgressHUD::displayDurationMs(c.text) + testsupport::scaled(3000)) << c.traceKind;
     }
     const QList<UiTrace::Entry> shown = UiTrace::shared().entries(QStringLiteral("hud.status"));
     EXPECT_EQ(shown.size(), 2);
@@ -191,6 +195,9 @@ TEST_F(HudTest, AResultKeepsItsTimeAgainstALoadBehindIt)
         // After its time the text goes, for the load's status when the load still runs.
         EXPECT_TRUE(testsupport::waitFor([] { return ProgressHUD::status() != QStringLiteral("提交成功"); },
                                          std::chrono::milliseconds(3000)))
+            << c.name;
+        EXPECT_LE(testsupport::hudShownForMs(testsupport::hudShownAt(result)),
+                  ProgressHUD::displayDurationMs(result) + testsupport::scaled(3000))
             << c.name;
         EXPECT_GE(shownAt.elapsed(), ProgressHUD::displayDurationMs(result) - 50) << c.name;
         EXPECT_EQ(ProgressHUD::status(), c.statusAfter) << c.name;

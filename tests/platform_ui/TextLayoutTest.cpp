@@ -168,7 +168,7 @@ TEST(TextLayout, AHugeTextIsLaidOutOnlyAsFarAsItsLinesShow)
             const QStringList shown = label.lineTexts();
             // A liveness bound on this thread's processor time, far above what it takes (scaled
             // with the build): a whole layout took minutes.
-            EXPECT_LT(testsupport::threadCpuMs() - started, testsupport::scaled(3000));
+            EXPECT_LT(testsupport::threadCpuMs() - started, testsupport::cpuBound(3000));
             ASSERT_FALSE(shown.isEmpty());
             EXPECT_LE(shown.size(), 5);
             EXPECT_TRUE(shown.back().endsWith(kEllipsis)) << shown.back().left(20).toStdString();
@@ -406,7 +406,7 @@ TEST(TextLayout, AClusterOfAnyLengthCostsWhatTheLineItShowsOnCosts)
         // A few times the twin's, with room for what a new font size costs either once (in this
         // build: the sanitized one pays several times as much for it). Measured: at most 4.1
         // times plain, 3.2 sanitized, 6.4 sanitized at load 37 (within the room).
-        EXPECT_LE(least[0], 4 * least[1] + testsupport::scaled(50)) << "ms of this thread: " << least[0] << " for the chain, " << least[1]
+        EXPECT_LE(least[0], 4 * least[1] + testsupport::cpuBound(50)) << "ms of this thread: " << least[0] << " for the chain, " << least[1]
                                                << " for its twin, the least of " << turns << " each";
     }
 }
@@ -450,7 +450,7 @@ TEST(TextLayout, ThousandsOfClustersWiderThanASlotCostWhatAsManyEmojiCost)
             return testsupport::threadCpuMs() - started;
         };
         const std::vector<double> least = testsupport::leastOfTurns({[&] { return measured(text); }, [&] { return measured(twin); }});
-        EXPECT_LE(least[0], 3 * least[1] + testsupport::scaled(50)) << "ms of this thread: " << least[0] << " for the text, " << least[1]
+        EXPECT_LE(least[0], 3 * least[1] + testsupport::cpuBound(50)) << "ms of this thread: " << least[0] << " for the text, " << least[1]
                                                << " for its twin, the least of " << testsupport::kCostTurns << " each";
     }
 }

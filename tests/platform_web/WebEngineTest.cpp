@@ -537,9 +537,12 @@ TEST_F(WebEngineTest, TapsFollowLinksAndPlayFilmsEvenDuringAGlide)
     // loaded machine can keep the engine from the flick's speed (it then stops where the finger
     // let go, about 150 points down, where an idle one glides some 1,600): a flick that did
     // not glide is made again before the taps are tried.
+    // The page notes where it stood as each press reached it (the flick's own first): the taps
+    // must stop the glide near where they came, which a glide they did not stop passes far by.
+    evaluate(QStringLiteral("window.addEventListener('pointerdown', () => window.bwDowns.push(Math.round(window.scrollY)), true); 1"));
     int glides[2] = {};
     const auto flickAndTap = [&](int taps) {
-        evaluate(QStringLiteral("window.scrollTo(0, 0); 1"));
+        evaluate(QStringLiteral("window.scrollTo(0, 0); window.bwDowns = []; 1"));
         EXPECT_EQ(restingScroll(), 0);
         const QPointF flick = pointOf("text", 10);
         drag(flick, flick - QPointF(0, 150), 40, 4, 5);
@@ -555,6 +558,9 @@ TEST_F(WebEngineTest, TapsFollowLinksAndPlayFilmsEvenDuringAGlide)
     glides[1] = flickAndTap(8);
     EXPECT_GT(glides[1], 0);
     EXPECT_LT(glides[1], glides[0]);
+    const int firstTapAt = evaluate(QStringLiteral("window.bwDowns.length > 1 ? window.bwDowns[1] : -1")).toInt();
+    ASSERT_GE(firstTapAt, 0) << "the taps never reached the page";
+    EXPECT_LE(glides[1], firstTapAt + 150) << "the page glided on from " << firstTapAt << " after the taps";
     EXPECT_EQ(view->url(), at("/tall"));
 
     evaluate(QStringLiteral("window.scrollTo(0, 0); 1"));

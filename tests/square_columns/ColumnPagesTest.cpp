@@ -25,6 +25,7 @@
 #include "widgets/ZovMSTitleView.h"
 #include "support/RequestsOver.h"
 #include "support/StillTap.h"
+#include "support/HudShown.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -197,6 +198,7 @@ TEST_F(ColumnPagesTest, AReplyHeldBackUntilAfterAReloadReachesNothing)
     }
     // The mode switch reloads: the waiting page goes with its fetch.
     auto *audio = qobject_cast<platform::Button *>(screen->navigationItem()->titleView()->viewWithTag(201));
+    const auto hudSince = std::chrono::steady_clock::now();
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return audio; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return dropped.isNull(); }));
     ASSERT_TRUE(pagesSettled());
@@ -207,7 +209,7 @@ TEST_F(ColumnPagesTest, AReplyHeldBackUntilAfterAReloadReachesNothing)
     ASSERT_EQ(page(0)->vedioArray().size(), 9);
     for (const SquareResourceItem &item : page(0)->vedioArray())
         EXPECT_TRUE(item.resourceId().startsWith(QStringLiteral("G02-a-"))) << item.resourceId().toStdString();
-    EXPECT_FALSE(platform::ProgressHUD::isVisible() && hudKind() == platform::ProgressHUD::Kind::Error);
+    EXPECT_FALSE(testsupport::hudShowedErrorSince(hudSince));
 }
 
 TEST_F(ColumnPagesTest, LoadMoreFollowsThePageRules)

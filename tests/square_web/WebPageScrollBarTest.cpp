@@ -7,6 +7,8 @@
 #include "widgets/QXWebViewController.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/WebView.h"
@@ -166,6 +168,9 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
                 "  link.id = 'bwLink'; link.href = '#tapped'; link.textContent = '本周活动';"
                 "  link.style.cssText = 'position:fixed;left:0;top:0;right:0;height:40px;z-index:2147483647;background:#fff';"
                 "  document.body.appendChild(link); window.scrollTo(0, 0);"
+                "  window.bwPointers = 0;"
+                "  for (const kind of ['pointerdown', 'pointermove', 'pointerup'])"
+                "    window.addEventListener(kind, () => ++window.bwPointers, true);"
                 "}"
                 " !!document.getElementById('bwLink') && document.documentElement.scrollHeight > innerHeight")).toBool();
         }, webScrollBarWait));
@@ -178,13 +183,22 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
 
         // A slow drag up, held still before the finger lifts, once the screen stands: a finger
         // on a screen still sliding in presses nothing, and a loaded machine may draw that slide
-        // long after the page has loaded. The engine, a process of its own, may lose a whole
-        // gesture when a loaded machine starves it: a drag that left the page unmoved is made
-        // again (a few times); one that moved it is judged once the page has come to rest.
+        // long after the page has loaded; nor does one under the HUD of a load still going (a
+        // sanitized build loads the bedtime story's audio long after its page). Then the press
+        // must fall on the page, not on a view of the app left over it (a mask, a shield that
+        // outlived what it covered). The engine, a process of its own, may lose a
+        // whole gesture when a loaded machine starves it: a drag of which the page's own
+        // listeners saw nothing is made again (a few times); one they saw must move the page,
+        // and is judged once the page has come to rest.
         bool moved = false;
         for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
-            ASSERT_TRUE(testsupport::waitFor([] { return !platform::Animation::holdsTouches(); }));
+            ASSERT_TRUE(testsupport::waitFor(
+                [] { return !platform::Animation::holdsTouches() && !platform::ProgressHUD::blocksTouches(); }));
             const QPointF from = TouchSimulator::centerOf(view) + QPointF(0, view->height() / 4.0);
+            QWidget *pressed = platform::Screen::main().display()->childAt(from.toPoint());
+            ASSERT_TRUE(pressed && (pressed == engine || engine->isAncestorOf(pressed)))
+                << "the press fell on " << (pressed ? pressed->metaObject()->className() : "nothing") << ", not the page";
+            testsupport::evaluateInPage(engine, QStringLiteral("window.bwPointers = 0; 1"));
             TouchSimulator::press(from);
             for (int i = 1; i <= 10; ++i) {
                 testsupport::spin(30ms);
@@ -193,6 +207,10 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
             testsupport::spin(200ms);
             TouchSimulator::release(from - QPointF(0, 150), 200);
             moved = testsupport::waitWithin([&] { return scrolled() > 0; }, webScrollBarWait);
+            if (!moved) {
+                ASSERT_EQ(testsupport::evaluateInPage(engine, QStringLiteral("window.bwPointers")).toInt(), 0)
+                    << "the page saw the drag and did not move";
+            }
         }
         ASSERT_TRUE(moved);
         const int last = testsupport::restingScrollOf(engine);

@@ -4,11 +4,13 @@
 
 #include <httplib.h>
 
+#include <QStringList>
 #include <QUrl>
 
 #include "platform/httpserver/ServerConnections.h"
 #include "platform/httpserver/ServerThread.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -257,6 +259,8 @@ struct FakeServer::Impl {
     std::thread thread;
     int port = 0;
     QByteArray host;
+    // A failed wait tells what this server last heard.
+    std::unique_ptr<WaitWitness> witness;
 
     mutable std::mutex lock;
     std::condition_variable stopped;
@@ -268,6 +272,7 @@ struct FakeServer::Impl {
     RecordedRequest record(const httplib::Request &req, QByteArray body) const
     {
         RecordedRequest r;
+        r.at = std::chrono::steady_clock::now();
         r.method = QByteArray::fromStdString(req.method);
         r.path = QByteArray::fromStdString(req.path);
         r.target = QByteArray::fromStdString(req.target);
@@ -396,6 +401,13 @@ FakeServer::FakeServer(const QByteArray &host)
     impl->port = impl->server.bind_to_any_port(host.toStdString());
     if (impl->port > 0)
         impl->thread = platform::serverthread::listen(impl->server);
+    impl->witness = std::make_unique<WaitWitness>(QStringLiteral("server ") + baseUrl(), [this] {
+        const QList<RecordedRequest> heard = requests();
+        QStringList last;
+        for (qsizetype i = std::max<qsizetype>(0, heard.size() - 5); i < heard.size(); ++i)
+            last << QString::fromUtf8(heard.at(i).method + ' ' + heard.at(i).target);
+        return QStringLiteral("%1 requests, the last: %2").arg(heard.size()).arg(last.join(QStringLiteral(", ")));
+    });
 }
 
 FakeServer::~FakeServer()
@@ -497,9 +509,9 @@ void FakeServer::clearRequests()
     d->records.clear();
 }
 
-bool FakeServer::waitForRequests(int n, std::chrono::milliseconds timeout)
+bool FakeServer::waitForRequests(int n, std::chrono::milliseconds timeout, std::source_location where)
 {
-    return waitFor([this, n] { return requestCount() >= n; }, timeout);
+    return waitFor([this, n] { return requestCount() >= n; }, timeout, where);
 }
 
 } // namespace testsupport

@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 
 namespace testsupport {
 
@@ -68,6 +69,8 @@ struct RecordedRequest {
     QByteArray multipartBoundary;
     // The client's port: one per connection, so requests on one kept-alive connection share it.
     int remotePort = 0;
+    // When the server had the whole request: what a test orders the app's own moments against.
+    std::chrono::steady_clock::time_point at{};
 
     // First header of that name (case-insensitive), empty when absent.
     QByteArray header(const QByteArray &name) const;
@@ -155,8 +158,9 @@ public:
     RecordedRequest lastRequest(const QByteArray &path) const;
     void clearRequests();
 
-    // Spins the Qt event loop until at least n requests were recorded or the time is up.
-    bool waitForRequests(int n, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Waits (testsupport::waitFor) until at least n requests were recorded.
+    bool waitForRequests(int n, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000),
+                         std::source_location where = std::source_location::current());
 
     struct Impl;
 

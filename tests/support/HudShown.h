@@ -3,6 +3,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UiTrace.h"
 #include "support/TestSupport.h"
+#include "support/UiWitness.h"
 
 #include <QHash>
 #include <QString>
@@ -28,6 +29,27 @@ inline std::chrono::steady_clock::time_point hudShownAt(const QString &text)
             return it->at;
     }
     return std::chrono::steady_clock::now();
+}
+
+// When the HUD stopped showing what it began to show at `shownAt`: its dismissal, or the next
+// text shown in its place, as the app recorded it; none while it is still up.
+inline std::optional<std::chrono::steady_clock::time_point> hudGoneAfter(std::chrono::steady_clock::time_point shownAt)
+{
+    static const QString endingKinds[] = {QStringLiteral("hud.dismiss"), QStringLiteral("hud.status"),
+                                          QStringLiteral("hud.success"), QStringLiteral("hud.error")};
+    for (const platform::UiTrace::Entry &e : platform::UiTrace::shared().entries()) {
+        if (e.at > shownAt && std::find(std::begin(endingKinds), std::end(endingKinds), e.kind) != std::end(endingKinds))
+            return e.at;
+    }
+    return std::nullopt;
+}
+
+// How long the HUD showed what it began to show at `shownAt`, by the app's own record; -1 while
+// it is still up. A text's time is bounded by this, not by how long a test waited to see it go.
+inline qint64 hudShownForMs(std::chrono::steady_clock::time_point shownAt)
+{
+    const auto gone = hudGoneAfter(shownAt);
+    return gone ? qint64(std::chrono::duration_cast<std::chrono::milliseconds>(*gone - shownAt).count()) : -1;
 }
 
 // One text the HUD began to show.
@@ -68,12 +90,24 @@ inline HudShowing waitForHudShown(std::chrono::steady_clock::time_point since,
 {
     std::optional<HudShowing> shown;
     waitFor([&] { return (shown = hudShownAfter(since, wanted)).has_value(); }, std::chrono::milliseconds(5000), where);
-    return *shown;
+    // A failed wait has said so; the empty showing it answers then fails the caller's checks.
+    return shown.value_or(HudShowing{});
 }
 
 inline bool isHudError(const HudShowing &shown)
 {
     return shown.kind == platform::ProgressHUD::Kind::Error;
+}
+
+// Whether the HUD began to show `text`, or an error, after `since`, whether or not it is still up:
+// what a check that it must not have shown reads.
+inline bool hudShowedSince(std::chrono::steady_clock::time_point since, const QString &text)
+{
+    return hudShownAfter(since, [&](const HudShowing &s) { return s.text == text; }).has_value();
+}
+inline bool hudShowedErrorSince(std::chrono::steady_clock::time_point since)
+{
+    return hudShownAfter(since, isHudError).has_value();
 }
 
 // Waits for an error shown after `since` and answers the last one shown by then: what a person
@@ -102,7 +136,7 @@ public:
     {
         const std::chrono::steady_clock::time_point since = m_seen.value(text, m_start);
         std::optional<HudShowing> shown;
-        testsupport::waitFor(
+        const bool came = testsupport::waitFor(
             [&] {
                 if (platform::ProgressHUD::isVisible() && platform::ProgressHUD::status() == text)
                     shown = HudShowing{platform::ProgressHUD::kind(), text, hudShownAt(text)};
@@ -111,6 +145,8 @@ public:
                 return shown.has_value();
             },
             std::chrono::milliseconds(5000), where);
+        if (!came)
+            return false;
         m_seen.insert(text, std::max(since, hudShownAt(text)));
         m_last = *shown;
         return true;

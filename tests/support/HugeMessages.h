@@ -106,7 +106,7 @@ inline qint64 cpuMsUntilATapIsAnswered(const std::function<void()> &tap, const s
 inline void expectAnsweredInTime(qint64 cpuMs)
 {
     EXPECT_GE(cpuMs, 0) << "the tap was not answered";
-    EXPECT_LT(cpuMs, scaled(int(kAnswerMs))) << "milliseconds of the main thread's processor time";
+    EXPECT_LT(cpuMs, cpuBound(kAnswerMs)) << "milliseconds of the main thread's processor time";
 }
 
 } // namespace testsupport

@@ -1,6 +1,6 @@
 #pragma once
 
-// Runs the event loop until `condition` holds (or `timeout` passes) and answers the longest
+// Runs the event loop until `condition` holds (or mustComeDeadline(`timeout`) passes) and answers the longest
 // the main thread was busy at a time: the processor time of its longest single pass over
 // the events waiting for it, which is how long a frame would have waited. Processor time,
 // not the wall clock: a loaded machine stretches the one and not the other.
@@ -24,7 +24,7 @@ namespace testsupport {
 inline bool waitMeasuringBusy(const std::function<bool()> &condition, std::chrono::milliseconds timeout,
                               qreal &longestMs)
 {
-    QDeadlineTimer deadline(timeout);
+    QDeadlineTimer deadline(mustComeDeadline(timeout));
     while (!condition()) {
         if (deadline.hasExpired())
             return condition();

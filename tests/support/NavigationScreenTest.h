@@ -6,6 +6,7 @@
 // and the progress HUD gone after each test. `Base` gives the sandbox home (SandboxTest) or
 // the shared devserver (SharedDevServerTest).
 #include "support/TestSupport.h"
+#include "support/UiWitness.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"

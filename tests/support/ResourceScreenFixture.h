@@ -43,9 +43,10 @@ protected:
         }
         return calls;
     }
-    bool waitForJsonCalls(const QByteArray &path, int n) const
+    bool waitForJsonCalls(const QByteArray &path, int n,
+                          std::source_location where = std::source_location::current()) const
     {
-        return testsupport::waitFor([&] { return jsonCalls(path).size() >= n; });
+        return testsupport::waitFor([&] { return jsonCalls(path).size() >= n; }, std::chrono::milliseconds(5000), where);
     }
 
     // Pushes `screen` without animation onto the stack `show` began and lets it load.

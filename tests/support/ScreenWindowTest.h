@@ -4,6 +4,7 @@
 // HUD gone before and after each test, on top of `Base` (the fake servers of RequestFixture
 // or the shared devserver).
 #include "support/TestSupport.h"
+#include "support/UiWitness.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"

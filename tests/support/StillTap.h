@@ -2,6 +2,7 @@
 
 #include "platform/ui/TouchSimulator.h"
 #include "support/TestSupport.h"
+#include "support/UiWitness.h"
 
 #include <QString>
 

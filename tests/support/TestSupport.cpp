@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <mutex>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -35,11 +36,70 @@ static void turnEventLoop()
     QThread::msleep(1);
 }
 
-bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds usual, std::source_location where)
+std::chrono::milliseconds mustComeDeadline(std::chrono::milliseconds usual)
+{
+    constexpr std::chrono::milliseconds floor(120000), ceiling(600000);
+    return std::min(scaled(std::max(floor, usual * 12)), ceiling);
+}
+
+namespace {
+
+// Servers of a test may be made on threads of their own.
+struct Witnesses {
+    std::mutex lock;
+    std::vector<const WaitWitness *> all;
+};
+Witnesses &witnesses()
+{
+    static Witnesses witnesses;
+    return witnesses;
+}
+
+// The source of the wait at `where`: its line and the ones it runs on to, up to the end of the
+// statement (a few lines at most). Empty when the source is not where the build saw it.
+QString waitSource(const std::source_location &where)
+{
+    QString path = QString::fromUtf8(where.file_name());
+    if (QFileInfo(path).isRelative()) {
+        while (path.startsWith(QLatin1String("../")))
+            path = path.mid(3);
+        path = QStringLiteral(BW_TEST_SOURCE_DIR) + QLatin1Char('/') + path;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringList statement;
+    for (int i = int(where.line()) - 1; i >= 0 && i < lines.size() && statement.size() < 4; ++i) {
+        statement << lines.at(i).trimmed();
+        // A statement ends with its semicolon, an if's condition with its brace; a lambda's
+        // brace opens its body, which is shown as far as it goes.
+        if (statement.last().endsWith(QLatin1Char(';')) || statement.last().endsWith(QLatin1String(") {")))
+            break;
+    }
+    return statement.join(QLatin1Char(' '));
+}
+
+bool waitUntil(const std::function<bool()> &condition, const std::function<QString()> &seen,
+               std::chrono::milliseconds usual, const std::source_location &where)
 {
     QDeadlineTimer late(scaled(usual));
+    const std::chrono::milliseconds deadline = mustComeDeadline(usual);
+    QDeadlineTimer over(deadline);
     bool said = false;
     while (!condition()) {
+        if (over.hasExpired()) {
+            QString message = QStringLiteral("waited %1 s for what must come, in vain: %2")
+                                  .arg(deadline.count() / 1000)
+                                  .arg(waitSource(where));
+            if (seen)
+                message += QStringLiteral("\n  saw last: ") + seen();
+            const std::lock_guard guard(witnesses().lock);
+            for (const WaitWitness *witness : witnesses().all)
+                message += QStringLiteral("\n  %1: %2").arg(witness->name(), witness->describe());
+            ADD_FAILURE_AT(where.file_name(), int(where.line())) << message.toStdString();
+            return false;
+        }
         if (!said && late.hasExpired()) {
             said = true;
             fprintf(stderr, "%s:%u: still waiting after %lld ms\n", where.file_name(), unsigned(where.line()),
@@ -48,6 +108,32 @@ bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds u
         turnEventLoop();
     }
     return true;
+}
+
+} // namespace
+
+WaitWitness::WaitWitness(QString name, std::function<QString()> describe)
+    : m_name(std::move(name)), m_describe(std::move(describe))
+{
+    const std::lock_guard guard(witnesses().lock);
+    witnesses().all.push_back(this);
+}
+
+WaitWitness::~WaitWitness()
+{
+    const std::lock_guard guard(witnesses().lock);
+    std::erase(witnesses().all, this);
+}
+
+bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds usual, std::source_location where)
+{
+    return waitUntil(condition, {}, usual, where);
+}
+
+bool waitFor(const std::function<bool()> &condition, const std::function<QString()> &seen,
+             std::chrono::milliseconds usual, std::source_location where)
+{
+    return waitUntil(condition, seen, usual, where);
 }
 
 bool waitWithin(const std::function<bool()> &condition, std::chrono::milliseconds timeout)

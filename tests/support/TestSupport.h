@@ -24,6 +24,23 @@ class QWidget;
 
 namespace testsupport {
 
+// How many times more processor time the build takes for the same work than the plain build:
+// the sanitized build checks every access. A bound on a thread's processor time is stretched by
+// this alone (cpuBound): a loaded machine stretches the wall clock, never a thread's processor
+// time, so the run's factor below has no part in it.
+inline double buildFactor()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 4;
+#else
+    return 1;
+#endif
+}
+inline qint64 cpuBound(qint64 plainMilliseconds)
+{
+    return qint64(double(plainMilliseconds) * buildFactor());
+}
+
 // How many times longer than on an idle machine with the plain build a test's own deadline
 // runs: the sanitized build is several times slower, and a run on a busy machine sets
 // BRIGHTWICK_TEST_TIME_FACTOR (a positive number, default 1) to stretch every such deadline.
@@ -32,14 +49,9 @@ namespace testsupport {
 inline double timeFactor()
 {
     static const double factor = [] {
-#if defined(__SANITIZE_ADDRESS__)
-        const double build = 4;
-#else
-        const double build = 1;
-#endif
         bool ok = false;
         const double run = qEnvironmentVariable("BRIGHTWICK_TEST_TIME_FACTOR").toDouble(&ok);
-        return build * (ok && run > 0 ? run : 1.0);
+        return buildFactor() * (ok && run > 0 ? run : 1.0);
     }();
     return factor;
 }
@@ -53,13 +65,42 @@ inline int scaled(int milliseconds)
     return int(scaled(std::chrono::milliseconds(milliseconds)).count());
 }
 
-// Runs the event loop until `condition` holds, however long that takes: what must come (a
-// reply, a list, a picture) is awaited until it comes, or until the entry's CTest time-out
-// ends the run. Past `usual` (scaled) it says once on stderr where it still waits, so that a
-// run ended that way names the wait. Answers true, so that it reads as the check it is.
+// How long a wait for what must come may run before it fails: far past anything a loaded machine
+// has taken (twelve times its usual time, two minutes at least), stretched by the build and the
+// run like every deadline of a test's own, and yet ended five minutes inside the entry's 900 s
+// CTest time-out, so that the failure names its wait and the checks after it still run.
+std::chrono::milliseconds mustComeDeadline(std::chrono::milliseconds usual);
+
+// Runs the event loop until `condition` holds: what must come (a reply, a list, a picture) is
+// awaited until it comes. Past `usual` (scaled) it says once on stderr where it still waits; past
+// mustComeDeadline(usual) it fails the test there, saying what it waited for (the wait's source
+// line) and what it saw last (each witness below), and answers false. A caller that cannot go
+// on without it stops there: ASSERT_TRUE(waitFor(...)).
 bool waitFor(const std::function<bool()> &condition,
              std::chrono::milliseconds usual = std::chrono::milliseconds(5000),
              std::source_location where = std::source_location::current());
+// The same, with what the wait itself saw last for its failure (a count, a state), asked once
+// when it fails.
+bool waitFor(const std::function<bool()> &condition, const std::function<QString()> &seen,
+             std::chrono::milliseconds usual = std::chrono::milliseconds(5000),
+             std::source_location where = std::source_location::current());
+
+// What a failed wait reports as seen last beside its own: while one lives, its `describe` is
+// asked as a wait fails (a server's last requests, the screen in front).
+class WaitWitness {
+public:
+    WaitWitness(QString name, std::function<QString()> describe);
+    ~WaitWitness();
+    WaitWitness(const WaitWitness &) = delete;
+    WaitWitness &operator=(const WaitWitness &) = delete;
+
+    QString name() const { return m_name; }
+    QString describe() const { return m_describe ? m_describe() : QString(); }
+
+private:
+    QString m_name;
+    std::function<QString()> m_describe;
+};
 
 // A deadline of the test's own, for a test that goes on another way when `condition` does not
 // come in time (a pull tried again): runs the event loop until it holds or `timeout`, scaled,

@@ -2,6 +2,7 @@
 
 // For suites that link the UI platform (all but the foundation, net and httpserver ones).
 #include "support/TestSupport.h"
+#include "support/UiWitness.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Window.h"
