@@ -20,7 +20,9 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -73,6 +75,54 @@ bool textViewContinues(const QTextBlock &block)
     return block.blockFormat().boolProperty(kTextViewContinuation);
 }
 
+QTextBlockFormat textViewContinuation()
+{
+    QTextBlockFormat continuation;
+    continuation.setProperty(kTextViewContinuation, true);
+    return continuation;
+}
+
+// The formats `layout` gives to its units from `from` on, `length` of them, as if they
+// started at `at`.
+void textViewTakeFormats(QList<QTextLayout::FormatRange> &into, const QTextLayout *layout, int from, int length, int at)
+{
+    const QList<QTextLayout::FormatRange> formats = layout->formats();
+    for (QTextLayout::FormatRange range : formats) {
+        const int start = qMax(range.start, from);
+        const int end = qMin(range.start + range.length, from + length);
+        if (start >= end)
+            continue;
+        range.start = start - from + at;
+        range.length = end - start;
+        into.append(range);
+    }
+}
+
+// How many units the line of `before`'s last line would take were `after` (both laid out) in
+// the same block: more than that line holds where the text of `after` starts with what would fit
+// on it.
+int textViewJoinedLineLength(const QTextBlock &before, const QTextBlock &after)
+{
+    const QTextLayout *head = before.layout();
+    const QTextLayout *tail = after.layout();
+    const QTextLine last = head->lineAt(head->lineCount() - 1);
+    const QTextLine first = tail->lineAt(0);
+    const QString lastText = before.text().mid(last.textStart());
+    // The first line of `after` holds at least the first word of it, whole: the next line starts
+    // where what follows no longer fits even on a line of its own.
+    QTextLayout probe(lastText + after.text().left(first.textLength()), before.document()->defaultFont());
+    probe.setTextOption(head->textOption());
+    QList<QTextLayout::FormatRange> formats;
+    textViewTakeFormats(formats, head, last.textStart(), int(lastText.size()), 0);
+    textViewTakeFormats(formats, tail, 0, first.textLength(), int(lastText.size()));
+    probe.setFormats(formats);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(last.width());
+    probe.endLayout();
+    return line.textLength();
+}
+
 // Where the pieces of a block's `text` start, after the first.
 QList<int> textViewPieceStarts(const QString &text)
 {
@@ -109,8 +159,7 @@ QList<int> textViewPieceStarts(const QString &text)
 // or highlighter costs anything here).
 void textViewCutLongBlocks(QTextDocument *document)
 {
-    QTextBlockFormat continuation;
-    continuation.setProperty(kTextViewContinuation, true);
+    const QTextBlockFormat continuation = textViewContinuation();
     QTextCursor cursor(document);
     // In one edit block: a cursor placed outside one lays the document out to find its x.
     cursor.beginEditBlock();
@@ -165,6 +214,16 @@ class TextViewEditor : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // Runs after the lines were laid out at a new width.
+    std::function<void()> widthChanged;
+
+    bool isBelowView(const QTextBlock &block) const
+    {
+        return blockBoundingGeometry(block).translated(contentOffset()).top() > viewport()->height();
+    }
+    // The width the lines are laid out at (0: not yet known).
+    qreal lineWidth() const { return m_lineWidth; }
+
 protected:
     // A paste, a drop or the middle button: a long paragraph comes in already cut, so the editor
     // never lays it out whole.
@@ -191,7 +250,13 @@ protected:
     {
         QPlainTextEdit::resizeEvent(event);
         // The editor lays its lines out as wide as its viewport, less the document's margins.
-        EmojiText::setLineWidth(document(), viewport()->width() - 2 * document()->documentMargin());
+        const qreal width = viewport()->width() - 2 * document()->documentMargin();
+        EmojiText::setLineWidth(document(), width);
+        if (width != m_lineWidth) {
+            m_lineWidth = width;
+            if (widthChanged)
+                widthChanged();
+        }
     }
 
     void paintEvent(QPaintEvent *event) override
@@ -209,6 +274,9 @@ protected:
                 EmojiText::drawBlockPictures(painter, block, bounds.topLeft(), area);
         }
     }
+
+private:
+    qreal m_lineWidth = 0;
 };
 
 } // namespace
@@ -258,6 +326,11 @@ void TextView::init()
         m_changedTo = qMax(m_changedTo, position + added);
     });
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { changed(); });
+    static_cast<TextViewEditor *>(m_edit)->widthChanged = [this] {
+        markUnaligned(0);
+        alignPending();
+    };
+    connect(m_edit->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { alignPending(); });
     connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { keepCaretOnClusters(); });
     layoutSubviews();
 }
@@ -307,8 +380,10 @@ void TextView::setPlainText(const QString &text)
         document->setUndoRedoEnabled(false);
         QTextCursor cursor(document);
         cursor.insertFragment(textViewPieces(text));
-        document->setUndoRedoEnabled(true);
         m_edit->moveCursor(QTextCursor::Start);
+        markUnaligned(0);
+        alignPieces(0, 0);
+        document->setUndoRedoEnabled(true);
     }
     m_changedFrom = -1;
     m_changedTo = -1;
@@ -395,6 +470,7 @@ void TextView::changed()
     m_reverting = true;
     textViewReplaceSlots(m_edit->document(), from, to);
     keepBlocksShort(from, to);
+    alignPieces(from, m_changedTo < 0 ? to : qMax(to, m_changedTo));
     m_reverting = false;
     m_changedFrom = -1;
     m_changedTo = -1;
@@ -496,8 +572,142 @@ void TextView::keepWrapLinear(int position, int added)
     // Wrapped at words, such a word would cost the square of its length at every layout; the
     // labels break it anywhere, and so does the editor while it holds one.
     const QTextOption::WrapMode mode = endless ? QTextOption::WrapAnywhere : m_wordWrap;
-    if (m_edit->wordWrapMode() != mode)
+    if (m_edit->wordWrapMode() != mode) {
         m_edit->setWordWrapMode(mode);
+        markUnaligned(0);
+    }
+}
+
+void TextView::markUnaligned(int from)
+{
+    if (!m_unaligned.isNull() && m_unaligned.position() <= from)
+        return;
+    m_unaligned = QTextCursor(m_edit->document());
+    m_unaligned.setPosition(from);
+}
+
+void TextView::alignPending()
+{
+    QTextDocument *document = m_edit->document();
+    if (m_aligning || m_unaligned.isNull())
+        return;
+    // Nothing the person did: the moves join the last edit, so an undo takes them back with it;
+    // with nothing to undo they are no step of their own.
+    const bool unrecorded = !document->isUndoAvailable();
+    if (unrecorded && document->isRedoAvailable())
+        return;
+    const bool reverting = m_reverting;
+    m_reverting = true;
+    if (unrecorded)
+        document->setUndoRedoEnabled(false);
+    const int from = m_unaligned.position();
+    alignPieces(from, from);
+    if (unrecorded)
+        document->setUndoRedoEnabled(true);
+    m_reverting = reverting;
+    m_changedFrom = -1;
+    m_changedTo = -1;
+}
+
+void TextView::alignPieces(int from, int to)
+{
+    auto *editor = static_cast<TextViewEditor *>(m_edit);
+    QTextDocument *document = m_edit->document();
+    if (m_aligning)
+        return;
+    if (editor->lineWidth() <= 0 || document->blockCount() < 2) {
+        // Laid out at no width yet: aligned when the editor has one.
+        if (document->blockCount() > 1)
+            markUnaligned(from);
+        return;
+    }
+    m_aligning = true;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QTextBlockFormat continuation = textViewContinuation();
+    const int pending = m_unaligned.isNull() ? -1 : m_unaligned.position();
+    // The end of what changed, kept through the moves below.
+    QTextCursor changedEnd(document);
+    changedEnd.setPosition(qBound(0, to, document->characterCount() - 1));
+    QTextBlock block = document->findBlock(pending >= 0 ? qMin(from, pending) : from);
+    // An edit at a block's start may let its first word up onto the line before.
+    if (textViewContinues(block) && block.previous().isValid())
+        block = block.previous();
+    QTextCursor cursor(document);
+    bool done = false;
+    for (QTextBlock next = block.next(); next.isValid(); next = block.next()) {
+        // Past what changed and short of what was left unaligned, a break that stands right
+        // has the same text after it as before.
+        const bool settled = next.position() > changedEnd.position()
+                             && (m_unaligned.isNull() || next.position() < m_unaligned.position());
+        if (editor->isBelowView(block)) {
+            m_unaligned = QTextCursor(document);
+            m_unaligned.setPosition(block.position());
+            m_aligning = false;
+            return;
+        }
+        if (!textViewContinues(next)) {
+            if (settled) {
+                done = true;
+                break;
+            }
+            block = next;
+            continue;
+        }
+        layout->blockBoundingRect(block);
+        layout->blockBoundingRect(next);
+        const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+        const int lastLength = block.length() - 1 - last.textStart();
+        const int joined = textViewJoinedLineLength(block, next);
+        // A line of one character longer than a block (a letter under thousands of marks, one
+        // long cluster) keeps its break.
+        if (joined <= lastLength || joined > kTextViewLongestBlock) {
+            if (settled) {
+                done = true;
+                break;
+            }
+            block = next;
+            continue;
+        }
+        // The break moves to where that line ends; the block after it starts there.
+        const int taken = joined - lastLength;
+        const bool whole = taken >= next.length() - 1;
+        const int breakAt = next.position() - 1;
+        cursor.joinPreviousEditBlock();
+        cursor.setPosition(breakAt);
+        cursor.deleteChar();
+        if (!whole) {
+            cursor.setPosition(breakAt + taken);
+            cursor.insertBlock(continuation, cursor.charFormat());
+        }
+        cursor.endEditBlock();
+        block = document->findBlock(breakAt);
+        if (block.length() - 1 > kTextViewLongestBlock) {
+            // Grown too long: cut again where one of its lines starts.
+            layout->blockBoundingRect(block);
+            const QTextLayout *lines = block.layout();
+            int cut = 0;
+            for (int i = 1; i < lines->lineCount(); ++i) {
+                const int start = lines->lineAt(i).textStart();
+                if (cut == 0 || qAbs(start - kTextViewPiece) < qAbs(cut - kTextViewPiece))
+                    cut = start;
+            }
+            if (cut > 0) {
+                cursor.joinPreviousEditBlock();
+                cursor.setPosition(block.position() + cut);
+                cursor.insertBlock(continuation, cursor.charFormat());
+                cursor.endEditBlock();
+                block = cursor.block();
+            }
+        }
+        // The block after the break changed where it starts: its own break is looked at too.
+        const QTextBlock changed = whole ? block : block.next();
+        if (changed.position() + changed.length() - 1 > changedEnd.position())
+            changedEnd.setPosition(changed.position() + changed.length() - 1);
+    }
+    // Past the last block every break stands right; short of it, what was left stays so.
+    if (!done)
+        m_unaligned = QTextCursor();
+    m_aligning = false;
 }
 
 void TextView::stepOverPieceBreak(QKeyEvent *key)

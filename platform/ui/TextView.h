@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QTextCursor>
 #include <QTextOption>
 
 #include <functional>
@@ -64,6 +65,13 @@ private:
     void setPlainText(const QString &text);
     // Cuts the blocks from the one at `from` to the one at `to` that grew too long.
     void keepBlocksShort(int from, int to);
+    // Moves the breaks between the blocks of a paragraph, from the block before the one at `from`,
+    // to where a line of the whole paragraph starts, so the paragraph wraps as one: to the end
+    // of the part in view, or past `to` where a break already stands right.
+    void alignPieces(int from, int to);
+    // Aligns what is left unaligned below the part in view, as it comes into view.
+    void alignPending();
+    void markUnaligned(int from);
     // ⌫, Delete or an arrow at a break between two blocks of one paragraph steps over the break
     // first.
     void stepOverPieceBreak(QKeyEvent *key);
@@ -77,6 +85,9 @@ private:
     // The span of the document the edits since the last change took (-1: none).
     int m_changedFrom = -1;
     int m_changedTo = -1;
+    // Breaks of blocks from here on may stand inside a line of their paragraph (null: none).
+    QTextCursor m_unaligned;
+    bool m_aligning = false;
     // How the editor wraps lines when no word is too long to wrap at its ends.
     QTextOption::WrapMode m_wordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };
