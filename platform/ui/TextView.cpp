@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QtMath>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -221,6 +222,7 @@ public:
     {
         return blockBoundingGeometry(block).translated(contentOffset()).top() > viewport()->height();
     }
+    void setBottomInset(int inset) { setViewportMargins(0, 0, 0, inset); }
     // The width the lines are laid out at (0: not yet known).
     qreal lineWidth() const { return m_lineWidth; }
 
@@ -417,6 +419,11 @@ void TextView::setEditable(bool editable)
 {
     m_editable = editable;
     m_edit->setReadOnly(!editable);
+}
+
+void TextView::setBottomInset(double inset)
+{
+    static_cast<TextViewEditor *>(m_edit)->setBottomInset(qCeil(inset));
 }
 
 void TextView::layoutSubviews()
@@ -651,6 +658,15 @@ void TextView::alignPieces(int from, int to)
                 break;
             }
             block = next;
+            continue;
+        }
+        if (block.length() == 1 || next.length() == 1) {
+            // An empty piece (what an edit left of one) would be an empty line the text has not.
+            cursor.joinPreviousEditBlock();
+            cursor.setPosition(next.position() - 1);
+            cursor.deleteChar();
+            cursor.endEditBlock();
+            block = cursor.block();
             continue;
         }
         layout->blockBoundingRect(block);

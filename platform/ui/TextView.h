@@ -37,6 +37,9 @@ public:
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
     bool isSecureTextEntry() const { return false; }
+    // The editor shows its lines no lower than this far above the view's bottom edge (where a
+    // frame drawn over the view's edge starts).
+    void setBottomInset(double inset);
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
