@@ -124,6 +124,25 @@ int textViewJoinedLineLength(const QTextBlock &before, const QTextBlock &after)
     return line.textLength();
 }
 
+// Tells whether blocks continue their paragraph by the index of their format: a walk over
+// thousands of blocks reads the formats of few.
+class TextViewBreakReader {
+public:
+    bool continues(const QTextBlock &block)
+    {
+        const int index = block.blockFormatIndex();
+        if (index != m_index) {
+            m_index = index;
+            m_continues = textViewContinues(block);
+        }
+        return m_continues;
+    }
+
+private:
+    int m_index = -1;
+    bool m_continues = false;
+};
+
 // Where the pieces of a block's `text` start, after the first.
 QList<int> textViewPieceStarts(const QString &text)
 {
@@ -323,6 +342,10 @@ void TextView::init()
     m_wordWrap = m_edit->wordWrapMode();
     // Before the document lays the change out.
     connect(m_edit->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        // Separators put in where as many went (the block count alone does not tell).
+        QTextDocument *document = m_edit->document();
+        if (added > 0 && document->findBlock(position) != document->findBlock(position + added - 1))
+            m_breaks = -1;
         keepWrapLinear(position, added);
         m_changedFrom = m_changedFrom < 0 ? position : qMin(m_changedFrom, position);
         m_changedTo = qMax(m_changedTo, position + added);
@@ -389,6 +412,7 @@ void TextView::setPlainText(const QString &text)
     }
     m_changedFrom = -1;
     m_changedTo = -1;
+    m_breaks = -1;
 }
 
 QFont TextView::font() const
@@ -471,11 +495,17 @@ void TextView::changed()
     m_changedTo = -1;
     if (m_reverting || from < 0)
         return;
+    QTextDocument *document = m_edit->document();
+    // The span the edit took, kept through the moves below.
+    QTextCursor spanFrom(document);
+    spanFrom.setPosition(qMin(from, document->characterCount() - 1));
+    QTextCursor spanTo(document);
+    spanTo.setPosition(qMin(to, document->characterCount() - 1));
     // What the edit changed alone is looked at: a key costs what its block costs, whatever
     // the rest of the text holds. A slot's character typed or pasted stands as U+FFFD, as in
     // every text shown, and a block grown too long is cut.
     m_reverting = true;
-    textViewReplaceSlots(m_edit->document(), from, to);
+    textViewReplaceSlots(document, from, to);
     keepBlocksShort(from, to);
     alignPieces(from, m_changedTo < 0 ? to : qMax(to, m_changedTo));
     m_reverting = false;
@@ -483,40 +513,135 @@ void TextView::changed()
     m_changedTo = -1;
     if (shouldChangeText) {
         // The delegate is asked about the edit as the text shows it.
-        const QString before = m_lastText;
-        const QString now = text();
-        if (before == now)
+        const std::optional<Replacement> change = textChange(spanFrom.position(), spanTo.position());
+        if (!change)
             return;
-        const Replacement change = editReplacement(before, now);
-        if (!shouldChangeText(this, change.position, change.length, change.text)) {
-            m_reverting = true;
-            setPlainText(before);
-            QTextCursor cursor = m_edit->textCursor();
-            cursor.setPosition(documentPosition(change.position));
-            m_edit->setTextCursor(cursor);
-            m_reverting = false;
+        if (!shouldChangeText(this, change->position, change->length, change->text)) {
+            putBack(*change);
             return;
         }
-        m_lastText = now;
+        m_lastText.replace(change->position, change->length, change->text);
     }
     if (didChange)
         didChange(this);
 }
 
+std::optional<TextInput::Replacement> TextView::textChange(int from, int to) const
+{
+    // The places of the span in the text and the text's length: a block that continues its
+    // paragraph has a separator the text has not.
+    QTextDocument *document = m_edit->document();
+    const qsizetype length = document->characterCount() - 1 - breakCount();
+    const qsizetype start = from - breaksBefore(from);
+    const qsizetype end = to - breaksBefore(to);
+    // The same span of the text before the edit: what lies after it is as long as it was.
+    const qsizetype endBefore = end - (length - m_lastText.size());
+    Replacement change;
+    if (start <= end && start <= endBefore && endBefore <= m_lastText.size()) {
+        const QString now = plainText(document, from, to);
+        change = replacement(m_lastText.mid(start, endBefore - start), now);
+        change.position += int(start);
+    } else {
+        // Not what was kept: the texts are weighed whole.
+        change = replacement(m_lastText, text());
+    }
+    if (change.length == 0 && change.text.isEmpty())
+        return std::nullopt;
+    if (erasing() && erasing()->length == change.length && change.text.isEmpty()) {
+        // An emoji taken whole by ⌫ or Delete is the one the caret stood by, whichever of two
+        // alike the texts' difference names.
+        Replacement erased = *erasing();
+        erased.position -= breaksBefore(erased.position);
+        if (erased.position + erased.length <= m_lastText.size()
+            && QStringView(m_lastText).mid(erased.position, erased.length)
+                   == QStringView(m_lastText).mid(change.position, change.length))
+            return erased;
+    }
+    return change;
+}
+
+void TextView::putBack(const Replacement &change)
+{
+    // The refused edit is undone in place, with the edit that brought it: the editor's history
+    // holds neither, and a key refused in a long text costs what its block costs.
+    QTextDocument *document = m_edit->document();
+    m_reverting = true;
+    const int from = documentPosition(change.position);
+    QTextCursor cursor(document);
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(from);
+    cursor.setPosition(documentPosition(change.position + int(change.text.size())), QTextCursor::KeepAnchor);
+    cursor.insertText(m_lastText.mid(change.position, change.length));
+    cursor.endEditBlock();
+    const int to = cursor.position();
+    keepBlocksShort(from, to);
+    alignPieces(from, to);
+    cursor.setPosition(documentPosition(change.position));
+    m_edit->setTextCursor(cursor);
+    m_reverting = false;
+    m_changedFrom = -1;
+    m_changedTo = -1;
+}
+
 int TextView::documentPosition(int position) const
 {
-    // Each block before the place that continues a paragraph has a separator the text has not.
+    // Each block before the place that continues a paragraph has a separator the text has not;
+    // the blocks are walked from the nearer end.
     QTextDocument *document = m_edit->document();
-    int at = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const int length = block.length() - 1;
-        if (position <= at + length)
-            return block.position() + position - at;
-        at += length;
-        if (!textViewContinues(block.next()))
-            ++at;
+    TextViewBreakReader reader;
+    const int breaks = breakCount();
+    if (position < (document->characterCount() - 1 - breaks) / 2) {
+        int at = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const int length = block.length() - 1;
+            if (position <= at + length)
+                return block.position() + position - at;
+            at += length;
+            if (!reader.continues(block.next()))
+                ++at;
+        }
+        return document->characterCount() - 1;
     }
-    return document->characterCount() - 1;
+    // Breaks at or before the block.
+    int before = breaks;
+    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
+        const int start = block.position() - before;
+        // A place at a break is the end of the block before it, as from the start.
+        if (position > start || !block.previous().isValid())
+            return qMin(block.position() + position - start, document->characterCount() - 1);
+        if (reader.continues(block))
+            --before;
+    }
+    return 0;
+}
+
+int TextView::breakCount() const
+{
+    QTextDocument *document = m_edit->document();
+    if (m_breaks < 0 || m_breaksBlocks != document->blockCount()) {
+        TextViewBreakReader reader;
+        m_breaks = 0;
+        for (QTextBlock block = document->begin().next(); block.isValid(); block = block.next())
+            m_breaks += reader.continues(block) ? 1 : 0;
+        m_breaksBlocks = document->blockCount();
+    }
+    return m_breaks;
+}
+
+int TextView::breaksBefore(int position) const
+{
+    QTextDocument *document = m_edit->document();
+    TextViewBreakReader reader;
+    int breaks = 0;
+    if (document->findBlock(position).blockNumber() < document->blockCount() / 2) {
+        for (QTextBlock block = document->begin().next(); block.isValid() && block.position() <= position;
+             block = block.next())
+            breaks += reader.continues(block) ? 1 : 0;
+        return breaks;
+    }
+    for (QTextBlock block = document->lastBlock(); block.isValid() && block.position() > position; block = block.previous())
+        breaks += reader.continues(block) ? 1 : 0;
+    return breakCount() - breaks;
 }
 
 void TextView::keepBlocksShort(int from, int to)

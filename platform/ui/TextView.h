@@ -9,6 +9,7 @@
 #include <QTextOption>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QPlainTextEdit;
@@ -62,6 +63,11 @@ protected:
 private:
     void init();
     void changed();
+    // The edit that changed the text between the document's places `from` and `to`, as places of
+    // the text before it (none where the text is the same).
+    std::optional<Replacement> textChange(int from, int to) const;
+    // Puts back what a refused edit replaced.
+    void putBack(const Replacement &change);
     void keepCaretOnClusters();
     void keepWrapLinear(int position, int added);
     // Sets the editor's text, its long paragraphs cut into blocks.
@@ -80,6 +86,9 @@ private:
     void stepOverPieceBreak(QKeyEvent *key);
     // The editor's place of `position` in text().
     int documentPosition(int position) const;
+    // How many blocks continue a paragraph, in all and up to the editor's place `position`.
+    int breakCount() const;
+    int breaksBefore(int position) const;
 
     QPlainTextEdit *m_edit;
     bool m_editable = true;
@@ -91,6 +100,9 @@ private:
     // Breaks of blocks from here on may stand inside a line of their paragraph (null: none).
     QTextCursor m_unaligned;
     bool m_aligning = false;
+    // breakCount(), while the document holds as many blocks as then (-1: not counted).
+    mutable int m_breaks = -1;
+    mutable int m_breaksBlocks = 0;
     // How the editor wraps lines when no word is too long to wrap at its ends.
     QTextOption::WrapMode m_wordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };

@@ -225,4 +225,69 @@ TEST_F(FieldKeyCost, AKeyCostsWhatItCostsInTenCharactersWhateverTheBoxHolds)
     }
 }
 
+// A text view as the screens' boxes set it up (输入评语, 意见反馈, a leave note's reason, a
+// moment's words): its delegate is asked about each edit and refuses a line break.
+TextView *pasteTestAskingTextView()
+{
+    auto *view = new TextView(QRectF(20, 100, 280, 120));
+    view->shouldChangeText = [](TextView *, int, int, const QString &replacement) {
+        return replacement != QLatin1String("\n");
+    };
+    return view;
+}
+
+using AskingTextViewKeyCost = PasteEditorTest;
+
+// A key in a text view whose delegate is asked about each edit costs what it costs in a text
+// view that asks none holding the same text, whatever was pasted into both, and so does a key the
+// delegate refuses: the edit is weighed and put back where it fell, never the text whole.
+TEST_F(AskingTextViewKeyCost, AKeyAndARefusedKeyCostWhatTheyCostInABoxThatAsksNone)
+{
+    const PasteEditorKind asking{"asking text view", [] { return pasteTestAskingTextView(); }};
+    const PasteEditorKind plain = kPasteEditors[0];
+    const struct {
+        const char *name;
+        int key;
+    } keys[] = {{"a letter", Qt::Key_A}, {"a line break, refused where asked", Qt::Key_Return}};
+    for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
+        if (kind.stacked)
+            continue;
+        SCOPED_TRACE(kind.name);
+        const QString whole = kind.text(kind.count);
+        const std::unique_ptr<View> box = editing(asking);
+        testsupport::pasteSeconds(box.get(), whole);
+        const std::unique_ptr<View> twin = editing(plain);
+        testsupport::pasteSeconds(twin.get(), whole);
+        for (const auto &key : keys) {
+            SCOPED_TRACE(key.name);
+            const auto typed = [&key](View *in, View *away) {
+                away->hide();
+                in->show();
+                EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
+                // The keys alone, each drawn outside the measure: a key and the ⌫ that takes it
+                // back, or the key that was refused (an edit and its undoing both).
+                double seconds = 0;
+                for (int i = 0; i < kFieldKeysWeighed; ++i) {
+                    const qsizetype before = testsupport::editorText(in).size();
+                    double start = testsupport::threadSeconds();
+                    testsupport::pressKey(key.key);
+                    seconds += testsupport::threadSeconds() - start;
+                    testsupport::drawWindowOf(in);
+                    if (testsupport::editorText(in).size() != before) {
+                        start = testsupport::threadSeconds();
+                        testsupport::pressKey(Qt::Key_Backspace);
+                        seconds += testsupport::threadSeconds() - start;
+                        testsupport::drawWindowOf(in);
+                    }
+                }
+                return seconds;
+            };
+            const std::vector<double> least = testsupport::leastOfTurns(
+                {[&] { return typed(box.get(), twin.get()); }, [&] { return typed(twin.get(), box.get()); }});
+            EXPECT_TRUE(testsupport::editorText(box.get()) == whole) << "the keys did not come and go whole";
+            EXPECT_LT(least[0], kPasteKeyBound * least[1]) << "a key after " << whole.size() << " units";
+        }
+    }
+}
+
 } // namespace
