@@ -225,6 +225,55 @@ TEST_F(FieldKeyCost, AKeyCostsWhatItCostsInTenCharactersWhateverTheBoxHolds)
     }
 }
 
+// A key a full one-line box of emoji refuses costs less than half a key typed into the same box
+// holding ten of them: the line is not laid out or formatted again for a key that changes
+// nothing (a password box shows no emoji).
+TEST_F(FieldKeyCost, AKeyAFullBoxRefusesCostsUnderHalfAKeyItTakes)
+{
+    for (const PasteEditorKind &editor : kPasteEditors) {
+        const std::unique_ptr<View> made(editor.make());
+        auto *kind = qobject_cast<TextField *>(made.get());
+        if (!kind || kind->isSecureTextEntry())
+            continue;
+        for (const QString &piece : {QStringLiteral("😀"), QStringLiteral("👨‍👩‍👧‍👦")}) {
+            SCOPED_TRACE(std::string(editor.name) + " × " + piece.toStdString());
+            const std::unique_ptr<View> box = editing(editor);
+            auto *field = static_cast<TextField *>(box.get());
+            testsupport::pasteSeconds(box.get(), piece.repeated(int(field->maxLength() / piece.size()) + 1));
+            // Filled up with letters, as a held key fills it.
+            while (field->text().size() < field->maxLength())
+                testsupport::pressKey(Qt::Key_A);
+            const QString full = field->text();
+            const std::unique_ptr<View> twin = editing(editor);
+            testsupport::pasteSeconds(twin.get(), piece.repeated(10));
+            // The keys alone, the window drawn after each outside the measure, and each key the
+            // twin takes taken back unweighed.
+            const auto keys = [](View *in, View *away) {
+                away->hide();
+                in->show();
+                EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
+                double seconds = 0;
+                for (int i = 0; i < kFieldKeysWeighed; ++i) {
+                    const qsizetype before = testsupport::editorText(in).size();
+                    const double start = testsupport::threadSeconds();
+                    testsupport::pressKey(Qt::Key_A);
+                    seconds += testsupport::threadSeconds() - start;
+                    testsupport::drawWindowOf(in);
+                    if (testsupport::editorText(in).size() != before) {
+                        testsupport::pressKey(Qt::Key_Backspace);
+                        testsupport::drawWindowOf(in);
+                    }
+                }
+                return seconds;
+            };
+            const std::vector<double> least = testsupport::leastOfTurns(
+                {[&] { return keys(box.get(), twin.get()); }, [&] { return keys(twin.get(), box.get()); }});
+            EXPECT_TRUE(field->text() == full) << "a key changed a full box";
+            EXPECT_LT(least[0], 0.5 * least[1]) << "a refused key in " << full.size() << " units";
+        }
+    }
+}
+
 // A text view as the screens' boxes set it up (输入评语, 意见反馈, a leave note's reason, a
 // moment's words): its delegate is asked about each edit and refuses a line break.
 TextView *pasteTestAskingTextView()
