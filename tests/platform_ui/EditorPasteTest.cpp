@@ -93,6 +93,54 @@ protected:
         return box;
     }
 
+    // A fresh box of `kind` pasted one `piece` more than its limit keeps.
+    std::unique_ptr<View> filled(const PasteEditorKind &kind, const QString &piece)
+    {
+        std::unique_ptr<View> box = editing(kind);
+        const auto *field = static_cast<TextField *>(box.get());
+        testsupport::pasteSeconds(box.get(), piece.repeated(int(field->maxLength() / piece.size()) + 1));
+        return box;
+    }
+
+    // The least of a few turns of `measure` in `box` and in `twin`, each shown alone with the
+    // focus: the window's frame draws every box it holds.
+    static std::vector<double> inTurns(View *box, View *twin, const std::function<double(View *)> &measure)
+    {
+        const auto alone = [&measure](View *in, View *away) {
+            away->hide();
+            in->show();
+            EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
+            return measure(in);
+        };
+        return testsupport::leastOfTurns({[&] { return alone(box, twin); }, [&] { return alone(twin, box); }});
+    }
+
+    // `key` pressed a few times in `in`, the keys alone weighed: the window is drawn after each
+    // outside the measure, and a key the box took is taken back by ⌫, weighed with it when
+    // `weighBack`.
+    static double keysAlone(View *in, int key, bool weighBack)
+    {
+        double seconds = 0;
+        for (int i = 0; i < kKeysWeighed; ++i) {
+            const qsizetype before = testsupport::editorText(in).size();
+            double start = testsupport::threadSeconds();
+            testsupport::pressKey(key);
+            seconds += testsupport::threadSeconds() - start;
+            testsupport::drawWindowOf(in);
+            if (testsupport::editorText(in).size() == before)
+                continue;
+            start = testsupport::threadSeconds();
+            testsupport::pressKey(Qt::Key_Backspace);
+            if (weighBack)
+                seconds += testsupport::threadSeconds() - start;
+            testsupport::drawWindowOf(in);
+        }
+        return seconds;
+    }
+
+    // Keys weighed in one measure, each taken back by ⌫, so that the box holds the same text.
+    static constexpr int kKeysWeighed = 8;
+
     // A paste of `text` into a fresh box of `kind`, as a measure for testsupport::leastOfTurns.
     std::function<double()> pasteInto(const PasteEditorKind &kind, const QString &text)
     {
@@ -180,8 +228,6 @@ INSTANTIATE_TEST_SUITE_P(Each, EditorPaste,
 
 // A key in a one-line box may cost this much more than in the same box holding ten characters.
 constexpr double kFieldKeyBound = 3.0;
-// Keys weighed in one measure, each taken back by ⌫, so that the box holds the same text.
-constexpr int kFieldKeysWeighed = 8;
 
 using FieldKeyCost = PasteEditorTest;
 
@@ -195,9 +241,8 @@ TEST_F(FieldKeyCost, AKeyCostsWhatItCostsInTenCharactersWhateverTheBoxHolds)
             continue;
         for (const QString &piece : {QStringLiteral("a"), QStringLiteral("😀"), QStringLiteral("👨‍👩‍👧‍👦")}) {
             SCOPED_TRACE(std::string(editor.name) + " × " + piece.toStdString());
-            const std::unique_ptr<View> box = editing(editor);
+            const std::unique_ptr<View> box = filled(editor, piece);
             auto *field = static_cast<TextField *>(box.get());
-            testsupport::pasteSeconds(box.get(), piece.repeated(int(field->maxLength() / piece.size()) + 1));
             ASSERT_EQ(field->text().size(), field->maxLength() / piece.size() * piece.size());
             // Room for the key's letter.
             if (field->text().size() == field->maxLength())
@@ -205,20 +250,14 @@ TEST_F(FieldKeyCost, AKeyCostsWhatItCostsInTenCharactersWhateverTheBoxHolds)
             const QString full = field->text();
             const std::unique_ptr<View> twin = editing(editor);
             testsupport::pasteSeconds(twin.get(), piece.repeated(10));
-            // Each drawn alone: the window's frame draws every box it holds.
-            const auto keys = [](View *in, View *away) {
-                away->hide();
-                in->show();
-                EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
+            const std::vector<double> least = inTurns(box.get(), twin.get(), [](View *in) {
                 double seconds = 0;
-                for (int i = 0; i < kFieldKeysWeighed; ++i) {
+                for (int i = 0; i < kKeysWeighed; ++i) {
                     seconds += testsupport::keySeconds(in);
                     testsupport::pressKey(Qt::Key_Backspace);
                 }
                 return seconds;
-            };
-            const std::vector<double> least = testsupport::leastOfTurns(
-                {[&] { return keys(box.get(), twin.get()); }, [&] { return keys(twin.get(), box.get()); }});
+            });
             EXPECT_TRUE(field->text() == full) << "the keys did not come and go whole";
             EXPECT_LT(least[0], kFieldKeyBound * least[1]) << "a key in " << full.size() << " units";
         }
@@ -237,37 +276,16 @@ TEST_F(FieldKeyCost, AKeyAFullBoxRefusesCostsUnderHalfAKeyItTakes)
             continue;
         for (const QString &piece : {QStringLiteral("😀"), QStringLiteral("👨‍👩‍👧‍👦")}) {
             SCOPED_TRACE(std::string(editor.name) + " × " + piece.toStdString());
-            const std::unique_ptr<View> box = editing(editor);
+            const std::unique_ptr<View> box = filled(editor, piece);
             auto *field = static_cast<TextField *>(box.get());
-            testsupport::pasteSeconds(box.get(), piece.repeated(int(field->maxLength() / piece.size()) + 1));
             // Filled up with letters, as a held key fills it.
             while (field->text().size() < field->maxLength())
                 testsupport::pressKey(Qt::Key_A);
             const QString full = field->text();
             const std::unique_ptr<View> twin = editing(editor);
             testsupport::pasteSeconds(twin.get(), piece.repeated(10));
-            // The keys alone, the window drawn after each outside the measure, and each key the
-            // twin takes taken back unweighed.
-            const auto keys = [](View *in, View *away) {
-                away->hide();
-                in->show();
-                EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
-                double seconds = 0;
-                for (int i = 0; i < kFieldKeysWeighed; ++i) {
-                    const qsizetype before = testsupport::editorText(in).size();
-                    const double start = testsupport::threadSeconds();
-                    testsupport::pressKey(Qt::Key_A);
-                    seconds += testsupport::threadSeconds() - start;
-                    testsupport::drawWindowOf(in);
-                    if (testsupport::editorText(in).size() != before) {
-                        testsupport::pressKey(Qt::Key_Backspace);
-                        testsupport::drawWindowOf(in);
-                    }
-                }
-                return seconds;
-            };
-            const std::vector<double> least = testsupport::leastOfTurns(
-                {[&] { return keys(box.get(), twin.get()); }, [&] { return keys(twin.get(), box.get()); }});
+            const std::vector<double> least =
+                inTurns(box.get(), twin.get(), [](View *in) { return keysAlone(in, Qt::Key_A, false); });
             EXPECT_TRUE(field->text() == full) << "a key changed a full box";
             EXPECT_LT(least[0], 0.5 * least[1]) << "a refused key in " << full.size() << " units";
         }
@@ -309,30 +327,10 @@ TEST_F(AskingTextViewKeyCost, AKeyAndARefusedKeyCostWhatTheyCostInABoxThatAsksNo
         testsupport::pasteSeconds(twin.get(), whole);
         for (const auto &key : keys) {
             SCOPED_TRACE(key.name);
-            const auto typed = [&key](View *in, View *away) {
-                away->hide();
-                in->show();
-                EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
-                // The keys alone, each drawn outside the measure: a key and the ⌫ that takes it
-                // back, or the key that was refused (an edit and its undoing both).
-                double seconds = 0;
-                for (int i = 0; i < kFieldKeysWeighed; ++i) {
-                    const qsizetype before = testsupport::editorText(in).size();
-                    double start = testsupport::threadSeconds();
-                    testsupport::pressKey(key.key);
-                    seconds += testsupport::threadSeconds() - start;
-                    testsupport::drawWindowOf(in);
-                    if (testsupport::editorText(in).size() != before) {
-                        start = testsupport::threadSeconds();
-                        testsupport::pressKey(Qt::Key_Backspace);
-                        seconds += testsupport::threadSeconds() - start;
-                        testsupport::drawWindowOf(in);
-                    }
-                }
-                return seconds;
-            };
-            const std::vector<double> least = testsupport::leastOfTurns(
-                {[&] { return typed(box.get(), twin.get()); }, [&] { return typed(twin.get(), box.get()); }});
+            // A key and the ⌫ that takes it back, or the key that was refused (an edit and its
+            // undoing both).
+            const std::vector<double> least =
+                inTurns(box.get(), twin.get(), [&key](View *in) { return keysAlone(in, key.key, true); });
             EXPECT_TRUE(testsupport::editorText(box.get()) == whole) << "the keys did not come and go whole";
             EXPECT_LT(least[0], kPasteKeyBound * least[1]) << "a key after " << whole.size() << " units";
         }
