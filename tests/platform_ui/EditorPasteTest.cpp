@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -110,30 +111,34 @@ protected:
             away->hide();
             in->show();
             EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
+            // What the box put off to after its events (its window moved along) is none of the
+            // keys' cost.
+            testsupport::spin();
             return measure(in);
         };
         return testsupport::leastOfTurns({[&] { return alone(box, twin); }, [&] { return alone(twin, box); }});
     }
 
-    // `key` pressed a few times in `in`, the keys alone weighed: the window is drawn after each
+    // `key` pressed a few times in `in`, each key alone weighed: the window is drawn after each
     // outside the measure, and a key the box took is taken back by ⌫, weighed with it when
-    // `weighBack`.
-    static double keysAlone(View *in, int key, bool weighBack)
+    // `weighBack`. The least of them (`least`) or their sum.
+    static double keysAlone(View *in, int key, bool weighBack, bool least = false)
     {
-        double seconds = 0;
+        double seconds = least ? std::numeric_limits<double>::infinity() : 0;
         for (int i = 0; i < kKeysWeighed; ++i) {
             const qsizetype before = testsupport::editorText(in).size();
             double start = testsupport::threadSeconds();
             testsupport::pressKey(key);
-            seconds += testsupport::threadSeconds() - start;
+            double spent = testsupport::threadSeconds() - start;
             testsupport::drawWindowOf(in);
-            if (testsupport::editorText(in).size() == before)
-                continue;
-            start = testsupport::threadSeconds();
-            testsupport::pressKey(Qt::Key_Backspace);
-            if (weighBack)
-                seconds += testsupport::threadSeconds() - start;
-            testsupport::drawWindowOf(in);
+            if (testsupport::editorText(in).size() != before) {
+                start = testsupport::threadSeconds();
+                testsupport::pressKey(Qt::Key_Backspace);
+                if (weighBack)
+                    spent += testsupport::threadSeconds() - start;
+                testsupport::drawWindowOf(in);
+            }
+            seconds = least ? std::min(seconds, spent) : seconds + spent;
         }
         return seconds;
     }
@@ -284,8 +289,10 @@ TEST_F(FieldKeyCost, AKeyAFullBoxRefusesCostsUnderHalfAKeyItTakes)
             const QString full = field->text();
             const std::unique_ptr<View> twin = editing(editor);
             testsupport::pasteSeconds(twin.get(), piece.repeated(10));
+            // The least key of each: a refused key costs so little that a caret's blink drawn
+            // during it would weigh more than the key.
             const std::vector<double> least =
-                inTurns(box.get(), twin.get(), [](View *in) { return keysAlone(in, Qt::Key_A, false); });
+                inTurns(box.get(), twin.get(), [](View *in) { return keysAlone(in, Qt::Key_A, false, true); });
             EXPECT_TRUE(field->text() == full) << "a key changed a full box";
             EXPECT_LT(least[0], 0.5 * least[1]) << "a refused key in " << full.size() << " units";
         }
