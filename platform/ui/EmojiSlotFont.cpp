@@ -26,11 +26,15 @@ const QString kBlankFontFamily = QStringLiteral("Brightwick Emoji Blank");
 
 // The characters only emoji are made of that the text fonts lack, which the blank font maps to
 // its narrowest empty glyph: pictographs, regional indicators and skin tones (not the boxed
-// letters and digits of U+1F100-U+1F1E5, which are text), and the tags of a tag sequence.
+// letters and digits of U+1F100-U+1F1E5, which are text), and the tags of a tag sequence. With
+// them the joiner and the emoji selector, which the text fonts hold: Qt keeps them in the font of
+// the emoji before them where that font has them, so a family or a flag of a line is one run of
+// this font, not a run for each of its pieces (each shaped on its own, at every paint of a line of
+// families).
 constexpr struct {
     char32_t first;
     char32_t last;
-} kBlankFontRanges[] = {{0x1F000, 0x1F0FF}, {0x1F1E6, 0x1FAFF}, {0xE0020, 0xE007F}};
+} kBlankFontRanges[] = {{0x200D, 0x200D}, {0xFE0F, 0xFE0F}, {0x1F000, 0x1F0FF}, {0x1F1E6, 0x1FAFF}, {0xE0020, 0xE007F}};
 constexpr int kSlotFontGlyphs = EmojiSlotFont::kSlots + 1; // and the missing glyph, 0
 
 // Big-endian fields of a font table.
