@@ -196,6 +196,7 @@ TEST_F(LongParagraphTest, AParagraphWrapsAsOneWhereverItsBlocksBreak)
                 return qsizetype(block.position());
             });
             EXPECT_EQ(shown, whole);
+            testsupport::screenshot(m_view.get(), QStringLiteral("long-paragraph-%1-%2").arg(paragraph.name, way.name));
         }
     }
 }
