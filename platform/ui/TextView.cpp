@@ -70,6 +70,8 @@ constexpr int kTextViewContinuation = QTextFormat::UserProperty + 0x5e1;
 constexpr qsizetype kTextViewLongestBlock = 1024;
 constexpr qsizetype kTextViewPiece = 512;
 constexpr qsizetype kTextViewWordReach = 64;
+// Blocks the breaks are moved in at most above the first in view before the walk starts there.
+constexpr int kTextViewAlignReach = 8;
 
 bool textViewContinues(const QTextBlock &block)
 {
@@ -237,6 +239,7 @@ public:
     // Runs after the lines were laid out at a new width.
     std::function<void()> widthChanged;
 
+    QTextBlock firstShownBlock() const { return firstVisibleBlock(); }
     bool isBelowView(const QTextBlock &block) const
     {
         return blockBoundingGeometry(block).translated(contentOffset()).top() > viewport()->height();
@@ -721,14 +724,15 @@ void TextView::markUnaligned(int from)
 void TextView::alignPending()
 {
     QTextDocument *document = m_edit->document();
-    if (m_aligning || m_unaligned.isNull())
+    // Not while an edit of the view's own is under way (a scroll it caused): its blocks are in
+    // hand; what is left is aligned at the next edit or scroll.
+    if (m_aligning || m_reverting || m_unaligned.isNull())
         return;
     // Nothing the person did: the moves join the last edit, so an undo takes them back with it;
     // with nothing to undo they are no step of their own.
     const bool unrecorded = !document->isUndoAvailable();
     if (unrecorded && document->isRedoAvailable())
         return;
-    const bool reverting = m_reverting;
     m_reverting = true;
     if (unrecorded)
         document->setUndoRedoEnabled(false);
@@ -736,7 +740,7 @@ void TextView::alignPending()
     alignPieces(from, from);
     if (unrecorded)
         document->setUndoRedoEnabled(true);
-    m_reverting = reverting;
+    m_reverting = false;
     m_changedFrom = -1;
     m_changedTo = -1;
 }
@@ -764,6 +768,13 @@ void TextView::alignPieces(int from, int to)
     // An edit at a block's start may let its first word up onto the line before.
     if (textViewContinues(block) && block.previous().isValid())
         block = block.previous();
+    // Far above the part in view (the end of a long paste shown), the breaks are moved from the
+    // first block in view on, as if its line started there: the blocks above are aligned as
+    // they come into view, never all laid out for a key.
+    const QTextBlock firstShown = editor->firstShownBlock();
+    const bool skipped = firstShown.isValid() && firstShown.blockNumber() - block.blockNumber() > kTextViewAlignReach;
+    if (skipped)
+        block = firstShown;
     QTextCursor cursor(document);
     bool done = false;
     for (QTextBlock next = block.next(); next.isValid(); next = block.next()) {
@@ -772,8 +783,13 @@ void TextView::alignPieces(int from, int to)
         const bool settled = next.position() > changedEnd.position()
                              && (m_unaligned.isNull() || next.position() < m_unaligned.position());
         if (editor->isBelowView(block)) {
-            m_unaligned = QTextCursor(document);
-            m_unaligned.setPosition(block.position());
+            // All before it stands right, unless the walk skipped what lay far above.
+            if (!skipped) {
+                m_unaligned = QTextCursor(document);
+                m_unaligned.setPosition(block.position());
+            } else {
+                markUnaligned(block.position());
+            }
             m_aligning = false;
             return;
         }
@@ -845,8 +861,9 @@ void TextView::alignPieces(int from, int to)
         if (changed.position() + changed.length() - 1 > changedEnd.position())
             changedEnd.setPosition(changed.position() + changed.length() - 1);
     }
-    // Past the last block every break stands right; short of it, what was left stays so.
-    if (!done)
+    // Past the last block every break stands right; short of it, or past what the walk skipped,
+    // what was left stays so.
+    if (!done && !skipped)
         m_unaligned = QTextCursor();
     m_aligning = false;
 }

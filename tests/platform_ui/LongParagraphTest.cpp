@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -308,6 +309,30 @@ TEST_F(LongParagraphTest, AnArrowStepsOverABreakAsOverAnyCharacter)
                 EXPECT_TRUE(selected == paragraph.text.mid(before, after - before)) << "selected " << selected.size() << " units";
             }
         }
+    }
+}
+
+} // namespace
+namespace {
+
+// The first key after a long paste costs about what it costs after ten letters: the breaks of the
+// paragraph are moved where it shows (its end, where the caret went), not along all of it.
+TEST_F(LongParagraphTest, TheFirstKeyAfterALongPasteCostsWhatItCostsAfterTenLetters)
+{
+    const auto firstKeyAfter = [this](const QString &pasted) {
+        return std::function<double()>([this, pasted] {
+            TextView *view = editing();
+            testsupport::pasteSeconds(view, pasted);
+            return testsupport::keySeconds(view);
+        });
+    };
+    for (const QString &text : {QString(1000000, QLatin1Char('a')), QString(300000, QChar(0x4E2D))}) {
+        SCOPED_TRACE(text.size());
+        const std::vector<double> least =
+            testsupport::leastOfTurns({firstKeyAfter(text), firstKeyAfter(QString(10, QLatin1Char('a')))});
+        // Below 4 ms a cost is too small to weigh; laid out whole, the paste's paragraph cost the
+        // key a hundred times that.
+        EXPECT_LT(std::max(least[0], 0.004), 10 * std::max(least[1], 0.004));
     }
 }
 
