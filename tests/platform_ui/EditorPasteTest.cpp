@@ -323,8 +323,10 @@ TEST_F(AskingTextViewKeyCost, AKeyAndARefusedKeyCostWhatTheyCostInABoxThatAsksNo
         const char *name;
         int key;
     } keys[] = {{"a letter", Qt::Key_A}, {"a line break, refused where asked", Qt::Key_Return}};
+    // One paragraph of a million letters, clusters of many code points, many short paragraphs.
+    const QList<QByteArray> weighed{"letters", "families", "lines"};
     for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
-        if (kind.stacked)
+        if (!weighed.contains(kind.name))
             continue;
         SCOPED_TRACE(kind.name);
         const QString whole = kind.text(kind.count);
