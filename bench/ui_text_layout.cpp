@@ -16,12 +16,15 @@
 // cost what the line around it costs, whatever the box holds. Each big text (1,000,000 letters
 // as one word, 200,000 😀, 50,000 families) pairs with ten characters (text:0), and 3,000 😀
 // (text:4) with 3,000 中 (text:5).
+// BM_CommentBoxKey does as BM_ComposerKey in 教师点评's 输入评语 box, which asks its delegate about
+// each edit: each big text pairs with ten characters (text:0).
 // BM_FieldKey types one key at the end of the name editor's one-line box as the screen builds it
 // (in its navigation bar, focused, its clear button showing) holding a pasted text, and draws the
 // window: the box's limit of letters, of 😀 and of families each pairs with ten characters (text:0),
 // and with ten of its own (text:4 for 😀, text:5 for families).
 #include "bench/support/BenchMain.h"
 #include "app/SetUserNameViewController.h"
+#include "comments/PublishTeacherCommentViewController.h"
 #include "core/SettingData.h"
 #include "media/composer/QVDismissiveTextView.h"
 #include "media/composer/QVMessageInputView.h"
@@ -48,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -234,7 +238,9 @@ const BenchComposerText kBenchComposerTexts[] = {
     {"chinese3000", QStringLiteral("中"), 3000},
 };
 
-void BM_ComposerKey(benchmark::State &state)
+// A teacher's screen in `window`, made by `open`, whose text view (the one `open` returns) takes
+// kind's text pasted as a person pastes it; each key is typed at its end and the window drawn.
+void benchTextViewKey(benchmark::State &state, const std::function<platform::TextView *(platform::Window &)> &open)
 {
     const BenchComposerText &kind = kBenchComposerTexts[state.range(0)];
     QTemporaryDir home;
@@ -243,17 +249,11 @@ void BM_ComposerKey(benchmark::State &state)
     SettingData::sharedSettingData().userType = UserTypeTeacher;
     platform::Window window;
     window.makeKeyAndVisible();
-    BenchChatDelegate delegate;
-    auto *chat = new QVMessagesViewController;
-    chat->setDelegate(&delegate);
-    window.setRootViewController(chat);
-    chat->view();
+    platform::TextView *text = open(window);
     QCoreApplication::processEvents();
-    QVDismissiveTextView *text = chat->inputToolBarView()->textView();
     text->becomeFirstResponder();
     QCoreApplication::processEvents();
     QWidget *editor = text->editor();
-    // Pasted as a person pastes it.
     QGuiApplication::clipboard()->setText(kind.piece.repeated(kind.count));
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::sendEvent(editor, &paste);
@@ -265,10 +265,22 @@ void BM_ComposerKey(benchmark::State &state)
     for (auto _ : state)
         benchTypeAndDraw(editor, window, frame);
     if (before != kind.piece.size() * kind.count || text->text().size() <= before)
-        state.SkipWithError("the paste or the keys did not reach the composer");
+        state.SkipWithError("the paste or the keys did not reach the box");
     state.SetLabel(kind.name);
     window.setRootViewController(nullptr);
     SettingData::sharedSettingData().userType = UserTypeGuest;
+}
+
+void BM_ComposerKey(benchmark::State &state)
+{
+    BenchChatDelegate delegate;
+    benchTextViewKey(state, [&delegate](platform::Window &window) {
+        auto *chat = new QVMessagesViewController;
+        chat->setDelegate(&delegate);
+        window.setRootViewController(chat);
+        chat->view();
+        return chat->inputToolBarView()->textView();
+    });
 }
 BENCHMARK(BM_ComposerKey)->ArgName("text")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
@@ -324,6 +336,16 @@ void BM_FieldKey(benchmark::State &state)
     window.setRootViewController(nullptr);
 }
 BENCHMARK(BM_FieldKey)->ArgName("text")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_CommentBoxKey(benchmark::State &state)
+{
+    benchTextViewKey(state, [](platform::Window &window) {
+        auto *comment = new PublishTeacherCommentViewController;
+        window.setRootViewController(new platform::NavigationController(comment));
+        return comment->noticeContent();
+    });
+}
+BENCHMARK(BM_CommentBoxKey)->ArgName("text")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -36,6 +36,9 @@ QVMessageInputView::QVMessageInputView(const QRectF &frame, QVMessageInputViewTe
     m_textView->setScrollEnabled(true);
     m_textView->setFont(QVBubbleView::font());
     m_textView->setAutoresizingMask(FlexibleWidth);
+    // The field reaches under the outline's bottom line, and grows and shrinks with the bar: its
+    // lines end where the outline's inside does.
+    m_textView->setBottomInset(fieldFrame.bottom() - (frame.height() - QVMessagesView::inputFieldOutlineInsets().bottom()));
     addSubview(m_textView);
 
     auto *field = new platform::ImageView(outlineFrame, QVMessagesView::inputField());

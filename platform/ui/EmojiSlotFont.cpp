@@ -26,11 +26,15 @@ const QString kBlankFontFamily = QStringLiteral("Brightwick Emoji Blank");
 
 // The characters only emoji are made of that the text fonts lack, which the blank font maps to
 // its narrowest empty glyph: pictographs, regional indicators and skin tones (not the boxed
-// letters and digits of U+1F100-U+1F1E5, which are text), and the tags of a tag sequence.
+// letters and digits of U+1F100-U+1F1E5, which are text), and the tags of a tag sequence. With
+// them the joiner and the emoji selector, which the text fonts hold: Qt keeps them in the font of
+// the emoji before them where that font has them, so a family or a flag of a line is one run of
+// this font, not a run for each of its pieces (each shaped on its own, at every paint of a line of
+// families).
 constexpr struct {
     char32_t first;
     char32_t last;
-} kBlankFontRanges[] = {{0x1F000, 0x1F0FF}, {0x1F1E6, 0x1FAFF}, {0xE0020, 0xE007F}};
+} kBlankFontRanges[] = {{0x200D, 0x200D}, {0xFE0F, 0xFE0F}, {0x1F000, 0x1F0FF}, {0x1F1E6, 0x1FAFF}, {0xE0020, 0xE007F}};
 constexpr int kSlotFontGlyphs = EmojiSlotFont::kSlots + 1; // and the missing glyph, 0
 
 // Big-endian fields of a font table.
@@ -70,11 +74,15 @@ private:
 // The sum of a table's big-endian 32-bit words, zeros padding its end.
 quint32 slotFontChecksum(const QByteArray &table)
 {
+    // Read a word at a time: the fonts are made at start, and this runs over both files twice.
+    const auto *data = reinterpret_cast<const uchar *>(table.constData());
+    const qsizetype whole = table.size() / 4 * 4;
     quint32 sum = 0;
-    for (qsizetype i = 0; i < table.size(); i += 4) {
+    for (qsizetype i = 0; i < whole; i += 4)
+        sum += qFromBigEndian<quint32>(data + i);
+    if (whole < table.size()) {
         uchar word[4] = {0, 0, 0, 0};
-        for (qsizetype k = 0; k < 4 && i + k < table.size(); ++k)
-            word[k] = uchar(table[i + k]);
+        std::copy(data + whole, data + table.size(), word);
         sum += qFromBigEndian<quint32>(word);
     }
     return sum;
@@ -145,13 +153,16 @@ QByteArray slotFontOs2()
 
 QByteArray slotFontHmtx()
 {
-    SlotFontTable t;
-    // The missing glyph takes no room: an editor sets the characters of an emoji in this font
-    // alone, as missing glyphs, and gives the emoji its advance by letter spacing.
-    t.u16(0).i16(0);
-    for (int units = 1; units <= EmojiSlotFont::kSlots; ++units)
-        t.u16(quint16(units)).i16(0);
-    return t.bytes();
+    // Glyph k is k units wide. The missing glyph (0) takes no room: an editor sets the
+    // characters of an emoji in this font alone, as missing glyphs, and gives the emoji its
+    // advance by letter spacing. Written in place: the table is most of a file made at start.
+    QByteArray table(4 * kSlotFontGlyphs, Qt::Uninitialized);
+    char *at = table.data();
+    for (int glyph = 0; glyph < kSlotFontGlyphs; ++glyph, at += 4) {
+        qToBigEndian(quint16(glyph), at);
+        qToBigEndian(qint16(0), at + 2);
+    }
+    return table;
 }
 
 QByteArray slotFontCmap(bool blank)

@@ -566,6 +566,14 @@ QList<QInputMethodEvent::Attribute> TextField::emojiAttributes(const QString &te
 
 void TextField::takeInput(QInputMethodEvent &input)
 {
+    // A full box refuses what has no room: nothing of the line changes, so nothing of it is laid
+    // out or formatted again (a held key in a full box of families cost a layout of the window).
+    if (!input.commitString().isEmpty() && input.replacementLength() == 0 && input.preeditString().isEmpty()
+        && m_preedit.isEmpty() && !m_edit->isReadOnly() && !m_edit->hasSelectedText()) {
+        const qsizetype room = qMax<qsizetype>(0, m_edit->maxLength() - m_edit->text().size());
+        if (TextClusters::boundaryAtOrBefore(input.commitString(), room) == 0)
+            return;
+    }
     // The emoji get their formats back once the editor has taken the event whole.
     m_takingInput = true;
     const QString expected = takeInputWhole(input);

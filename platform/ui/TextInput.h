@@ -92,6 +92,8 @@ protected:
     // that ⌫ or Delete is taking, where comparing the texts could find the same letters
     // elsewhere (a toned thumb before a plain one).
     Replacement editReplacement(const QString &before, const QString &after) const;
+    // The emoji ⌫ or Delete is taking whole, while the editor takes the key (in its places).
+    const std::optional<Replacement> &erasing() const { return m_erasing; }
 
 private:
     void moveToNeighbour(bool forward);

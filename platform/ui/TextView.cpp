@@ -20,7 +20,10 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
+#include <QtMath>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -67,11 +70,80 @@ constexpr int kTextViewContinuation = QTextFormat::UserProperty + 0x5e1;
 constexpr qsizetype kTextViewLongestBlock = 1024;
 constexpr qsizetype kTextViewPiece = 512;
 constexpr qsizetype kTextViewWordReach = 64;
+// Blocks the breaks are moved in at most above the first in view before the walk starts there.
+constexpr int kTextViewAlignReach = 8;
 
 bool textViewContinues(const QTextBlock &block)
 {
     return block.blockFormat().boolProperty(kTextViewContinuation);
 }
+
+QTextBlockFormat textViewContinuation()
+{
+    QTextBlockFormat continuation;
+    continuation.setProperty(kTextViewContinuation, true);
+    return continuation;
+}
+
+// The formats `layout` gives to its units from `from` on, `length` of them, as if they
+// started at `at`.
+void textViewTakeFormats(QList<QTextLayout::FormatRange> &into, const QTextLayout *layout, int from, int length, int at)
+{
+    const QList<QTextLayout::FormatRange> formats = layout->formats();
+    for (QTextLayout::FormatRange range : formats) {
+        const int start = qMax(range.start, from);
+        const int end = qMin(range.start + range.length, from + length);
+        if (start >= end)
+            continue;
+        range.start = start - from + at;
+        range.length = end - start;
+        into.append(range);
+    }
+}
+
+// How many units the line of `before`'s last line would take were `after` (both laid out) in
+// the same block: more than that line holds where the text of `after` starts with what would fit
+// on it.
+int textViewJoinedLineLength(const QTextBlock &before, const QTextBlock &after)
+{
+    const QTextLayout *head = before.layout();
+    const QTextLayout *tail = after.layout();
+    const QTextLine last = head->lineAt(head->lineCount() - 1);
+    const QTextLine first = tail->lineAt(0);
+    const QString lastText = before.text().mid(last.textStart());
+    // The first line of `after` holds at least the first word of it, whole: the next line starts
+    // where what follows no longer fits even on a line of its own.
+    QTextLayout probe(lastText + after.text().left(first.textLength()), before.document()->defaultFont());
+    probe.setTextOption(head->textOption());
+    QList<QTextLayout::FormatRange> formats;
+    textViewTakeFormats(formats, head, last.textStart(), int(lastText.size()), 0);
+    textViewTakeFormats(formats, tail, 0, first.textLength(), int(lastText.size()));
+    probe.setFormats(formats);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(last.width());
+    probe.endLayout();
+    return line.textLength();
+}
+
+// Tells whether blocks continue their paragraph by the index of their format: a walk over
+// thousands of blocks reads the formats of few.
+class TextViewBreakReader {
+public:
+    bool continues(const QTextBlock &block)
+    {
+        const int index = block.blockFormatIndex();
+        if (index != m_index) {
+            m_index = index;
+            m_continues = textViewContinues(block);
+        }
+        return m_continues;
+    }
+
+private:
+    int m_index = -1;
+    bool m_continues = false;
+};
 
 // Where the pieces of a block's `text` start, after the first.
 QList<int> textViewPieceStarts(const QString &text)
@@ -109,8 +181,7 @@ QList<int> textViewPieceStarts(const QString &text)
 // or highlighter costs anything here).
 void textViewCutLongBlocks(QTextDocument *document)
 {
-    QTextBlockFormat continuation;
-    continuation.setProperty(kTextViewContinuation, true);
+    const QTextBlockFormat continuation = textViewContinuation();
     QTextCursor cursor(document);
     // In one edit block: a cursor placed outside one lays the document out to find its x.
     cursor.beginEditBlock();
@@ -165,6 +236,18 @@ class TextViewEditor : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // Runs after the lines were laid out at a new width.
+    std::function<void()> widthChanged;
+
+    QTextBlock firstShownBlock() const { return firstVisibleBlock(); }
+    bool isBelowView(const QTextBlock &block) const
+    {
+        return blockBoundingGeometry(block).translated(contentOffset()).top() > viewport()->height();
+    }
+    void setBottomInset(int inset) { setViewportMargins(0, 0, 0, inset); }
+    // The width the lines are laid out at (0: not yet known).
+    qreal lineWidth() const { return m_lineWidth; }
+
 protected:
     // A paste, a drop or the middle button: a long paragraph comes in already cut, so the editor
     // never lays it out whole.
@@ -191,7 +274,13 @@ protected:
     {
         QPlainTextEdit::resizeEvent(event);
         // The editor lays its lines out as wide as its viewport, less the document's margins.
-        EmojiText::setLineWidth(document(), viewport()->width() - 2 * document()->documentMargin());
+        const qreal width = viewport()->width() - 2 * document()->documentMargin();
+        EmojiText::setLineWidth(document(), width);
+        if (width != m_lineWidth) {
+            m_lineWidth = width;
+            if (widthChanged)
+                widthChanged();
+        }
     }
 
     void paintEvent(QPaintEvent *event) override
@@ -209,6 +298,9 @@ protected:
                 EmojiText::drawBlockPictures(painter, block, bounds.topLeft(), area);
         }
     }
+
+private:
+    qreal m_lineWidth = 0;
 };
 
 } // namespace
@@ -253,11 +345,20 @@ void TextView::init()
     m_wordWrap = m_edit->wordWrapMode();
     // Before the document lays the change out.
     connect(m_edit->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        // Separators put in where as many went (the block count alone does not tell).
+        QTextDocument *document = m_edit->document();
+        if (added > 0 && document->findBlock(position) != document->findBlock(position + added - 1))
+            m_breaks = -1;
         keepWrapLinear(position, added);
         m_changedFrom = m_changedFrom < 0 ? position : qMin(m_changedFrom, position);
         m_changedTo = qMax(m_changedTo, position + added);
     });
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { changed(); });
+    static_cast<TextViewEditor *>(m_edit)->widthChanged = [this] {
+        markUnaligned(0);
+        alignPending();
+    };
+    connect(m_edit->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { alignPending(); });
     connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { keepCaretOnClusters(); });
     layoutSubviews();
 }
@@ -307,11 +408,14 @@ void TextView::setPlainText(const QString &text)
         document->setUndoRedoEnabled(false);
         QTextCursor cursor(document);
         cursor.insertFragment(textViewPieces(text));
-        document->setUndoRedoEnabled(true);
         m_edit->moveCursor(QTextCursor::Start);
+        markUnaligned(0);
+        alignPieces(0, 0);
+        document->setUndoRedoEnabled(true);
     }
     m_changedFrom = -1;
     m_changedTo = -1;
+    m_breaks = -1;
 }
 
 QFont TextView::font() const
@@ -342,6 +446,11 @@ void TextView::setEditable(bool editable)
 {
     m_editable = editable;
     m_edit->setReadOnly(!editable);
+}
+
+void TextView::setBottomInset(double inset)
+{
+    static_cast<TextViewEditor *>(m_edit)->setBottomInset(qCeil(inset));
 }
 
 void TextView::layoutSubviews()
@@ -389,51 +498,153 @@ void TextView::changed()
     m_changedTo = -1;
     if (m_reverting || from < 0)
         return;
+    QTextDocument *document = m_edit->document();
+    // The span the edit took, kept through the moves below.
+    QTextCursor spanFrom(document);
+    spanFrom.setPosition(qMin(from, document->characterCount() - 1));
+    QTextCursor spanTo(document);
+    spanTo.setPosition(qMin(to, document->characterCount() - 1));
     // What the edit changed alone is looked at: a key costs what its block costs, whatever
     // the rest of the text holds. A slot's character typed or pasted stands as U+FFFD, as in
     // every text shown, and a block grown too long is cut.
     m_reverting = true;
-    textViewReplaceSlots(m_edit->document(), from, to);
+    textViewReplaceSlots(document, from, to);
     keepBlocksShort(from, to);
+    alignPieces(from, m_changedTo < 0 ? to : qMax(to, m_changedTo));
     m_reverting = false;
     m_changedFrom = -1;
     m_changedTo = -1;
     if (shouldChangeText) {
         // The delegate is asked about the edit as the text shows it.
-        const QString before = m_lastText;
-        const QString now = text();
-        if (before == now)
+        const std::optional<Replacement> change = textChange(spanFrom.position(), spanTo.position());
+        if (!change)
             return;
-        const Replacement change = editReplacement(before, now);
-        if (!shouldChangeText(this, change.position, change.length, change.text)) {
-            m_reverting = true;
-            setPlainText(before);
-            QTextCursor cursor = m_edit->textCursor();
-            cursor.setPosition(documentPosition(change.position));
-            m_edit->setTextCursor(cursor);
-            m_reverting = false;
+        if (!shouldChangeText(this, change->position, change->length, change->text)) {
+            putBack(*change);
             return;
         }
-        m_lastText = now;
+        m_lastText.replace(change->position, change->length, change->text);
     }
     if (didChange)
         didChange(this);
 }
 
+std::optional<TextInput::Replacement> TextView::textChange(int from, int to) const
+{
+    // The places of the span in the text and the text's length: a block that continues its
+    // paragraph has a separator the text has not.
+    QTextDocument *document = m_edit->document();
+    const qsizetype length = document->characterCount() - 1 - breakCount();
+    const qsizetype start = from - breaksBefore(from);
+    const qsizetype end = to - breaksBefore(to);
+    // The same span of the text before the edit: what lies after it is as long as it was.
+    const qsizetype endBefore = end - (length - m_lastText.size());
+    Replacement change;
+    if (start <= end && start <= endBefore && endBefore <= m_lastText.size()) {
+        const QString now = plainText(document, from, to);
+        change = replacement(m_lastText.mid(start, endBefore - start), now);
+        change.position += int(start);
+    } else {
+        // Not what was kept: the texts are weighed whole.
+        change = replacement(m_lastText, text());
+    }
+    if (change.length == 0 && change.text.isEmpty())
+        return std::nullopt;
+    if (erasing() && erasing()->length == change.length && change.text.isEmpty()) {
+        // An emoji taken whole by ⌫ or Delete is the one the caret stood by, whichever of two
+        // alike the texts' difference names.
+        Replacement erased = *erasing();
+        erased.position -= breaksBefore(erased.position);
+        if (erased.position + erased.length <= m_lastText.size()
+            && QStringView(m_lastText).mid(erased.position, erased.length)
+                   == QStringView(m_lastText).mid(change.position, change.length))
+            return erased;
+    }
+    return change;
+}
+
+void TextView::putBack(const Replacement &change)
+{
+    // The refused edit is undone in place, with the edit that brought it: the editor's history
+    // holds neither, and a key refused in a long text costs what its block costs.
+    QTextDocument *document = m_edit->document();
+    m_reverting = true;
+    const int from = documentPosition(change.position);
+    QTextCursor cursor(document);
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(from);
+    cursor.setPosition(documentPosition(change.position + int(change.text.size())), QTextCursor::KeepAnchor);
+    cursor.insertText(m_lastText.mid(change.position, change.length));
+    cursor.endEditBlock();
+    const int to = cursor.position();
+    keepBlocksShort(from, to);
+    alignPieces(from, to);
+    cursor.setPosition(documentPosition(change.position));
+    m_edit->setTextCursor(cursor);
+    m_reverting = false;
+    m_changedFrom = -1;
+    m_changedTo = -1;
+}
+
 int TextView::documentPosition(int position) const
 {
-    // Each block before the place that continues a paragraph has a separator the text has not.
+    // Each block before the place that continues a paragraph has a separator the text has not;
+    // the blocks are walked from the nearer end.
     QTextDocument *document = m_edit->document();
-    int at = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const int length = block.length() - 1;
-        if (position <= at + length)
-            return block.position() + position - at;
-        at += length;
-        if (!textViewContinues(block.next()))
-            ++at;
+    TextViewBreakReader reader;
+    const int breaks = breakCount();
+    if (position < (document->characterCount() - 1 - breaks) / 2) {
+        int at = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const int length = block.length() - 1;
+            if (position <= at + length)
+                return block.position() + position - at;
+            at += length;
+            if (!reader.continues(block.next()))
+                ++at;
+        }
+        return document->characterCount() - 1;
     }
-    return document->characterCount() - 1;
+    // Breaks at or before the block.
+    int before = breaks;
+    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
+        const int start = block.position() - before;
+        // A place at a break is the end of the block before it, as from the start.
+        if (position > start || !block.previous().isValid())
+            return qMin(block.position() + position - start, document->characterCount() - 1);
+        if (reader.continues(block))
+            --before;
+    }
+    return 0;
+}
+
+int TextView::breakCount() const
+{
+    QTextDocument *document = m_edit->document();
+    if (m_breaks < 0 || m_breaksBlocks != document->blockCount()) {
+        TextViewBreakReader reader;
+        m_breaks = 0;
+        for (QTextBlock block = document->begin().next(); block.isValid(); block = block.next())
+            m_breaks += reader.continues(block) ? 1 : 0;
+        m_breaksBlocks = document->blockCount();
+    }
+    return m_breaks;
+}
+
+int TextView::breaksBefore(int position) const
+{
+    QTextDocument *document = m_edit->document();
+    TextViewBreakReader reader;
+    int breaks = 0;
+    if (document->findBlock(position).blockNumber() < document->blockCount() / 2) {
+        for (QTextBlock block = document->begin().next(); block.isValid() && block.position() <= position;
+             block = block.next())
+            breaks += reader.continues(block) ? 1 : 0;
+        return breaks;
+    }
+    for (QTextBlock block = document->lastBlock(); block.isValid() && block.position() > position; block = block.previous())
+        breaks += reader.continues(block) ? 1 : 0;
+    return breakCount() - breaks;
 }
 
 void TextView::keepBlocksShort(int from, int to)
@@ -496,8 +707,165 @@ void TextView::keepWrapLinear(int position, int added)
     // Wrapped at words, such a word would cost the square of its length at every layout; the
     // labels break it anywhere, and so does the editor while it holds one.
     const QTextOption::WrapMode mode = endless ? QTextOption::WrapAnywhere : m_wordWrap;
-    if (m_edit->wordWrapMode() != mode)
+    if (m_edit->wordWrapMode() != mode) {
         m_edit->setWordWrapMode(mode);
+        markUnaligned(0);
+    }
+}
+
+void TextView::markUnaligned(int from)
+{
+    if (!m_unaligned.isNull() && m_unaligned.position() <= from)
+        return;
+    m_unaligned = QTextCursor(m_edit->document());
+    m_unaligned.setPosition(from);
+}
+
+void TextView::alignPending()
+{
+    QTextDocument *document = m_edit->document();
+    // Not while an edit of the view's own is under way (a scroll it caused): its blocks are in
+    // hand; what is left is aligned at the next edit or scroll.
+    if (m_aligning || m_reverting || m_unaligned.isNull())
+        return;
+    // Nothing the person did: the moves join the last edit, so an undo takes them back with it;
+    // with nothing to undo they are no step of their own.
+    const bool unrecorded = !document->isUndoAvailable();
+    if (unrecorded && document->isRedoAvailable())
+        return;
+    m_reverting = true;
+    if (unrecorded)
+        document->setUndoRedoEnabled(false);
+    const int from = m_unaligned.position();
+    alignPieces(from, from);
+    if (unrecorded)
+        document->setUndoRedoEnabled(true);
+    m_reverting = false;
+    m_changedFrom = -1;
+    m_changedTo = -1;
+}
+
+void TextView::alignPieces(int from, int to)
+{
+    auto *editor = static_cast<TextViewEditor *>(m_edit);
+    QTextDocument *document = m_edit->document();
+    if (m_aligning)
+        return;
+    if (editor->lineWidth() <= 0 || document->blockCount() < 2) {
+        // Laid out at no width yet: aligned when the editor has one.
+        if (document->blockCount() > 1)
+            markUnaligned(from);
+        return;
+    }
+    m_aligning = true;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QTextBlockFormat continuation = textViewContinuation();
+    const int pending = m_unaligned.isNull() ? -1 : m_unaligned.position();
+    // The end of what changed, kept through the moves below.
+    QTextCursor changedEnd(document);
+    changedEnd.setPosition(qBound(0, to, document->characterCount() - 1));
+    QTextBlock block = document->findBlock(pending >= 0 ? qMin(from, pending) : from);
+    // An edit at a block's start may let its first word up onto the line before.
+    if (textViewContinues(block) && block.previous().isValid())
+        block = block.previous();
+    // Far above the part in view (the end of a long paste shown), the breaks are moved from the
+    // first block in view on, as if its line started there: the blocks above are aligned as
+    // they come into view, never all laid out for a key.
+    const QTextBlock firstShown = editor->firstShownBlock();
+    const bool skipped = firstShown.isValid() && firstShown.blockNumber() - block.blockNumber() > kTextViewAlignReach;
+    if (skipped)
+        block = firstShown;
+    QTextCursor cursor(document);
+    bool done = false;
+    for (QTextBlock next = block.next(); next.isValid(); next = block.next()) {
+        // Past what changed and short of what was left unaligned, a break that stands right
+        // has the same text after it as before.
+        const bool settled = next.position() > changedEnd.position()
+                             && (m_unaligned.isNull() || next.position() < m_unaligned.position());
+        if (editor->isBelowView(block)) {
+            // All before it stands right, unless the walk skipped what lay far above.
+            if (!skipped) {
+                m_unaligned = QTextCursor(document);
+                m_unaligned.setPosition(block.position());
+            } else {
+                markUnaligned(block.position());
+            }
+            m_aligning = false;
+            return;
+        }
+        if (!textViewContinues(next)) {
+            if (settled) {
+                done = true;
+                break;
+            }
+            block = next;
+            continue;
+        }
+        if (block.length() == 1 || next.length() == 1) {
+            // An empty piece (what an edit left of one) would be an empty line the text has not.
+            cursor.joinPreviousEditBlock();
+            cursor.setPosition(next.position() - 1);
+            cursor.deleteChar();
+            cursor.endEditBlock();
+            block = cursor.block();
+            continue;
+        }
+        layout->blockBoundingRect(block);
+        layout->blockBoundingRect(next);
+        const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+        const int lastLength = block.length() - 1 - last.textStart();
+        const int joined = textViewJoinedLineLength(block, next);
+        // A line of one character longer than a block (a letter under thousands of marks, one
+        // long cluster) keeps its break.
+        if (joined <= lastLength || joined > kTextViewLongestBlock) {
+            if (settled) {
+                done = true;
+                break;
+            }
+            block = next;
+            continue;
+        }
+        // The break moves to where that line ends; the block after it starts there.
+        const int taken = joined - lastLength;
+        const bool whole = taken >= next.length() - 1;
+        const int breakAt = next.position() - 1;
+        cursor.joinPreviousEditBlock();
+        cursor.setPosition(breakAt);
+        cursor.deleteChar();
+        if (!whole) {
+            cursor.setPosition(breakAt + taken);
+            cursor.insertBlock(continuation, cursor.charFormat());
+        }
+        cursor.endEditBlock();
+        block = document->findBlock(breakAt);
+        if (block.length() - 1 > kTextViewLongestBlock) {
+            // Grown too long: cut again where one of its lines starts.
+            layout->blockBoundingRect(block);
+            const QTextLayout *lines = block.layout();
+            int cut = 0;
+            for (int i = 1; i < lines->lineCount(); ++i) {
+                const int start = lines->lineAt(i).textStart();
+                if (cut == 0 || qAbs(start - kTextViewPiece) < qAbs(cut - kTextViewPiece))
+                    cut = start;
+            }
+            if (cut > 0) {
+                cursor.joinPreviousEditBlock();
+                cursor.setPosition(block.position() + cut);
+                cursor.insertBlock(continuation, cursor.charFormat());
+                cursor.endEditBlock();
+                block = cursor.block();
+            }
+        }
+        // The block after the break changed where it starts: its own break is looked at too.
+        const QTextBlock changed = whole ? block : block.next();
+        if (changed.position() + changed.length() - 1 > changedEnd.position())
+            changedEnd.setPosition(changed.position() + changed.length() - 1);
+    }
+    // Past the last block every break stands right; short of it, or past what the walk skipped,
+    // what was left stays so.
+    if (!done && !skipped)
+        m_unaligned = QTextCursor();
+    m_aligning = false;
 }
 
 void TextView::stepOverPieceBreak(QKeyEvent *key)

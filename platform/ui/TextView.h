@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QTextCursor>
 #include <QTextOption>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QPlainTextEdit;
@@ -36,6 +38,9 @@ public:
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
     bool isSecureTextEntry() const { return false; }
+    // The editor shows its lines no lower than this far above the view's bottom edge (where a
+    // frame drawn over the view's edge starts).
+    void setBottomInset(double inset);
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
@@ -58,17 +63,32 @@ protected:
 private:
     void init();
     void changed();
+    // The edit that changed the text between the document's places `from` and `to`, as places of
+    // the text before it (none where the text is the same).
+    std::optional<Replacement> textChange(int from, int to) const;
+    // Puts back what a refused edit replaced.
+    void putBack(const Replacement &change);
     void keepCaretOnClusters();
     void keepWrapLinear(int position, int added);
     // Sets the editor's text, its long paragraphs cut into blocks.
     void setPlainText(const QString &text);
     // Cuts the blocks from the one at `from` to the one at `to` that grew too long.
     void keepBlocksShort(int from, int to);
+    // Moves the breaks between the blocks of a paragraph, from the block before the one at `from`,
+    // to where a line of the whole paragraph starts, so the paragraph wraps as one: to the end
+    // of the part in view, or past `to` where a break already stands right.
+    void alignPieces(int from, int to);
+    // Aligns what is left unaligned below the part in view, as it comes into view.
+    void alignPending();
+    void markUnaligned(int from);
     // ⌫, Delete or an arrow at a break between two blocks of one paragraph steps over the break
     // first.
     void stepOverPieceBreak(QKeyEvent *key);
     // The editor's place of `position` in text().
     int documentPosition(int position) const;
+    // How many blocks continue a paragraph, in all and up to the editor's place `position`.
+    int breakCount() const;
+    int breaksBefore(int position) const;
 
     QPlainTextEdit *m_edit;
     bool m_editable = true;
@@ -77,6 +97,12 @@ private:
     // The span of the document the edits since the last change took (-1: none).
     int m_changedFrom = -1;
     int m_changedTo = -1;
+    // Breaks of blocks from here on may stand inside a line of their paragraph (null: none).
+    QTextCursor m_unaligned;
+    bool m_aligning = false;
+    // breakCount(), while the document holds as many blocks as then (-1: not counted).
+    mutable int m_breaks = -1;
+    mutable int m_breaksBlocks = 0;
     // How the editor wraps lines when no word is too long to wrap at its ends.
     QTextOption::WrapMode m_wordWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };

@@ -33,7 +33,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <string>
@@ -618,6 +623,97 @@ TEST_F(ComposerWideClusterTest, AChainOfPeoplePastedShowsInTheField)
     testsupport::screenshot(bar, QStringLiteral("composer-people-chain"));
     EXPECT_GT(testsupport::saturatedPixels(shot, shot.rect()), 200) << "the field shows nothing of its text";
     EXPECT_TRUE(area->rect().contains(text->editor()->cursorRect().center()));
+}
+
+// Lines the editor of `text` lays its text out in.
+int composerShownLines(QVDismissiveTextView *text)
+{
+    QTextDocument *document = text->editor()->document();
+    int lines = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block);
+        lines += block.layout()->lineCount();
+    }
+    return lines;
+}
+
+// After each edit the bar is as tall as the same text pasted into an empty composer makes it,
+// its editor shows the lines the text holds, and no line of it is drawn below the field's
+// rounded outline.
+TEST_F(ComposerWideClusterTest, TheBarIsAsTallAsItsTextAfterEveryEdit)
+{
+    const QString chain = QStringList(2000, QStringLiteral("👩")).join(QChar(0x200D));
+    const struct {
+        const char *name;
+        std::function<void(QVDismissiveTextView *)> edit;
+    } edits[] = {
+        {"a chain, x, ⌫", [&](QVDismissiveTextView *text) {
+             testsupport::pasteSeconds(text, chain);
+             text->insertText(QStringLiteral("x"));
+             testsupport::spin();
+             text->deleteBackward();
+         }},
+        {"a chain, x", [&](QVDismissiveTextView *text) {
+             testsupport::pasteSeconds(text, chain);
+             text->insertText(QStringLiteral("x"));
+         }},
+        {"a long text, ⌫ to a line", [&](QVDismissiveTextView *text) {
+             testsupport::pasteSeconds(text, QStringLiteral("字").repeated(200));
+             testsupport::spin();
+             for (int i = 0; i < 195; ++i)
+                 text->deleteBackward();
+         }},
+        {"three lines", [&](QVDismissiveTextView *text) { text->insertText(QStringLiteral("一\n二\n三")); }},
+        {"a long text", [&](QVDismissiveTextView *text) { testsupport::pasteSeconds(text, QStringLiteral("字").repeated(400)); }},
+        {"a long text read from its start", [&](QVDismissiveTextView *text) {
+             testsupport::pasteSeconds(text, QStringLiteral("字").repeated(400));
+             testsupport::spin();
+             text->editor()->moveCursor(QTextCursor::Start);
+         }},
+    };
+    openKeyboard();
+    QVDismissiveTextView *text = bar->textView();
+    const double fieldBelowBar = text->frame().height() - bar->frame().height();
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        chat->finishSend();
+        ASSERT_TRUE(testsupport::composerSettled());
+        edit.edit(text);
+        testsupport::spin();
+        ASSERT_TRUE(testsupport::composerSettled());
+        testsupport::spin();
+        const double height = bar->frame().height();
+        const int lines = composerShownLines(text);
+        const QString typed = text->text();
+        testsupport::screenshot(bar, QStringLiteral("composer-after-") + QString::fromUtf8(edit.name));
+        // The field grows and shrinks with the bar.
+        EXPECT_EQ(text->frame().height() - height, fieldBelowBar);
+        // What shows of each line lies inside the outline's line.
+        const double inside = bar->frame().height() - QVMessagesView::inputFieldOutlineInsets().bottom();
+        QPlainTextEdit *editor = text->editor();
+        const QRect area = QRect(editor->viewport()->mapTo(bar, QPoint(0, 0)), editor->viewport()->size())
+                               .intersected(bar->rect());
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                QTextCursor at(block);
+                at.setPosition(block.position() + line.textStart());
+                const QRect top = editor->cursorRect(at).translated(editor->viewport()->mapTo(bar, QPoint(0, 0)));
+                const QRect shown = QRect(top.left(), top.top(), 1, qCeil(line.height())).intersected(area);
+                if (!shown.isEmpty()) {
+                    EXPECT_LE(shown.bottom() + 1, inside) << "line " << i << " drawn below the outline";
+                }
+            }
+        }
+
+        chat->finishSend();
+        ASSERT_TRUE(testsupport::composerSettled());
+        testsupport::pasteSeconds(text, typed);
+        ASSERT_TRUE(testsupport::composerSettled());
+        EXPECT_EQ(height, bar->frame().height());
+        EXPECT_EQ(lines, composerShownLines(text));
+    }
+    chat->finishSend();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -92,6 +93,58 @@ protected:
         EXPECT_TRUE(dynamic_cast<TextInput *>(box.get())->becomeFirstResponder());
         return box;
     }
+
+    // A fresh box of `kind` pasted one `piece` more than its limit keeps.
+    std::unique_ptr<View> filled(const PasteEditorKind &kind, const QString &piece)
+    {
+        std::unique_ptr<View> box = editing(kind);
+        const auto *field = static_cast<TextField *>(box.get());
+        testsupport::pasteSeconds(box.get(), piece.repeated(int(field->maxLength() / piece.size()) + 1));
+        return box;
+    }
+
+    // The least of a few turns of `measure` in `box` and in `twin`, each shown alone with the
+    // focus: the window's frame draws every box it holds.
+    static std::vector<double> inTurns(View *box, View *twin, const std::function<double(View *)> &measure)
+    {
+        const auto alone = [&measure](View *in, View *away) {
+            away->hide();
+            in->show();
+            EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
+            // What the box put off to after its events (its window moved along) is none of the
+            // keys' cost.
+            testsupport::spin();
+            return measure(in);
+        };
+        return testsupport::leastOfTurns({[&] { return alone(box, twin); }, [&] { return alone(twin, box); }});
+    }
+
+    // `key` pressed a few times in `in`, each key alone weighed: the window is drawn after each
+    // outside the measure, and a key the box took is taken back by ⌫, weighed with it when
+    // `weighBack`. The least of them (`least`) or their sum.
+    static double keysAlone(View *in, int key, bool weighBack, bool least = false)
+    {
+        double seconds = least ? std::numeric_limits<double>::infinity() : 0;
+        for (int i = 0; i < kKeysWeighed; ++i) {
+            const qsizetype before = testsupport::editorText(in).size();
+            double start = testsupport::threadSeconds();
+            testsupport::pressKey(key);
+            double spent = testsupport::threadSeconds() - start;
+            testsupport::drawWindowOf(in);
+            if (testsupport::editorText(in).size() != before) {
+                start = testsupport::threadSeconds();
+                testsupport::pressKey(Qt::Key_Backspace);
+                if (weighBack)
+                    spent += testsupport::threadSeconds() - start;
+                testsupport::drawWindowOf(in);
+            }
+            seconds = least ? std::min(seconds, spent) : seconds + spent;
+        }
+        return seconds;
+    }
+
+    // Keys weighed in one measure, each taken back by ⌫, so that the box holds the same text.
+    static constexpr int kKeysWeighed = 8;
 
     // A paste of `text` into a fresh box of `kind`, as a measure for testsupport::leastOfTurns.
     std::function<double()> pasteInto(const PasteEditorKind &kind, const QString &text)
@@ -180,8 +233,6 @@ INSTANTIATE_TEST_SUITE_P(Each, EditorPaste,
 
 // A key in a one-line box may cost this much more than in the same box holding ten characters.
 constexpr double kFieldKeyBound = 3.0;
-// Keys weighed in one measure, each taken back by ⌫, so that the box holds the same text.
-constexpr int kFieldKeysWeighed = 8;
 
 using FieldKeyCost = PasteEditorTest;
 
@@ -195,9 +246,8 @@ TEST_F(FieldKeyCost, AKeyCostsWhatItCostsInTenCharactersWhateverTheBoxHolds)
             continue;
         for (const QString &piece : {QStringLiteral("a"), QStringLiteral("😀"), QStringLiteral("👨‍👩‍👧‍👦")}) {
             SCOPED_TRACE(std::string(editor.name) + " × " + piece.toStdString());
-            const std::unique_ptr<View> box = editing(editor);
+            const std::unique_ptr<View> box = filled(editor, piece);
             auto *field = static_cast<TextField *>(box.get());
-            testsupport::pasteSeconds(box.get(), piece.repeated(int(field->maxLength() / piece.size()) + 1));
             ASSERT_EQ(field->text().size(), field->maxLength() / piece.size() * piece.size());
             // Room for the key's letter.
             if (field->text().size() == field->maxLength())
@@ -205,22 +255,93 @@ TEST_F(FieldKeyCost, AKeyCostsWhatItCostsInTenCharactersWhateverTheBoxHolds)
             const QString full = field->text();
             const std::unique_ptr<View> twin = editing(editor);
             testsupport::pasteSeconds(twin.get(), piece.repeated(10));
-            // Each drawn alone: the window's frame draws every box it holds.
-            const auto keys = [](View *in, View *away) {
-                away->hide();
-                in->show();
-                EXPECT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
+            const std::vector<double> least = inTurns(box.get(), twin.get(), [](View *in) {
                 double seconds = 0;
-                for (int i = 0; i < kFieldKeysWeighed; ++i) {
+                for (int i = 0; i < kKeysWeighed; ++i) {
                     seconds += testsupport::keySeconds(in);
                     testsupport::pressKey(Qt::Key_Backspace);
                 }
                 return seconds;
-            };
-            const std::vector<double> least = testsupport::leastOfTurns(
-                {[&] { return keys(box.get(), twin.get()); }, [&] { return keys(twin.get(), box.get()); }});
+            });
             EXPECT_TRUE(field->text() == full) << "the keys did not come and go whole";
             EXPECT_LT(least[0], kFieldKeyBound * least[1]) << "a key in " << full.size() << " units";
+        }
+    }
+}
+
+// A key a full one-line box of emoji refuses costs less than half a key typed into the same box
+// holding ten of them: the line is not laid out or formatted again for a key that changes
+// nothing (a password box shows no emoji).
+TEST_F(FieldKeyCost, AKeyAFullBoxRefusesCostsUnderHalfAKeyItTakes)
+{
+    for (const PasteEditorKind &editor : kPasteEditors) {
+        const std::unique_ptr<View> made(editor.make());
+        auto *kind = qobject_cast<TextField *>(made.get());
+        if (!kind || kind->isSecureTextEntry())
+            continue;
+        for (const QString &piece : {QStringLiteral("😀"), QStringLiteral("👨‍👩‍👧‍👦")}) {
+            SCOPED_TRACE(std::string(editor.name) + " × " + piece.toStdString());
+            const std::unique_ptr<View> box = filled(editor, piece);
+            auto *field = static_cast<TextField *>(box.get());
+            // Filled up with letters, as a held key fills it.
+            while (field->text().size() < field->maxLength())
+                testsupport::pressKey(Qt::Key_A);
+            const QString full = field->text();
+            const std::unique_ptr<View> twin = editing(editor);
+            testsupport::pasteSeconds(twin.get(), piece.repeated(10));
+            // The least key of each: a refused key costs so little that a caret's blink drawn
+            // during it would weigh more than the key.
+            const std::vector<double> least =
+                inTurns(box.get(), twin.get(), [](View *in) { return keysAlone(in, Qt::Key_A, false, true); });
+            EXPECT_TRUE(field->text() == full) << "a key changed a full box";
+            EXPECT_LT(least[0], 0.5 * least[1]) << "a refused key in " << full.size() << " units";
+        }
+    }
+}
+
+// A text view as the screens' boxes set it up (输入评语, 意见反馈, a leave note's reason, a
+// moment's words): its delegate is asked about each edit and refuses a line break.
+TextView *pasteTestAskingTextView()
+{
+    auto *view = new TextView(QRectF(20, 100, 280, 120));
+    view->shouldChangeText = [](TextView *, int, int, const QString &replacement) {
+        return replacement != QLatin1String("\n");
+    };
+    return view;
+}
+
+using AskingTextViewKeyCost = PasteEditorTest;
+
+// A key in a text view whose delegate is asked about each edit costs what it costs in a text
+// view that asks none holding the same text, whatever was pasted into both, and so does a key the
+// delegate refuses: the edit is weighed and put back where it fell, never the text whole.
+TEST_F(AskingTextViewKeyCost, AKeyAndARefusedKeyCostWhatTheyCostInABoxThatAsksNone)
+{
+    const PasteEditorKind asking{"asking text view", [] { return pasteTestAskingTextView(); }};
+    const PasteEditorKind plain = kPasteEditors[0];
+    const struct {
+        const char *name;
+        int key;
+    } keys[] = {{"a letter", Qt::Key_A}, {"a line break, refused where asked", Qt::Key_Return}};
+    // One paragraph of a million letters, clusters of many code points, many short paragraphs.
+    const QList<QByteArray> weighed{"letters", "families", "lines"};
+    for (const testsupport::PastedKind &kind : testsupport::pastedKinds()) {
+        if (!weighed.contains(kind.name))
+            continue;
+        SCOPED_TRACE(kind.name);
+        const QString whole = kind.text(kind.count);
+        const std::unique_ptr<View> box = editing(asking);
+        testsupport::pasteSeconds(box.get(), whole);
+        const std::unique_ptr<View> twin = editing(plain);
+        testsupport::pasteSeconds(twin.get(), whole);
+        for (const auto &key : keys) {
+            SCOPED_TRACE(key.name);
+            // A key and the ⌫ that takes it back, or the key that was refused (an edit and its
+            // undoing both).
+            const std::vector<double> least =
+                inTurns(box.get(), twin.get(), [&key](View *in) { return keysAlone(in, key.key, true); });
+            EXPECT_TRUE(testsupport::editorText(box.get()) == whole) << "the keys did not come and go whole";
+            EXPECT_LT(least[0], kPasteKeyBound * least[1]) << "a key after " << whole.size() << " units";
         }
     }
 }

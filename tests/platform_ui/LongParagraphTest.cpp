@@ -13,11 +13,15 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -110,6 +114,90 @@ TEST_F(LongParagraphTest, APasteOrASetTextIsHeldInShortBlocksAndReadsCopiesAndUn
             EXPECT_TRUE(view->text().isEmpty()) << "one undo leaves " << view->text().size() << " units";
             testsupport::pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
             EXPECT_TRUE(view->text() == paragraph.text) << "redone, " << view->text().size() << " units";
+        }
+    }
+}
+
+// Where each line of `document`'s laid out text starts, as places of `text`; `inText` gives
+// the place in the text of a block's start.
+QList<qsizetype> longParagraphLineStarts(QTextDocument *document, const std::function<qsizetype(const QTextBlock &)> &inText)
+{
+    QList<qsizetype> starts;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block);
+        const qsizetype at = inText(block);
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            starts.append(at + block.layout()->lineAt(i).textStart());
+    }
+    return starts;
+}
+
+// However a long paragraph is held, it wraps as one: its lines break where those of the same
+// text in one plain document of the same width break, after a set, a paste, a key at its start
+// and in a box too short to show it, scrolled through.
+TEST_F(LongParagraphTest, AParagraphWrapsAsOneWhereverItsBlocksBreak)
+{
+    QStringList words;
+    for (int i = 1; i <= 600; ++i)
+        words.append(QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0')));
+    QStringList prose;
+    for (int i = 0; i < 700; ++i)
+        prose.append(QString(1 + i * 7 % 9, QChar(u'a' + i % 26)));
+    const LongParagraph texts[] = {
+        {"words", words.join(QLatin1Char(' '))},
+        {"words of many lengths", prose.join(QLatin1Char(' '))},
+        {"中", QString(3000, QChar(0x4E2D))},
+    };
+    const struct {
+        const char *name;
+        double height;
+        std::function<QString(TextView *, const QString &)> enter;
+    } ways[] = {
+        {"set", 4000, [](TextView *view, const QString &text) { view->setText(text); return text; }},
+        {"pasted", 4000, [](TextView *view, const QString &text) { testsupport::pasteSeconds(view, text); return text; }},
+        {"a key at the start", 4000, [](TextView *view, const QString &text) {
+             view->setText(text);
+             view->editor()->moveCursor(QTextCursor::Start);
+             view->insertText(QStringLiteral("x"));
+             return QStringLiteral("x") + text;
+         }},
+        {"scrolled through", 120, [](TextView *view, const QString &text) {
+             testsupport::pasteSeconds(view, text);
+             QScrollBar *bar = view->editor()->verticalScrollBar();
+             bar->setValue(0);
+             for (int value = 0; value < bar->maximum(); value += 4)
+                 bar->setValue(value);
+             bar->setValue(bar->maximum());
+             return text;
+         }},
+    };
+    for (const LongParagraph &paragraph : texts) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(paragraph.name) + ", " + way.name);
+            m_view = std::make_unique<TextView>(QRectF(10, 0, 300, way.height));
+            window->addSubview(m_view.get());
+            testsupport::spin();
+            ASSERT_TRUE(m_view->becomeFirstResponder());
+            const QString text = way.enter(m_view.get(), paragraph.text);
+            testsupport::spin();
+            QTextDocument *held = m_view->editor()->document();
+            ASSERT_TRUE(m_view->text() == text);
+            ASSERT_GT(held->blockCount(), 2) << "held as one block";
+
+            QTextDocument plain;
+            plain.setDefaultFont(held->defaultFont());
+            plain.setDefaultTextOption(held->defaultTextOption());
+            plain.setDocumentMargin(held->documentMargin());
+            plain.setTextWidth(m_view->editor()->viewport()->width());
+            plain.setPlainText(text);
+            const QList<qsizetype> shown = longParagraphLineStarts(held, [held](const QTextBlock &block) {
+                return TextView::plainText(held, 0, block.position()).size();
+            });
+            const QList<qsizetype> whole = longParagraphLineStarts(&plain, [](const QTextBlock &block) {
+                return qsizetype(block.position());
+            });
+            EXPECT_EQ(shown, whole);
+            testsupport::screenshot(m_view.get(), QStringLiteral("long-paragraph-%1-%2").arg(paragraph.name, way.name));
         }
     }
 }
@@ -221,6 +309,30 @@ TEST_F(LongParagraphTest, AnArrowStepsOverABreakAsOverAnyCharacter)
                 EXPECT_TRUE(selected == paragraph.text.mid(before, after - before)) << "selected " << selected.size() << " units";
             }
         }
+    }
+}
+
+} // namespace
+namespace {
+
+// The first key after a long paste costs about what it costs after ten letters: the breaks of the
+// paragraph are moved where it shows (its end, where the caret went), not along all of it.
+TEST_F(LongParagraphTest, TheFirstKeyAfterALongPasteCostsWhatItCostsAfterTenLetters)
+{
+    const auto firstKeyAfter = [this](const QString &pasted) {
+        return std::function<double()>([this, pasted] {
+            TextView *view = editing();
+            testsupport::pasteSeconds(view, pasted);
+            return testsupport::keySeconds(view);
+        });
+    };
+    for (const QString &text : {QString(1000000, QLatin1Char('a')), QString(300000, QChar(0x4E2D))}) {
+        SCOPED_TRACE(text.size());
+        const std::vector<double> least =
+            testsupport::leastOfTurns({firstKeyAfter(text), firstKeyAfter(QString(10, QLatin1Char('a')))});
+        // Below 4 ms a cost is too small to weigh; laid out whole, the paste's paragraph cost the
+        // key a hundred times that.
+        EXPECT_LT(std::max(least[0], 0.004), 10 * std::max(least[1], 0.004));
     }
 }
 
