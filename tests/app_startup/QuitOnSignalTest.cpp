@@ -184,8 +184,9 @@ TEST(QuitOnSignal, TheAppEndsAsAWindowCloseEndsItWhileItsRequestsRun)
         }
         const QByteArray output = app.readAll();
         const std::string told = output.right(6000).toStdString();
-        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << told;
-        EXPECT_EQ(app.exitCode(), 0) << told;
+        // An app that did not end cleanly says why here; its connections are not waited for.
+        ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << told;
+        ASSERT_EQ(app.exitCode(), 0) << told;
         for (const char *report : {"AddressSanitizer", "LeakSanitizer", "runtime error"})
             EXPECT_FALSE(output.contains(report)) << told;
         const QStringList parts = quitSignalDownloadParts(home);
