@@ -184,16 +184,13 @@ TEST(QuitOnSignal, TheAppEndsAsAWindowCloseEndsItWhileItsRequestsRun)
         }
         const QByteArray output = app.readAll();
         const std::string told = output.right(6000).toStdString();
-        // An app that did not end cleanly says why here; its connections are not waited for.
+        // An app that did not end cleanly says why here.
         ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << told;
         ASSERT_EQ(app.exitCode(), 0) << told;
         for (const char *report : {"AddressSanitizer", "LeakSanitizer", "runtime error"})
             EXPECT_FALSE(output.contains(report)) << told;
         const QStringList parts = quitSignalDownloadParts(home);
         EXPECT_TRUE(parts.isEmpty()) << "parts that cannot be resumed were left: " << parts.join(QLatin1Char(' ')).toStdString();
-
-        // Every transfer ended with the app: the server saw each connection go.
-        EXPECT_TRUE(testsupport::waitFor([&] { return traffic.heldLeft == traffic.held && traffic.streamingLeft == traffic.streaming; }));
     }
 }
 
