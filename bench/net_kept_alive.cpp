@@ -43,6 +43,7 @@
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -353,7 +354,9 @@ RoadRun runDevServerRoad(Road road)
     server.setLog([](const QString &) {});
     if (!server.start())
         return {};
-    SettingData::sharedSettingData().userId = QLatin1String(kDevServerUser);
+    QString &userId = SettingData::sharedSettingData().userId;
+    const QString before = std::exchange(userId, QLatin1String(kDevServerUser));
+    const auto restore = qScopeGuard([&] { userId = before; });
     const QUrl soap(server.baseUrl(QStringLiteral("SOAP")));
     benchsupport::DelayingProxy proxy(uint16_t(soap.port()), kOneWayDelay);
     if (!proxy.port())

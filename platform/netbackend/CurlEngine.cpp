@@ -391,9 +391,7 @@ int CurlEngine::Transfer::onBeforeRequest(void *self, char *, char *localAddress
     if (curl_easy_getinfo(t->easy, CURLINFO_SCHEME, &scheme) != CURLE_OK || !scheme
         || QByteArray(scheme).compare("http", Qt::CaseInsensitive) != 0)
         return CURL_PREREQFUNC_OK;
-    const int fd = t->engine->socketAt(QByteArray(localAddress), localPort);
-    if (fd >= 0 && curlIsReadable(fd))
-        t->engine->discardConnection(fd);
+    t->engine->shutConnection(QByteArray(localAddress), localPort, true);
     return CURL_PREREQFUNC_OK;
 }
 
@@ -737,21 +735,18 @@ int CurlEngine::onCloseSocket(void *self, curl_socket_t fd)
     return ::close(fd);
 }
 
-int CurlEngine::socketAt(const QByteArray &address, int port)
+void CurlEngine::shutConnection(const QByteArray &address, int port, bool onlyWithBytesWaiting)
 {
     for (auto it = m_sockets.begin(); it != m_sockets.end(); ++it) {
         // A socket's local end is learnt once it is connected, and kept.
         if (it->localPort == 0 && !curlLocalEnd(it.key(), &it->localAddress, &it->localPort))
             continue;
-        if (it->localPort == port && it->localAddress == address)
-            return it.key();
+        if (it->localPort != port || it->localAddress != address)
+            continue;
+        if (!onlyWithBytesWaiting || curlIsReadable(it.key()))
+            ::shutdown(it.key(), SHUT_RDWR);
+        return;
     }
-    return -1;
-}
-
-void CurlEngine::discardConnection(int fd)
-{
-    ::shutdown(fd, SHUT_RDWR);
 }
 
 void CurlEngine::failRunning(const QString &text)
@@ -798,10 +793,8 @@ void CurlEngine::finishDone()
             char *address = nullptr;
             long port = 0;
             if (curl_easy_getinfo(t->easy, CURLINFO_LOCAL_IP, &address) == CURLE_OK && address
-                && curl_easy_getinfo(t->easy, CURLINFO_LOCAL_PORT, &port) == CURLE_OK) {
-                if (const int fd = socketAt(QByteArray(address), int(port)); fd >= 0)
-                    discardConnection(fd);
-            }
+                && curl_easy_getinfo(t->easy, CURLINFO_LOCAL_PORT, &port) == CURLE_OK)
+                shutConnection(QByteArray(address), int(port), false);
         }
         const CURLcode code = message->data.result;
         if (t->stopError != HttpError::None)

@@ -86,10 +86,9 @@ private:
     int nextWakeMs(Clock::time_point now) const;
     // Ends every running transfer with `text`: the multi handle itself failed.
     void failRunning(const QString &text);
-    // The socket of the connection whose local end is `address`:`port`; -1 when none is open.
-    int socketAt(const QByteArray &address, int port);
-    // Shuts a kept connection's socket, so that libcurl finds it closed and never sends on it.
-    void discardConnection(int fd);
+    // Shuts the socket of the connection whose local end is `address`:`port` (only when bytes
+    // wait on it, if so asked), so that libcurl finds it closed and never sends on it again.
+    void shutConnection(const QByteArray &address, int port, bool onlyWithBytesWaiting);
 
     static curl_socket_t onOpenSocket(void *self, curlsocktype purpose, struct curl_sockaddr *address);
     static int onCloseSocket(void *self, curl_socket_t fd);
