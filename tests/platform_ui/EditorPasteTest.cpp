@@ -11,6 +11,8 @@
 #include "platform/ui/TextView.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <algorithm>
 #include <cctype>
@@ -105,7 +107,8 @@ protected:
 
     // The least of a few turns of `measure` in `box` and in `twin`, each shown alone with the
     // focus: the window's frame draws every box it holds.
-    static std::vector<double> inTurns(View *box, View *twin, const std::function<double(View *)> &measure)
+    static std::vector<double> inTurns(View *box, View *twin, const std::function<double(View *)> &measure,
+                                       int turns = testsupport::kCostTurns)
     {
         const auto alone = [&measure](View *in, View *away) {
             away->hide();
@@ -116,7 +119,7 @@ protected:
             testsupport::spin();
             return measure(in);
         };
-        return testsupport::leastOfTurns({[&] { return alone(box, twin); }, [&] { return alone(twin, box); }});
+        return testsupport::leastOfTurns({[&] { return alone(box, twin); }, [&] { return alone(twin, box); }}, turns);
     }
 
     // `key` pressed a few times in `in`, each key alone weighed: the window is drawn after each
@@ -269,16 +272,48 @@ TEST_F(FieldKeyCost, AKeyCostsWhatItCostsInTenCharactersWhateverTheBoxHolds)
     }
 }
 
-// A key a full one-line box of emoji refuses costs less than half a key typed into the same box
-// holding ten of them: the line is not laid out or formatted again for a key that changes
-// nothing (a password box shows no emoji).
-TEST_F(FieldKeyCost, AKeyAFullBoxRefusesCostsUnderHalfAKeyItTakes)
+// What a window repaints by itself, as its updates fall due: the region of each paint its own
+// events bring (a render of the whole window for a measure is none of it).
+class RepaintedRegion : public QObject {
+public:
+    explicit RepaintedRegion(QWidget *window) : m_window(window) { window->installEventFilter(this); }
+    QRegion region() const { return m_region; }
+    void clear() { m_region = QRegion(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint)
+            m_region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QRegion m_region;
+};
+
+// A refused key may cost this much more in a full box of emoji than in the same box full of
+// letters, which refuses the same key at the same length.
+constexpr double kRefusedKeyBound = 2.0;
+// Turns of each box, one after the other, for the least refused key.
+constexpr int kRefusedKeyTurns = 16;
+
+// A key a full one-line box refuses changes nothing, so nothing of the line is laid out,
+// formatted or drawn again: the window repaints the caret alone (a refused key once laid out
+// and repainted the whole line: a held key in a box of families at its limit cost 25 ms a key),
+// and the key costs what it costs in the same box full of letters. A password box shows no
+// emoji.
+TEST_F(FieldKeyCost, AKeyAFullBoxRefusesRepaintsTheCaretAloneAndCostsWhatItCostsInLetters)
 {
     for (const PasteEditorKind &editor : kPasteEditors) {
         const std::unique_ptr<View> made(editor.make());
         auto *kind = qobject_cast<TextField *>(made.get());
         if (!kind || kind->isSecureTextEntry())
             continue;
+        const std::unique_ptr<View> twin = filled(editor, QStringLiteral("a"));
+        const QString letters = static_cast<TextField *>(twin.get())->text();
+        ASSERT_EQ(letters.size(), kind->maxLength());
         for (const QString &piece : {QStringLiteral("😀"), QStringLiteral("👨‍👩‍👧‍👦")}) {
             SCOPED_TRACE(std::string(editor.name) + " × " + piece.toStdString());
             const std::unique_ptr<View> box = filled(editor, piece);
@@ -287,14 +322,34 @@ TEST_F(FieldKeyCost, AKeyAFullBoxRefusesCostsUnderHalfAKeyItTakes)
             while (field->text().size() < field->maxLength())
                 testsupport::pressKey(Qt::Key_A);
             const QString full = field->text();
-            const std::unique_ptr<View> twin = editing(editor);
-            testsupport::pasteSeconds(twin.get(), piece.repeated(10));
-            // The least key of each: a refused key costs so little that a caret's blink drawn
-            // during it would weigh more than the key.
-            const std::vector<double> least =
-                inTurns(box.get(), twin.get(), [](View *in) { return keysAlone(in, Qt::Key_A, false, true); });
+
+            for (View *in : {box.get(), twin.get()}) {
+                (in == box.get() ? twin : box)->hide();
+                in->show();
+                ASSERT_TRUE(dynamic_cast<TextInput *>(in)->becomeFirstResponder());
+                testsupport::drawWindowOf(in);
+                testsupport::spin();
+                RepaintedRegion repainted(in->QWidget::window());
+                for (int i = 0; i < 4; ++i) {
+                    testsupport::pressKey(Qt::Key_A);
+                    QCoreApplication::processEvents();
+                }
+                // The caret's own rectangle is a few points wide; the line is the box's width.
+                const QRect painted = repainted.region().boundingRect();
+                EXPECT_LE(painted.width(), in->width() / 8)
+                    << (in == box.get() ? "emoji" : "letters") << ": a refused key repainted " << painted.width() << "×"
+                    << painted.height() << " of a box " << in->width() << " wide";
+            }
+
+            // The least key of many turns: a refused key costs so little that a caret's blink
+            // drawn during it, or a spell of the processor at a lower speed, would weigh more
+            // than the key.
+            const std::vector<double> least = inTurns(
+                box.get(), twin.get(), [](View *in) { return keysAlone(in, Qt::Key_A, false, true); }, kRefusedKeyTurns);
             EXPECT_TRUE(field->text() == full) << "a key changed a full box";
-            EXPECT_LT(least[0], 0.5 * least[1]) << "a refused key in " << full.size() << " units";
+            EXPECT_TRUE(static_cast<TextField *>(twin.get())->text() == letters) << "a key changed a full box of letters";
+            EXPECT_LT(least[0], kRefusedKeyBound * least[1])
+                << "a refused key in " << full.size() << " units: " << least[0] << " s, in letters " << least[1] << " s";
         }
     }
 }
