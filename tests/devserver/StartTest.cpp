@@ -124,9 +124,10 @@ TEST_F(DevServerFixture, AFirstRequestSentLateIsAnswered)
     EXPECT_EQ(reply.substr(0, 22), "HTTP/1.1 404 Not Found") << reply;
 }
 
-// A client keeps up to six connections to a host; while six are each in the middle of a
+// The app keeps up to six connections to a host and its web engine as many again (a film's page
+// and the app's pictures come from the same service); while twelve are each in the middle of a
 // request (their heads still coming, as a slow upload's does), another is answered all the same.
-TEST_F(DevServerFixture, SixConnectionsAtOnceLeaveRoomForAnother)
+TEST_F(DevServerFixture, TwelveConnectionsAtOnceLeaveRoomForAnother)
 {
     const int port = QUrl(server.baseUrl(QStringLiteral("JSON"))).port();
     const auto connectTo = [port] {
@@ -156,13 +157,13 @@ TEST_F(DevServerFixture, SixConnectionsAtOnceLeaveRoomForAnother)
         return reply.substr(0, reply.find("\r\n"));
     };
     std::vector<int> busy;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 12; ++i) {
         busy.push_back(connectTo());
         ASSERT_GE(busy.back(), 0);
         ASSERT_TRUE(sendAll(busy.back(), "GET /no-such-path HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
     }
     // Each head goes on a line at a time, well inside the server's read time-out, until the
-    // seventh is answered: a server with fewer workers never answers it.
+    // next is answered: a server with fewer workers never answers it.
     std::atomic<bool> answered{false};
     std::thread trickle([&] {
         while (!answered) {
@@ -171,13 +172,13 @@ TEST_F(DevServerFixture, SixConnectionsAtOnceLeaveRoomForAnother)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
-    const int seventh = connectTo();
-    ASSERT_GE(seventh, 0);
-    ASSERT_TRUE(sendAll(seventh, "GET /no-such-path HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
-    EXPECT_EQ(readStatus(seventh), "HTTP/1.1 404 Not Found");
+    const int another = connectTo();
+    ASSERT_GE(another, 0);
+    ASSERT_TRUE(sendAll(another, "GET /no-such-path HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+    EXPECT_EQ(readStatus(another), "HTTP/1.1 404 Not Found");
     answered = true;
     trickle.join();
-    ::close(seventh);
+    ::close(another);
     for (const int sock : busy) {
         ASSERT_TRUE(sendAll(sock, "Connection: close\r\n\r\n"));
         EXPECT_EQ(readStatus(sock), "HTTP/1.1 404 Not Found");

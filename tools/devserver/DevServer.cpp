@@ -54,8 +54,10 @@ namespace {
 // Uploads carry videos; anything larger is refused before it is read.
 constexpr size_t kMaxBodyBytes = 200u * 1024u * 1024u;
 // As a real server does, more connections at once than a client opens to one host (the app
-// keeps six), so that none of its requests waits behind another's idle connection.
-constexpr int kWorkerThreads = 8;
+// keeps six, and its web engine six more to the same service), so that none of their requests
+// waits behind another's idle connection: a film's first request once waited half a second for
+// a kept connection of the app's pictures to time out.
+constexpr int kWorkerThreads = 16;
 constexpr int kRequestLogLimit = 10000;
 
 } // namespace
