@@ -1,9 +1,10 @@
 // The app's own program ended by SIGTERM, SIGINT or SIGHUP (a desktop session ending, ^C, a
 // closed terminal) while its launch's requests run: it ends as a close of its window ends it.
-// Each of its transfers ends (the server sees every connection go), the welcome picture's part,
-// which cannot be resumed, is removed, and the process exits 0 with nothing of the sanitizers
-// said, so the sanitized build's leak check ran and found nothing. A second signal of the same
-// kind while the end is under way changes nothing.
+// Each of its transfers is ended by the app itself: the welcome picture's part, which cannot be
+// resumed, is removed (the process's exit would close the connections but leave the part), and
+// the process exits 0 with nothing of the sanitizers said, so the sanitized build's leak check
+// ran and found nothing. A second signal of the same kind while the end is under way changes
+// nothing.
 #include "support/HeldPort.h"
 #include "support/HostilePeer.h"
 #include "support/TestSupport.h"
