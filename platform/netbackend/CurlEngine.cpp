@@ -367,14 +367,18 @@ size_t CurlEngine::Transfer::onReadBody(char *buffer, size_t size, size_t count,
 int CurlEngine::Transfer::onSeekBody(void *self, curl_off_t offset, int origin)
 {
     auto *t = static_cast<Transfer *>(self);
-    if (origin != SEEK_SET || offset != 0 || t->rewindsAllowed <= 0) {
+    // Once for each redirect followed; otherwise only a body not yet handed over whole, which
+    // cannot have reached the server whole.
+    const bool partial = t->bodyRead < t->order.body.size();
+    if (origin != SEEK_SET || offset != 0 || (t->rewindsAllowed <= 0 && !partial)) {
         // libcurl would send the request again on a fresh connection because the one it
         // reused closed unanswered; the server may have acted on it already.
         t->stop(HttpError::ConnectionClosed,
                 QStringLiteral("The connection closed before the reply; the request is not sent again"));
         return CURL_SEEKFUNC_FAIL;
     }
-    --t->rewindsAllowed;
+    if (t->rewindsAllowed > 0)
+        --t->rewindsAllowed;
     t->bodyRead = 0;
     return CURL_SEEKFUNC_OK;
 }
@@ -684,10 +688,14 @@ void CurlEngine::begin(std::unique_ptr<Transfer> owned)
         set(CURLOPT_READDATA, t);
         set(CURLOPT_SEEKFUNCTION, &Transfer::onSeekBody);
         set(CURLOPT_SEEKDATA, t);
-        set(CURLOPT_FRESH_CONNECT, 1L);
-        // Nor is its connection kept: a later hop or request could find it closed after a
-        // while, and an idle one holds a server's worker from those that wait.
-        set(CURLOPT_FORBID_REUSE, 1L);
+        // A kept connection found closed is left for a fresh one before anything is sent, and
+        // one that closes after the whole request went out is never sent it again (the rewind
+        // is refused). Without a body the head is the whole request, which libcurl would send
+        // again: such a request has a connection of its own.
+        if (order.body.isEmpty())
+            set(CURLOPT_FRESH_CONNECT, 1L);
+        else
+            set(CURLOPT_MAXAGE_CONN, kBodyReuseIdleSeconds);
     }
     set(CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     set(CURLOPT_HEADERDATA, t);

@@ -23,9 +23,12 @@ namespace platform {
 //
 // A request with a body (anything but GET and HEAD) is sent once: libcurl sends a request
 // again when a reused connection closes before answering, and a POST may already have been
-// acted on. Its first hop goes on a fresh connection, no hop's connection is kept after its
-// answer, and a redirected hop that would have to send the body again on another connection
-// fails instead (the body is rewound for a redirect, never for such a retry).
+// acted on. It takes a kept connection only when that has been idle for under a second (a
+// connection found closed is left for a fresh one before anything is sent); once its whole
+// body has been handed over, a closed connection fails the call instead of sending it again
+// (the body is rewound for each redirect followed, and for a retry only while it has not all
+// been handed over). Without a body the head is the whole request: it goes on a fresh
+// connection.
 //
 // A kept connection carries only what was asked: one that brought bytes past its reply's end,
 // or on which bytes arrived while it was idle, is never used again (plain HTTP; over TLS the
@@ -44,6 +47,10 @@ public:
     static constexpr int kMaxRedirects = 50;
     static constexpr qint64 kMaxHeadBytes = 256 * 1024;
     static constexpr int kKeptConnections = 32;
+    // A request with a body goes on a kept connection only when it has been idle for no more
+    // than this many whole seconds (libcurl's count: 0 is under a second), inside the shortest
+    // keep-alive servers use, so that the server has not begun to close it as it arrives.
+    static constexpr long kBodyReuseIdleSeconds = 0;
     static constexpr std::chrono::milliseconds kWriteReportInterval{25};
 
     explicit CurlEngine(HttpTransferListener *listener);

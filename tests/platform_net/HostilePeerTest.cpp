@@ -283,8 +283,13 @@ TEST(HostilePeerTest, AKeptConnectionCarriesOnlyWhatWasAsked)
         testsupport::waitFor([&] { return laterSent.load(); });
         // The bytes are on the client's side before it asks again.
         testsupport::spin(std::chrono::milliseconds(100));
+        // A request with a body first, which takes a kept connection as any other does.
         for (const QString &path : {QStringLiteral("/second"), QStringLiteral("/third")}) {
             const auto next = HttpRequest::create(QUrl(peer.url(path)));
+            if (path == QLatin1String("/second")) {
+                next->setMethod("POST");
+                next->setBody("<soap:Envelope>second</soap:Envelope>");
+            }
             ASSERT_TRUE(runToEnd(next));
             EXPECT_EQ(next->error(), HttpError::None) << path.toStdString() << " " << next->errorString().toStdString();
             EXPECT_EQ(next->responseData(), path.toUtf8());
@@ -336,5 +341,77 @@ TEST(HostilePeerTest, ARequestWithABodyIsSentOnceAcrossRedirects)
         EXPECT_EQ(log.events, QStringList({"started", "failed"}));
         EXPECT_EQ(log.error, HttpError::ConnectionClosed) << post->errorString().toStdString();
         EXPECT_EQ(redirectedPosts.load(), 1);
+    }
+}
+
+// A request with a body takes a kept connection as any other does, so that a run of them (a
+// screen's SOAP calls, a moment's photos) holds one connection and not one each; and it is
+// still sent once: a kept connection the server closed while it was idle is left for a fresh
+// one before anything goes out, and one that closes unanswered once the request came whole
+// fails the call.
+TEST(HostilePeerTest, RequestsWithABodyShareAKeptConnectionAndAreSentOnce)
+{
+    const QByteArray body = "<soap:Envelope>notice</soap:Envelope>";
+    const struct {
+        const char *name;
+        bool closeIdle;          // the peer closes the warm connection once it is idle
+        bool closeUnanswered;    // the peer reads the POST whole and closes without a reply
+        int posts;
+        int connections;         // what the peer sees: the warm one and any fresh one
+    } cases[] = {
+        {"posts one after another", false, false, 6, 1},
+        {"the kept connection closed while idle", true, false, 1, 2},
+        // libcurl opens a fresh connection to send it again; it carries nothing.
+        {"the kept connection closed unanswered after the request", false, true, 1, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> posts{0};
+        std::atomic<bool> warmClosed{false};
+        HostilePeer peer([&](Connection &connection) {
+            for (;;) {
+                const QByteArray request = connection.readRequest();
+                if (request.isEmpty())
+                    return;
+                if (request.startsWith("POST ")) {
+                    ++posts;
+                    if (!request.endsWith(body))
+                        return;
+                    if (c.closeUnanswered)
+                        return;
+                }
+                connection.send(hostileOwnAnswer(request));
+                if (c.closeIdle && request.startsWith("GET /warm")) {
+                    connection.pause(50);
+                    warmClosed = true;
+                    return;
+                }
+            }
+        });
+        const auto warm = HttpRequest::create(QUrl(peer.url(QStringLiteral("/warm"))));
+        ASSERT_TRUE(runToEnd(warm));
+        ASSERT_EQ(warm->responseData(), "/warm");
+        if (c.closeIdle) {
+            testsupport::waitFor([&] { return warmClosed.load(); });
+            // The peer's end reaches the client's side before it asks again.
+            testsupport::spin(std::chrono::milliseconds(50));
+        }
+        for (int i = 0; i < c.posts; ++i) {
+            const auto post = HttpRequest::create(QUrl(peer.url(QStringLiteral("/post%1").arg(i))));
+            post->setMethod("POST");
+            post->setBody(body);
+            CallbackLog log;
+            recordCallbacks(post, log);
+            ASSERT_TRUE(runToEnd(post));
+            if (c.closeUnanswered) {
+                EXPECT_EQ(log.events, QStringList({"started", "failed"}));
+                EXPECT_EQ(log.error, HttpError::ConnectionClosed) << post->errorString().toStdString();
+            } else {
+                EXPECT_EQ(log.events, QStringList({"started", "finished"})) << post->errorString().toStdString();
+                EXPECT_EQ(post->responseData(), QStringLiteral("/post%1").arg(i).toUtf8());
+            }
+        }
+        EXPECT_EQ(posts.load(), c.posts);
+        EXPECT_EQ(peer.connections(), c.connections);
     }
 }
