@@ -4,9 +4,15 @@
 // long until the page's screen is first painted, its loading HUD shows and the engine's page
 // exists (once a run, the engine's start in it). Then the first load of a page in a new view
 // through WebView against a bare engine view loading the same loopback page, alternating,
-// once the engine runs (its start is reported on its own); reports the ratio.
+// once the engine runs (its start is reported on its own); reports the ratio. And a film of a
+// web mode opened right after six of the app's pictures from the same service of the devserver
+// (their kept connections idle on it) against the same film opened with none before it,
+// alternating: the time to the film's first frame (its video can show one) of each and their
+// ratio; a server whose workers the app's idle connections fill makes the film wait for one of
+// them to reach its keep-alive's end.
 #include "platform/webengine/WebEngineBackend.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TouchSimulator.h"
@@ -19,12 +25,14 @@
 #include "bench/support/RunOnce.h"
 #include "tests/support/ScreenPaintWatch.h"
 #include "tests/support/WebTestServer.h"
+#include "tools/devserver/DevServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QWebEngineView>
 
 #include <functional>
@@ -197,6 +205,85 @@ void BM_FirstPageLoadWebViewAgainstBareView(benchmark::State &state)
     state.counters["ratio"] = webView / std::max(bare, 1e-6);
 }
 BENCHMARK(BM_FirstPageLoadWebViewAgainstBareView)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(30));
+
+// Milliseconds from a film's load in a new view to its first frame, or negative when none came.
+double webViewBenchFilmFrameMs(const QUrl &film)
+{
+    QElapsedTimer timer;
+    timer.start();
+    platform::WebView view(QRectF(0, 0, 320, 504));
+    view.show();
+    view.loadMedia(film);
+    bool asked = false, shown = false;
+    const bool came = webViewBenchWait([&] {
+        auto *engine = view.backend() ? qobject_cast<QWebEngineView *>(view.backend()->widget()) : nullptr;
+        if (engine && !asked) {
+            asked = true;
+            engine->page()->runJavaScript(QStringLiteral("(function(){const v=document.querySelector('video');"
+                                                         "return v ? v.readyState : -1;})()"),
+                                          [&](const QVariant &state) {
+                                              asked = false;
+                                              shown = state.toInt() >= 2;
+                                          });
+        }
+        return shown;
+    });
+    return came ? double(timer.nsecsElapsed()) / 1e6 : -1;
+}
+
+void BM_FilmFirstFrameAfterItsServicesPictures(benchmark::State &state)
+{
+    devserver::DevServer server;
+    server.setLog([](const QString &) {});
+    QTemporaryDir caches;
+    if (!server.start() || !caches.isValid()) {
+        state.SkipWithError("the devserver did not start");
+        return;
+    }
+    const QString resource = server.baseUrl(QStringLiteral("RESOURCE"));
+    platform::ImageLoader loader(caches.path());
+    int round = 0;
+    // Each film and picture address is new to every cache.
+    const auto film = [&] { return QUrl(resource + QStringLiteral("/media/10001.mp4?round=%1").arg(++round)); };
+    const auto pictures = [&] {
+        int left = 6;
+        QObject owners[6];
+        for (int i = 0; i < 6; ++i) {
+            const QUrl url(resource + QStringLiteral("/pictures/avatar-13800000001.png?round=%1-%2").arg(round).arg(i));
+            loader.load(url, &owners[i], [&left](const platform::Image &, const QUrl &) { --left; });
+        }
+        return webViewBenchWait([&] { return left == 0; });
+    };
+    // The engine's own start, paid by the first film.
+    const double engineStartMs = webViewBenchFilmFrameMs(film());
+    double after = 0, alone = 0;
+    for (auto _ : state) {
+        double ms[2] = {-1, -1};
+        for (int i = 0; i < 2; ++i) {
+            const int side = int((state.iterations() + i) % 2);
+            if (side == 0 && !pictures()) {
+                state.SkipWithError("the pictures did not come");
+                return;
+            }
+            if (side == 1)
+                // Past the devserver's keep-alive: the app's connections of the round before are gone.
+                webViewBenchWait([] { return false; }, 1500);
+            ms[side] = webViewBenchFilmFrameMs(film());
+        }
+        if (engineStartMs < 0 || ms[0] < 0 || ms[1] < 0) {
+            state.SkipWithError("a film showed no frame");
+            return;
+        }
+        after += ms[0];
+        alone += ms[1];
+    }
+    const double n = double(state.iterations());
+    state.counters["engine_start_ms"] = engineStartMs;
+    state.counters["after_pictures_ms"] = after / n;
+    state.counters["alone_ms"] = alone / n;
+    state.counters["ratio"] = after / std::max(alone, 1e-6);
+}
+BENCHMARK(BM_FilmFirstFrameAfterItsServicesPictures)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(12));
 
 void BM_LaunchScreenFirstPaintOnceTheEngineRuns(benchmark::State &state)
 {
