@@ -98,6 +98,18 @@ double webViewBenchBareViewMs(const QUrl &url)
 
 double webViewBenchPaintBeforeMs = 0;
 
+// A row of two sides alternated, each summed over the iterations: their means, the ratio of the
+// first to the second, and the engine's start, which the first load of the row paid.
+void webViewBenchReportPair(benchmark::State &state, double engineStartMs, std::pair<const char *, double> measured,
+                            std::pair<const char *, double> twin)
+{
+    const double n = double(state.iterations());
+    state.counters["engine_start_ms"] = engineStartMs;
+    state.counters[measured.first] = measured.second / n;
+    state.counters[twin.first] = twin.second / n;
+    state.counters["ratio"] = measured.second / std::max(twin.second, 1e-6);
+}
+
 void BM_LaunchScreenFirstPaintBeforeAnyWebView(benchmark::State &state)
 {
     // The process's very first launch loads fonts and pictures once; both sides start warm.
@@ -198,11 +210,7 @@ void BM_FirstPageLoadWebViewAgainstBareView(benchmark::State &state)
         webView += ours;
         bare += theirs;
     }
-    const double n = double(state.iterations());
-    state.counters["engine_start_ms"] = engineStartMs;
-    state.counters["webview_ms"] = webView / n;
-    state.counters["bare_view_ms"] = bare / n;
-    state.counters["ratio"] = webView / std::max(bare, 1e-6);
+    webViewBenchReportPair(state, engineStartMs, {"webview_ms", webView}, {"bare_view_ms", bare});
 }
 BENCHMARK(BM_FirstPageLoadWebViewAgainstBareView)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(30));
 
@@ -277,11 +285,7 @@ void BM_FilmFirstFrameAfterItsServicesPictures(benchmark::State &state)
         after += ms[0];
         alone += ms[1];
     }
-    const double n = double(state.iterations());
-    state.counters["engine_start_ms"] = engineStartMs;
-    state.counters["after_pictures_ms"] = after / n;
-    state.counters["alone_ms"] = alone / n;
-    state.counters["ratio"] = after / std::max(alone, 1e-6);
+    webViewBenchReportPair(state, engineStartMs, {"after_pictures_ms", after}, {"alone_ms", alone});
 }
 BENCHMARK(BM_FilmFirstFrameAfterItsServicesPictures)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(12));
 
