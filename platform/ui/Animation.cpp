@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -236,6 +238,23 @@ double Animation::speedFactor()
 int Animation::runningCount()
 {
     return state().runningGroups;
+}
+
+int Animation::plannedMs(const View *view)
+{
+    int longest = -1;
+    for (const auto &[key, entry] : state().running) {
+        if (key.first != view || !entry.animation)
+            continue;
+        // A delayed change runs inside a sequence of its pause and itself.
+        const QAbstractAnimation *whole = entry.animation.data();
+        if (auto *sequence = qobject_cast<const QSequentialAnimationGroup *>(whole->group()))
+            whole = sequence;
+        const int ms = whole->totalDuration();
+        // One that never ends is longer than any.
+        longest = ms < 0 ? std::numeric_limits<int>::max() : std::max(longest, ms);
+    }
+    return longest;
 }
 
 void Animation::holdTouches(View *container)

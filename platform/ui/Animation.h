@@ -43,6 +43,11 @@ public:
 
     // Number of animations running now.
     static int runningCount();
+    // How long the animation now moving `view` runs in all, its delay included, as its block
+    // set it up (at the speed of then); -1 when nothing moves the view, the largest int when it
+    // would never end. A test bounds a slide's length by this: a loaded machine stretches the
+    // wall clock, never what the app asked for.
+    static int plannedMs(const View *view);
 
     // Inside a block: `container` takes no touches either while a view this block moves is
     // still moving inside it, as a navigation or a presentation keeps its whole screen (the

@@ -82,6 +82,7 @@ TEST_F(BabyPhotoPublishTest, PublishesTheUploadedPhotosToTheClassOrTheChild)
                                                   [&](qint64) { return onTop(); }),
                   -1);
         ASSERT_TRUE(testsupport::waitFor([&] { return !onTop(); }, std::chrono::seconds(3)));
+        EXPECT_LE(testsupport::msSinceHudShown(QStringLiteral("发布成功")), 1000 + testsupport::scaled(3000));
         screen = nullptr;
     }
     EXPECT_EQ(published, 2);

@@ -101,6 +101,14 @@ protected:
         return tabs;
     }
 
+    // A row of the me tab, tapped once the tab stands: the role choice of a login may still be
+    // fading out over it, and takes the tap meanwhile.
+    static bool tapMeRowWhenStill(MainBWKViewController *me, const QString &text,
+                                  std::source_location where = std::source_location::current())
+    {
+        return testsupport::waitFor([&] { return tapRowShowing(me->tableView(), 1, text); }, 5000ms, where);
+    }
+
     // Taps the row of `section` that shows `text`.
     static bool tapRowShowing(platform::TableView *table, int section, const QString &text)
     {
@@ -229,7 +237,7 @@ protected:
         shell()->tapTab(3);
         auto *me = qobject_cast<MainBWKViewController *>(shell()->selectedViewController());
         ASSERT_NE(me, nullptr);
-        ASSERT_TRUE(tapRowShowing(me->tableView(), 1, QStringLiteral("设置")));
+        ASSERT_TRUE(tapMeRowWhenStill(me, QStringLiteral("设置")));
         platform::NavigationController *nav = shell()->navigationController();
         ASSERT_NE(nav, nullptr);
         SettingCentreViewController *centre = nullptr;
@@ -249,7 +257,7 @@ protected:
         shell()->tapTab(3);
         auto *me = qobject_cast<MainBWKViewController *>(shell()->selectedViewController());
         ASSERT_NE(me, nullptr);
-        ASSERT_TRUE(tapRowShowing(me->tableView(), 1, QStringLiteral("切换角色")));
+        ASSERT_TRUE(tapMeRowWhenStill(me, QStringLiteral("切换角色")));
         platform::PopoverList *list = nullptr;
         ASSERT_TRUE(testsupport::waitFor([&] { return (list = me->roleChangePopoverView()) != nullptr; }));
         // Touchable once it has come in.
@@ -327,8 +335,12 @@ protected:
         platform::ViewController *first = tabs->selectedViewController();
         ASSERT_EQ(tabs->selectedIndex(), 0);
         EXPECT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(person); }, 8000ms)) << allNames(first).join(',').toStdString();
-        // The later fetch of the login has come and gone too.
-        testsupport::spin(std::chrono::milliseconds(PickChildrenViewController::kLoginDelayMs + 400));
+        // The later fetch of the login has come and gone too: nothing is left deferred (the
+        // parent's screen puts its login's fetch off), and every request has ended, so what the
+        // log holds below is all that this login sent.
+        if (auto *parentScreen = qobject_cast<PickChildrenViewController *>(first)) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return parentScreen->deferredFetches() == 0; }));
+        }
         testsupport::waitForRequestsToEnd();
         EXPECT_TRUE(testsupport::waitFor([&] { return pickUpLoaded(person); }, 5000ms)) << allNames(first).join(',').toStdString();
         EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());

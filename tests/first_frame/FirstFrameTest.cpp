@@ -8,10 +8,12 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -76,11 +78,15 @@ TEST(FirstFrame, WorkWaitsForTheFirstFrameThenLaterWorkComesOnTheNextTurns)
     EXPECT_FALSE(waitOverWhenRun) << "came after the wait, not with the frame";
     EXPECT_GT(paintsWhenRun, 0);
 
-    // Once a frame is painted, work comes on a later turn, never inside the call.
+    // Once a frame is painted, work comes on the next turn, never inside the call: before a
+    // call queued right after it, however long a loaded machine takes to get there.
     bool ran = false;
     screen.afterFirstFrame(&context, [&] { ran = true; });
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(testsupport::waitFor([&] { return ran; }, std::chrono::milliseconds(500)));
+    std::optional<bool> ranBeforeTheNext;
+    QMetaObject::invokeMethod(&context, [&] { ranBeforeTheNext = ran; }, Qt::QueuedConnection);
+    ASSERT_TRUE(testsupport::waitFor([&] { return ranBeforeTheNext.has_value(); }));
+    EXPECT_TRUE(*ranBeforeTheNext) << "the work waited past the next turn";
     screen.display()->removeEventFilter(&paints);
 }
 

@@ -1,6 +1,7 @@
 // The settings centre against the devserver: teacher 13800000001 turns off the notices
 // switch, finds it off when the screen opens again, sends feedback and logs out.
 #include "support/DevServerWindowTest.h"
+#include "support/HudShown.h"
 #include "support/StillTap.h"
 
 #include "app/LoginViewController.h"
@@ -85,6 +86,8 @@ TEST_F(SettingsRoadTest, ATeacherTurnsOffNoticesGivesFeedbackAndLogsOut)
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return feedback->postButton(); }));
     ASSERT_TRUE(testsupport::waitFor([] { return platform::ProgressHUD::status() == QStringLiteral("非常感谢您的意见反馈！"); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return nav->topViewController() == centre; }, std::chrono::seconds(4)));
+    // It leaves a second after its thanks, by when the app showed them.
+    EXPECT_LE(testsupport::msSinceHudShown(QStringLiteral("非常感谢您的意见反馈！")), 1000 + testsupport::scaled(3000));
     platform::ProgressHUD::dismiss();
 
     const int lastRow = centre->tableView()->numberOfRows(1) - 1;

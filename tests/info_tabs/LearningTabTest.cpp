@@ -6,6 +6,7 @@
 #include "core/UniversalViewController.h"
 #include "info/ClassroomViewController.h"
 #include "info/DetailInforViewController.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
@@ -103,10 +104,14 @@ TEST_F(LearningTabTest, AChannelTapTurnsThePagerOnlyOnceTheUnderlineHasArrived)
 
     platform::Animation::setSpeedFactor(1);
     ASSERT_TRUE(testsupport::tapWhenStill([&] { return channel(0); }));
-    // Under way: the pager still shows the safety list.
+    // Under way: the pager still shows the safety list, and the underline slides for a quarter
+    // of a second, as the strip set its slide up (the wall clock of a loaded machine would
+    // stretch any length the test saw).
     EXPECT_EQ(pagerX(), 320);
     EXPECT_TRUE(channel(0)->isSelected());
+    EXPECT_EQ(platform::Animation::plannedMs(tab->topScrollView()->shadowImageView()), 250);
     ASSERT_TRUE(testsupport::waitFor([&] { return pagerX() == 0; }, 2000ms));
+    EXPECT_EQ(platform::Animation::plannedMs(tab->topScrollView()->shadowImageView()), -1) << "the pager turned before the underline arrived";
     EXPECT_EQ(underlineX(), 0);
     EXPECT_EQ(tab->topScrollView()->scrollViewSelectedChannelID(), 100);
     platform::Animation::setSpeedFactor(0);

@@ -188,8 +188,9 @@ TEST_F(HappyTimePublishTest, PublishesTheConvertedRecordingWithTheEncodedText)
 
     EXPECT_EQ(published, 1);
     EXPECT_FALSE(QFile::exists(mp4));
-    EXPECT_TRUE(onTop());   // the pop waits a second
+    EXPECT_TRUE(onTop());   // the pop waits a second, and no longer
     ASSERT_TRUE(testsupport::waitFor([&] { return !onTop(); }, std::chrono::seconds(3)));
+    EXPECT_LE(testsupport::msSinceHudShown(QStringLiteral("发布成功")), 1000 + testsupport::scaled(3000));
 }
 
 TEST_F(HappyTimePublishTest, FailuresKeepTheRecordingAndTellWhy)

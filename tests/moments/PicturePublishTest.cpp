@@ -72,8 +72,9 @@ TEST_F(PicturePublishTest, PicturesUploadOneAtATimeAndThePublishNamesThoseThatGo
     EXPECT_EQ(form.formField(QStringLiteral("userId")), QStringLiteral("STU7"));
     EXPECT_TRUE(form.formField(QStringLiteral("content")).startsWith(QStringLiteral("秋游[")));
     EXPECT_EQ(published, 1);
-    EXPECT_TRUE(onTop());   // the pop waits a second
+    EXPECT_TRUE(onTop());   // the pop waits a second, and no longer
     ASSERT_TRUE(testsupport::waitFor([&] { return !onTop(); }, std::chrono::seconds(3)));
+    EXPECT_LE(testsupport::msSinceHudShown(QStringLiteral("发布成功")), 1000 + testsupport::scaled(3000));
     EXPECT_EQ(uploads().size(), 3);   // nothing went twice
 }
 

@@ -122,3 +122,30 @@ TEST(Animation, ASetOutsideAnAnimationStopsTheRunningChangeWhereItIs)
     EXPECT_EQ(completion.finished, false);
     EXPECT_EQ(view.geometry(), QRect(5, 5, 50, 50));
 }
+
+TEST(Animation, AViewsPlannedLengthIsItsBlocksDelayAndTimeWhileItMoves)
+{
+    struct Case {
+        const char *name;
+        double seconds;
+        double delay;
+        int plannedMs;
+    };
+    const Case cases[] = {
+        {"a slide", 0.25, 0, 250},
+        {"a slide after a pause", 0.3, 0.2, 500},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        View view(Start);
+        View still(Start);
+        EXPECT_EQ(Animation::plannedMs(&view), -1);
+        Completion completion;
+        Animation::animate(c.seconds, [&] { view.setFrame(QRectF(100, 0, 50, 50)); view.setAlpha(0.5); },
+                           completion.handler(), Animation::Curve::EaseInOut, c.delay);
+        EXPECT_EQ(Animation::plannedMs(&view), c.plannedMs);
+        EXPECT_EQ(Animation::plannedMs(&still), -1);
+        ASSERT_TRUE(testsupport::waitFor([&] { return completion.calls > 0; }));
+        EXPECT_EQ(Animation::plannedMs(&view), -1);
+    }
+}

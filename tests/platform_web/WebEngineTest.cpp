@@ -21,6 +21,7 @@
 #include <QTcpServer>
 #include <QVariant>
 #include <QWheelEvent>
+#include <QWidget>
 #include <QWindow>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -43,6 +44,20 @@ namespace {
 constexpr std::chrono::seconds kEngineWait(60);
 
 // What a screen hears: one entry per call, with the page's address at that moment.
+// Counts the touches that begin on a widget: what the app's finger hands the page.
+class TouchBegins : public QObject {
+public:
+    explicit TouchBegins(QWidget *page) { page->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::TouchBegin;
+        return false;
+    }
+};
+
 struct WebEngineHeard {
     QString call; // "should", "start", "finish", "fail"
     QUrl url;
@@ -537,17 +552,30 @@ TEST_F(WebEngineTest, TapsFollowLinksAndPlayFilmsEvenDuringAGlide)
     // loaded machine can keep the engine from the flick's speed (it then stops where the finger
     // let go, about 150 points down, where an idle one glides some 1,600): a flick that did
     // not glide is made again before the taps are tried.
-    // The page notes where it stood as each press reached it (the flick's own first): the taps
-    // must stop the glide near where they came, which a glide they did not stop passes far by.
-    evaluate(QStringLiteral("window.addEventListener('pointerdown', () => window.bwDowns.push(Math.round(window.scrollY)), true); 1"));
+    // The page notes where it stood as each press reached it (the flick's own first), and
+    // whether it was still moving then (it scrolled in the last quarter of a second): the taps
+    // must reach it while it glides and stop the glide near where they came, which a glide they
+    // did not stop passes far by. Taps held back until the glide is over reach a page that
+    // stands: they stop nothing. A loaded machine can hold even sound taps that long, so such a
+    // run is made again, and only taps that never come during a glide fail.
+    evaluate(QStringLiteral("window.addEventListener('scroll', () => { window.bwScrolledAt = performance.now(); }, true);"
+                            " window.addEventListener('pointerdown', () => window.bwDowns.push({y: Math.round(window.scrollY),"
+                            " gliding: performance.now() - (window.bwScrolledAt ?? -1e9) < 250}), true); 1"));
+    // And the app hands each tap to the page as it comes, never holding one back for later (the
+    // page would see it only once the glide it should stop had gone on or ended).
+    QWidget *page = view->backend()->widget()->focusProxy();
+    ASSERT_NE(page, nullptr);
+    TouchBegins touchBegins(page);
     int glides[2] = {};
     const auto flickAndTap = [&](int taps) {
-        evaluate(QStringLiteral("window.scrollTo(0, 0); window.bwDowns = []; 1"));
+        evaluate(QStringLiteral("window.scrollTo(0, 0); window.bwDowns = []; window.bwScrolledAt = undefined; 1"));
         EXPECT_EQ(restingScroll(), 0);
         const QPointF flick = pointOf("text", 10);
         drag(flick, flick - QPointF(0, 150), 40, 4, 5);
         for (int i = 0; i < taps; ++i) {
+            const int began = touchBegins.count;
             pointer(QEvent::MouseButtonPress, QPointF(160, 300), 30);
+            EXPECT_EQ(touchBegins.count, began + 1) << "tap " << i << " was not handed to the page as it came";
             pointer(QEvent::MouseButtonRelease, QPointF(160, 300), 30);
         }
         return restingScroll();
@@ -555,11 +583,16 @@ TEST_F(WebEngineTest, TapsFollowLinksAndPlayFilmsEvenDuringAGlide)
     for (int attempt = 0; attempt < 5 && glides[0] < 150 + 300; ++attempt)
         glides[0] = flickAndTap(0);
     ASSERT_GE(glides[0], 150 + 300) << "the flick never glided";
-    glides[1] = flickAndTap(8);
+    int firstTapAt = -1;
+    for (int attempt = 0; attempt < 5 && firstTapAt < 0; ++attempt) {
+        glides[1] = flickAndTap(8);
+        const QVariantMap firstTap = evaluate(QStringLiteral("window.bwDowns.length > 1 ? window.bwDowns[1] : null")).toMap();
+        if (firstTap.value(QStringLiteral("gliding")).toBool())
+            firstTapAt = firstTap.value(QStringLiteral("y")).toInt();
+    }
+    ASSERT_GE(firstTapAt, 0) << "the taps never reached the page while it glided";
     EXPECT_GT(glides[1], 0);
     EXPECT_LT(glides[1], glides[0]);
-    const int firstTapAt = evaluate(QStringLiteral("window.bwDowns.length > 1 ? window.bwDowns[1] : -1")).toInt();
-    ASSERT_GE(firstTapAt, 0) << "the taps never reached the page";
     EXPECT_LE(glides[1], firstTapAt + 150) << "the page glided on from " << firstTapAt << " after the taps";
     EXPECT_EQ(view->url(), at("/tall"));
 

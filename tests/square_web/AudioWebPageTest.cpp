@@ -90,13 +90,21 @@ TEST_F(AudioWebPageTest, TapsInAndSlidingOutOfALivePageLeaveTheAppRunning)
         testsupport::evaluateInPage(engine, QStringLiteral(
             "window.bwPresses = 0; document.addEventListener('pointerdown', () => ++window.bwPresses, true); 1"));
         // The loading HUD's mask takes every touch until the page has loaded, which a loaded
-        // machine can let come after the song has started; a tap before then never reaches it.
-        ASSERT_TRUE(testsupport::waitFor([] { return !platform::ProgressHUD::isVisible(); }, audioWebWait));
+        // machine can let come after the song has started, and a screen still sliding or a view
+        // of the app left over the page takes them too: the tap comes once the press would fall
+        // on the page. The engine, a process of its own, may lose a whole tap when a loaded
+        // machine starves it: a tap of which the page's listener saw nothing is made again (a
+        // few times).
         const QPointF inPage = platform::TouchSimulator::centerOf(page->webView());
-        platform::TouchSimulator::tap(inPage);
-        EXPECT_TRUE(testsupport::waitFor([&] {
-            return testsupport::evaluateInPage(engine, QStringLiteral("window.bwPresses")).toInt() >= 1;
-        }, audioWebWait)) << "the tap never reached the page";
+        bool reached = false;
+        for (int attempt = 0; attempt < 4 && !reached; ++attempt) {
+            ASSERT_TRUE(testsupport::pressReachesPage(engine, inPage));
+            platform::TouchSimulator::tap(inPage);
+            reached = testsupport::waitWithin([&] {
+                return testsupport::evaluateInPage(engine, QStringLiteral("window.bwPresses")).toInt() >= 1;
+            }, 5s);
+        }
+        EXPECT_TRUE(reached) << "the tap never reached the page";
 
         navigation->popViewController(true);
         ASSERT_TRUE(platform::Animation::runningCount() > 0);

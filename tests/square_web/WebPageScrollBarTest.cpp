@@ -6,9 +6,6 @@
 #include "square/AudioWebViewController.h"
 #include "widgets/QXWebViewController.h"
 
-#include "platform/ui/Animation.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Screenshot.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/WebView.h"
@@ -192,12 +189,8 @@ TEST_F(WebPageScrollBarTest, EveryPageMovesUnderADragAndATapFollowsALink)
         // and is judged once the page has come to rest.
         bool moved = false;
         for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
-            ASSERT_TRUE(testsupport::waitFor(
-                [] { return !platform::Animation::holdsTouches() && !platform::ProgressHUD::blocksTouches(); }));
             const QPointF from = TouchSimulator::centerOf(view) + QPointF(0, view->height() / 4.0);
-            QWidget *pressed = platform::Screen::main().display()->childAt(from.toPoint());
-            ASSERT_TRUE(pressed && (pressed == engine || engine->isAncestorOf(pressed)))
-                << "the press fell on " << (pressed ? pressed->metaObject()->className() : "nothing") << ", not the page";
+            ASSERT_TRUE(testsupport::pressReachesPage(engine, from));
             testsupport::evaluateInPage(engine, QStringLiteral("window.bwPointers = 0; 1"));
             TouchSimulator::press(from);
             for (int i = 1; i <= 10; ++i) {

@@ -4,12 +4,20 @@
 // engine and waits for its value (invalid when the view has no engine page or time ran out).
 #include "support/TestSupport.h"
 
+#include "platform/ui/Animation.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewBackend.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <source_location>
 
 namespace testsupport {
 
@@ -34,6 +42,24 @@ inline QVariant evaluateInPage(QWebEngineView *engine, const QString &script,
     });
     waitFor([&] { return done; }, timeout);
     return result;
+}
+
+// Waits until a press at `point` (on the phone's screen) would reach the page the engine shows:
+// nothing of the app moves or holds the touches (a screen sliding in, which a loaded machine may
+// draw long after the page has loaded), no HUD takes them (a load's, which may outlast the page's
+// first sound), and the widget under the point is the engine's own, not a view of the app left
+// over it (a mask, a shield that outlived what it covered).
+inline ::testing::AssertionResult pressReachesPage(QWebEngineView *engine, const QPointF &point,
+                                                   std::source_location where = std::source_location::current())
+{
+    if (!waitFor([] { return !platform::Animation::holdsTouches() && !platform::ProgressHUD::blocksTouches(); },
+                 std::chrono::milliseconds(5000), where))
+        return ::testing::AssertionFailure() << "the app never let the touches through";
+    QWidget *pressed = platform::Screen::main().display()->childAt(point.toPoint());
+    if (!engine || !pressed || (pressed != engine && !engine->isAncestorOf(pressed)))
+        return ::testing::AssertionFailure() << "the press falls on " << (pressed ? pressed->metaObject()->className() : "nothing")
+                                             << ", not the page";
+    return ::testing::AssertionSuccess();
 }
 
 // The current time of the page's first audio or video element, -1 without one.

@@ -52,6 +52,14 @@ inline qint64 hudShownForMs(std::chrono::steady_clock::time_point shownAt)
     return gone ? qint64(std::chrono::duration_cast<std::chrono::milliseconds>(*gone - shownAt).count()) : -1;
 }
 
+// How long ago the HUD began to show `text`, by the app's own record: what bounds a step the app
+// takes a set time after it (a screen that leaves a second after its success), read as the wait
+// for that step ends, so that a step put off for ever longer fails however loaded the machine.
+inline qint64 msSinceHudShown(const QString &text)
+{
+    return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hudShownAt(text)).count());
+}
+
 // One text the HUD began to show.
 struct HudShowing {
     platform::ProgressHUD::Kind kind = platform::ProgressHUD::Kind::Busy;
