@@ -12,7 +12,7 @@
 // saw on each, "time_ratio", the median of the rounds' ratios (kept-alive over
 // one-per-request; at most 1 is no slower) and "qt_time_ratio" (kept-alive over Qt Network's).
 // BM_SixPhotoUploadsToDevServer sends the same six photos to the devserver's own upload service
-// (its workers and its one-second keep-alive, as a person runs the app against it) behind the
+// (its workers and its keep-alive, as a person runs the app against it) behind the
 // same delay, beside the way where each upload has a connection of its own, closed after its
 // answer (Qt Network with "Connection: close"): "time_ratio" is the app's over that way's.
 #include "bench/support/BenchMain.h"

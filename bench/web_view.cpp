@@ -275,7 +275,7 @@ void BM_FilmFirstFrameAfterItsServicesPictures(benchmark::State &state)
             }
             if (side == 1)
                 // Past the devserver's keep-alive: the app's connections of the round before are gone.
-                webViewBenchWait([] { return false; }, 1500);
+                webViewBenchWait([] { return false; }, devserver::DevServer::kKeepAliveSeconds * 1000 + 500);
             ms[side] = webViewBenchFilmFrameMs(film());
         }
         if (engineStartMs < 0 || ms[0] < 0 || ms[1] < 0) {
@@ -287,7 +287,7 @@ void BM_FilmFirstFrameAfterItsServicesPictures(benchmark::State &state)
     }
     webViewBenchReportPair(state, engineStartMs, {"after_pictures_ms", after}, {"alone_ms", alone});
 }
-BENCHMARK(BM_FilmFirstFrameAfterItsServicesPictures)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(12));
+BENCHMARK(BM_FilmFirstFrameAfterItsServicesPictures)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(8));
 
 void BM_LaunchScreenFirstPaintOnceTheEngineRuns(benchmark::State &state)
 {

@@ -34,6 +34,7 @@
 #include "tools/devserver/UploadStore.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/httpserver/ServerConnections.h"
 #include "platform/httpserver/ServerThread.h"
 
 #include <QDateTime>
@@ -222,9 +223,10 @@ void DevServer::configure(Service &service)
     server.set_tcp_nodelay(true);
     platform::serverthread::useListeningOptions(server);
     server.set_payload_max_length(kMaxBodyBytes);
-    // stop() waits for each idle kept-alive connection to time out; clients that keep
-    // connections (the app's network stack does) would hold it for the default 5 s.
-    server.set_keep_alive_timeout(1);
+    // A kept connection stays open as long as a real server keeps one (stop() ends them at
+    // once): well past the second within which the app sends a request with a body on one, so
+    // that such a request never arrives as the server closes the connection.
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
     server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server.set_pre_routing_handler([table](const httplib::Request &req, httplib::Response &) {
         // Hands a raw-body route its multipart body unparsed: the request is ours until
@@ -266,6 +268,11 @@ void DevServer::stop()
 {
     for (auto &service : m_services)
         service->server.stop();
+    // Kept-alive connections would otherwise hold the services' threads until they idle out.
+    for (auto &service : m_services) {
+        if (service->port > 0)
+            platform::serverconnections::shutDown(service->port);
+    }
     for (auto &service : m_services) {
         if (service->thread.joinable())
             service->thread.join();

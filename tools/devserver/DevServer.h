@@ -46,6 +46,9 @@ class DevServer {
 public:
     // `dataDir` holds the seed files; empty: BRIGHTWICK_DEVSERVER_DIR/data, else the
     // source tree's tools/devserver/data.
+    // How long a service keeps an idle connection open, as a real server does.
+    static constexpr int kKeepAliveSeconds = 5;
+
     explicit DevServer(QString dataDir = QString());
     ~DevServer();
     DevServer(const DevServer &) = delete;
